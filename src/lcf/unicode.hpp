@@ -1,0 +1,59 @@
+// UTF-8 text primitives shared by the codecs, the INI reader and the
+// file-name key. Every text in the engine is a std::string holding UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace corvalen::lcf {
+
+inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
+
+// Appends the UTF-8 form of `cp` (a scalar value; surrogates and values
+// beyond U+10FFFF are written as U+FFFD).
+void append_utf8(std::string& out, char32_t cp);
+
+// Marks a maximal subpart of an ill-formed UTF-8 sequence; not a character.
+inline constexpr char32_t kMalformed = 0x110000;
+
+// Reads one code point from the front of `bytes` (which must not be empty):
+// a valid sequence gives its scalar value, and each maximal subpart of an
+// ill-formed sequence gives kMalformed. `length` receives the number of
+// bytes consumed, at least 1.
+char32_t next_code_point(std::span<const std::uint8_t> bytes, std::size_t& length);
+char32_t next_code_point(std::string_view text, std::size_t& length);
+
+// Lossy UTF-8 decoding: valid sequences pass, each maximal subpart of an
+// ill-formed sequence becomes one U+FFFD. A byte-order mark is kept.
+std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes);
+
+// Whether `bytes` is well-formed UTF-8 (no surrogates, nothing beyond U+10FFFF).
+bool is_valid_utf8(std::span<const std::uint8_t> bytes);
+bool is_valid_utf8(std::string_view text);
+
+// The Unicode White_Space property.
+bool is_white_space(char32_t cp);
+
+// `text` without White_Space characters at both ends (or one end).
+std::string_view trim_white_space(std::string_view text);
+std::string_view trim_white_space_start(std::string_view text);
+std::string_view trim_white_space_end(std::string_view text);
+
+// ASCII letters A-Z lowered; every other byte kept.
+std::string ascii_lower(std::string_view text);
+
+// Normalization Form C of a UTF-8 text. Ill-formed input is decoded
+// lossily first, so the result is always well-formed.
+std::string normalize_nfc(std::string_view text);
+
+// Normalization Form KC of a UTF-8 text, with the same input rule.
+std::string normalize_nfkc(std::string_view text);
+
+inline std::span<const std::uint8_t> as_bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace corvalen::lcf
