@@ -10,12 +10,12 @@
 namespace corvalen::lcf::codec::detail {
 namespace {
 
-// The four-byte pointer that the ranges carry as U+E7C7 instead of the
-// code point their arithmetic gives.
+// Pointer 7457 stands for U+E7C7 (and U+E7C7 for it), not for U+1E3F that
+// the ranges give, whose form is two bytes.
 constexpr std::uint32_t kE7C7Pointer = 7457;
 
-// The code point of a gb18030 four-byte pointer, 0 for pointers past the
-// BMP ranges or past U+10FFFF.
+// The code point of a gb18030 four-byte pointer; 0 for the pointers between
+// the BMP and the supplementary planes, and for those past U+10FFFF.
 char32_t ranges_code_point(std::uint32_t pointer) {
   if ((pointer > 39419 && pointer < 189000) || pointer > 1237575) return 0;
   if (pointer == kE7C7Pointer) return 0xE7C7;
@@ -50,6 +50,7 @@ constexpr std::array<TwoCodePoints, 4> kTwoCodePoints = {{
 }  // namespace
 
 void decode_gb18030(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
+  reserve_output(bytes, sink);
   const std::size_t size = bytes.size();
   std::size_t i = 0;
   while (i < size) {
@@ -137,6 +138,7 @@ Encoder::Step encode_gb18030(bool gbk, std::string_view text, std::string& out) 
 }
 
 void decode_big5(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
+  reserve_output(bytes, sink);
   const std::size_t size = bytes.size();
   std::size_t i = 0;
   while (i < size) {

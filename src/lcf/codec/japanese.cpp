@@ -1,6 +1,5 @@
 // Shift_JIS, EUC-JP and ISO-2022-JP, as the Encoding Standard defines their
-// decoders and encoders. Shift_JIS is the encoding of Japanese games, so its
-// decoder is the one kept fast.
+// decoders and encoders.
 #include <utility>
 
 #include "lcf/codec/codec_impl.hpp"
@@ -34,6 +33,7 @@ std::optional<unsigned> shift_jis_pointer(char32_t cp) {
 }  // namespace
 
 void decode_shift_jis(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
+  reserve_output(bytes, sink);
   const std::size_t size = bytes.size();
   std::size_t i = 0;
   while (i < size) {
@@ -66,6 +66,8 @@ void decode_shift_jis(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
   }
 }
 
+// The user-defined area that the decoder reads as private use characters is
+// never written: the standard's encoder has no mapping for U+E000..U+E757.
 Encoder::Step encode_shift_jis(std::string_view text, std::string& out) {
   return encode_code_points(text, out, [&out](char32_t cp) {
     if (cp == 0x80) {
@@ -89,6 +91,7 @@ Encoder::Step encode_shift_jis(std::string_view text, std::string& out) {
 }
 
 void decode_euc_jp(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
+  reserve_output(bytes, sink);
   const std::size_t size = bytes.size();
   std::size_t i = 0;
   while (i < size) {
@@ -167,6 +170,7 @@ std::optional<Iso2022JpState> escape_target(std::uint8_t lead, std::uint8_t byte
 }  // namespace
 
 void decode_iso_2022_jp(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
+  reserve_output(bytes, sink);
   using enum Iso2022JpState;
   Iso2022JpState state = Ascii;
   // The state text returns to after a failed escape sequence.
@@ -202,7 +206,7 @@ void decode_iso_2022_jp(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
         if (std::exchange(output, true) && !sink.error()) return;
         continue;
       }
-      --i;  // read the escape's second byte again
+      --i;  // the byte after ESC is read again, then this one
       output = false;
       state = output_state;
       if (!sink.error()) return;

@@ -7,6 +7,7 @@
 namespace corvalen::lcf::codec::detail {
 
 void decode_euc_kr(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
+  reserve_output(bytes, sink);
   const std::size_t size = bytes.size();
   std::size_t i = 0;
   while (i < size) {

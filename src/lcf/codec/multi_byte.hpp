@@ -19,6 +19,13 @@ namespace corvalen::lcf::codec::detail {
 
 constexpr bool in_range(unsigned value, unsigned low, unsigned high) { return value >= low && value <= high; }
 
+// Reserves room for the text decoded from `bytes` in the usual case (a
+// two-byte character becomes three UTF-8 bytes), so that decoding a large
+// text does not spend its time regrowing the output.
+inline void reserve_output(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
+  sink.out().reserve(sink.out().size() + bytes.size() + bytes.size() / 2);
+}
+
 // Copies the run of ASCII bytes starting at bytes[i] to the sink and returns
 // the index just past it. Game text is often mostly ASCII, so eight bytes
 // are checked at a time.
