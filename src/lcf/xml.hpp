@@ -18,7 +18,9 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <type_traits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -136,9 +138,8 @@ LcfResult<void> read_xml_children(XmlPullReader& reader, OnChild&& on_child) {
 // XmlPullReader&). For a name it knows it consumes the field element whole
 // and reports true; for any other name it consumes nothing and reports false.
 template <typename FieldReader, typename Record>
-concept XmlFieldReader = requires(FieldReader reader, Record& record, XmlPullReader& xml) {
-  { reader(record, std::string_view{}, xml) } -> std::same_as<LcfResult<bool>>;
-};
+concept XmlFieldReader =
+    std::is_invocable_r_v<LcfResult<bool>, FieldReader&, Record&, std::string_view, XmlPullReader&>;
 
 // The children of a record element are its fields, in any order. A field
 // written as an empty-element tag keeps its value; a field given twice is
@@ -147,7 +148,7 @@ template <typename Record, XmlFieldReader<Record> FieldReader>
 LcfResult<void> read_xml_record(Record& record, XmlPullReader& reader, FieldReader&& field_reader) {
   return read_xml_children(reader, [&](const XmlStartTag& child) -> LcfResult<bool> {
     if (child.empty) return false;
-    return field_reader(record, std::string_view(child.name), reader);
+    return std::invoke(field_reader, record, std::string_view(child.name), reader);
   });
 }
 
