@@ -97,23 +97,6 @@ bool is_utf8_name(std::string_view lowered) {
   return lowered == "utf8" || lowered == "utf-8" || lowered == "65001" || lowered == "windows-65001";
 }
 
-// A decimal integer: one optional sign, then ASCII digits, within i32.
-std::optional<std::int32_t> parse_code_page(std::string_view text) {
-  const bool negative = !text.empty() && text.front() == '-';
-  if (!text.empty() && (text.front() == '+' || negative)) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  for (char c : text)
-    if (c < '0' || c > '9') return std::nullopt;
-  std::int64_t value = 0;
-  for (char c : text) {
-    value = value * 10 + (c - '0');
-    if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-  return static_cast<std::int32_t>(value);
-}
-
 // The first of LC_ALL, LC_CTYPE and LANG that is set, not empty and valid
 // UTF-8; empty when none is.
 std::string environment_locale(const Environment& environment) {
@@ -219,6 +202,22 @@ const codec::Encoding* find_encoding(std::string_view name) {
   for (const auto& accepted : kAcceptedNames)
     if (accepted.name == lowered) return &codec::encoding(accepted.id);
   return codec::encoding_for_label(lowered);
+}
+
+std::optional<std::int32_t> parse_code_page(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '+' || negative)) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  for (char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    value = value * 10 + (c - '0');
+    if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  return static_cast<std::int32_t>(value);
 }
 
 std::string encoding_name_for_codepage(std::int32_t codepage) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,10 @@ std::string normalize_encoding_name(std::string_view name);
 // the accepted names, then the WHATWG labels. None for the empty name, code
 // pages of 0 or less, and unknown names.
 const codec::Encoding* find_encoding(std::string_view name);
+
+// A name that is a code page: one optional "+" or "-", then ASCII digits,
+// within the signed 32-bit range. Anything else is an ordinary name.
+std::optional<std::int32_t> parse_code_page(std::string_view text);
 
 // 0 gives the empty name, 932 "ibm-943_P15A-2003", 949 "windows-949-2000",
 // 65001 "UTF-8", any other n "windows-n" (minus sign included).

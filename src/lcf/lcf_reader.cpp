@@ -169,11 +169,21 @@ LcfResult<void> read_lcf_i32_array_field(std::vector<std::int32_t>& field, LcfRe
   return read_array(field, reader, size);
 }
 
+LcfResult<void> read_lcf_i32_array_field(std::vector<std::uint32_t>& field, LcfReader& reader, std::int64_t size) {
+  return read_array(field, reader, size);
+}
+
 LcfResult<void> read_lcf_flag_set_field(FlagSet& field, LcfReader& reader, std::int64_t size) {
   if (size < 0) return negative_size_error(reader.position(), size);
   auto flags = reader.read_flag_set(static_cast<std::uint64_t>(size));
   if (!flags) return std::unexpected(flags.error());
   field = std::move(*flags);
+  return {};
+}
+
+LcfResult<void> skip_lcf_ber(LcfReader& reader) {
+  const auto value = reader.read_ber();
+  if (!value) return std::unexpected(value.error());
   return {};
 }
 

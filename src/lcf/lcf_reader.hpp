@@ -145,10 +145,15 @@ LcfResult<void> read_lcf_i16_array_field(std::vector<std::uint16_t>& field, LcfR
 // floor(size / 4) little-endian values; 1 to 3 trailing bytes are skipped
 // and add one 0. Fails as the 16-bit reader, with wanted = 4.
 LcfResult<void> read_lcf_i32_array_field(std::vector<std::int32_t>& field, LcfReader& reader, std::int64_t size);
+LcfResult<void> read_lcf_i32_array_field(std::vector<std::uint32_t>& field, LcfReader& reader, std::int64_t size);
 
 // `size` flags, one byte each. Eof at the chunk start (wanted = size) when
 // they run past the data; the field keeps its value then.
 LcfResult<void> read_lcf_flag_set_field(FlagSet& field, LcfReader& reader, std::int64_t size);
+
+// One BER read and dropped: a count whose list's own chunk size gives its
+// length, or a value nothing keeps. Fails only as read_ber does.
+LcfResult<void> skip_lcf_ber(LcfReader& reader);
 
 // A record's field reader: given the record, the chunk id, the chunk size
 // and the reader, it reads the chunk's field when it knows the id and gives
@@ -157,6 +162,13 @@ LcfResult<void> read_lcf_flag_set_field(FlagSet& field, LcfReader& reader, std::
 template <typename F, typename Record>
 concept LcfFieldReader =
     std::is_invocable_r_v<LcfResult<bool>, F&, Record&, std::int32_t, std::int64_t, LcfReader&>;
+
+// For field readers: a field read by one of the readers above reports
+// itself handled, or passes the error up.
+inline LcfResult<bool> lcf_field_handled(LcfResult<void> read) {
+  if (!read) return std::unexpected(std::move(read.error()));
+  return true;
+}
 
 // The chunk loop: reads chunks into `record` until id 0 or the end of the
 // data. After each chunk the position is put at the chunk's end whatever

@@ -40,4 +40,15 @@ inline constexpr std::size_t kDecodedImageBytes = 64u * 1024 * 1024;
 // make the engine allocate.
 inline constexpr std::size_t kWholeFileBytes = 256u * 1024 * 1024;
 
+// One archive entry, packed or unpacked, holds at most this many bytes.
+// Its sizes come from the archive's headers and are checked before
+// anything is allocated, and a decoder stops at the recorded size, so a
+// few hostile bytes cannot make the engine reserve or expand to gigabytes.
+inline constexpr std::size_t kArchiveEntryBytes = 256u * 1024 * 1024;
+
+// Every ancestor of every name in an archive becomes a directory key of its
+// index, so one deep name costs the square of its length; an index whose
+// directory keys pass this many bytes is refused instead of filling memory.
+inline constexpr std::size_t kArchiveDirectoryKeyBytes = 16u * 1024 * 1024;
+
 }  // namespace corvalen::limits

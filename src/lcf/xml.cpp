@@ -350,6 +350,10 @@ void parse_xml_i32_list(std::vector<std::int32_t>& field, std::string_view text)
   parse_list(field, text, parse_xml_i32);
 }
 
+void parse_xml_u32_list(std::vector<std::uint32_t>& field, std::string_view text) {
+  parse_list(field, text, parse_xml_u32);
+}
+
 LcfResult<void> read_xml_flags(XmlPullReader& reader, std::string_view flags_element,
                                std::span<bool> flags, std::span<const std::string_view> names) {
   const auto read_flag = [&](const XmlStartTag& flag) -> LcfResult<bool> {

@@ -16,7 +16,9 @@
 // there, so a cut-off file yields what was read before the cut.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -97,6 +99,7 @@ void parse_xml_bool_list(FlagSet& field, std::string_view text);
 void parse_xml_u8_list(std::vector<std::uint8_t>& field, std::string_view text);
 void parse_xml_i16_list(std::vector<std::int16_t>& field, std::string_view text);
 void parse_xml_i32_list(std::vector<std::int32_t>& field, std::string_view text);
+void parse_xml_u32_list(std::vector<std::uint32_t>& field, std::string_view text);
 
 // For field readers: a field read by one of the readers below reports
 // itself handled, or passes the error up.
@@ -172,6 +175,29 @@ LcfResult<void> read_xml_nested_record(Record& record, std::string_view type_nam
 //   static LcfResult<bool> read_field(Item&, std::string_view name, XmlPullReader&);
 template <typename Item>
 struct XmlListItem;
+
+// A string literal as a template argument, for XmlRecordListItem's names.
+template <std::size_t N>
+struct FixedName {
+  // Implicit, so that a literal can stand as the argument.
+  constexpr FixedName(const char (&literal)[N]) { std::copy_n(literal, N, text); }
+  constexpr operator std::string_view() const { return {text, N - 1}; }
+
+  char text[N];
+};
+
+// The XmlListItem of a record with an `id` member and a member
+// `LcfResult<bool> read_xml_field(std::string_view name, XmlPullReader&)`:
+//   template <> struct XmlListItem<Enemy> : XmlRecordListItem<Enemy, "Enemy"> {};
+template <typename Record, FixedName Name>
+struct XmlRecordListItem {
+  static constexpr std::string_view kElementName = Name;
+  static Record make_default() { return Record{}; }
+  static void set_id(Record& record, std::int32_t id) { record.id = id; }
+  static LcfResult<bool> read_field(Record& record, std::string_view name, XmlPullReader& reader) {
+    return record.read_xml_field(name, reader);
+  }
+};
 
 // Replaces `list` with one item per item element, in document order. An
 // item starts from its type's defaults and takes the element's id as

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "lcf/encoding.hpp"
+#include "lcf/encoding_detection.hpp"
 #include "lcf/unicode.hpp"
 
 namespace corvalen::vfs {
@@ -93,6 +94,26 @@ std::optional<Bytes> latin1_bytes(std::string_view text) {
   return bytes;
 }
 
+// At least one Shift_JIS character (a half-width katakana byte, or a lead
+// byte with a valid trail byte) and no high byte that fits neither.
+bool reads_as_shift_jis(std::span<const std::uint8_t> bytes) {
+  bool good = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const std::uint8_t byte = bytes[i];
+    if (byte < 0x80) continue;
+    if (byte >= 0xA1 && byte <= 0xDF) {
+      good = true;
+      continue;
+    }
+    const bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    const std::uint8_t trail = i + 1 < bytes.size() ? bytes[i + 1] : 0;
+    if (!lead || !((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC))) return false;
+    good = true;
+    ++i;
+  }
+  return good;
+}
+
 std::string decode_with(const lcf::codec::Encoding& codec, std::span<const std::uint8_t> bytes) {
   lcf::EncodingChoice choice;
   choice.codec = &codec;
@@ -145,6 +166,28 @@ std::string decode_file_name(std::span<const std::uint8_t> bytes, std::string_vi
   // decode_bytes lets a byte-order mark choose, which is the rule for
   // unknown labels too.
   return decode_with(codec != nullptr ? *codec : lcf::codec::encoding(EncodingId::Windows1252), bytes);
+}
+
+std::string guess_name_encoding(std::span<const std::uint8_t> sample) {
+  if (lcf::is_valid_utf8(sample)) return "UTF-8";
+  return name_encoding_from_ranking(sample, lcf::guess_encodings(sample));
+}
+
+std::string name_encoding_from_ranking(std::span<const std::uint8_t> sample, std::span<const std::string> ranking) {
+  if (ranking.empty() || ranking.front().empty()) return reads_as_shift_jis(sample) ? "932" : "windows-1252";
+  // The detector's names for the code pages the name decoder knows by number.
+  static constexpr std::pair<std::string_view, std::string_view> kShortNames[] = {
+      {"Big5", "950"},
+      {"windows-949-2000", "949"},
+      {"windows-936-2000", "936"},
+      {"ibm-943_P15A-2003", "932"},
+      {"ibm-5347_P100-1998", "1251"},
+      {"ibm-5346_P100-1998", "1250"},
+  };
+  const std::string& best = ranking.front();
+  for (const auto& [detected, short_name] : kShortNames)
+    if (best == detected) return std::string(short_name);
+  return best;
 }
 
 std::vector<std::string> legacy_name_variants(std::string_view name) {

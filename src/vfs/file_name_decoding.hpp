@@ -27,6 +27,18 @@ std::optional<Bytes> encode_cp437(std::string_view text);
 // otherwise. Pure ASCII is returned as it is.
 std::string decode_file_name(std::span<const std::uint8_t> bytes, std::string_view encoding_name);
 
+// The encoding name for the raw bytes of archive entry names (run
+// together): "UTF-8" when they are ASCII or UTF-8, else the best of
+// lcf::guess_encodings as a short code-page name where there is one
+// ("932", "949", "936", "950", "1251", "1250").
+std::string guess_name_encoding(std::span<const std::uint8_t> sample);
+
+// The choice guess_name_encoding makes from a ranking, best first. Without
+// a usable candidate it tests the sample as Shift_JIS: "932" when it holds
+// a Shift_JIS character and nothing that cannot be one, else
+// "windows-1252".
+std::string name_encoding_from_ranking(std::span<const std::uint8_t> sample, std::span<const std::string> ranking);
+
 // Re-decodings of a non-ASCII name that was decoded in the wrong code page:
 // its bytes under code page 437 or Latin-1 read as Shift_JIS, EUC-KR or
 // windows-1251, in that order, each kept only when it looks like that

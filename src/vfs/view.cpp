@@ -1,6 +1,7 @@
 #include "vfs/view.hpp"
 
 #include "lcf/file_name_key.hpp"
+#include "vfs/archive_mount.hpp"
 #include "vfs/path_utils.hpp"
 
 namespace corvalen::vfs {
@@ -71,6 +72,13 @@ std::optional<FileSystemView> FileSystemView::subview(std::string_view path) con
   auto reachable = list_reachable(path);
   if (!reachable) return std::nullopt;
   return FileSystemView(backend_, std::move(reachable->directory), tree_, true);
+}
+
+std::optional<FileSystemView> FileSystemView::open_archive_view(std::string_view path) const {
+  if (is_root_ || path.empty()) return vfs::open_archive_view(backend_, tree_, join_path(base_, path));
+  const auto relative = validate_lookup_path(path);
+  if (!relative || !existing_part_is_confined(*backend_, base_, *relative)) return std::nullopt;
+  return vfs::open_archive_view(backend_, tree_, join_path(base_, *relative));
 }
 
 std::optional<std::vector<TreeEntry>> FileSystemView::list_directory(std::string_view path) const {

@@ -46,6 +46,12 @@ class FileSystemView {
   // directory; the empty path gives the base again.
   std::optional<FileSystemView> subview(std::string_view path) const;
 
+  // Mounts base/path as a folder view (sharing this tree), an archive view,
+  // or a view inside an archive; see archive_mount.hpp. Other than on the
+  // root view, the path is checked like a lookup's, and the part of it
+  // that exists on this backend must stay below the base.
+  std::optional<FileSystemView> open_archive_view(std::string_view path) const;
+
   // The entries of base/path sorted by key; the empty path lists the base.
   std::optional<std::vector<TreeEntry>> list_directory(std::string_view path) const;
 

@@ -82,5 +82,45 @@ TEST(LegacyNameVariants, LeavesOtherNamesAlone) {
   for (const auto& variant : legacy_name_variants("\u00C7\u00D1\u00B1\u00DB")) EXPECT_NE(variant, "\u00C7\u00D1\u00B1\u00DB");
 }
 
+TEST(GuessNameEncoding, AnswersUtf8WithoutGuessingAndShortNamesAfter) {
+  EXPECT_EQ(guess_name_encoding(bytes_of({'a', '.', 't', 'x', 't'})), "UTF-8");
+  EXPECT_EQ(guess_name_encoding(bytes_of({0xC3, 0xA9, 0x74, 0xC3, 0xA9})), "UTF-8");  // été
+  // タイトル戦闘データ in Shift_JIS: the detector's name for it comes back
+  // as the code page number.
+  EXPECT_EQ(guess_name_encoding(bytes_of({0x83, 0x5E, 0x83, 0x43, 0x83, 0x67, 0x83, 0x8B, 0x90, 0xED, 0x93, 0xAC,
+                                          0x83, 0x66, 0x81, 0x5B, 0x83, 0x5E})),
+            "932");
+}
+
+TEST(GuessNameEncoding, MapsTheRankingAndFallsBackToAShiftJisTest) {
+  const Bytes katakana = bytes_of({0xB1, 0xB2, 0xDF});
+  struct Case {
+    std::vector<std::string> ranking;
+    Bytes sample;
+    std::string_view answer;
+  };
+  const Case cases[] = {
+      {{"Big5", "windows-936-2000"}, katakana, "950"},
+      {{"windows-949-2000"}, katakana, "949"},
+      {{"windows-936-2000"}, katakana, "936"},
+      {{"ibm-943_P15A-2003"}, katakana, "932"},
+      {{"ibm-5347_P100-1998"}, katakana, "1251"},
+      {{"ibm-5346_P100-1998"}, katakana, "1250"},
+      {{"ibm-5348_P100-1997", "Big5"}, katakana, "ibm-5348_P100-1997"},
+      // No usable candidate: a Shift_JIS test decides.
+      {{}, katakana, "932"},
+      {{""}, bytes_of({0x41, 0x83, 0x5E, 0x42}), "932"},
+      {{}, bytes_of({0xB1, 0x80}), "windows-1252"},
+      {{}, bytes_of({0xB1, 0xFD}), "windows-1252"},
+      {{}, bytes_of({0x83, 0x20}), "windows-1252"},  // lead byte without a trail byte
+      {{}, bytes_of({0xB1, 0x83}), "windows-1252"},  // lead byte at the end
+      {{}, bytes_of({0x41}), "windows-1252"},        // nothing Japanese at all
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    EXPECT_EQ(name_encoding_from_ranking(c.sample, c.ranking), c.answer);
+  }
+}
+
 }  // namespace
 }  // namespace corvalen::vfs

@@ -107,8 +107,10 @@ class ReverseIndex {
       if (pointer >= choice.excluded_begin && pointer < choice.excluded_end) continue;
       entries_.push_back({table[pointer], static_cast<std::uint16_t>(pointer)});
     }
-    // Stable, so equal code points stay in pointer order.
-    std::ranges::stable_sort(entries_, {}, &Entry::code_point);
+    // Equal code points stay in pointer order.
+    std::ranges::sort(entries_, [](const Entry& a, const Entry& b) {
+      return a.code_point != b.code_point ? a.code_point < b.code_point : a.pointer < b.pointer;
+    });
     std::vector<Entry> kept;
     kept.reserve(entries_.size());
     for (auto first = entries_.begin(); first != entries_.end();) {

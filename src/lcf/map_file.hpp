@@ -1,0 +1,34 @@
+// Whole map files and the whole map-tree file: the bytes of a file, as the
+// caller read them, become a Map or a TreeMap. The LCF form is a header text
+// ("LcfMapUnit", "LcfMapTree") and the body; the XML form has the root
+// "LMU" holding a "Map" element, or "LMT" holding a "TreeMap" element.
+// Every failure is one LcfError and no partial record is returned.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "lcf/lcf_error.hpp"
+#include "lcf/lcf_reader.hpp"
+#include "lcf/map.hpp"
+#include "lcf/map_tree.hpp"
+
+namespace corvalen::lcf {
+
+// The game's texts are decoded with the named encoding; a name that is not
+// recognised fails at once with an Encoding error, before anything is read.
+LcfResult<Map> read_lmu(std::span<const std::uint8_t> bytes, std::string_view encoding_name);
+LcfResult<TreeMap> read_lmt(std::span<const std::uint8_t> bytes, std::string_view encoding_name);
+
+// XML is read as UTF-8; the records' header stays empty.
+LcfResult<Map> read_lmu_xml(std::span<const std::uint8_t> bytes);
+LcfResult<TreeMap> read_lmt_xml(std::span<const std::uint8_t> bytes);
+
+// The bodies behind the LCF readers, for callers that make the reader
+// themselves (a raw reader, say), positioned at the start of the file: the
+// header is checked and kept in the record, then the body is read.
+LcfResult<Map> read_lmu_from_reader(LcfReader& reader);
+LcfResult<TreeMap> read_lmt_from_reader(LcfReader& reader);
+
+}  // namespace corvalen::lcf
