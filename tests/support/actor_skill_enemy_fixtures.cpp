@@ -15,93 +15,6 @@
 namespace corvalen::test {
 namespace {
 
-// One element of a list field.
-struct FixtureElement {
-  std::int32_t id = 0;
-  std::vector<FixtureField> fields;
-};
-
-std::string xml_element(std::string_view name, std::string_view content) {
-  return fmt::format("<{0}>{1}</{0}>", name, content);
-}
-
-template <typename Value>
-std::string xml_tokens(std::initializer_list<Value> values) {
-  return fmt::format("{}", fmt::join(values, " "));
-}
-
-void append_fields(LcfBuilder& chunks, std::string& xml, std::span<const FixtureField> fields) {
-  for (const auto& field : fields) {
-    chunks.chunk(field.chunk_id, field.lcf);
-    if (!field.xml_name.empty()) xml += xml_element(field.xml_name, field.xml);
-  }
-}
-
-FixtureField int_field(std::uint32_t chunk_id, std::string_view xml_name, std::int32_t value) {
-  return {chunk_id, std::string(xml_name), LcfBuilder().ber(static_cast<std::uint32_t>(value)),
-          fmt::format("{}", value)};
-}
-
-FixtureField flag_field(std::uint32_t chunk_id, std::string_view xml_name, bool value) {
-  return {chunk_id, std::string(xml_name), LcfBuilder().ber(value ? 1 : 0), value ? "T" : "F"};
-}
-
-// Plain texts only: nothing is escaped.
-FixtureField text_field(std::uint32_t chunk_id, std::string_view xml_name, std::string_view value) {
-  return {chunk_id, std::string(xml_name), LcfBuilder().text(value), std::string(value)};
-}
-
-FixtureField bytes_field(std::uint32_t chunk_id, std::string_view xml_name,
-                         std::initializer_list<std::uint8_t> values) {
-  return {chunk_id, std::string(xml_name), LcfBuilder().raw(values), xml_tokens(values)};
-}
-
-FixtureField i32_array_field(std::uint32_t chunk_id, std::string_view xml_name,
-                             std::initializer_list<std::int32_t> values) {
-  LcfBuilder data;
-  for (const auto value : values) data.le32({value});
-  return {chunk_id, std::string(xml_name), std::move(data), xml_tokens(values)};
-}
-
-FixtureField flag_set_field(std::uint32_t chunk_id, std::string_view xml_name, std::initializer_list<bool> flags) {
-  LcfBuilder data;
-  std::string tokens;
-  for (const bool flag : flags) {
-    data.raw({static_cast<std::uint8_t>(flag ? 1 : 0)});
-    tokens += flag ? "T " : "F ";
-  }
-  return {chunk_id, std::string(xml_name), std::move(data), std::move(tokens)};
-}
-
-// A chunk that only announces the size of the next one; the XML form has
-// none.
-FixtureField count_field(std::uint32_t chunk_id, std::uint32_t count) {
-  return {chunk_id, "", LcfBuilder().ber(count), ""};
-}
-
-FixtureField record_field(std::uint32_t chunk_id, std::string_view xml_name, std::string_view record_element,
-                          std::span<const FixtureField> fields) {
-  LcfBuilder chunks;
-  std::string children;
-  append_fields(chunks, children, fields);
-  return {chunk_id, std::string(xml_name), LcfBuilder().record(chunks), xml_element(record_element, children)};
-}
-
-FixtureField list_field(std::uint32_t chunk_id, std::string_view xml_name, std::string_view item_element,
-                        std::span<const FixtureElement> elements) {
-  LcfBuilder data;
-  data.ber(static_cast<std::uint32_t>(elements.size()));
-  std::string items;
-  for (const auto& element : elements) {
-    LcfBuilder chunks;
-    std::string children;
-    append_fields(chunks, children, element.fields);
-    data.ber(static_cast<std::uint32_t>(element.id)).record(chunks);
-    items += fmt::format("<{0} id=\"{1}\">{2}</{0}>", item_element, element.id, children);
-  }
-  return {chunk_id, std::string(xml_name), std::move(data), std::move(items)};
-}
-
 // Chunk 31 of an actor or class: the six curves one after another in LCF,
 // one element each in XML. The curves must be of equal length.
 FixtureField parameters_field(std::array<std::initializer_list<std::int16_t>, 6> curves) {
@@ -110,7 +23,7 @@ FixtureField parameters_field(std::array<std::initializer_list<std::int16_t>, 6>
   std::string children;
   for (std::size_t i = 0; i < curves.size(); ++i) {
     for (const auto value : curves[i]) data.le16({value});
-    children += xml_element(kNames[i], xml_tokens(curves[i]));
+    children += xml_element(kNames[i], fmt::format("{}", fmt::join(curves[i], " ")));
   }
   return {31, "parameters", std::move(data), xml_element("Parameters", children)};
 }
@@ -143,41 +56,7 @@ FixtureField condition_flags_field(std::array<bool, 10> flags) {
   constexpr std::array<std::string_view, 10> kNames = {"switch_a", "switch_b", "variable",   "turn",
                                                        "fatigue",  "enemy_hp", "actor_hp",   "turn_enemy",
                                                        "turn_actor", "command_actor"};
-  std::array<std::uint8_t, 2> bytes{};
-  std::string children;
-  for (std::size_t i = 0; i < flags.size(); ++i) {
-    if (flags[i]) bytes[i / 8] = static_cast<std::uint8_t>(bytes[i / 8] | (1u << (i % 8)));
-    children += xml_element(kNames[i], flags[i] ? "T" : "F");
-  }
-  return {1, "flags", LcfBuilder().raw(bytes), xml_element("TroopPageCondition_Flags", children)};
-}
-
-struct Command {
-  std::int32_t code;
-  std::int32_t indent;
-  std::string_view string;
-  std::initializer_list<std::int32_t> parameters;
-};
-
-// The byte length of the command list in LCF, then the list itself (code,
-// indent, text, parameters per command, four zero bytes at the end).
-std::array<FixtureField, 2> event_commands_fields(std::uint32_t length_chunk_id, std::uint32_t chunk_id,
-                                                  std::initializer_list<Command> commands) {
-  LcfBuilder data;
-  std::string items;
-  for (const auto& command : commands) {
-    data.ber(static_cast<std::uint32_t>(command.code)).ber(static_cast<std::uint32_t>(command.indent));
-    data.ber(static_cast<std::uint32_t>(command.string.size())).text(command.string);
-    data.ber(static_cast<std::uint32_t>(command.parameters.size()));
-    for (const auto parameter : command.parameters) data.ber(static_cast<std::uint32_t>(parameter));
-    items += xml_element("EventCommand", xml_element("code", fmt::format("{}", command.code)) +
-                                             xml_element("indent", fmt::format("{}", command.indent)) +
-                                             xml_element("string", command.string) +
-                                             xml_element("parameters", xml_tokens(command.parameters)));
-  }
-  data.raw({0, 0, 0, 0});
-  return {count_field(length_chunk_id, static_cast<std::uint32_t>(data.size())),
-          FixtureField{chunk_id, "event_commands", std::move(data), std::move(items)}};
+  return bit_flags_field(1, "flags", "TroopPageCondition_Flags", kNames, flags);
 }
 
 std::vector<FixtureField> battler_animation_item_skill_fields(std::int32_t base) {
@@ -251,8 +130,8 @@ std::vector<FixtureField> troop_page_condition_fields() {
 
 std::vector<FixtureField> troop_page_fields(std::int32_t base) {
   const auto condition = troop_page_condition_fields();
-  const auto commands = event_commands_fields(
-      11, 12, {{10101, 0, "Ambush", {base, 2}}, {11410, 1, "", {-base}}, {10, 0, "", {}}});
+  const FixtureCommand script[] = {{10101, 0, "Ambush", {base, 2}}, {11410, 1, "", {-base}}, {10, 0, "", {}}};
+  const auto commands = event_commands_fields(11, 12, script);
   return {record_field(2, "condition", "TroopPageCondition", condition), commands[0], commands[1]};
 }
 

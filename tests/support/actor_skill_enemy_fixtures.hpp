@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/record_fixture.hpp"
-#include "support/terrain_animation_battle_chipset_fixtures.hpp"
+#include "support/fixture_fields.hpp"
 
 namespace corvalen::test {
 

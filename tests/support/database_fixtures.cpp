@@ -19,10 +19,6 @@
 namespace corvalen::test {
 namespace {
 
-std::string xml_element(std::string_view name, std::string_view content) {
-  return fmt::format("<{0}>{1}</{0}>", name, content);
-}
-
 // The fields of a record in both forms, each made from one value, together
 // with the record those values describe.
 template <typename Record>

@@ -50,6 +50,11 @@ RecordFixture record_fixture(std::span<const FixtureField> fields);
 FixtureField int_field(std::uint32_t chunk_id, std::string_view xml_name, std::int32_t value);
 FixtureField flag_field(std::uint32_t chunk_id, std::string_view xml_name, bool value);
 FixtureField text_field(std::uint32_t chunk_id, std::string_view xml_name, std::string_view value);
+// A save's real: the 8 little-endian bytes of the double; in XML its
+// shortest decimal form that reads back to the same double.
+FixtureField real_field(std::uint32_t chunk_id, std::string_view xml_name, double value);
+// A save's single byte; in XML its decimal value.
+FixtureField byte_field(std::uint32_t chunk_id, std::string_view xml_name, std::uint8_t value);
 FixtureField i16_array_field(std::uint32_t chunk_id, std::string_view xml_name,
                              std::initializer_list<std::int16_t> values);
 FixtureField i32_array_field(std::uint32_t chunk_id, std::string_view xml_name,

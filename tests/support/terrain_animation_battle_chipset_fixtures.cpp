@@ -8,122 +8,12 @@ namespace corvalen::test {
 
 namespace {
 
-// One element of a list field.
-struct FixtureElement {
-  std::int32_t id = 0;
-  std::vector<FixtureField> fields;
-};
-
-std::string escape_xml(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
-
-std::string xml_element(std::string_view name, std::string_view content) {
-  return fmt::format("<{0}>{1}</{0}>", name, content);
-}
-
-// The fields' chunks without the closing 0, and their elements.
-void append_fields(LcfBuilder& chunks, std::string& xml, std::span<const FixtureField> fields) {
-  for (const auto& field : fields) {
-    chunks.chunk(field.chunk_id, field.lcf);
-    if (!field.xml_name.empty()) xml += xml_element(field.xml_name, field.xml);
-  }
-}
-
-template <typename Value>
-std::string xml_list(std::initializer_list<Value> values) {
-  std::string text;
-  for (const auto value : values) text += fmt::format("{}{}", text.empty() ? "" : " ", value);
-  return text;
-}
-
-FixtureField int_field(std::uint32_t chunk_id, std::string_view xml_name, std::int32_t value) {
-  return {chunk_id, std::string(xml_name), LcfBuilder().ber(static_cast<std::uint32_t>(value)),
-          fmt::format("{}", value)};
-}
-
-FixtureField flag_field(std::uint32_t chunk_id, std::string_view xml_name, bool value) {
-  return {chunk_id, std::string(xml_name), LcfBuilder().ber(value ? 1 : 0), value ? "T" : "F"};
-}
-
-// The LCF form holds the UTF-8 bytes, read with the UTF-8 encoding.
-FixtureField text_field(std::uint32_t chunk_id, std::string_view xml_name, std::string_view value) {
-  return {chunk_id, std::string(xml_name), LcfBuilder().text(value), escape_xml(value)};
-}
-
-FixtureField i16_array_field(std::uint32_t chunk_id, std::string_view xml_name,
-                             std::initializer_list<std::int16_t> values) {
-  LcfBuilder data;
-  for (const auto value : values) data.le16({value});
-  return {chunk_id, std::string(xml_name), std::move(data), xml_list(values)};
-}
-
-FixtureField bytes_field(std::uint32_t chunk_id, std::string_view xml_name,
-                         std::initializer_list<std::uint8_t> values) {
-  return {chunk_id, std::string(xml_name), LcfBuilder().raw(values), xml_list(values)};
-}
-
-FixtureField flag_set_field(std::uint32_t chunk_id, std::string_view xml_name, std::initializer_list<bool> flags) {
-  LcfBuilder data;
-  std::string tokens;
-  for (const bool flag : flags) {
-    data.raw({static_cast<std::uint8_t>(flag ? 1 : 0)});
-    tokens += flag ? "T " : "F ";
-  }
-  return {chunk_id, std::string(xml_name), std::move(data), std::move(tokens)};
-}
-
-// A chunk the reader reads and drops (a count in front of another chunk).
-FixtureField lcf_only_field(std::uint32_t chunk_id, const LcfBuilder& data) { return {chunk_id, "", data, ""}; }
-
-// A nested record: its chunks ended by 0; in XML one `record_element`
-// child holding its fields.
-FixtureField record_field(std::uint32_t chunk_id, std::string_view xml_name, std::string_view record_element,
-                          std::span<const FixtureField> fields) {
-  LcfBuilder chunks;
-  std::string children;
-  append_fields(chunks, children, fields);
-  return {chunk_id, std::string(xml_name), LcfBuilder().record(chunks), xml_element(record_element, children)};
-}
-
-// The list layout: count, then per element its id, chunks and 0; in XML
-// one `item_element` per element with its id attribute.
-FixtureField list_field(std::uint32_t chunk_id, std::string_view xml_name, std::string_view item_element,
-                        std::span<const FixtureElement> elements) {
-  LcfBuilder data;
-  data.ber(static_cast<std::uint32_t>(elements.size()));
-  std::string items;
-  for (const auto& element : elements) {
-    LcfBuilder chunks;
-    std::string children;
-    append_fields(chunks, children, element.fields);
-    data.ber(static_cast<std::uint32_t>(element.id)).record(chunks);
-    items += fmt::format("<{0} id=\"{1}\">{2}</{0}>", item_element, element.id, children);
-  }
-  return {chunk_id, std::string(xml_name), std::move(data), std::move(items)};
-}
-
 // The terrain's special flags: one byte of bits in LCF, a flags element in
 // XML, named in bit order.
 FixtureField terrain_special_flags_field(std::array<bool, 4> flags) {
   constexpr std::array<std::string_view, 4> kNames = {"back_party", "back_enemies", "lateral_party",
                                                       "lateral_enemies"};
-  std::uint8_t byte = 0;
-  std::string children;
-  for (std::size_t i = 0; i < flags.size(); ++i) {
-    if (flags[i]) byte = static_cast<std::uint8_t>(byte | (1u << i));
-    children += xml_element(kNames[i], flags[i] ? "T" : "F");
-  }
-  return {40, "special_flags", LcfBuilder().raw({byte}), xml_element("Terrain_Flags", children)};
+  return bit_flags_field(40, "special_flags", "Terrain_Flags", kNames, flags);
 }
 
 FixtureField sound_field(std::uint32_t chunk_id, std::string_view xml_name, std::string_view name,
@@ -166,14 +56,6 @@ FixtureElement battler_pose(std::int32_t id, std::int32_t base) {
 }
 
 }  // namespace
-
-RecordFixture record_fixture(std::span<const FixtureField> fields) {
-  LcfBuilder chunks;
-  std::string xml;
-  append_fields(chunks, xml, fields);
-  chunks.ber(0);
-  return {std::move(chunks).bytes(), std::move(xml)};
-}
 
 std::vector<FixtureField> terrain_fields() {
   return {text_field(1, "name", "Swamp & <Moor>"),
@@ -261,7 +143,7 @@ std::vector<FixtureField> state_fields() {
           int_field(66, "sp_change_val", 8),
           int_field(67, "sp_change_map_steps", 6),
           int_field(68, "sp_change_map_val", 3),
-          lcf_only_field(200, LcfBuilder().ber(3)),
+          count_field(200, 3),
           flag_set_field(201, "cext_immune_states", {true, false, true})};
 }
 
