@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "lcf/lcf_error.hpp"
 #include "lcf/lcf_reader.hpp"
@@ -24,6 +27,27 @@ inline constexpr std::string_view kSaveHeader = "LcfSaveData";
 // ("unsupported encoding: {}" with the name as given) when the name is not
 // recognised. An empty name, or one meaning UTF-8, is always accepted.
 LcfResult<LcfReader> open_lcf_reader(std::span<const std::uint8_t> bytes, std::string_view encoding_name);
+
+// A whole LCF file in the named encoding: the reader of open_lcf_reader
+// (an unrecognised name fails before anything is read), then `body`, one of
+// the read_*_from_reader functions.
+template <typename Body>
+  requires std::invocable<Body&, LcfReader&>
+std::invoke_result_t<Body&, LcfReader&> read_lcf_file(std::span<const std::uint8_t> bytes,
+                                                      std::string_view encoding_name, Body&& body) {
+  auto reader = open_lcf_reader(bytes, encoding_name);
+  if (!reader) return std::unexpected(std::move(reader.error()));
+  return std::invoke(body, *reader);
+}
+
+// The same file read with one character per byte (LcfReader::raw), before
+// its encoding is known: there is no encoding to refuse.
+template <typename Body>
+  requires std::invocable<Body&, LcfReader&>
+std::invoke_result_t<Body&, LcfReader&> read_raw_lcf_file(std::span<const std::uint8_t> bytes, Body&& body) {
+  auto reader = LcfReader::raw(bytes);
+  return std::invoke(body, reader);
+}
 
 // The file's header: a BER length, then that many bytes of text, which must
 // be exactly `expected`. A length of 0 or less is a Header error with an

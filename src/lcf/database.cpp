@@ -135,9 +135,11 @@ LcfResult<Database> read_ldb_from_reader(LcfReader& reader) {
 }
 
 LcfResult<Database> read_ldb(std::span<const std::uint8_t> bytes, std::string_view encoding_name) {
-  auto reader = open_lcf_reader(bytes, encoding_name);
-  if (!reader) return std::unexpected(std::move(reader.error()));
-  return read_ldb_from_reader(*reader);
+  return read_lcf_file(bytes, encoding_name, read_ldb_from_reader);
+}
+
+LcfResult<Database> read_ldb_raw(std::span<const std::uint8_t> bytes) {
+  return read_raw_lcf_file(bytes, read_ldb_from_reader);
 }
 
 LcfResult<Database> read_ldb_xml(std::span<const std::uint8_t> bytes) {

@@ -120,6 +120,11 @@ struct Database {
 // successful read.
 LcfResult<Database> read_ldb(std::span<const std::uint8_t> bytes, std::string_view encoding_name);
 
+// Every text as its stored bytes, one character per byte (no encoding is
+// checked): what encoding detection samples before the game's encoding is
+// known. to_latin1_bytes gives the bytes back.
+LcfResult<Database> read_ldb_raw(std::span<const std::uint8_t> bytes);
+
 // The XML form: root "LDB", its "Database" children all read into one
 // record, then the actor fix-ups.
 LcfResult<Database> read_ldb_xml(std::span<const std::uint8_t> bytes);

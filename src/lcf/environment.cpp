@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "lcf/unicode.hpp"
+
 namespace corvalen::lcf {
 namespace {
 
@@ -15,6 +17,12 @@ class ProcessEnvironment final : public Environment {
 };
 
 }  // namespace
+
+std::optional<std::string> Environment::get_text(std::string_view name) const {
+  auto value = get(name);
+  if (!value || !is_valid_utf8(*value)) return std::nullopt;
+  return value;
+}
 
 const Environment& process_environment() {
   static const ProcessEnvironment environment;

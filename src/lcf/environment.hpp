@@ -16,6 +16,9 @@ class Environment {
   virtual ~Environment() = default;
   // The value of the variable, or none when it is not set.
   virtual std::optional<std::string> get(std::string_view name) const = 0;
+  // The value when the variable is set and holds well-formed UTF-8; search
+  // paths taken from the environment ignore variables that are not text.
+  std::optional<std::string> get_text(std::string_view name) const;
 };
 
 // The real environment of the process (getenv).

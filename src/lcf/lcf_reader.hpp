@@ -200,42 +200,69 @@ struct DefaultLcfElement {
   Record operator()() const { return Record{}; }
 };
 
-// A list of records inside a chunk: a BER count (0 or less, taken as signed,
-// means none), then per element its BER id and its chunks up to id 0. The
-// list is emptied first. Each element starts from `make_element()` and its
-// id is stored unchanged (no check of order, range or repeats) through
-// `element_id`, a pointer to the id member or a callable giving a reference
-// to it. Like a nested record, the list reads on past its chunk's end.
-//
-// Only the count marks the list's end, so elements past the end of the data
-// are defaults with id 0. A damaged count must not turn into memory: room is
-// reserved only for what the bytes left could hold (each element takes at
-// least two), and once the data is exhausted the list stops when the read's
-// allowance of such elements is used up (LcfReader::take_element_past_end).
+namespace lcf_list_detail {
+
+// The counted lists below: a BER count (0 or less, taken as signed, means
+// none), the list emptied first, then `read_element(element)` for each
+// element made by `make_element()`, which is appended. Only the count marks
+// the list's end, so elements past the end of the data are defaults. A
+// damaged count must not turn into memory: room is reserved only for what
+// the bytes left could hold (each element takes at least
+// `min_element_bytes`), and once the data is exhausted the list stops when
+// the read's allowance of such elements is used up
+// (LcfReader::take_element_past_end).
+template <typename Record, typename ReadElement, std::invocable MakeElement>
+LcfResult<void> read_counted_list(std::vector<Record>& list, LcfReader& reader, std::size_t min_element_bytes,
+                                  MakeElement& make_element, ReadElement&& read_element) {
+  const auto count = reader.read_ber();
+  if (!count) return std::unexpected(count.error());
+  list.clear();
+  const std::int32_t wanted = static_cast<std::int32_t>(*count);
+  if (wanted <= 0) return {};
+  list.reserve(std::min({static_cast<std::size_t>(wanted), reader.remaining() / min_element_bytes,
+                         limits::kListReserve}));
+  for (std::int32_t i = 0; i < wanted; ++i) {
+    if (reader.at_end() && !reader.take_element_past_end()) break;
+    Record element = make_element();
+    if (auto read = read_element(element); !read) return read;
+    list.push_back(std::move(element));
+  }
+  return {};
+}
+
+}  // namespace lcf_list_detail
+
+// A list of records inside a chunk: a BER count, then per element its BER
+// id and its chunks up to id 0. Each element starts from `make_element()`
+// and its id is stored unchanged (no check of order, range or repeats)
+// through `element_id`, a pointer to the id member or a callable giving a
+// reference to it. Like a nested record, the list reads on past its chunk's
+// end. Elements past the end of the data are defaults with id 0, bounded as
+// lcf_list_detail::read_counted_list says.
 template <typename Record, typename ElementId, LcfFieldReader<Record> FieldReader,
           std::invocable MakeElement = DefaultLcfElement<Record>>
   requires std::is_lvalue_reference_v<std::invoke_result_t<ElementId&, Record&>>
 LcfResult<void> read_lcf_record_list(std::vector<Record>& list, ElementId element_id, FieldReader&& read_field,
                                      LcfReader& reader, MakeElement make_element = {}) {
   using Id = std::remove_cvref_t<std::invoke_result_t<ElementId&, Record&>>;
-  const auto count = reader.read_ber();
-  if (!count) return std::unexpected(count.error());
-  list.clear();
-  const std::int32_t wanted = static_cast<std::int32_t>(*count);
-  if (wanted <= 0) return {};
-  list.reserve(std::min({static_cast<std::size_t>(wanted), reader.remaining() / 2, limits::kListReserve}));
-  for (std::int32_t i = 0; i < wanted; ++i) {
-    if (reader.at_end() && !reader.take_element_past_end()) break;
-    Record element = make_element();
+  return lcf_list_detail::read_counted_list(list, reader, 2, make_element, [&](Record& element) -> LcfResult<void> {
     const auto id = reader.read_ber();
     if (!id) return std::unexpected(id.error());
     std::invoke(element_id, element) = static_cast<Id>(*id);
-    if (!reader.at_end()) {
-      if (auto read = read_lcf_chunks(element, read_field, reader); !read) return read;
-    }
-    list.push_back(std::move(element));
-  }
-  return {};
+    if (reader.at_end()) return {};
+    return read_lcf_chunks(element, read_field, reader);
+  });
+}
+
+// The same list without element ids: a BER count, then per element only
+// its chunks up to id 0.
+template <typename Record, LcfFieldReader<Record> FieldReader, std::invocable MakeElement = DefaultLcfElement<Record>>
+LcfResult<void> read_lcf_unnumbered_record_list(std::vector<Record>& list, FieldReader&& read_field,
+                                                LcfReader& reader, MakeElement make_element = {}) {
+  return lcf_list_detail::read_counted_list(list, reader, 1, make_element, [&](Record& element) -> LcfResult<void> {
+    if (reader.at_end()) return {};
+    return read_lcf_chunks(element, read_field, reader);
+  });
 }
 
 }  // namespace corvalen::lcf

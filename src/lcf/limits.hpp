@@ -25,10 +25,11 @@ inline constexpr std::size_t kDefaultElementsPastEnd = 4096;
 inline constexpr std::size_t kLcfRereadFactor = 1;
 
 // Positions of an indexed text list in XML (a save's string variables),
-// which is lengthened to the highest id it names. Ids above the cap are
-// skipped, so a hostile id costs at most this many empty texts (2 MiB)
-// instead of 2^31; games number their string variables far below it, like
-// their switches and variables.
+// which is lengthened to the highest id it names, and of the same list in a
+// binary save, whose skip markers can ask for 3 * 10^10 empty texts. Entries
+// past the cap are dropped, so a hostile id or marker costs at most this
+// many empty texts (2 MiB); games number their string variables far below
+// it, like their switches and variables.
 inline constexpr std::size_t kMaxIndexedStrings = 65536;
 
 // A decoded image holds at most this many bytes of RGBA.
@@ -50,5 +51,32 @@ inline constexpr std::size_t kArchiveEntryBytes = 256u * 1024 * 1024;
 // index, so one deep name costs the square of its length; an index whose
 // directory keys pass this many bytes is refused instead of filling memory.
 inline constexpr std::size_t kArchiveDirectoryKeyBytes = 16u * 1024 * 1024;
+
+// A translation's file read whole (a catalogue, a language's "meta.ini")
+// holds at most this many bytes. The catalogues of a whole game stay far
+// below it, and a parsed catalogue costs a few times its size in memory.
+inline constexpr std::size_t kTranslationFileBytes = 32u * 1024 * 1024;
+
+// A game's meta file ("Meta.ini") is a few lines of text; one larger than
+// this is ignored like an unreadable one.
+inline constexpr std::size_t kMetaFileBytes = 1024u * 1024;
+
+// The registry files of a Wine prefix are scanned line by line. A line
+// longer than this is skipped, and a scan stops after this many bytes of
+// file, so a damaged file or a device posing as one cannot make the
+// run-time package search hold or read without end.
+inline constexpr std::size_t kRegistryLineBytes = 64u * 1024;
+inline constexpr std::size_t kRegistryFileBytes = 256u * 1024 * 1024;
+
+// One resource read from a game's executable (the glyph sheet, the
+// version resource) holds at most this many bytes. Real ones take a few
+// KiB; the size comes from the file, so a hostile one is refused here
+// rather than allocated.
+inline constexpr std::size_t kExeResourceBytes = 4u * 1024 * 1024;
+
+// A save file the host asks to have described holds at most this many
+// bytes; a larger one is refused before any parsing. Real saves take a
+// few KiB to a few hundred.
+inline constexpr std::size_t kDescribedSaveBytes = 16u * 1024 * 1024;
 
 }  // namespace corvalen::limits

@@ -19,7 +19,18 @@ namespace corvalen::lcf {
 // The game's texts are decoded with the named encoding; a name that is not
 // recognised fails at once with an Encoding error, before anything is read.
 LcfResult<Map> read_lmu(std::span<const std::uint8_t> bytes, std::string_view encoding_name);
+// A map name that did not decode (it holds U+FFFD) is decoded again from
+// its stored bytes with the first encoding that takes it cleanly: those the
+// bytes themselves suggest (guess_encodings), then the Japanese, Chinese,
+// Korean and Western code pages. Names no encoding takes, and every other
+// text of the tree, stay as first decoded.
 LcfResult<TreeMap> read_lmt(std::span<const std::uint8_t> bytes, std::string_view encoding_name);
+
+// Every text as its stored bytes, one character per byte, for encoding
+// detection before the game's encoding is known; no encoding is checked
+// and no map name repaired.
+LcfResult<Map> read_lmu_raw(std::span<const std::uint8_t> bytes);
+LcfResult<TreeMap> read_lmt_raw(std::span<const std::uint8_t> bytes);
 
 // XML is read as UTF-8; the records' header stays empty.
 LcfResult<Map> read_lmu_xml(std::span<const std::uint8_t> bytes);

@@ -187,6 +187,10 @@ LcfResult<bool> Terms::read_xml_field(std::string_view name, XmlPullReader& read
   return read_xml_value(this->*found->field, reader, parse_xml_string);
 }
 
+void for_each_term(Terms& terms, const std::function<void(std::string_view name, std::string& text)>& visit) {
+  for (const auto& field : kTermFields) visit(field.name, terms.*field.field);
+}
+
 std::string term_or_default(std::string_view term, std::string_view fallback) {
   return std::string(term == kDefaultTerm ? fallback : term);
 }

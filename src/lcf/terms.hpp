@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -182,6 +183,10 @@ struct Terms {
 
   friend bool operator==(const Terms&, const Terms&) = default;
 };
+
+// Calls `visit` with the name and the text of every term, in record order;
+// the names are those of the XML elements.
+void for_each_term(Terms& terms, const std::function<void(std::string_view name, std::string& text)>& visit);
 
 // `fallback` when `term` is exactly kDefaultTerm (letter case significant),
 // otherwise `term`, even when empty.

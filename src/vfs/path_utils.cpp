@@ -198,8 +198,16 @@ std::string strip_path_prefix(std::string_view prefix, std::string_view path) {
 
 bool is_archive_path(std::string_view name) {
   const std::string lowered = lcf::ascii_lower(name);
+  const std::array<std::string_view, 3> extensions = {".zip", ".tar", ".lzh"};
+  for (const auto extension : extensions)
+    if (std::string_view(lowered).ends_with(extension)) return true;
+  return is_game_package_path(name);
+}
+
+bool is_game_package_path(std::string_view name) {
+  const std::string lowered = lcf::ascii_lower(name);
   const std::string engine_package = fmt::format(".{}", lcf::kEngineFamilyPrefix);
-  const std::array<std::string_view, 6> extensions = {".zip", ".tar", ".lzh", ".corvalen", ".cext", engine_package};
+  const std::array<std::string_view, 3> extensions = {".corvalen", ".cext", engine_package};
   for (const auto extension : extensions)
     if (std::string_view(lowered).ends_with(extension)) return true;
   return false;

@@ -53,6 +53,9 @@ std::string strip_path_prefix(std::string_view prefix, std::string_view path);
 
 // Ends, ASCII case aside, with an archive or game-package extension.
 bool is_archive_path(std::string_view name);
+// Ends, ASCII case aside, with a game-package extension: ".corvalen",
+// ".cext" or the engine family's own.
+bool is_game_package_path(std::string_view name);
 
 // Keeps a relative path inside the folder it is resolved against: refuses
 // NUL bytes, schemes, absolute paths, drive letters and ".." components,

@@ -8,16 +8,18 @@
 
 namespace corvalen::vfs {
 
-VfsResult<Bytes> ReadStream::read_to_end() {
+VfsResult<Bytes> ReadStream::read_to_end() { return read_to_end_capped(*this, limits::kWholeFileBytes); }
+
+VfsResult<Bytes> read_to_end_capped(ReadStream& stream, std::size_t max_bytes) {
   Bytes bytes;
   std::array<std::uint8_t, 64 * 1024> chunk;
   while (true) {
-    const auto count = read(chunk);
+    const auto count = stream.read(chunk);
     if (!count) return std::unexpected(count.error());
     if (*count == 0) return bytes;
-    if (*count > limits::kWholeFileBytes - bytes.size())
-      return std::unexpected(VfsError::io(IoError::own(
-          IoErrorKind::FileTooLarge, fmt::format("file larger than {} bytes", limits::kWholeFileBytes))));
+    if (*count > max_bytes - bytes.size())
+      return std::unexpected(
+          VfsError::io(IoError::own(IoErrorKind::FileTooLarge, fmt::format("file larger than {} bytes", max_bytes))));
     bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(*count));
   }
 }

@@ -30,6 +30,11 @@ class ReadStream {
   virtual VfsResult<Bytes> read_to_end();
 };
 
+// Everything from the stream's position to the end, failing with
+// FileTooLarge past `max_bytes`: for whole-file reads that deserve a
+// tighter bound than read_to_end's.
+VfsResult<Bytes> read_to_end_capped(ReadStream& stream, std::size_t max_bytes);
+
 // commit() finishes a stream and is the only way to learn that its bytes
 // arrived. An atomic writer changes its target only there, and one
 // destroyed without it leaves the target as it was; an appending writer

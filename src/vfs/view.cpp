@@ -68,6 +68,13 @@ std::optional<FileSystemView::Reachable> FileSystemView::list_reachable(std::str
   return Reachable{std::move(directory), std::move(*listed)};
 }
 
+std::string FileSystemView::full_path() const {
+  std::string path = join_path(backend_->root_path(), base_);
+  for (auto parent = backend_->parent_view(); parent; parent = parent->backend()->parent_view())
+    path = join_path(join_path(parent->backend()->root_path(), parent->base()), path);
+  return path;
+}
+
 std::optional<FileSystemView> FileSystemView::subview(std::string_view path) const {
   auto reachable = list_reachable(path);
   if (!reachable) return std::nullopt;

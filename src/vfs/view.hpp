@@ -42,6 +42,11 @@ class FileSystemView {
   bool is_directory() const { return is_directory_; }
   bool is_root() const { return is_root_; }
 
+  // The base as the outermost backend sees it: the backend's root and the
+  // base joined, behind the same of each view an archive was opened from
+  // ("/games/Foo.zip/Sub" for the folder Sub of a mounted Foo.zip).
+  std::string full_path() const;
+
   // A view of base/path sharing backend and tree, when that lists as a
   // directory; the empty path gives the base again.
   std::optional<FileSystemView> subview(std::string_view path) const;

@@ -1,0 +1,52 @@
+// Feeds arbitrary bytes to the host's save description, as a file from the
+// save browser, with the options the host may send. Whatever the bytes, the
+// answer is one of the three results, written whole (NUL-terminated,
+// well-formed UTF-8 JSON within the capacity) or not at all. Bytes that read
+// as a global save must also survive a write and read back unchanged.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "interpreter/global_save.hpp"
+#include "ios/save_description.hpp"
+#include "lcf/unicode.hpp"
+
+namespace {
+
+void check_answer(std::span<const std::uint8_t> bytes, const char* options, std::size_t capacity) {
+  std::string buffer(capacity, '\xAA');
+  const std::int32_t result = corvalen::ios::describe_save(bytes.data(), bytes.size(), options, buffer.data(), capacity);
+  if (result != 1 && result != -1 && result != -2) __builtin_trap();
+  const std::size_t end = buffer.find('\0');
+  if (end == std::string::npos) {
+    // Nothing written: the buffer is untouched.
+    if (std::ranges::any_of(buffer, [](char c) { return c != '\xAA'; })) __builtin_trap();
+    return;
+  }
+  if (result == -2) __builtin_trap();
+  const std::string_view answer(buffer.data(), end);
+  if (!answer.starts_with('{') || !answer.ends_with('}') || !corvalen::lcf::is_valid_utf8(answer)) __builtin_trap();
+}
+
+void check_global_save(std::span<const std::uint8_t> bytes) {
+  corvalen::interpreter::GlobalSave save;
+  if (!save.parse(bytes)) return;
+  corvalen::interpreter::GlobalSave again;
+  if (!again.parse(save.serialize()) || again != save) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  for (const char* options : {static_cast<const char*>(nullptr), R"({"fileName":"Save05.dyn","encoding":"932"})",
+                              R"({"file_name":"Save01.nsd","encoding":"auto"})"}) {
+    check_answer(bytes, options, 4096);
+    check_answer(bytes, options, 64);
+  }
+  check_global_save(bytes);
+  return 0;
+}

@@ -1,0 +1,85 @@
+#include "interpreter/global_save.hpp"
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+#include "lcf/data_file.hpp"
+#include "lcf/lcf_reader.hpp"
+#include "lcf/lcf_writer.hpp"
+#include "lcf/unicode.hpp"
+
+namespace corvalen::interpreter {
+namespace {
+
+constexpr std::int32_t kSwitchesChunk = 1;
+constexpr std::int32_t kVariablesChunk = 2;
+
+std::int32_t read_le_i32(std::span<const std::uint8_t> bytes) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+                                   static_cast<std::uint32_t>(bytes[2]) << 16 |
+                                   static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+void write_le_i32(lcf::LcfWriter& writer, std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  writer.write_bytes(std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+                                                 static_cast<std::uint8_t>(bits >> 16),
+                                                 static_cast<std::uint8_t>(bits >> 24)});
+}
+
+}  // namespace
+
+lcf::Bytes GlobalSave::serialize() const {
+  lcf::LcfWriter writer(false, "");
+  writer.write_ber(static_cast<std::uint32_t>(kGlobalSaveHeader.size()));
+  writer.write_bytes(lcf::as_bytes(kGlobalSaveHeader));
+  writer.write_byte(kSwitchesChunk);
+  writer.write_ber(static_cast<std::uint32_t>(switches.size()));
+  for (std::size_t i = 0; i < switches.size(); ++i) writer.write_byte(switches.get(i) ? 1 : 0);
+  writer.write_byte(kVariablesChunk);
+  writer.write_ber(static_cast<std::uint32_t>(variables.size() * 4));
+  for (const std::int32_t value : variables) write_le_i32(writer, value);
+  return std::move(writer).into_bytes();
+}
+
+bool GlobalSave::parse(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return false;
+  auto reader = lcf::LcfReader::raw(bytes);
+  if (!lcf::read_lcf_header(reader, kGlobalSaveHeader)) return false;
+  // The chunk loop reads its integers as the LCF reader does: at the end of
+  // the data an integer is 0, and one cut off by the end stops the read
+  // with what came before it.
+  while (!reader.at_end()) {
+    const auto id = reader.read_ber();
+    if (!id) return true;
+    const auto length = reader.read_ber();
+    if (!length) return true;
+    const std::int32_t signed_length = static_cast<std::int32_t>(*length);
+    const std::uint64_t size = signed_length < 0 ? 0 : static_cast<std::uint64_t>(signed_length);
+    switch (static_cast<std::int32_t>(*id)) {
+      case kSwitchesChunk: {
+        auto flags = reader.read_flag_set(size);
+        if (!flags) return false;
+        switches = std::move(*flags);
+        break;
+      }
+      case kVariablesChunk: {
+        const auto data = reader.read_bytes(size);
+        if (!data) return false;
+        std::vector<std::int32_t> values;
+        values.reserve(data->size() / 4);
+        for (std::size_t at = 0; at + 4 <= data->size(); at += 4) values.push_back(read_le_i32(data->subspan(at, 4)));
+        variables = std::move(values);
+        break;
+      }
+      default:
+        // Id 0 included: only at the very end does it mark the end.
+        reader.seek(reader.chunk_end(reader.position(), static_cast<std::int64_t>(size)));
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace corvalen::interpreter

@@ -1,0 +1,190 @@
+// The corpus check over the committed test games and over damaged copies of
+// them made here.
+#include "corpus.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lcf/database.hpp"
+#include "lcf/encoding.hpp"
+#include "lcf/lsd.hpp"
+#include "lcf/map_file.hpp"
+#include "vfs/vfs_fixtures.hpp"
+
+namespace corvalen::corpus {
+namespace {
+
+using vfs::test::TempDir;
+
+const std::string kGames = std::string(CORVALEN_TEST_DATA_DIR) + "/games";
+// "アレ", the start of the hero's name in the save of the Shift_JIS game.
+constexpr std::string_view kSavedHeroName = "\x83\x41\x83\x8C";
+
+struct CorpusRun {
+  int status;
+  std::vector<std::string> lines;
+};
+
+CorpusRun run(const std::vector<std::string>& folders) {
+  std::ostringstream out;
+  const int status = run_corpus({.folders = folders}, out);
+  CorpusRun result{status, {}};
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) result.lines.push_back(line);
+  return result;
+}
+
+bool has_line(const CorpusRun& result, const std::string& line) {
+  return std::ranges::find(result.lines, line) != result.lines.end();
+}
+
+std::string dump(const CorpusRun& result) {
+  std::string all;
+  for (const auto& line : result.lines) all += line + "\n";
+  return all;
+}
+
+// A copy of the committed test games, to damage.
+class GamesCopy {
+ public:
+  GamesCopy() { std::filesystem::copy(kGames, dir_.path(), std::filesystem::copy_options::recursive); }
+  const std::string& path() const { return dir_.path(); }
+  std::string bytes(const std::string& file) const { return dir_.read(file); }
+  void write(const std::string& file, const std::string& bytes) const { dir_.write(file, bytes); }
+  void change(const std::string& file, const std::function<void(std::string&)>& damage) const {
+    std::string content = bytes(file);
+    damage(content);
+    write(file, content);
+  }
+
+ private:
+  TempDir dir_;
+};
+
+lcf::Bytes bytes_of(const std::string& text) { return lcf::Bytes(text.begin(), text.end()); }
+
+TEST(Corpus, TestGamesPass) {
+  const CorpusRun result = run({kGames});
+  EXPECT_EQ(result.status, 0) << dump(result);
+  for (const std::string& line : {
+           kGames + "/demo: encoding " + lcf::encoding_from_locale() + ", 1 maps, 0 saves",
+           kGames + "/demo-lcf: encoding windows-1252, 1 maps, 0 saves",
+           kGames + "/shift-jis: encoding ibm-943_P15A-2003, 1 maps, 1 saves",
+           kGames + "/windows-1252: encoding ibm-5348_P100-1997, 1 maps, 1 saves",
+           std::string("14 passed, 0 failed"),
+       }) {
+    EXPECT_TRUE(has_line(result, line)) << line << "\nin:\n" << dump(result);
+  }
+}
+
+TEST(Corpus, DamagedFilesAreReportedWithTheirError) {
+  const GamesCopy games;
+  const auto truncate_to = [](std::size_t size) { return [size](std::string& bytes) { bytes.resize(size); }; };
+  // Cut inside the text that follows, which then runs past the end.
+  const auto cut_inside = [](std::string_view text) {
+    return [text](std::string& bytes) { bytes.resize(bytes.find(text) + 2); };
+  };
+  // A header of the right length with one letter changed.
+  games.change("shift-jis/RPG_RT.lmt", [](std::string& bytes) { bytes[1] = 'M'; });
+  games.change("demo-lcf/RPG_RT.ldb", truncate_to(5));
+  games.change("windows-1252/Save01.lsd", truncate_to(0));
+  // Only the XML declaration is left.
+  games.change("demo/LOAM_RT.nmt", truncate_to(38));
+  // A byte that is not UTF-8 in the event's message.
+  games.change("demo/Map0001.nmu", [](std::string& bytes) { bytes[bytes.find("Welcome")] = '\xFF'; });
+  games.change("demo-lcf/Map0001.lmu", cut_inside("Welcome"));
+  games.change("shift-jis/Save01.lsd", cut_inside(kSavedHeroName));
+
+  const auto failed = [&](const std::string& file, const std::string& error) {
+    return "FAILED " + games.path() + "/" + file + ": " + error;
+  };
+  const auto error_of = [](const auto& result) { return result ? "no error" : result.error().format_message(); };
+  const std::string expected[] = {
+      failed("shift-jis/RPG_RT.lmt", "invalid LCF header: expected LcfMapTree, got McfMapTree"),
+      failed("demo-lcf/RPG_RT.ldb", "unexpected EOF at offset 1"),
+      failed("windows-1252/Save01.lsd", "invalid LCF header: expected LcfSaveData, got "),
+      failed("demo/LOAM_RT.nmt", "XML error: unexpected EOF waiting for root <LMT>"),
+      failed("demo/Map0001.nmu", error_of(lcf::read_lmu_xml(bytes_of(games.bytes("demo/Map0001.nmu"))))),
+      failed("demo-lcf/Map0001.lmu", error_of(lcf::read_lmu(bytes_of(games.bytes("demo-lcf/Map0001.lmu")), ""))),
+      failed("shift-jis/Save01.lsd", error_of(lcf::read_lsd(bytes_of(games.bytes("shift-jis/Save01.lsd")), "932"))),
+      "7 passed, 7 failed",
+  };
+  const CorpusRun result = run({games.path()});
+  EXPECT_NE(result.status, 0);
+  for (const auto& line : expected) {
+    EXPECT_TRUE(has_line(result, line)) << line << "\nin:\n" << dump(result);
+    EXPECT_FALSE(line.ends_with("no error")) << line;
+  }
+}
+
+TEST(Corpus, FlippedBytesNeverCrash) {
+  // Every data file of every game gets bytes flipped at a spread of places;
+  // whatever the readers make of it, each run ends with its count.
+  const char* files[] = {"demo/LOAM_RT.ndb",     "demo/LOAM_RT.nmt",        "demo/Map0001.nmu",
+                         "demo-lcf/RPG_RT.ldb",  "demo-lcf/RPG_RT.lmt",     "demo-lcf/Map0001.lmu",
+                         "shift-jis/Save01.lsd", "windows-1252/RPG_RT.ldb", "windows-1252/Save01.lsd"};
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    const GamesCopy games;
+    for (const char* file : files) {
+      games.change(file, [seed](std::string& bytes) {
+        for (std::size_t i = seed * 7 % 13; i < bytes.size(); i += 17 + seed) bytes[i] = static_cast<char>(~bytes[i]);
+      });
+    }
+    const CorpusRun result = run({games.path()});
+    ASSERT_FALSE(result.lines.empty());
+    EXPECT_TRUE(result.lines.back().ends_with(" failed")) << dump(result);
+  }
+}
+
+TEST(Corpus, LossySavesPassButAreReported) {
+  const GamesCopy games;
+  // The hero's name begins with a byte no Shift_JIS text holds.
+  games.change("shift-jis/Save01.lsd", [](std::string& bytes) {
+    const auto at = bytes.find(kSavedHeroName);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = '\xFF';
+  });
+  const CorpusRun result = run({games.path() + "/shift-jis"});
+  EXPECT_EQ(result.status, 0) << dump(result);
+  EXPECT_TRUE(has_line(
+      result, "LOSSY " + games.path() + "/shift-jis/Save01.lsd: texts did not decode cleanly in ibm-943_P15A-2003"))
+      << dump(result);
+  EXPECT_EQ(result.lines.back(), "4 passed, 0 failed");
+}
+
+TEST(Corpus, TheIniEncodingComesFirst) {
+  const GamesCopy games;
+  games.write("demo-lcf/RPG_RT.ini", "[RPG_RT]\r\nGameTitle=Loam Demo\r\n[Corvalen]\r\nEncoding=932\r\n");
+  games.write("windows-1252/RPG_RT.ini", "[Loamkin]\r\nEncoding=Big5x\r\n");
+  const CorpusRun result = run({games.path() + "/demo-lcf", games.path() + "/windows-1252"});
+  EXPECT_NE(result.status, 0);
+  EXPECT_TRUE(has_line(result, games.path() + "/demo-lcf: encoding ibm-943_P15A-2003, 1 maps, 0 saves"))
+      << dump(result);
+  for (const char* file : {"RPG_RT.ldb", "RPG_RT.lmt", "Map0001.lmu", "Save01.lsd"}) {
+    const std::string line =
+        "FAILED " + games.path() + "/windows-1252/" + file + ": encoding error: unsupported encoding: Big5x";
+    EXPECT_TRUE(has_line(result, line)) << line << "\nin:\n" << dump(result);
+  }
+}
+
+TEST(Corpus, FoldersWithoutGamesFail) {
+  const TempDir empty;
+  empty.write("notes/readme.txt", "no game here");
+  const CorpusRun none = run({empty.path()});
+  EXPECT_NE(none.status, 0);
+  EXPECT_EQ(none.lines, (std::vector<std::string>{"no game folder found", "0 passed, 0 failed"}));
+
+  const CorpusRun missing = run({empty.path() + "/missing"});
+  EXPECT_NE(missing.status, 0);
+  EXPECT_EQ(missing.lines,
+            (std::vector<std::string>{"FAILED " + empty.path() + "/missing: not a folder", "0 passed, 1 failed"}));
+}
+
+}  // namespace
+}  // namespace corvalen::corpus

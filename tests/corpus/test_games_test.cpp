@@ -1,0 +1,89 @@
+// The committed test games: the binary ones are what the generator makes,
+// the demo reads the same in both forms, and detection finds the encoding
+// of each binary game from its files.
+#include "support/test_games.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "lcf/database.hpp"
+#include "lcf/encoding.hpp"
+#include "lcf/map_file.hpp"
+#include "vfs/game_encoding.hpp"
+#include "vfs/native_fs.hpp"
+
+namespace corvalen::corpus {
+namespace {
+
+const std::string kGames = std::string(CORVALEN_TEST_DATA_DIR) + "/games";
+
+lcf::Bytes read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << "cannot open " << path;
+  return lcf::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+template <typename Record>
+Record value_of(lcf::LcfResult<Record> result, const std::string& what) {
+  EXPECT_TRUE(result) << what << ": " << result.error().format_message();
+  return result.value_or(Record{});
+}
+
+TEST(TestGames, CommittedFilesAreWhatTheGeneratorMakes) {
+  // After a change to the generator: corvalen-make-test-games tests/data/games
+  for (const auto& file : test::generated_test_game_files()) {
+    EXPECT_EQ(read_file(kGames + "/" + file.path), file.bytes) << file.path << " is not what the generator makes";
+  }
+}
+
+TEST(TestGames, DemoReadsTheSameInBothForms) {
+  const std::string xml = kGames + "/demo/";
+  const std::string lcf = kGames + "/demo-lcf/";
+
+  auto database = value_of(lcf::read_ldb(read_file(lcf + "RPG_RT.ldb"), "windows-1252"), "RPG_RT.ldb");
+  EXPECT_EQ(database.header, "LcfDataBase");
+  database.header.clear();
+  EXPECT_EQ(value_of(lcf::read_ldb_xml(read_file(xml + "LOAM_RT.ndb")), "LOAM_RT.ndb"), database);
+
+  auto tree = value_of(lcf::read_lmt(read_file(lcf + "RPG_RT.lmt"), "windows-1252"), "RPG_RT.lmt");
+  tree.header.clear();
+  EXPECT_EQ(value_of(lcf::read_lmt_xml(read_file(xml + "LOAM_RT.nmt")), "LOAM_RT.nmt"), tree);
+
+  auto map = value_of(lcf::read_lmu(read_file(lcf + "Map0001.lmu"), "windows-1252"), "Map0001.lmu");
+  map.header.clear();
+  EXPECT_EQ(value_of(lcf::read_lmu_xml(read_file(xml + "Map0001.nmu")), "Map0001.nmu"), map);
+  // Not two empty records: the game has its hero, its map and its event.
+  ASSERT_EQ(database.actors.size(), 1u);
+  EXPECT_EQ(database.actors[0].name, "Alex");
+  EXPECT_EQ(tree.start.party_map_id, 1);
+  EXPECT_EQ(map.lower_layer.size(), 300u);
+  ASSERT_EQ(map.events.size(), 1u);
+  EXPECT_EQ(map.events[0].pages.at(0).event_commands.at(0).string, "Welcome to Loam.");
+}
+
+TEST(TestGames, EncodingIsChosenFromTheGamesOwnTexts) {
+  struct Case {
+    const char* folder;
+    std::string encoding;
+  };
+  const Case cases[] = {
+      {"demo-lcf", "windows-1252"},
+      // The database's terms alone decide.
+      {"shift-jis", "ibm-943_P15A-2003"},
+      // ASCII menu terms: the map's message and the map names decide.
+      {"windows-1252", "ibm-5348_P100-1997"},
+      // Nothing to guess from in XML: the locale's code page.
+      {"demo", lcf::encoding_from_locale()},
+  };
+  for (const auto& c : cases) {
+    const auto game = vfs::FileSystemView::from_filesystem(std::make_shared<vfs::NativeFs>(kGames + "/" + c.folder));
+    EXPECT_EQ(choose_game_encoding(game), c.encoding) << c.folder;
+  }
+}
+
+}  // namespace
+}  // namespace corvalen::corpus

@@ -1,0 +1,232 @@
+#include "ios/game_inspection.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ios/pinned_locale.hpp"
+#include "support/archive_writer.hpp"
+#include "support/pe_builder.hpp"
+#include "support/test_games.hpp"
+#include "vfs/vfs_fixtures.hpp"
+
+namespace corvalen::ios {
+namespace {
+
+using test::pinned_locale;
+using Strings = std::vector<std::string>;
+
+std::string as_text(const lcf::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// The files of one generated test game, by their name inside the game.
+std::vector<std::pair<std::string, std::string>> game_files(std::string_view game) {
+  std::vector<std::pair<std::string, std::string>> files;
+  const std::string prefix = std::string(game) + "/";
+  for (const auto& file : test::generated_test_game_files()) {
+    if (file.path.starts_with(prefix)) files.emplace_back(file.path.substr(prefix.size()), as_text(file.bytes));
+  }
+  return files;
+}
+
+// The binary demo game (RPG Maker 2000, ASCII texts) in `folder`, with
+// "RPG_RT.ini" replaced by `ini` (none when empty).
+void write_demo(const vfs::test::TempDir& dir, std::string_view folder, std::string_view ini) {
+  for (const auto& [name, bytes] : game_files("demo-lcf")) {
+    if (name != "RPG_RT.ini") dir.write(std::string(folder) + "/" + name, bytes);
+  }
+  if (!ini.empty()) dir.write(std::string(folder) + "/RPG_RT.ini", ini);
+}
+
+GameInspection inspect(const std::string& path) { return inspect_game_folder(path, pinned_locale()); }
+
+TEST(GameInspection, GameWithoutIniIsNamedAfterItsFolder) {
+  const vfs::test::TempDir dir;
+  write_demo(dir, "My Game", "");
+  dir.make_dir("My Game/sub");
+  for (const std::string suffix : {"", "/"}) {
+    const GameInspection game = inspect(dir / "My Game" + suffix);
+    EXPECT_EQ(game.status, 1);
+    EXPECT_TRUE(game.valid);
+    EXPECT_EQ(game.title, "My Game");
+    EXPECT_FALSE(game.full_package);
+    EXPECT_TRUE(game.requires_rtp);
+    EXPECT_EQ(game.rtp_name, "RPG Maker 2000 RTP");
+    EXPECT_EQ(game.warnings, Strings{"Game does not set FullPackageFlag=1 and may reference RPG Maker 2000 RTP"});
+    EXPECT_EQ(game.identity_paths, (Strings{"RPG_RT.ldb", "RPG_RT.lmt"}));
+  }
+  EXPECT_EQ(inspect(dir / "My Game/sub/..").title, "Corvalen Game");
+}
+
+TEST(GameInspection, GameIniSettings) {
+  struct Case {
+    std::string_view ini;
+    std::int32_t width, height;
+    bool full_package;
+    std::string_view title;
+  };
+  const Case cases[] = {
+      {"[RPG_RT]\nGameTitle=  Spaced  \n", 320, 240, false, "Spaced"},
+      {"[RPG_RT]\nWinW=8\n", 16, 240, false, "game"},
+      {"[RPG_RT]\nWinH=600\nWinW=800\n", 800, 600, false, "game"},
+      {"[RPG_RT]\nWinW=99999999999\n", 2147483647, 240, false, "game"},
+      {"[RPG_RT]\nFullPackageFlag= 1 \n", 320, 240, true, "game"},
+      {"[RPG_RT]\nFullPackageFlag=true\n", 320, 240, false, "game"},
+  };
+  for (const Case& c : cases) {
+    const vfs::test::TempDir dir;
+    write_demo(dir, "game", c.ini);
+    const GameInspection game = inspect(dir / "game");
+    EXPECT_EQ(game.status, 1) << c.ini;
+    EXPECT_EQ(game.width, c.width) << c.ini;
+    EXPECT_EQ(game.height, c.height) << c.ini;
+    EXPECT_EQ(game.full_package, c.full_package) << c.ini;
+    EXPECT_EQ(game.requires_rtp, !c.full_package) << c.ini;
+    EXPECT_EQ(game.warnings.empty(), c.full_package) << c.ini;
+    EXPECT_EQ(game.title, c.title) << c.ini;
+  }
+}
+
+TEST(GameInspection, PatchesFromMarkerFilesUnlessTheEngineIniSetsAny) {
+  const vfs::test::TempDir dir;
+  write_demo(dir, "detected", "[RPG_RT]\n");
+  for (const char* marker : {"harmony.dll", "DynLoader.dll", "warp.dll", "accord.dll"})
+    dir.write(std::string("detected/") + marker, "");
+  EXPECT_EQ(inspect(dir / "detected").patches,
+            (Strings{"DynRPG", "Ineluki Key Patch", "Maniac Patch (1)", "Power Mode 2003 (1)"}));
+
+  write_demo(dir, "configured", "[RPG_RT]\n");
+  dir.write("configured/accord.dll", "");
+  dir.write("configured/harmony.dll", "");
+  dir.write("configured/CORVALEN.INI", "[Patch]\nPicUnlock=1\n");
+  const GameInspection configured = inspect(dir / "configured");
+  EXPECT_EQ(configured.patches, Strings{"Unlock Pictures"});
+  EXPECT_EQ(configured.identity_paths, (Strings{"CORVALEN.INI", "RPG_RT.ini", "RPG_RT.ldb", "RPG_RT.lmt"}));
+}
+
+TEST(GameInspection, UnusableGames) {
+  struct Case {
+    std::string_view name;
+    std::string_view file;
+    std::string_view content;
+    std::string_view warning;
+  };
+  const Case cases[] = {
+      {"corrupt-ldb", "RPG_RT.ldb", "LcfDataBase but not really", "Corrupt or unsupported LDB file: RPG_RT.ldb"},
+      {"corrupt-lmt", "RPG_RT.lmt", "\x0aLcfMapTree\xff\xff\xff\xff", "Corrupt or unsupported LMT file: RPG_RT.lmt"},
+  };
+  for (const Case& c : cases) {
+    const vfs::test::TempDir dir;
+    write_demo(dir, "game", "");
+    dir.write("game/" + std::string(c.file), c.content);
+    const GameInspection game = inspect(dir / "game");
+    EXPECT_EQ(game.status, -1) << c.name;
+    EXPECT_FALSE(game.valid) << c.name;
+    EXPECT_EQ(game.warnings, Strings{std::string(c.warning)}) << c.name;
+  }
+}
+
+TEST(GameInspection, XmlProjectFailures) {
+  struct Case {
+    std::string_view database;
+    std::string_view warning;
+  };
+  const Case cases[] = {
+      {"plain text, no XML", "Corrupt Corvalen XML database: LOAM_RT.ndb"},
+      {"<LDB>\xff</LDB>", "Failed to read LOAM_RT.ndb"},
+  };
+  for (const Case& c : cases) {
+    const vfs::test::TempDir dir;
+    dir.write("game/LOAM_RT.nmt", "");
+    dir.write("game/LOAM_RT.ndb", c.database);
+    const GameInspection game = inspect(dir / "game");
+    EXPECT_EQ(game.status, -1) << c.warning;
+    EXPECT_EQ(game.warnings, Strings{std::string(c.warning)});
+  }
+}
+
+TEST(GameInspection, TitlePictureLanguagesAndSaves) {
+  const vfs::test::TempDir dir;
+  write_demo(dir, "game", "[RPG_RT]\nFullPackageFlag=1\n");
+  dir.write("game/Title/b.png", "");
+  dir.write("game/Title/a.BMP", "");
+  dir.write("game/Title/0.txt", "");
+  dir.write("game/Language/German/readme.txt", "");
+  dir.write("game/Save01.lsd", "");
+  dir.write("game/save2.lsd", "");
+  dir.write("game/Save02.lsd.bak", "");
+  const GameInspection game = inspect(dir / "game");
+  EXPECT_EQ(game.title_image, "Title/a.BMP");
+  EXPECT_TRUE(game.has_translations);
+  EXPECT_EQ(game.languages, Strings{"German"});
+  EXPECT_EQ(game.save_count, 2u);
+  EXPECT_EQ(game.map_count, 1u);
+}
+
+TEST(GameInspection, GameInsideZipArchiveHasNoSaves) {
+  const vfs::test::TempDir dir;
+  std::vector<test::ZipEntrySpec> entries;
+  for (const auto& [name, bytes] : game_files("demo-lcf")) entries.push_back(test::zip_file(name, bytes));
+  entries.push_back(test::zip_file("Save01.lsd", ""));
+  const lcf::Bytes zip = test::write_zip(entries);
+  dir.write("folder/game.zip", as_text(zip));
+  const GameInspection game = inspect(dir / "folder/game.zip");
+  EXPECT_EQ(game.status, 1);
+  EXPECT_EQ(game.title, "Loam Demo");
+  EXPECT_EQ(game.save_count, 0u);
+}
+
+// An executable whose version resource names the updated RPG Maker 2003
+// build (with the Maniac patch level 1 that build implies).
+std::string rpg2003_executable() {
+  test::PeSpec spec;
+  spec.resources.push_back({std::uint32_t{16}, {{std::uint32_t{1}, test::version_resource({1, 1, 2, 1}, {}), {}}}});
+  return as_text(test::build_pe(spec));
+}
+
+TEST(GameInspection, EngineFromAnExecutableInsideTheGameOnly) {
+  const vfs::test::TempDir dir;
+  dir.write("elsewhere/Player.exe", rpg2003_executable());
+  struct Case {
+    std::string engine_ini;
+    std::string_view executable;
+    std::string_view variant;
+    Strings patches;
+  };
+  const Case cases[] = {
+      {"", "rpg_rt.EXE", "rpg2k3", {"Maniac Patch (1)"}},
+      {"[Game]\nEnginePath=Player.exe\n", "Player.exe", "rpg2k3", {"Maniac Patch (1)"}},
+      // Names that leave the game folder are ignored; there is no
+      // RPG_RT.exe, so the database decides.
+      {"[Game]\nEnginePath=../elsewhere/Player.exe\n", "", "rpg2k", {}},
+      {"[Game]\nEnginePath=" + (dir / "elsewhere/Player.exe") + "\n", "", "rpg2k", {}},
+  };
+  for (const Case& c : cases) {
+    const std::string game = "game" + std::to_string(&c - cases);
+    write_demo(dir, game, "");
+    if (!c.engine_ini.empty()) dir.write(game + "/Corvalen.ini", c.engine_ini);
+    if (!c.executable.empty()) dir.write(game + "/" + std::string(c.executable), rpg2003_executable());
+    const GameInspection inspection = inspect(dir / game);
+    EXPECT_EQ(inspection.variant, c.variant) << c.engine_ini;
+    EXPECT_EQ(inspection.patches, c.patches) << c.engine_ini;
+  }
+}
+
+TEST(GameInspection, ManiacCommandsMarkTheDatabase) {
+  lcf::Database database;
+  EXPECT_FALSE(database_uses_maniac(database));
+  database.commonevents.push_back({});
+  database.commonevents.back().trigger = 7;
+  EXPECT_TRUE(database_uses_maniac(database));
+  database.commonevents.back().trigger = 5;
+  lcf::EventCommand maniac_command;
+  maniac_command.code = 3099;
+  database.troops.emplace_back().pages.emplace_back().event_commands.push_back(maniac_command);
+  EXPECT_TRUE(database_uses_maniac(database));
+  database.troops.back().pages.back().event_commands.back().code = 3100;
+  EXPECT_FALSE(database_uses_maniac(database));
+}
+
+}  // namespace
+}  // namespace corvalen::ios

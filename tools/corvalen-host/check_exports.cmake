@@ -1,0 +1,17 @@
+# The dynamic symbol table defines exactly the two plug-in entries.
+find_program(NM nm REQUIRED)
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+  OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed (${status})")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+set(names)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^.* " "" name "${line}")
+  list(APPEND names ${name})
+endforeach()
+list(SORT names)
+if(NOT names STREQUAL "qm_android_copy_text_layout_v1;qm_android_engine_plugin_v1")
+  message(FATAL_ERROR "unexpected exports: ${names}")
+endif()
