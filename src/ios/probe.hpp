@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ios/game_inspection.hpp"
+#include "ios/game_folder.hpp"
 #include "lcf/environment.hpp"
 
 namespace corvalen::ios {

@@ -1,4 +1,4 @@
-#include "ios/game_inspection.hpp"
+#include "ios/game_folder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ios/game_inspection.hpp"
+#include "ios/game_folder.hpp"
 
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -69,7 +69,7 @@ bool is_japanese_encoding(std::string_view name) {
   return name == "932" || name == "shift_jis" || name == "Shift_JIS" || name == "ibm-943_P15A-2003";
 }
 
-// The engine INI ("Corvalen.ini", else the family's "Loamkin.ini").
+// The engine INI: "Corvalen.ini", else "Loamkin.ini".
 void load_engine_ini(const vfs::FileSystemView& view, runtime::GameConfig& config, GameInspection& result) {
   auto found = find_name(view, "Corvalen.ini");
   if (!found) found = find_name(view, "Loamkin.ini");

@@ -1,10 +1,10 @@
-// The pieces of the game-folder inspection that read one record each: the
-// title picture, the patch list, the Maniac test and the language ids.
+// What the folder check learns from one record each: the title picture,
+// the patch list, the Maniac test and the language ids.
 #include <fmt/format.h>
 
 #include <algorithm>
 
-#include "ios/game_inspection.hpp"
+#include "ios/game_folder.hpp"
 #include "lcf/unicode.hpp"
 #include "vfs/asset_extensions.hpp"
 
