@@ -2,6 +2,7 @@
 // them made here.
 #include "corpus.hpp"
 
+#include "support/test_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +23,7 @@ namespace {
 
 using vfs::test::TempDir;
 
-const std::string kGames = std::string(CORVALEN_TEST_DATA_DIR) + "/games";
+const std::string kGames = (corvalen::test::test_data_dir() / "games").string();
 // "アレ", the start of the hero's name in the save of the Shift_JIS game.
 constexpr std::string_view kSavedHeroName = "\x83\x41\x83\x8C";
 

@@ -3,6 +3,7 @@
 // of each binary game from its files.
 #include "support/test_games.hpp"
 
+#include "support/test_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,7 +20,7 @@
 namespace corvalen::corpus {
 namespace {
 
-const std::string kGames = std::string(CORVALEN_TEST_DATA_DIR) + "/games";
+const std::string kGames = (corvalen::test::test_data_dir() / "games").string();
 
 lcf::Bytes read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

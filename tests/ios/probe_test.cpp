@@ -1,5 +1,6 @@
 #include "ios/probe.hpp"
 
+#include "support/test_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace {
 
 using test::pinned_locale;
 
-const std::string kGames = std::string(CORVALEN_TEST_DATA_DIR) + "/games";
+const std::string kGames = (corvalen::test::test_data_dir() / "games").string();
 
 std::string read_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

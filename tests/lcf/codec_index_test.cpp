@@ -1,6 +1,7 @@
 // The generated index tables against the digests recorded when they were
 // generated: a table edited by hand, cut short or regenerated from other
 // data fails here.
+#include "support/test_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "lcf/unicode.hpp"
 
+#include "support/test_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -41,8 +42,8 @@ std::string parse_code_points(std::string_view field) {
 }
 
 TEST(UnicodeNormalization, NormalizationTestFile) {
-  const auto text = read_unicode_data(CORVALEN_NORMALIZATION_TEST);
-  ASSERT_FALSE(text.empty()) << "cannot read " << CORVALEN_NORMALIZATION_TEST;
+  const auto text = read_unicode_data(test::normalization_test_file());
+  ASSERT_FALSE(text.empty()) << "cannot read " << test::normalization_test_file();
   std::istringstream lines(text);
   std::string line;
   int checked = 0, failures = 0;
@@ -148,7 +149,7 @@ TEST(UnicodeUtf8, UnencodableValuesBecomeReplacementCharacters) {
 }
 
 TEST(UnicodeWhiteSpace, MatchesPropList) {
-  const auto text = read_unicode_data(CORVALEN_UNICODE_DATA_DIR "/PropList.txt");
+  const auto text = read_unicode_data(test::unicode_data_dir() / "PropList.txt");
   ASSERT_FALSE(text.empty());
   std::vector<bool> expected(0x110000, false);
   std::istringstream lines(text);

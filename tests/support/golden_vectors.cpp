@@ -1,5 +1,7 @@
 #include "support/golden_vectors.hpp"
 
+#include "support/test_paths.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,8 +40,6 @@ bool parse_code_points(std::string_view text, std::vector<char32_t>& out) {
 }
 
 }  // namespace
-
-std::filesystem::path test_data_dir() { return CORVALEN_TEST_DATA_DIR; }
 
 std::vector<GoldenVector> read_golden_vectors(const std::filesystem::path& file) {
   std::vector<GoldenVector> vectors;

@@ -30,6 +30,4 @@ std::vector<GoldenVector> read_golden_vectors(const std::filesystem::path& file)
 // Every golden file ("golden_*.txt") under tests/data/encoding, sorted.
 std::vector<std::filesystem::path> golden_vector_files();
 
-std::filesystem::path test_data_dir();
-
 }  // namespace corvalen::test

@@ -1,0 +1,12 @@
+#pragma once
+// Where the tests find their data: the checkout's tests/data folder and the
+// system's Unicode data files.
+#include <filesystem>
+
+namespace corvalen::test {
+
+std::filesystem::path test_data_dir();
+std::filesystem::path unicode_data_dir();
+std::filesystem::path normalization_test_file();
+
+}  // namespace corvalen::test
