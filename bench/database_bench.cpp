@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "lcf/database.hpp"
-#include "lcf/lcf_writer.hpp"
+#include "lcf/database/database.hpp"
+#include "lcf/reader/lcf_writer.hpp"
 
 namespace {
 

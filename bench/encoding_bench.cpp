@@ -2,7 +2,7 @@
 // goes through them.
 #include <benchmark/benchmark.h>
 
-#include "lcf/encoding.hpp"
+#include "lcf/text/encoding.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lcf/lcf_reader.hpp"
-#include "lcf/lcf_writer.hpp"
+#include "lcf/reader/lcf_reader.hpp"
+#include "lcf/reader/lcf_writer.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "interpreter/global_save.hpp"
 #include "ios/save_description.hpp"
-#include "lcf/unicode.hpp"
+#include "lcf/text/unicode.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lcf/lcf_reader.hpp"
+#include "lcf/reader/lcf_reader.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "lcf/database.hpp"
+#include "lcf/database/database.hpp"
 
 namespace {
 

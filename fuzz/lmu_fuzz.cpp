@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "lcf/lcf_reader.hpp"
-#include "lcf/map_file.hpp"
+#include "lcf/reader/lcf_reader.hpp"
+#include "lcf/map/map_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);

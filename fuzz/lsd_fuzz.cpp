@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "lcf/lsd.hpp"
+#include "lcf/save/lsd.hpp"
 
 namespace {
 

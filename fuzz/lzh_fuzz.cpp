@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "vfs/lzh_decoder.hpp"
-#include "vfs/lzh_fs.hpp"
-#include "vfs/memory_stream.hpp"
+#include "vfs/archive/lzh_decoder.hpp"
+#include "vfs/archive/lzh_fs.hpp"
+#include "vfs/fs/memory_stream.hpp"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "vfs/archive_io.hpp"
-#include "vfs/exe_reader.hpp"
-#include "vfs/memory_stream.hpp"
+#include "vfs/archive/archive_io.hpp"
+#include "vfs/discovery/exe_reader.hpp"
+#include "vfs/fs/memory_stream.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "lcf/unicode.hpp"
-#include "vfs/translation.hpp"
+#include "lcf/text/unicode.hpp"
+#include "vfs/translation/translation.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace corvalen;

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "vfs/memory_stream.hpp"
-#include "vfs/tar_fs.hpp"
+#include "vfs/fs/memory_stream.hpp"
+#include "vfs/archive/tar_fs.hpp"
 
 namespace {
 

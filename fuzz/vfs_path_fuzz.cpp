@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "lcf/file_name_key.hpp"
-#include "vfs/path_utils.hpp"
+#include "lcf/text/file_name_key.hpp"
+#include "vfs/fs/path_utils.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lcf/xml.hpp"
+#include "lcf/xml/xml.hpp"
 
 namespace {
 

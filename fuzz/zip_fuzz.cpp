@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "vfs/archive_index.hpp"
-#include "vfs/memory_stream.hpp"
-#include "vfs/zip_fs.hpp"
+#include "vfs/archive/archive_index.hpp"
+#include "vfs/fs/memory_stream.hpp"
+#include "vfs/archive/zip_fs.hpp"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <utility>
 
-#include "lcf/data_file.hpp"
-#include "lcf/lcf_reader.hpp"
-#include "lcf/lcf_writer.hpp"
-#include "lcf/unicode.hpp"
+#include "lcf/reader/data_file.hpp"
+#include "lcf/reader/lcf_reader.hpp"
+#include "lcf/reader/lcf_writer.hpp"
+#include "lcf/text/unicode.hpp"
 
 namespace corvalen::interpreter {
 namespace {

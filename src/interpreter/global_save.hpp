@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lcf/encoding.hpp"
-#include "lcf/flag_set.hpp"
+#include "lcf/text/encoding.hpp"
+#include "lcf/reader/flag_set.hpp"
 
 namespace corvalen::interpreter {
 

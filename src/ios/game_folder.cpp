@@ -8,17 +8,17 @@
 #include <utility>
 
 #include "ios/save_file_name.hpp"
-#include "lcf/encoding.hpp"
-#include "lcf/ini.hpp"
-#include "lcf/map_file.hpp"
-#include "lcf/unicode.hpp"
-#include "vfs/exe_reader.hpp"
-#include "vfs/ext_guesser.hpp"
-#include "vfs/finder.hpp"
-#include "vfs/game_encoding.hpp"
-#include "vfs/game_fs.hpp"
-#include "vfs/meta.hpp"
-#include "vfs/path_utils.hpp"
+#include "lcf/text/encoding.hpp"
+#include "lcf/text/ini.hpp"
+#include "lcf/map/map_file.hpp"
+#include "lcf/text/unicode.hpp"
+#include "vfs/discovery/exe_reader.hpp"
+#include "vfs/discovery/ext_guesser.hpp"
+#include "vfs/fs/finder.hpp"
+#include "vfs/discovery/game_encoding.hpp"
+#include "vfs/discovery/game_fs.hpp"
+#include "vfs/discovery/meta.hpp"
+#include "vfs/fs/path_utils.hpp"
 
 namespace corvalen::ios {
 namespace {

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "lcf/database.hpp"
+#include "lcf/database/database.hpp"
 #include "lcf/environment.hpp"
 #include "runtime/config.hpp"
-#include "vfs/translation.hpp"
-#include "vfs/view.hpp"
+#include "vfs/translation/translation.hpp"
+#include "vfs/fs/view.hpp"
 
 namespace corvalen::ios {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "ios/game_folder.hpp"
-#include "lcf/unicode.hpp"
-#include "vfs/asset_extensions.hpp"
+#include "lcf/text/unicode.hpp"
+#include "vfs/discovery/asset_extensions.hpp"
 
 namespace corvalen::ios {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "ios/c_string.hpp"
-#include "lcf/unicode.hpp"
+#include "lcf/text/unicode.hpp"
 
 namespace corvalen::ios {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <span>
 
-#include "lcf/unicode.hpp"
+#include "lcf/text/unicode.hpp"
 
 namespace corvalen::ios {
 namespace {

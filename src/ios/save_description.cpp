@@ -12,7 +12,7 @@
 
 #include "ios/c_string.hpp"
 #include "ios/save_summary.hpp"
-#include "lcf/unicode.hpp"
+#include "lcf/text/unicode.hpp"
 
 namespace corvalen::ios {
 namespace {

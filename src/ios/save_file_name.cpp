@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "lcf/unicode.hpp"
+#include "lcf/text/unicode.hpp"
 
 namespace corvalen::ios {
 namespace {

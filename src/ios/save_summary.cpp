@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "interpreter/global_save.hpp"
-#include "lcf/data_file.hpp"
+#include "lcf/reader/data_file.hpp"
 #include "lcf/limits.hpp"
-#include "lcf/lsd.hpp"
-#include "lcf/unicode.hpp"
+#include "lcf/save/lsd.hpp"
+#include "lcf/text/unicode.hpp"
 
 namespace corvalen::ios {
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "ios/save_file_name.hpp"
-#include "lcf/save.hpp"
+#include "lcf/save/save.hpp"
 
 namespace corvalen::ios {
 

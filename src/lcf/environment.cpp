@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "lcf/unicode.hpp"
+#include "lcf/text/unicode.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "lcf/ini.hpp"
+#include "lcf/text/ini.hpp"
 #include "runtime/config_param.hpp"
 #include "runtime/input/key_mapping.hpp"
 

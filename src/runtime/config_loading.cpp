@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "lcf/unicode.hpp"
+#include "lcf/text/unicode.hpp"
 #include "runtime/config.hpp"
 
 namespace corvalen::runtime {

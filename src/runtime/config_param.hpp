@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "lcf/ini.hpp"
+#include "lcf/text/ini.hpp"
 
 namespace corvalen::runtime {
 

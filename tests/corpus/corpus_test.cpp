@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "lcf/database.hpp"
-#include "lcf/encoding.hpp"
-#include "lcf/lsd.hpp"
-#include "lcf/map_file.hpp"
+#include "lcf/database/database.hpp"
+#include "lcf/text/encoding.hpp"
+#include "lcf/save/lsd.hpp"
+#include "lcf/map/map_file.hpp"
 #include "vfs/vfs_fixtures.hpp"
 
 namespace corvalen::corpus {

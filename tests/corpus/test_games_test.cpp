@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "lcf/database.hpp"
-#include "lcf/encoding.hpp"
-#include "lcf/map_file.hpp"
-#include "vfs/game_encoding.hpp"
-#include "vfs/native_fs.hpp"
+#include "lcf/database/database.hpp"
+#include "lcf/text/encoding.hpp"
+#include "lcf/map/map_file.hpp"
+#include "vfs/discovery/game_encoding.hpp"
+#include "vfs/fs/native_fs.hpp"
 
 namespace corvalen::corpus {
 namespace {

@@ -14,8 +14,8 @@
 #include "interpreter/global_save.hpp"
 #include "ios/save_summary.hpp"
 #include "lcf/limits.hpp"
-#include "lcf/lsd.hpp"
-#include "lcf/unicode.hpp"
+#include "lcf/save/lsd.hpp"
+#include "lcf/text/unicode.hpp"
 #include "support/lcf_builder.hpp"
 
 namespace corvalen::ios {

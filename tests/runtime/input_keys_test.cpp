@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lcf/unicode.hpp"
+#include "lcf/text/unicode.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vfs/stream.hpp"
+#include "vfs/fs/stream.hpp"
 
 namespace corvalen::test {
 

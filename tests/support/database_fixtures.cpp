@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "lcf/data_file.hpp"
+#include "lcf/reader/data_file.hpp"
 #include "support/actor_skill_enemy_fixtures.hpp"
 #include "support/lcf_builder.hpp"
 #include "support/terrain_animation_battle_chipset_fixtures.hpp"

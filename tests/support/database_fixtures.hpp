@@ -4,7 +4,7 @@
 // same record.
 #pragma once
 
-#include "lcf/database.hpp"
+#include "lcf/database/database.hpp"
 #include "support/record_fixture.hpp"
 
 namespace corvalen::test {

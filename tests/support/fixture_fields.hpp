@@ -17,10 +17,10 @@
 
 #include <fmt/format.h>
 
-#include "lcf/lcf_error.hpp"
-#include "lcf/lcf_reader.hpp"
-#include "lcf/xml.hpp"
-#include "lcf/xml_pull_reader.hpp"
+#include "lcf/reader/lcf_error.hpp"
+#include "lcf/reader/lcf_reader.hpp"
+#include "lcf/xml/xml.hpp"
+#include "lcf/xml/xml_pull_reader.hpp"
 #include "support/lcf_builder.hpp"
 #include "support/record_fixture.hpp"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "lcf/codec/text_codec.hpp"
-#include "lcf/unicode.hpp"
+#include "lcf/text/codec/text_codec.hpp"
+#include "lcf/text/unicode.hpp"
 
 namespace corvalen::test {
 

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "vfs/stream.hpp"
+#include "vfs/fs/stream.hpp"
 
 namespace corvalen::test {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "lcf/encoding.hpp"
+#include "lcf/text/encoding.hpp"
 
 namespace corvalen::test {
 

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "lcf/lcf_writer.hpp"
-#include "lcf/save_event_exec.hpp"
-#include "lcf/save_map_event.hpp"
+#include "lcf/reader/lcf_writer.hpp"
+#include "lcf/save/save_event_exec.hpp"
+#include "lcf/save/save_map_event.hpp"
 #include "support/fixture_fields.hpp"
 
 namespace corvalen::test {

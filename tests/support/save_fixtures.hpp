@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "lcf/save.hpp"
-#include "lcf/save_extension.hpp"
+#include "lcf/save/save.hpp"
+#include "lcf/save/save_extension.hpp"
 #include "support/fixture_fields.hpp"
 
 namespace corvalen::test {

@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "lcf/save_actor.hpp"
-#include "lcf/save_map.hpp"
-#include "lcf/save_picture.hpp"
+#include "lcf/save/save_actor.hpp"
+#include "lcf/save/save_map.hpp"
+#include "lcf/save/save_picture.hpp"
 #include "support/fixture_fields.hpp"
 
 namespace corvalen::test {

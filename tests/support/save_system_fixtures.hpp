@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "lcf/encoding.hpp"
-#include "lcf/lcf_writer.hpp"
-#include "lcf/save_screen.hpp"
-#include "lcf/save_system.hpp"
-#include "lcf/save_title.hpp"
+#include "lcf/text/encoding.hpp"
+#include "lcf/reader/lcf_writer.hpp"
+#include "lcf/save/save_screen.hpp"
+#include "lcf/save/save_system.hpp"
+#include "lcf/save/save_title.hpp"
 #include "support/fixture_fields.hpp"
 
 namespace corvalen::test {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lcf/lsd.hpp"
-#include "lcf/save.hpp"
+#include "lcf/save/lsd.hpp"
+#include "lcf/save/save.hpp"
 #include "support/lcf_builder.hpp"
 
 namespace corvalen::test {

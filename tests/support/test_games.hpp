@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "lcf/encoding.hpp"
+#include "lcf/text/encoding.hpp"
 
 namespace corvalen::test {
 

@@ -1,11 +1,11 @@
-#include "vfs/archive_mount.hpp"
+#include "vfs/archive/archive_mount.hpp"
 
 #include <gtest/gtest.h>
 
 #include "support/archive_writer.hpp"
 #include "support/lzh_encoder.hpp"
-#include "vfs/root_fs.hpp"
-#include "vfs/view.hpp"
+#include "vfs/fs/root_fs.hpp"
+#include "vfs/fs/view.hpp"
 #include "vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

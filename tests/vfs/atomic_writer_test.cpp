@@ -1,11 +1,11 @@
-#include "vfs/atomic_writer.hpp"
+#include "vfs/fs/atomic_writer.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "lcf/unicode.hpp"
+#include "lcf/text/unicode.hpp"
 #include "vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

@@ -1,4 +1,4 @@
-#include "vfs/exe_reader.hpp"
+#include "vfs/discovery/exe_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "support/allocation_counter.hpp"
 #include "support/archive_writer.hpp"
 #include "support/pe_builder.hpp"
-#include "vfs/archive_io.hpp"
-#include "vfs/memory_stream.hpp"
+#include "vfs/archive/archive_io.hpp"
+#include "vfs/fs/memory_stream.hpp"
 
 namespace corvalen::vfs {
 namespace {

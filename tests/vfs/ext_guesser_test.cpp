@@ -1,10 +1,10 @@
-#include "vfs/ext_guesser.hpp"
+#include "vfs/discovery/ext_guesser.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
-#include "vfs/root_fs.hpp"
+#include "vfs/fs/root_fs.hpp"
 #include "vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

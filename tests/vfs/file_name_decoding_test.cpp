@@ -1,10 +1,10 @@
-#include "vfs/file_name_decoding.hpp"
+#include "vfs/archive/file_name_decoding.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "lcf/unicode.hpp"
+#include "lcf/text/unicode.hpp"
 
 namespace corvalen::vfs {
 namespace {

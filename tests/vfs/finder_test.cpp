@@ -1,4 +1,4 @@
-#include "vfs/finder.hpp"
+#include "vfs/fs/finder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "support/archive_writer.hpp"
-#include "vfs/exe_reader.hpp"
-#include "vfs/root_fs.hpp"
+#include "vfs/discovery/exe_reader.hpp"
+#include "vfs/fs/root_fs.hpp"
 #include "vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

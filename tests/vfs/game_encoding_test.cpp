@@ -1,17 +1,17 @@
-#include "vfs/game_encoding.hpp"
+#include "vfs/discovery/game_encoding.hpp"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "lcf/database.hpp"
-#include "lcf/encoding.hpp"
-#include "lcf/encoding_detection.hpp"
-#include "lcf/encoding_samples.hpp"
-#include "lcf/unicode.hpp"
+#include "lcf/database/database.hpp"
+#include "lcf/text/encoding.hpp"
+#include "lcf/text/encoding_detection.hpp"
+#include "lcf/text/encoding_samples.hpp"
+#include "lcf/text/unicode.hpp"
 #include "support/lcf_builder.hpp"
-#include "vfs/native_fs.hpp"
+#include "vfs/fs/native_fs.hpp"
 #include "vfs/vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

@@ -1,4 +1,4 @@
-#include "vfs/game_fs.hpp"
+#include "vfs/discovery/game_fs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 
 #include <cerrno>
 
-#include "lcf/unicode.hpp"
+#include "lcf/text/unicode.hpp"
 #include "support/archive_writer.hpp"
-#include "vfs/native_fs.hpp"
+#include "vfs/fs/native_fs.hpp"
 #include "vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

@@ -1,4 +1,4 @@
-#include "vfs/lzh_fs.hpp"
+#include "vfs/archive/lzh_fs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 
 #include "support/allocation_counter.hpp"
 #include "support/lzh_encoder.hpp"
-#include "vfs/archive_index.hpp"
-#include "vfs/lzh_decoder.hpp"
-#include "vfs/memory_stream.hpp"
-#include "vfs/native_fs.hpp"
+#include "vfs/archive/archive_index.hpp"
+#include "vfs/archive/lzh_decoder.hpp"
+#include "vfs/fs/memory_stream.hpp"
+#include "vfs/fs/native_fs.hpp"
 #include "vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

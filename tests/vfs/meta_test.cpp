@@ -1,4 +1,4 @@
-#include "vfs/meta.hpp"
+#include "vfs/discovery/meta.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "lcf/limits.hpp"
-#include "vfs/ext_guesser.hpp"
-#include "vfs/native_fs.hpp"
+#include "vfs/discovery/ext_guesser.hpp"
+#include "vfs/fs/native_fs.hpp"
 #include "vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

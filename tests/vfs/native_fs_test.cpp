@@ -1,11 +1,11 @@
-#include "vfs/native_fs.hpp"
+#include "vfs/fs/native_fs.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 
-#include "lcf/unicode.hpp"
+#include "lcf/text/unicode.hpp"
 #include "vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

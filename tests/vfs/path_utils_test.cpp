@@ -1,4 +1,4 @@
-#include "vfs/path_utils.hpp"
+#include "vfs/fs/path_utils.hpp"
 
 #include <gtest/gtest.h>
 

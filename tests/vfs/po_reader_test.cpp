@@ -1,4 +1,4 @@
-#include "vfs/po_reader.hpp"
+#include "vfs/translation/po_reader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vfs/registry.hpp"
+#include "vfs/rtp/registry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lcf/limits.hpp"
-#include "vfs/root_fs.hpp"
+#include "vfs/fs/root_fs.hpp"
 #include "vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

@@ -1,10 +1,10 @@
-#include "vfs/root_fs.hpp"
+#include "vfs/fs/root_fs.hpp"
 
 #include <gtest/gtest.h>
 
 #include "support/archive_writer.hpp"
-#include "vfs/native_fs.hpp"
-#include "vfs/view.hpp"
+#include "vfs/fs/native_fs.hpp"
+#include "vfs/fs/view.hpp"
 #include "vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

@@ -1,14 +1,14 @@
-#include "vfs/rtp.hpp"
+#include "vfs/rtp/rtp.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "lcf/file_name_key.hpp"
+#include "lcf/text/file_name_key.hpp"
 #include "support/archive_writer.hpp"
-#include "vfs/native_fs.hpp"
-#include "vfs/root_fs.hpp"
+#include "vfs/fs/native_fs.hpp"
+#include "vfs/fs/root_fs.hpp"
 #include "vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

@@ -1,4 +1,4 @@
-#include "vfs/tar_fs.hpp"
+#include "vfs/archive/tar_fs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "support/allocation_counter.hpp"
 #include "support/archive_writer.hpp"
-#include "vfs/memory_stream.hpp"
+#include "vfs/fs/memory_stream.hpp"
 
 namespace corvalen::vfs {
 namespace {

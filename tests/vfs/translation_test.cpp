@@ -1,8 +1,8 @@
-#include "vfs/translation.hpp"
+#include "vfs/translation/translation.hpp"
 
 #include <gtest/gtest.h>
 
-#include "vfs/native_fs.hpp"
+#include "vfs/fs/native_fs.hpp"
 #include "vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

@@ -1,4 +1,4 @@
-#include "vfs/tree.hpp"
+#include "vfs/fs/tree.hpp"
 
 #include <gtest/gtest.h>
 

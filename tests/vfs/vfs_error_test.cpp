@@ -1,4 +1,4 @@
-#include "vfs/vfs_error.hpp"
+#include "vfs/fs/vfs_error.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "vfs/view.hpp"
+#include "vfs/fs/view.hpp"
 
 #include <gtest/gtest.h>
 
-#include "vfs/native_fs.hpp"
-#include "lcf/unicode.hpp"
+#include "vfs/fs/native_fs.hpp"
+#include "lcf/text/unicode.hpp"
 #include "vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

@@ -1,4 +1,4 @@
-#include "vfs/write_path.hpp"
+#include "vfs/fs/write_path.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
-#include "vfs/zip_fs.hpp"
+#include "vfs/archive/zip_fs.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "lcf/unicode.hpp"
+#include "lcf/text/unicode.hpp"
 #include "support/allocation_counter.hpp"
 #include "support/archive_writer.hpp"
-#include "vfs/archive_io.hpp"
-#include "vfs/file_name_decoding.hpp"
-#include "vfs/memory_stream.hpp"
-#include "vfs/native_fs.hpp"
-#include "vfs/view.hpp"
-#include "vfs/zip_archive.hpp"
+#include "vfs/archive/archive_io.hpp"
+#include "vfs/archive/file_name_decoding.hpp"
+#include "vfs/fs/memory_stream.hpp"
+#include "vfs/fs/native_fs.hpp"
+#include "vfs/fs/view.hpp"
+#include "vfs/archive/zip_archive.hpp"
 #include "vfs_fixtures.hpp"
 
 namespace corvalen::vfs {

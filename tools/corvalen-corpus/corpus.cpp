@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "data_file_check.hpp"
-#include "vfs/native_fs.hpp"
+#include "vfs/fs/native_fs.hpp"
 
 namespace corvalen::corpus {
 namespace {

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "game_files.hpp"
-#include "lcf/database.hpp"
-#include "lcf/lsd.hpp"
-#include "lcf/map_file.hpp"
+#include "lcf/database/database.hpp"
+#include "lcf/save/lsd.hpp"
+#include "lcf/map/map_file.hpp"
 #include "save_round_trip.hpp"
-#include "vfs/file_query.hpp"
-#include "vfs/game_encoding.hpp"
+#include "vfs/fs/file_query.hpp"
+#include "vfs/discovery/game_encoding.hpp"
 
 namespace corvalen::corpus {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "vfs/view.hpp"
+#include "vfs/fs/view.hpp"
 
 namespace corvalen::corpus {
 

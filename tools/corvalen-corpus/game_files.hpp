@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "vfs/stream.hpp"
-#include "vfs/vfs_error.hpp"
-#include "vfs/view.hpp"
+#include "vfs/fs/stream.hpp"
+#include "vfs/fs/vfs_error.hpp"
+#include "vfs/fs/view.hpp"
 
 namespace corvalen::corpus {
 

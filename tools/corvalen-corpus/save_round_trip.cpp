@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "lcf/encoding_detection.hpp"
-#include "lcf/lsd.hpp"
+#include "lcf/text/encoding_detection.hpp"
+#include "lcf/save/lsd.hpp"
 
 namespace corvalen::corpus {
 namespace {

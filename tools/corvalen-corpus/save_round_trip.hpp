@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "data_file_check.hpp"
-#include "lcf/save.hpp"
+#include "lcf/save/save.hpp"
 
 namespace corvalen::corpus {
 

@@ -1,4 +1,4 @@
-// Generates src/lcf/codec/indexes.{hpp,cpp} and the digests the tests check
+// Generates src/lcf/text/codec/indexes.{hpp,cpp} and the digests the tests check
 // them against, from the index data of the pinned polyfill.
 //   node tools/encoding-indexes/generate.mjs   (from the top of the tree)
 import { writeFileSync } from 'node:fs';
@@ -41,7 +41,7 @@ namespace corvalen::lcf::codec::index {
 
 `;
 let cpp = `${banner}
-#include "lcf/codec/indexes.hpp"
+#include "lcf/text/codec/indexes.hpp"
 
 namespace corvalen::lcf::codec::index {
 `;
@@ -70,7 +70,7 @@ for (const [pointer, cp] of ranges) cpp += `  {${pointer}, ${cp}},\n`;
 cpp += `}};\n\n}  // namespace corvalen::lcf::codec::index\n`;
 digests.push(`gb18030-ranges ${ranges.length} ${ranges.length} ${digestPairs(ranges)}`);
 
-writeFileSync('src/lcf/codec/indexes.hpp', hpp);
-writeFileSync('src/lcf/codec/indexes.cpp', cpp);
+writeFileSync('src/lcf/text/codec/indexes.hpp', hpp);
+writeFileSync('src/lcf/text/codec/indexes.cpp', cpp);
 writeFileSync('tests/data/encoding/index_digests.txt',
   `# name entries non-empty fnv1a64(pointer, code point)\n${digests.join('\n')}\n`);

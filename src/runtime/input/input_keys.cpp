@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "lcf/unicode.hpp"
+#include "lcf/text/unicode.hpp"
 
 namespace corvalen::runtime {
 namespace {

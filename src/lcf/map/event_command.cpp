@@ -1,0 +1,143 @@
+#include "lcf/map/event_command.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "lcf/xml/xml.hpp"
+
+namespace corvalen::lcf {
+
+// Commands carry no id: an id attribute on an "EventCommand" element is
+// ignored.
+template <>
+struct XmlListItem<EventCommand> {
+  static constexpr std::string_view kElementName = "EventCommand";
+  static EventCommand make_default() { return {}; }
+  static void set_id(EventCommand&, std::int32_t) {}
+  static LcfResult<bool> read_field(EventCommand& command, std::string_view name, XmlPullReader& reader) {
+    return command.read_xml_field(name, reader);
+  }
+};
+
+namespace {
+
+// The four zero bytes of a command with code 0, indent 0, no text and no
+// parameters.
+constexpr std::size_t kTerminatorSize = 4;
+
+LcfResult<void> read_parameters(std::vector<std::int32_t>& parameters, LcfReader& reader) {
+  std::int32_t count = 0;
+  if (auto read = read_lcf_ber_item(count, reader); !read) return read;
+  parameters.clear();
+  if (count <= 0) return {};
+  // Every parameter takes at least one byte, so a count beyond the data is
+  // damage: the parameters stop with the data instead of growing zeros.
+  parameters.reserve(std::min(static_cast<std::size_t>(count), reader.remaining()));
+  for (std::int32_t i = 0; i < count && !reader.at_end(); ++i) {
+    std::int32_t value = 0;
+    if (auto read = read_lcf_ber_item(value, reader); !read) return read;
+    parameters.push_back(value);
+  }
+  return {};
+}
+
+}  // namespace
+
+LcfResult<void> read_lcf_ber_item(std::int32_t& field, LcfReader& reader) {
+  const auto value = reader.read_ber();
+  if (!value) return std::unexpected(value.error());
+  field = static_cast<std::int32_t>(*value);
+  return {};
+}
+
+LcfResult<void> read_lcf_text_item(std::string& text, LcfReader& reader) {
+  std::int32_t length = 0;
+  if (auto read = read_lcf_ber_item(length, reader); !read) return read;
+  if (length <= 0) {
+    text.clear();
+    return {};
+  }
+  return read_lcf_string_field(text, reader, length);
+}
+
+std::uint32_t text_item_lcf_size(std::string_view text, const LcfWriter& writer) {
+  const std::uint32_t length = writer.text_length(text);
+  return ber_length(length) + length;
+}
+
+void write_lcf_text_item(std::string_view text, LcfWriter& writer) {
+  writer.write_ber(writer.text_length(text));
+  writer.write_string(text);
+}
+
+LcfResult<void> EventCommand::read_lcf(LcfReader& reader) {
+  if (auto read = read_lcf_ber_item(code, reader); !read) return read;
+  if (code == 0) return {};
+  if (auto read = read_lcf_ber_item(indent, reader); !read) return read;
+  if (auto read = read_lcf_text_item(string, reader); !read) return read;
+  return read_parameters(parameters, reader);
+}
+
+LcfResult<bool> EventCommand::read_xml_field(std::string_view name, XmlPullReader& reader) {
+  const auto text = read_xml_text(reader);
+  if (!text) return std::unexpected(text.error());
+  if (name == "code") {
+    parse_xml_i32(code, *text);
+  } else if (name == "indent") {
+    parse_xml_i32(indent, *text);
+  } else if (name == "string") {
+    string = *text;
+  } else if (name == "parameters") {
+    parse_xml_i32_list(parameters, *text);
+  }
+  return true;
+}
+
+std::uint32_t EventCommand::lcf_size(const LcfWriter& writer) const {
+  std::uint32_t size = ber_length(static_cast<std::uint32_t>(code)) + ber_length(static_cast<std::uint32_t>(indent)) +
+                       text_item_lcf_size(string, writer) + ber_length(static_cast<std::uint32_t>(parameters.size()));
+  for (const std::int32_t parameter : parameters) size += ber_length(static_cast<std::uint32_t>(parameter));
+  return size;
+}
+
+void EventCommand::write_lcf(LcfWriter& writer) const {
+  writer.write_ber(static_cast<std::uint32_t>(code));
+  writer.write_ber(static_cast<std::uint32_t>(indent));
+  write_lcf_text_item(string, writer);
+  writer.write_ber(static_cast<std::uint32_t>(parameters.size()));
+  for (const std::int32_t parameter : parameters) writer.write_ber(static_cast<std::uint32_t>(parameter));
+}
+
+LcfResult<void> read_lcf_event_commands(std::vector<EventCommand>& commands, LcfReader& reader,
+                                        std::int64_t chunk_size) {
+  commands.clear();
+  const std::size_t end = reader.chunk_end(reader.position(), chunk_size);
+  for (;;) {
+    // A zero byte where a command starts is the terminator's first byte.
+    if (!reader.at_end() && reader.data()[reader.position()] == 0) {
+      reader.seek(reader.position() + kTerminatorSize);
+      return {};
+    }
+    if (reader.position() >= end || reader.at_end()) return {};
+    EventCommand command;
+    if (auto read = command.read_lcf(reader); !read) return read;
+    commands.push_back(std::move(command));
+  }
+}
+
+LcfResult<void> read_xml_event_commands(std::vector<EventCommand>& commands, XmlPullReader& reader) {
+  return read_xml_list(commands, reader);
+}
+
+std::uint32_t event_commands_lcf_size(std::span<const EventCommand> commands, const LcfWriter& writer) {
+  std::uint32_t size = kTerminatorSize;
+  for (const EventCommand& command : commands) size += command.lcf_size(writer);
+  return size;
+}
+
+void write_lcf_event_commands(std::span<const EventCommand> commands, LcfWriter& writer) {
+  for (const EventCommand& command : commands) command.write_lcf(writer);
+  for (std::size_t i = 0; i < kTerminatorSize; ++i) writer.write_byte(0);
+}
+
+}  // namespace corvalen::lcf

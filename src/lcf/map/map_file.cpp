@@ -1,0 +1,110 @@
+#include "lcf/map/map_file.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lcf/reader/data_file.hpp"
+#include "lcf/text/encoding.hpp"
+#include "lcf/text/encoding_detection.hpp"
+
+namespace corvalen::lcf {
+namespace {
+
+// Tried after the detectors' own list for one map name: a name is a few
+// bytes, too short for the detectors to be sure of, and these cover the
+// code pages games were most often made in.
+constexpr std::array<std::string_view, 5> kMapNameFallbackEncodings = {
+    "ibm-943_P15A-2003", "windows-936-2000", "Big5", "windows-949-2000", "ibm-5348_P100-1997"};
+
+bool name_is_damaged(const MapInfo& info) { return contains_replacement_char(info.name); }
+
+// The first candidate encoding that decodes the stored bytes of a name
+// cleanly replaces it; when none does, the name stays as it was.
+void repair_map_name(std::string& name, std::string_view raw_name) {
+  const Bytes bytes = to_latin1_bytes(raw_name);
+  if (bytes.empty()) return;
+  std::vector<std::string> candidates = guess_encodings(bytes);
+  for (const auto fallback : kMapNameFallbackEncodings) {
+    if (std::ranges::find(candidates, fallback) == candidates.end()) candidates.emplace_back(fallback);
+  }
+  for (const auto& candidate : candidates) {
+    std::string decoded = decode_with_encoding_name(bytes, candidate);
+    if (!contains_replacement_char(decoded)) {
+      name = std::move(decoded);
+      return;
+    }
+  }
+}
+
+// Games made on machines with another code page than the rest of the game
+// often carry a few map names in that other code page. Those names are
+// decoded again, each with the encoding its own bytes suggest; nothing
+// else in the tree changes.
+void repair_map_names(TreeMap& tree, std::span<const std::uint8_t> bytes) {
+  if (std::ranges::none_of(tree.maps, name_is_damaged)) return;
+  const auto raw_tree = read_raw_lcf_file(bytes, read_lmt_from_reader);
+  if (!raw_tree) return;
+  const std::size_t count = std::min(tree.maps.size(), raw_tree->maps.size());
+  for (std::size_t j = 0; j < count; ++j) {
+    if (name_is_damaged(tree.maps[j])) repair_map_name(tree.maps[j].name, raw_tree->maps[j].name);
+  }
+}
+
+}  // namespace
+
+LcfResult<Map> read_lmu_from_reader(LcfReader& reader) {
+  auto header = read_lcf_header(reader, kMapUnitHeader);
+  if (!header) return std::unexpected(std::move(header.error()));
+  Map map;
+  map.header = std::move(*header);
+  if (auto read = read_lcf_chunks(map, &Map::read_lcf_field, reader); !read) return std::unexpected(read.error());
+  return map;
+}
+
+LcfResult<TreeMap> read_lmt_from_reader(LcfReader& reader) {
+  auto header = read_lcf_header(reader, kMapTreeHeader);
+  if (!header) return std::unexpected(std::move(header.error()));
+  TreeMap tree;
+  tree.header = std::move(*header);
+  if (auto read = tree.read_lcf(reader); !read) return std::unexpected(read.error());
+  return tree;
+}
+
+LcfResult<Map> read_lmu(std::span<const std::uint8_t> bytes, std::string_view encoding_name) {
+  return read_lcf_file(bytes, encoding_name, read_lmu_from_reader);
+}
+
+LcfResult<TreeMap> read_lmt(std::span<const std::uint8_t> bytes, std::string_view encoding_name) {
+  auto tree = read_lcf_file(bytes, encoding_name, read_lmt_from_reader);
+  if (tree) repair_map_names(*tree, bytes);
+  return tree;
+}
+
+LcfResult<Map> read_lmu_raw(std::span<const std::uint8_t> bytes) {
+  return read_raw_lcf_file(bytes, read_lmu_from_reader);
+}
+
+LcfResult<TreeMap> read_lmt_raw(std::span<const std::uint8_t> bytes) {
+  return read_raw_lcf_file(bytes, read_lmt_from_reader);
+}
+
+LcfResult<Map> read_lmu_xml(std::span<const std::uint8_t> bytes) {
+  Map map;
+  if (auto read = read_xml_file_record(bytes, "LMU", "Map", map, &Map::read_xml_field); !read) {
+    return std::unexpected(std::move(read.error()));
+  }
+  return map;
+}
+
+LcfResult<TreeMap> read_lmt_xml(std::span<const std::uint8_t> bytes) {
+  TreeMap tree;
+  if (auto read = read_xml_file_record(bytes, "LMT", "TreeMap", tree, &TreeMap::read_xml_field); !read) {
+    return std::unexpected(std::move(read.error()));
+  }
+  return tree;
+}
+
+}  // namespace corvalen::lcf

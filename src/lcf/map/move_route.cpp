@@ -1,0 +1,183 @@
+#include "lcf/map/move_route.hpp"
+
+#include <array>
+#include <utility>
+
+#include "lcf/map/event_command.hpp"
+#include "lcf/xml/xml.hpp"
+
+namespace corvalen::lcf {
+
+// Steps carry no id: an id attribute on a "MoveCommand" element is ignored.
+template <>
+struct XmlListItem<MoveCommand> {
+  static constexpr std::string_view kElementName = "MoveCommand";
+  static MoveCommand make_default() { return {}; }
+  static void set_id(MoveCommand&, std::int32_t) {}
+  static LcfResult<bool> read_field(MoveCommand& step, std::string_view name, XmlPullReader& reader) {
+    return step.read_xml_field(name, reader);
+  }
+};
+
+namespace {
+
+constexpr std::int32_t kSwitchOn = 32;
+constexpr std::int32_t kSwitchOff = 33;
+constexpr std::int32_t kChangeGraphic = 34;
+constexpr std::int32_t kPlaySound = 35;
+
+constexpr std::uint32_t kStepsLengthId = 11;
+constexpr std::uint32_t kStepsId = 12;
+constexpr std::uint32_t kRepeatId = 21;
+constexpr std::uint32_t kSkippableId = 22;
+
+bool carries_text(std::int32_t command_id) {
+  return command_id == kChangeGraphic || command_id == kPlaySound;
+}
+
+// How many of parameter_a, _b, _c the id carries, in that order.
+std::size_t carried_integers(std::int32_t command_id) {
+  switch (command_id) {
+    case kSwitchOn:
+    case kSwitchOff:
+    case kChangeGraphic:
+      return 1;
+    case kPlaySound:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+std::uint32_t steps_lcf_size(std::span<const MoveCommand> steps, const LcfWriter& writer) {
+  std::uint32_t size = 0;
+  for (const MoveCommand& step : steps) size += step.lcf_size(writer);
+  return size;
+}
+
+}  // namespace
+
+LcfResult<void> MoveCommand::read_lcf(LcfReader& reader) {
+  if (auto read = read_lcf_ber_item(command_id, reader); !read) return read;
+  if (carries_text(command_id)) {
+    if (auto read = read_lcf_text_item(parameter_string, reader); !read) return read;
+  }
+  const std::array<std::int32_t*, 3> integers = {&parameter_a, &parameter_b, &parameter_c};
+  for (std::size_t i = 0; i < carried_integers(command_id); ++i) {
+    if (auto read = read_lcf_ber_item(*integers[i], reader); !read) return read;
+  }
+  return {};
+}
+
+LcfResult<bool> MoveCommand::read_xml_field(std::string_view name, XmlPullReader& reader) {
+  const auto text = read_xml_text(reader);
+  if (!text) return std::unexpected(text.error());
+  if (name == "command_id") {
+    parse_xml_i32(command_id, *text);
+  } else if (name == "parameter_string") {
+    parameter_string = *text;
+  } else if (name == "parameter_a") {
+    parse_xml_i32(parameter_a, *text);
+  } else if (name == "parameter_b") {
+    parse_xml_i32(parameter_b, *text);
+  } else if (name == "parameter_c") {
+    parse_xml_i32(parameter_c, *text);
+  }
+  return true;
+}
+
+std::uint32_t MoveCommand::lcf_size(const LcfWriter& writer) const {
+  std::uint32_t size = ber_length(static_cast<std::uint32_t>(command_id));
+  if (carries_text(command_id)) size += text_item_lcf_size(parameter_string, writer);
+  const std::array integers = {parameter_a, parameter_b, parameter_c};
+  for (std::size_t i = 0; i < carried_integers(command_id); ++i) {
+    size += ber_length(static_cast<std::uint32_t>(integers[i]));
+  }
+  return size;
+}
+
+void MoveCommand::write_lcf(LcfWriter& writer) const {
+  writer.write_ber(static_cast<std::uint32_t>(command_id));
+  if (carries_text(command_id)) write_lcf_text_item(parameter_string, writer);
+  const std::array integers = {parameter_a, parameter_b, parameter_c};
+  for (std::size_t i = 0; i < carried_integers(command_id); ++i) {
+    writer.write_ber(static_cast<std::uint32_t>(integers[i]));
+  }
+}
+
+LcfResult<void> read_lcf_move_commands(std::vector<MoveCommand>& steps, LcfReader& reader, std::int64_t chunk_size) {
+  steps.clear();
+  const std::size_t end = reader.chunk_end(reader.position(), chunk_size);
+  // Every step consumes at least its id's byte, so the list is bounded by
+  // the data.
+  while (reader.position() < end && !reader.at_end()) {
+    MoveCommand step;
+    if (auto read = step.read_lcf(reader); !read) return read;
+    steps.push_back(std::move(step));
+  }
+  return {};
+}
+
+LcfResult<void> read_xml_move_commands(std::vector<MoveCommand>& steps, XmlPullReader& reader) {
+  return read_xml_list(steps, reader);
+}
+
+LcfResult<bool> MoveRoute::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
+  LcfResult<void> read;
+  switch (id) {
+    case kStepsLengthId: {
+      // Only a hint for the steps' length; chunk 12 gives its own size.
+      std::int32_t ignored = 0;
+      read = read_lcf_ber_item(ignored, reader);
+      break;
+    }
+    case kStepsId:
+      read = read_lcf_move_commands(move_commands, reader, size);
+      break;
+    case kRepeatId:
+      read = read_lcf_bool_field(repeat, reader, size);
+      break;
+    case kSkippableId:
+      read = read_lcf_bool_field(skippable, reader, size);
+      break;
+    default:
+      return false;
+  }
+  return lcf_field_handled(std::move(read));
+}
+
+LcfResult<bool> MoveRoute::read_xml_field(std::string_view name, XmlPullReader& reader) {
+  if (name == "move_commands") return xml_field_handled(read_xml_move_commands(move_commands, reader));
+  if (name == "repeat") return read_xml_value(repeat, reader, parse_xml_flag);
+  if (name == "skippable") return read_xml_value(skippable, reader, parse_xml_flag);
+  return false;
+}
+
+std::uint32_t MoveRoute::lcf_size(const LcfWriter& writer) const {
+  const std::uint32_t steps_size = steps_lcf_size(move_commands, writer);
+  std::uint32_t size = chunk_size(kStepsId, steps_size) + 1;  // the closing 0
+  if (!move_commands.empty()) size += int_chunk_size(kStepsLengthId, static_cast<std::int32_t>(steps_size));
+  if (!repeat) size += flag_chunk_size(kRepeatId);
+  if (skippable) size += flag_chunk_size(kSkippableId);
+  return size;
+}
+
+void MoveRoute::write_lcf(LcfWriter& writer) const {
+  const std::uint32_t steps_size = steps_lcf_size(move_commands, writer);
+  if (!move_commands.empty()) write_int_chunk(writer, kStepsLengthId, static_cast<std::int32_t>(steps_size));
+  write_chunk_header(writer, kStepsId, steps_size);
+  for (const MoveCommand& step : move_commands) step.write_lcf(writer);
+  if (!repeat) write_flag_chunk(writer, kRepeatId, repeat);
+  if (skippable) write_flag_chunk(writer, kSkippableId, skippable);
+  writer.write_byte(0);
+}
+
+LcfResult<void> read_lcf_move_route(MoveRoute& route, LcfReader& reader) {
+  return read_lcf_chunks(route, &MoveRoute::read_lcf_field, reader);
+}
+
+LcfResult<void> read_xml_move_route(MoveRoute& route, XmlPullReader& reader) {
+  return read_xml_nested_record(route, "MoveRoute", reader, &MoveRoute::read_xml_field);
+}
+
+}  // namespace corvalen::lcf

@@ -1,0 +1,189 @@
+#include "vfs/archive/lzh_fs.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "vfs/archive/archive_index.hpp"
+#include "vfs/archive/archive_io.hpp"
+#include "vfs/archive/file_name_decoding.hpp"
+#include "vfs/archive/lzh_decoder.hpp"
+#include "vfs/archive/lzh_headers.hpp"
+#include "vfs/fs/memory_stream.hpp"
+#include "vfs/fs/path_utils.hpp"
+
+namespace corvalen::vfs {
+namespace {
+
+constexpr std::string_view kDirectoryMethod = "-lhd-";
+// How many non-ASCII file names the encoding is guessed from.
+constexpr std::size_t kEncodingSampleNames = 10;
+
+std::string choose_encoding(const std::vector<LzhRawEntry>& raw, std::string_view given) {
+  if (!given.empty()) return std::string(given);
+  Bytes sample;
+  std::size_t names = 0;
+  for (const auto& entry : raw) {
+    if (names == kEncodingSampleNames) break;
+    if (entry.method == kDirectoryMethod || std::ranges::none_of(entry.file, [](auto byte) { return byte >= 0x80; }))
+      continue;
+    sample.insert(sample.end(), entry.file.begin(), entry.file.end());
+    ++names;
+  }
+  return names == 0 ? std::string("UTF-8") : guess_name_encoding(sample);
+}
+
+std::string decode_name(std::span<const std::uint8_t> bytes, std::string_view encoding) {
+  std::string text = decode_file_name(bytes, encoding);
+  std::ranges::replace(text, '\\', '/');
+  return text;
+}
+
+// `path` (a key) and each folder above it, the root aside; each parent's
+// key is shorter than its child's.
+void add_with_parents(std::set<std::string>& directories, std::string path) {
+  while (!path.empty()) {
+    std::string parent = archive_key(split_parent(path).parent);
+    directories.insert(std::move(path));
+    path = std::move(parent);
+  }
+}
+
+// The index: one entry per stored file, then every folder (the root, the
+// folders stored as "-lhd-" entries and every folder above an entry),
+// sorted so that of equal paths the later wins and a folder replaces a
+// file. Paths are stored as their keys: whatever "//", "." or ".." a
+// stored name holds, every entry can be looked up by its own path and no
+// listing names "." or "..".
+std::vector<LzhEntry> build_index(const std::vector<LzhRawEntry>& raw, std::string_view encoding) {
+  std::vector<LzhEntry> entries;
+  std::set<std::string> directories{""};
+  for (const auto& stored : raw) {
+    const std::string directory = decode_name(stored.directory, encoding);
+    std::string path = archive_key(directory + "/" + decode_name(stored.file, encoding));
+    if (stored.method == kDirectoryMethod) {
+      add_with_parents(directories, std::move(path));
+      continue;
+    }
+    add_with_parents(directories, archive_key(directory));
+    add_with_parents(directories, archive_key(split_parent(path).parent));
+    entries.push_back({std::move(path), stored.packed_size, stored.unpacked_size, stored.data_offset, stored.method,
+                       false});
+  }
+  for (const auto& directory : directories) entries.push_back({directory, 0, 0, 0, std::string(kDirectoryMethod), true});
+  sort_archive_entries(entries, &LzhEntry::path);
+  return entries;
+}
+
+VfsError data_past_end() {
+  return VfsError::io(IoError::own(IoErrorKind::Other, "LZH entry data runs past the end of the archive"));
+}
+
+}  // namespace
+
+LzhFs::LzhFs(std::string path, std::optional<FileSystemView> parent, std::unique_ptr<ReadStream> stream,
+             std::uint64_t archive_size, std::string encoding, std::vector<LzhEntry> entries)
+    : path_(std::move(path)),
+      parent_(std::move(parent)),
+      stream_(std::move(stream)),
+      archive_size_(archive_size),
+      encoding_(std::move(encoding)),
+      entries_(std::move(entries)) {}
+
+VfsResult<std::shared_ptr<LzhFs>> LzhFs::open(std::string path, const FileSystemView& parent,
+                                              std::string_view encoding) {
+  auto opened = parent.open_read(path);
+  if (!opened) return std::unexpected(std::move(opened.error()));
+  return from_stream(std::move(path), parent, std::move(opened->stream), encoding);
+}
+
+VfsResult<std::shared_ptr<LzhFs>> LzhFs::from_stream(std::string path, std::optional<FileSystemView> parent,
+                                                     std::unique_ptr<ReadStream> stream, std::string_view encoding) {
+  const auto size = stream_length(*stream);
+  if (!size) return std::unexpected(size.error());
+  const auto raw = read_lzh_headers(*stream, *size);
+  if (!raw) return std::unexpected(raw.error());
+  if (raw->empty()) return std::unexpected(lzh_format_error("archive contains no valid LZH entries"));
+  std::string chosen = choose_encoding(*raw, encoding);
+  auto entries = build_index(*raw, chosen);
+  return std::shared_ptr<LzhFs>(
+      new LzhFs(std::move(path), std::move(parent), std::move(stream), *size, std::move(chosen), std::move(entries)));
+}
+
+const LzhEntry* LzhFs::lookup(std::string_view path) const {
+  const std::string key = archive_key(path);
+  const auto found = std::ranges::lower_bound(entries_, key, std::less<>(), &LzhEntry::path);
+  return found != entries_.end() && found->path == key ? &*found : nullptr;
+}
+
+std::string LzhFs::name() const { return fmt::format("[LZH] {} ({})", path_, encoding_); }
+
+std::string LzhFs::root_path() const { return path_; }
+
+std::optional<FileSystemView> LzhFs::parent_view() const { return parent_; }
+
+bool LzhFs::is_valid() const { return lookup({}) != nullptr; }
+
+bool LzhFs::is_file(std::string_view path) const {
+  const LzhEntry* entry = lookup(path);
+  return entry != nullptr && !entry->is_directory;
+}
+
+bool LzhFs::is_directory(std::string_view path) const {
+  const LzhEntry* entry = lookup(path);
+  return entry != nullptr && entry->is_directory;
+}
+
+bool LzhFs::is_directory_ext(std::string_view path, bool) const { return is_directory(path); }
+
+bool LzhFs::exists(std::string_view path) const { return lookup(path) != nullptr; }
+
+std::optional<std::uint64_t> LzhFs::file_size(std::string_view path) const {
+  const LzhEntry* entry = lookup(path);
+  if (entry == nullptr) return std::nullopt;
+  return entry->unpacked_size;
+}
+
+VfsResult<std::vector<DirEntry>> LzhFs::list_directory(std::string_view path) const {
+  const LzhEntry* directory = lookup(path);
+  if (directory == nullptr || !directory->is_directory) return std::unexpected(VfsError::path_not_found(std::string(path)));
+  std::string prefix = directory->path;
+  if (!prefix.empty()) prefix += '/';
+  // The entries below the folder sort together, right after its prefix.
+  std::vector<DirEntry> children;
+  for (auto it = std::ranges::lower_bound(entries_, prefix, std::less<>(), &LzhEntry::path);
+       it != entries_.end() && it->path.starts_with(prefix); ++it) {
+    const std::string_view rest = std::string_view(it->path).substr(prefix.size());
+    if (!rest.empty() && rest.find('/') == std::string_view::npos) children.push_back({std::string(rest), it->is_directory});
+  }
+  return children;
+}
+
+VfsResult<std::unique_ptr<ReadStream>> LzhFs::open_read(std::string_view path) const {
+  const LzhEntry* entry = lookup(path);
+  if (entry == nullptr || entry->is_directory) return std::unexpected(VfsError::path_not_found(std::string(path)));
+  for (const std::uint64_t size : {entry->packed_size, entry->unpacked_size})
+    if (auto checked = check_archive_entry_size(size); !checked) return std::unexpected(checked.error());
+  if (entry->data_offset > archive_size_ || entry->packed_size > archive_size_ - entry->data_offset)
+    return std::unexpected(data_past_end());
+
+  Bytes packed(static_cast<std::size_t>(entry->packed_size));
+  {
+    const std::lock_guard lock(stream_mutex_);
+    const auto moved = stream_->seek(static_cast<std::int64_t>(entry->data_offset), SeekFrom::Start);
+    if (!moved) return std::unexpected(moved.error());
+    const auto got = read_fully(*stream_, packed);
+    if (!got) return std::unexpected(got.error());
+    if (*got < packed.size()) return std::unexpected(data_past_end());
+  }
+  auto unpacked = decode_lzh_data(entry->method, packed, entry->unpacked_size);
+  if (!unpacked) return std::unexpected(std::move(unpacked.error()));
+  return std::make_unique<MemoryReadStream>(std::move(*unpacked));
+}
+
+VfsResult<std::unique_ptr<ReadStream>> LzhFs::open_read_in(std::string_view base, std::string_view relative) const {
+  return open_read(join_path(base, relative));
+}
+
+}  // namespace corvalen::vfs

@@ -1,0 +1,28 @@
+// The encoding of a binary game's texts, chosen the same way wherever a
+// game is opened without being told (the boot, the host's folder probe,
+// the corpus tool): the one the game's "RPG_RT.ini" names, else the best
+// guess from the game's own texts, else the locale's default.
+#pragma once
+
+#include <string>
+
+#include "lcf/environment.hpp"
+#include "vfs/discovery/meta.hpp"
+#include "vfs/fs/view.hpp"
+
+namespace corvalen::vfs {
+
+// The encoding name for the binary game in `game`, whose data files carry
+// the extensions `aliases` gives. An "Encoding" the INI names (other than
+// "auto" in any letter case) wins. Otherwise the database is read byte for
+// byte and ranked with detect_database_encoding, helped, when its own texts
+// are too few or all ASCII, by the message texts of up to six maps and by
+// the game title and the map names. The first candidate under which the
+// database's non-ASCII asset names (title picture and music when the title
+// screen shows, system graphic, cursor sound) are all found is taken, else
+// the first candidate. A game with nothing to guess from gets the locale's
+// default from `environment`.
+std::string choose_game_encoding(const FileSystemView& game, const FileAliases& aliases = {},
+                                 const lcf::Environment& environment = lcf::process_environment());
+
+}  // namespace corvalen::vfs

@@ -1,0 +1,44 @@
+#include "vfs/fs/fd_stream.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace corvalen::vfs {
+namespace {
+
+VfsError writer_closed() { return VfsError::io(IoError::own(IoErrorKind::BrokenPipe, "writer already closed")); }
+
+}  // namespace
+
+VfsResult<std::size_t> FdReadStream::read(std::span<std::uint8_t> buffer) {
+  while (true) {
+    const ssize_t count = ::read(fd_.get(), buffer.data(), buffer.size());
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) return std::unexpected(VfsError::from_errno(errno));
+  }
+}
+
+VfsResult<std::uint64_t> FdReadStream::seek(std::int64_t offset, SeekFrom origin) {
+  const int whence = origin == SeekFrom::Start ? SEEK_SET : origin == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+  const off_t position = ::lseek(fd_.get(), static_cast<off_t>(offset), whence);
+  if (position < 0) return std::unexpected(VfsError::from_errno(errno));
+  return static_cast<std::uint64_t>(position);
+}
+
+VfsResult<std::size_t> AppendWriter::write(std::span<const std::uint8_t> bytes) {
+  if (!fd_.is_open()) return std::unexpected(writer_closed());
+  const ssize_t count = ::write(fd_.get(), bytes.data(), bytes.size());
+  if (count < 0) return std::unexpected(VfsError::from_errno(errno));
+  return static_cast<std::size_t>(count);
+}
+
+VfsResult<void> AppendWriter::flush() { return {}; }
+
+VfsResult<void> AppendWriter::commit() {
+  if (!fd_.is_open()) return std::unexpected(writer_closed());
+  if (const int error = fd_.close(); error != 0) return std::unexpected(VfsError::from_errno(error));
+  return {};
+}
+
+}  // namespace corvalen::vfs

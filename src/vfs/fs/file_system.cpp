@@ -1,0 +1,47 @@
+#include "vfs/fs/file_system.hpp"
+
+#include "vfs/fs/view.hpp"
+
+namespace corvalen::vfs {
+namespace {
+
+VfsError read_only() { return VfsError::unsupported("read-only filesystem"); }
+
+}  // namespace
+
+VfsResult<Bytes> FileSystem::read_file(std::string_view path) const {
+  auto stream = open_read(path);
+  if (!stream) return std::unexpected(std::move(stream.error()));
+  return (*stream)->read_to_end();
+}
+
+VfsResult<std::unique_ptr<WriteStream>> ReadOnlyFileSystem::open_write(std::string_view, bool) const {
+  return std::unexpected(read_only());
+}
+
+VfsResult<std::unique_ptr<WriteStream>> ReadOnlyFileSystem::open_write_in(std::string_view, std::string_view,
+                                                                         bool) const {
+  return std::unexpected(read_only());
+}
+
+VfsResult<void> ReadOnlyFileSystem::write_file(std::string_view, std::span<const std::uint8_t>) const {
+  return std::unexpected(read_only());
+}
+
+VfsResult<void> ReadOnlyFileSystem::create_directory(std::string_view, bool) const {
+  return std::unexpected(read_only());
+}
+
+VfsResult<void> ReadOnlyFileSystem::create_directory_in(std::string_view, std::string_view, bool) const {
+  return std::unexpected(read_only());
+}
+
+bool ReadOnlyFileSystem::is_confined(std::string_view, std::string_view) const { return true; }
+
+bool ReadOnlyFileSystem::is_writable() const { return false; }
+
+ViewRedirect ReadOnlyFileSystem::resolve_view(const FileSystemPtr&, std::string_view) const {
+  return {ViewRedirect::NotRedirecting{}};
+}
+
+}  // namespace corvalen::vfs
