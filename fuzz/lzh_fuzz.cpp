@@ -40,9 +40,9 @@ void check_archive(const vfs::Bytes& bytes) {
         const std::string path = entry.path.empty() ? child.name : entry.path + "/" + child.name;
         require(lzh.is_directory(path) == child.is_directory && lzh.exists(path));
       }
-    } else if (entry.unpacked_size <= kLargestFileRead) {
+    } else if (entry.size.value_or(0) <= kLargestFileRead) {
       const auto content = lzh.read_file(entry.path);
-      require(!content || content->size() == entry.unpacked_size);
+      require(!content || content->size() == entry.size);
     }
   }
 }

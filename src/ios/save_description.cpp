@@ -139,8 +139,9 @@ std::int32_t describe_save(const std::uint8_t* data, std::size_t length, const c
     const auto summary = summarize_save(std::span(data, length), parsed.encoding, parsed.file_name);
     if (!summary) return unsupported(buffer, capacity);
     answer = answer_json(*summary);
-  } catch (const std::exception&) {
-    // Out of memory on a large save: as unreadable as a damaged one.
+  } catch (...) {
+    // Out of memory on a large save, or anything else thrown below the C
+    // boundary: as unreadable as a damaged save.
     return unsupported(buffer, capacity);
   }
   if (buffer == nullptr || capacity == 0) return 1;

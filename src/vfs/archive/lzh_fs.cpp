@@ -50,14 +50,19 @@ void add_with_parents(std::set<std::string>& directories, std::string path) {
   }
 }
 
+struct LzhIndex {
+  std::vector<ArchiveEntry> entries;
+  std::vector<LzhData> data;
+};
+
 // The index: one entry per stored file, then every folder (the root, the
-// folders stored as "-lhd-" entries and every folder above an entry),
-// sorted so that of equal paths the later wins and a folder replaces a
-// file. Paths are stored as their keys: whatever "//", "." or ".." a
-// stored name holds, every entry can be looked up by its own path and no
-// listing names "." or "..".
-std::vector<LzhEntry> build_index(const std::vector<LzhRawEntry>& raw, std::string_view encoding) {
-  std::vector<LzhEntry> entries;
+// folders stored as "-lhd-" entries and every folder above an entry); of
+// equal paths the later wins and a folder replaces a file. Paths are
+// stored as their keys: whatever "//", "." or ".." a stored name holds,
+// every entry can be looked up by its own path and no listing names "." or
+// "..".
+LzhIndex build_index(const std::vector<LzhRawEntry>& raw, std::string_view encoding) {
+  LzhIndex index;
   std::set<std::string> directories{""};
   for (const auto& stored : raw) {
     const std::string directory = decode_name(stored.directory, encoding);
@@ -68,12 +73,11 @@ std::vector<LzhEntry> build_index(const std::vector<LzhRawEntry>& raw, std::stri
     }
     add_with_parents(directories, archive_key(directory));
     add_with_parents(directories, archive_key(split_parent(path).parent));
-    entries.push_back({std::move(path), stored.packed_size, stored.unpacked_size, stored.data_offset, stored.method,
-                       false});
+    index.entries.push_back({std::move(path), false, stored.unpacked_size, index.data.size()});
+    index.data.push_back({stored.packed_size, stored.data_offset, stored.method});
   }
-  for (const auto& directory : directories) entries.push_back({directory, 0, 0, 0, std::string(kDirectoryMethod), true});
-  sort_archive_entries(entries, &LzhEntry::path);
-  return entries;
+  for (const auto& directory : directories) index.entries.push_back({directory, true, 0, 0});
+  return index;
 }
 
 VfsError data_past_end() {
@@ -83,13 +87,13 @@ VfsError data_past_end() {
 }  // namespace
 
 LzhFs::LzhFs(std::string path, std::optional<FileSystemView> parent, std::unique_ptr<ReadStream> stream,
-             std::uint64_t archive_size, std::string encoding, std::vector<LzhEntry> entries)
-    : path_(std::move(path)),
-      parent_(std::move(parent)),
+             std::uint64_t archive_size, std::string encoding, std::vector<ArchiveEntry> entries,
+             std::vector<LzhData> data)
+    : ArchiveFs(std::move(path), std::move(parent), std::move(entries)),
       stream_(std::move(stream)),
       archive_size_(archive_size),
       encoding_(std::move(encoding)),
-      entries_(std::move(entries)) {}
+      data_(std::move(data)) {}
 
 VfsResult<std::shared_ptr<LzhFs>> LzhFs::open(std::string path, const FileSystemView& parent,
                                               std::string_view encoding) {
@@ -106,84 +110,33 @@ VfsResult<std::shared_ptr<LzhFs>> LzhFs::from_stream(std::string path, std::opti
   if (!raw) return std::unexpected(raw.error());
   if (raw->empty()) return std::unexpected(lzh_format_error("archive contains no valid LZH entries"));
   std::string chosen = choose_encoding(*raw, encoding);
-  auto entries = build_index(*raw, chosen);
-  return std::shared_ptr<LzhFs>(
-      new LzhFs(std::move(path), std::move(parent), std::move(stream), *size, std::move(chosen), std::move(entries)));
+  auto index = build_index(*raw, chosen);
+  return std::shared_ptr<LzhFs>(new LzhFs(std::move(path), std::move(parent), std::move(stream), *size,
+                                          std::move(chosen), std::move(index.entries), std::move(index.data)));
 }
 
-const LzhEntry* LzhFs::lookup(std::string_view path) const {
-  const std::string key = archive_key(path);
-  const auto found = std::ranges::lower_bound(entries_, key, std::less<>(), &LzhEntry::path);
-  return found != entries_.end() && found->path == key ? &*found : nullptr;
-}
+std::string LzhFs::name() const { return fmt::format("[LZH] {} ({})", archive_path(), encoding_); }
 
-std::string LzhFs::name() const { return fmt::format("[LZH] {} ({})", path_, encoding_); }
-
-std::string LzhFs::root_path() const { return path_; }
-
-std::optional<FileSystemView> LzhFs::parent_view() const { return parent_; }
-
-bool LzhFs::is_valid() const { return lookup({}) != nullptr; }
-
-bool LzhFs::is_file(std::string_view path) const {
-  const LzhEntry* entry = lookup(path);
-  return entry != nullptr && !entry->is_directory;
-}
-
-bool LzhFs::is_directory(std::string_view path) const {
-  const LzhEntry* entry = lookup(path);
-  return entry != nullptr && entry->is_directory;
-}
-
-bool LzhFs::is_directory_ext(std::string_view path, bool) const { return is_directory(path); }
-
-bool LzhFs::exists(std::string_view path) const { return lookup(path) != nullptr; }
-
-std::optional<std::uint64_t> LzhFs::file_size(std::string_view path) const {
-  const LzhEntry* entry = lookup(path);
-  if (entry == nullptr) return std::nullopt;
-  return entry->unpacked_size;
-}
-
-VfsResult<std::vector<DirEntry>> LzhFs::list_directory(std::string_view path) const {
-  const LzhEntry* directory = lookup(path);
-  if (directory == nullptr || !directory->is_directory) return std::unexpected(VfsError::path_not_found(std::string(path)));
-  std::string prefix = directory->path;
-  if (!prefix.empty()) prefix += '/';
-  // The entries below the folder sort together, right after its prefix.
-  std::vector<DirEntry> children;
-  for (auto it = std::ranges::lower_bound(entries_, prefix, std::less<>(), &LzhEntry::path);
-       it != entries_.end() && it->path.starts_with(prefix); ++it) {
-    const std::string_view rest = std::string_view(it->path).substr(prefix.size());
-    if (!rest.empty() && rest.find('/') == std::string_view::npos) children.push_back({std::string(rest), it->is_directory});
-  }
-  return children;
-}
-
-VfsResult<std::unique_ptr<ReadStream>> LzhFs::open_read(std::string_view path) const {
-  const LzhEntry* entry = lookup(path);
-  if (entry == nullptr || entry->is_directory) return std::unexpected(VfsError::path_not_found(std::string(path)));
-  for (const std::uint64_t size : {entry->packed_size, entry->unpacked_size})
+VfsResult<std::unique_ptr<ReadStream>> LzhFs::open_entry(const ArchiveEntry& file, std::string_view) const {
+  const LzhData& stored = data_[file.locator];
+  const std::uint64_t unpacked_size = file.size.value_or(0);
+  for (const std::uint64_t size : {stored.packed_size, unpacked_size})
     if (auto checked = check_archive_entry_size(size); !checked) return std::unexpected(checked.error());
-  if (entry->data_offset > archive_size_ || entry->packed_size > archive_size_ - entry->data_offset)
+  if (stored.data_offset > archive_size_ || stored.packed_size > archive_size_ - stored.data_offset)
     return std::unexpected(data_past_end());
 
-  Bytes packed(static_cast<std::size_t>(entry->packed_size));
+  Bytes packed(static_cast<std::size_t>(stored.packed_size));
   {
     const std::lock_guard lock(stream_mutex_);
-    const auto moved = stream_->seek(static_cast<std::int64_t>(entry->data_offset), SeekFrom::Start);
+    const auto moved = stream_->seek(static_cast<std::int64_t>(stored.data_offset), SeekFrom::Start);
     if (!moved) return std::unexpected(moved.error());
     const auto got = read_fully(*stream_, packed);
     if (!got) return std::unexpected(got.error());
     if (*got < packed.size()) return std::unexpected(data_past_end());
   }
-  auto unpacked = decode_lzh_data(entry->method, packed, entry->unpacked_size);
+  auto unpacked = decode_lzh_data(stored.method, packed, unpacked_size);
   if (!unpacked) return std::unexpected(std::move(unpacked.error()));
   return std::make_unique<MemoryReadStream>(std::move(*unpacked));
-}
-
-VfsResult<std::unique_ptr<ReadStream>> LzhFs::open_read_in(std::string_view base, std::string_view relative) const {
-  return open_read(join_path(base, relative));
 }
 
 }  // namespace corvalen::vfs

@@ -4,16 +4,27 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <vector>
 
 #include "lcf/text/unicode.hpp"
 #include "vfs/archive/archive_index.hpp"
 #include "vfs/archive/archive_io.hpp"
 #include "vfs/fs/memory_stream.hpp"
-#include "vfs/fs/path_utils.hpp"
 
 namespace corvalen::vfs {
 namespace {
+
+// The archive as read, before it is indexed: later entries replace
+// earlier ones with everything below them.
+struct TarNode {
+  bool is_directory = true;
+  // Folders only: the children by name, as stored.
+  std::map<std::string, std::unique_ptr<TarNode>> children;
+  // Files only: the archive position of the first data byte, and the size.
+  std::uint64_t data_offset = 0;
+  std::uint64_t size = 0;
+};
 
 constexpr std::size_t kBlockSize = 512;
 using Block = std::array<std::uint8_t, kBlockSize>;
@@ -137,15 +148,23 @@ VfsResult<TarNode> read_entry_node(ReadStream& stream, const Block& block, const
   return node;
 }
 
+// The index of the tree: every node under the key of its path.
+void index_tree(const TarNode& node, const std::string& path, std::vector<ArchiveEntry>& entries) {
+  if (!node.is_directory) {
+    entries.push_back({path, false, node.size, node.data_offset});
+    return;
+  }
+  entries.push_back({path, true, std::nullopt, 0});
+  for (const auto& [name, child] : node.children) index_tree(*child, archive_key(path + "/" + name), entries);
+}
+
 }  // namespace
 
 TarFs::TarFs(std::string archive_path, std::optional<FileSystemView> parent, std::unique_ptr<ReadStream> stream,
-             std::uint64_t length, TarNode root)
-    : archive_path_(std::move(archive_path)),
-      parent_(std::move(parent)),
+             std::uint64_t length, std::vector<ArchiveEntry> entries)
+    : ArchiveFs(std::move(archive_path), std::move(parent), std::move(entries)),
       stream_(std::move(stream)),
-      length_(length),
-      root_(std::move(root)) {}
+      length_(length) {}
 
 VfsResult<std::shared_ptr<TarFs>> TarFs::open(std::string archive_path, const FileSystemView& parent) {
   auto opened = parent.open_read(archive_path);
@@ -177,83 +196,34 @@ VfsResult<std::shared_ptr<TarFs>> TarFs::from_stream(std::string archive_path, s
     if (auto placed = place(root, path, std::move(*node)); !placed) return std::unexpected(placed.error());
     after_zero_block = false;
   }
+  std::vector<ArchiveEntry> entries;
+  index_tree(root, {}, entries);
   return std::shared_ptr<TarFs>(
-      new TarFs(std::move(archive_path), std::move(parent), std::move(stream), *length, std::move(root)));
+      new TarFs(std::move(archive_path), std::move(parent), std::move(stream), *length, std::move(entries)));
 }
 
-const TarNode* TarFs::lookup(std::string_view path) const {
-  const TarNode* node = &root_;
-  for (const auto name : components(path)) {
-    if (!node->is_directory) return nullptr;
-    const auto found = node->children.find(std::string(name));
-    if (found == node->children.end()) return nullptr;
-    node = found->second.get();
-  }
-  return node;
-}
-
-std::string TarFs::name() const { return fmt::format("[Tar] {}", archive_path_); }
-
-std::string TarFs::root_path() const { return archive_path_; }
-
-std::optional<FileSystemView> TarFs::parent_view() const { return parent_; }
-
-bool TarFs::is_valid() const { return lookup({}) != nullptr; }
-
-bool TarFs::is_file(std::string_view path) const {
-  const TarNode* node = lookup(path);
-  return node != nullptr && !node->is_directory;
-}
-
-bool TarFs::is_directory(std::string_view path) const {
-  const TarNode* node = lookup(path);
-  return node != nullptr && node->is_directory;
-}
-
-bool TarFs::is_directory_ext(std::string_view path, bool) const { return is_directory(path); }
-
-bool TarFs::exists(std::string_view path) const { return lookup(path) != nullptr; }
-
-std::optional<std::uint64_t> TarFs::file_size(std::string_view path) const {
-  const TarNode* node = lookup(path);
-  if (node == nullptr || node->is_directory) return std::nullopt;
-  return node->size;
-}
-
-VfsResult<std::vector<DirEntry>> TarFs::list_directory(std::string_view path) const {
-  const TarNode* node = lookup(path);
-  if (node == nullptr || !node->is_directory) return std::unexpected(VfsError::path_not_found(std::string(path)));
-  std::vector<DirEntry> children;
-  children.reserve(node->children.size());
-  for (const auto& [name, child] : node->children) children.push_back({name, child->is_directory});
-  return children;
-}
+std::string TarFs::name() const { return fmt::format("[Tar] {}", archive_path()); }
 
 // Reserves no more than the archive still holds after the data offset, so
 // a size field larger than the archive costs nothing before it is refused
 // as truncated.
-VfsResult<std::unique_ptr<ReadStream>> TarFs::open_read(std::string_view path) const {
-  const TarNode* node = lookup(path);
-  if (node == nullptr || node->is_directory) return std::unexpected(VfsError::path_not_found(std::string(path)));
-  if (auto allowed = check_archive_entry_size(node->size); !allowed) return std::unexpected(allowed.error());
-  const std::uint64_t available = length_ > node->data_offset ? length_ - node->data_offset : 0;
-  Bytes bytes(static_cast<std::size_t>(std::min(node->size, available)));
+VfsResult<std::unique_ptr<ReadStream>> TarFs::open_entry(const ArchiveEntry& entry, std::string_view path) const {
+  const std::uint64_t size = entry.size.value_or(0);
+  const std::uint64_t data_offset = entry.locator;
+  if (auto allowed = check_archive_entry_size(size); !allowed) return std::unexpected(allowed.error());
+  const std::uint64_t available = length_ > data_offset ? length_ - data_offset : 0;
+  Bytes bytes(static_cast<std::size_t>(std::min(size, available)));
   VfsResult<std::size_t> count;
   {
     const std::lock_guard lock(stream_mutex_);
-    if (const auto moved = stream_->seek(static_cast<std::int64_t>(node->data_offset), SeekFrom::Start); !moved)
+    if (const auto moved = stream_->seek(static_cast<std::int64_t>(data_offset), SeekFrom::Start); !moved)
       return std::unexpected(moved.error());
     count = read_fully(*stream_, bytes);
   }
   if (!count) return std::unexpected(std::move(count.error()));
-  if (*count < node->size)
-    return std::unexpected(
-        invalid_tar(fmt::format("truncated file '{}' (expected {}, read {})", path, node->size, *count)));
+  if (*count < size)
+    return std::unexpected(invalid_tar(fmt::format("truncated file '{}' (expected {}, read {})", path, size, *count)));
   return std::make_unique<MemoryReadStream>(std::move(bytes));
-}
-
-VfsResult<std::unique_ptr<ReadStream>> TarFs::open_read_in(std::string_view base, std::string_view relative) const {
-  return open_read(join_path(base, relative));
 }
 
 }  // namespace corvalen::vfs

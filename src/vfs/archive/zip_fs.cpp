@@ -7,10 +7,8 @@
 
 #include "lcf/limits.hpp"
 #include "lcf/text/unicode.hpp"
-#include "vfs/archive/archive_index.hpp"
 #include "vfs/archive/file_name_decoding.hpp"
 #include "vfs/fs/memory_stream.hpp"
-#include "vfs/fs/path_utils.hpp"
 
 namespace corvalen::vfs {
 namespace {
@@ -110,33 +108,12 @@ class DirectorySet {
   std::size_t bytes_ = 0;
 };
 
-std::optional<ZipEntryInfo> find_key(const std::vector<ZipIndexEntry>& sorted, const std::string& key) {
-  const auto found = std::ranges::lower_bound(sorted, key, std::less<>(), &ZipIndexEntry::first);
-  if (found == sorted.end() || found->first != key) return std::nullopt;
-  return found->second;
-}
-
-// Appends (name, is-directory) for each key of the sorted list directly
-// under `prefix`: those keys follow one another from its lower bound.
-void collect_child_entries(std::string_view prefix, const std::vector<ZipIndexEntry>& sorted,
-                           std::vector<DirEntry>& out) {
-  auto it = std::ranges::lower_bound(sorted, prefix, std::less<>(), &ZipIndexEntry::first);
-  for (; it != sorted.end() && it->first.starts_with(prefix); ++it) {
-    const std::string_view rest = std::string_view(it->first).substr(prefix.size());
-    if (!rest.empty() && rest.find('/') == std::string_view::npos)
-      out.push_back({std::string(rest), it->second.is_directory});
-  }
-}
-
 }  // namespace
 
-ZipFs::ZipFs(std::string archive_path, std::string encoding, std::vector<ZipIndexEntry> entries,
-             std::vector<ZipIndexEntry> aliases, std::optional<FileSystemView> parent, ZipArchive archive)
-    : archive_path_(std::move(archive_path)),
+ZipFs::ZipFs(std::string archive_path, std::string encoding, std::vector<ArchiveEntry> entries,
+             std::vector<ArchiveEntry> aliases, std::optional<FileSystemView> parent, ZipArchive archive)
+    : ArchiveFs(std::move(archive_path), std::move(parent), std::move(entries), std::move(aliases)),
       encoding_(std::move(encoding)),
-      entries_(std::move(entries)),
-      aliases_(std::move(aliases)),
-      parent_(std::move(parent)),
       archive_(std::move(archive)) {}
 
 VfsResult<std::shared_ptr<ZipFs>> ZipFs::open(std::string archive_path, const FileSystemView& parent,
@@ -164,8 +141,8 @@ VfsResult<std::shared_ptr<ZipFs>> ZipFs::from_stream(std::string archive_path, s
   }
   const bool is_utf8 = lcf::ascii_lower(chosen) == "utf-8";
 
-  std::vector<ZipIndexEntry> entries;
-  std::vector<ZipIndexEntry> aliases;
+  std::vector<ArchiveEntry> entries;
+  std::vector<ArchiveEntry> aliases;
   entries.reserve(records.size() + 16);
   DirectorySet directories;
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -177,82 +154,31 @@ VfsResult<std::shared_ptr<ZipFs>> ZipFs::from_stream(std::string archive_path, s
       decoded.primary.erase(kept + 1);
       within_limit = directories.add(decoded.primary, true);
     } else {
-      const ZipEntryInfo info{i, records[i].uncompressed_size, false};
-      if (!decoded.alias.empty() && decoded.alias != decoded.primary) aliases.emplace_back(decoded.alias, info);
+      const std::uint64_t size = records[i].uncompressed_size;
+      if (!decoded.alias.empty() && decoded.alias != decoded.primary)
+        aliases.push_back({std::move(decoded.alias), false, size, i});
       within_limit = directories.add(decoded.primary, false);
-      entries.emplace_back(std::move(decoded.primary), info);
+      entries.push_back({std::move(decoded.primary), false, size, i});
     }
     if (!within_limit) return std::unexpected(invalid_zip("directory names too long for the index"));
   }
   // Directories come last, so one replaces a file of the same key.
-  for (const auto& directory : directories.directories())
-    entries.emplace_back(directory, ZipEntryInfo{kDirectoryIndex, 0, true});
-  sort_archive_entries(entries, &ZipIndexEntry::first);
-  sort_archive_entries(aliases, &ZipIndexEntry::first);
+  for (const auto& directory : directories.directories()) entries.push_back({directory, true, 0, 0});
 
   return std::shared_ptr<ZipFs>(new ZipFs(std::move(archive_path), std::move(chosen), std::move(entries),
                                           std::move(aliases), std::move(parent), std::move(*archive)));
 }
 
-std::optional<ZipEntryInfo> ZipFs::lookup(std::string_view path) const {
-  const std::string key = archive_key(path);
-  if (auto found = find_key(entries_, key)) return found;
-  return find_key(aliases_, key);
-}
+std::string ZipFs::name() const { return fmt::format("[Zip] {} ({})", archive_path(), encoding_); }
 
-std::string ZipFs::name() const { return fmt::format("[Zip] {} ({})", archive_path_, encoding_); }
-
-std::string ZipFs::root_path() const { return archive_path_; }
-
-std::optional<FileSystemView> ZipFs::parent_view() const { return parent_; }
-
-bool ZipFs::is_valid() const { return lookup({}).has_value(); }
-
-bool ZipFs::is_file(std::string_view path) const {
-  const auto entry = lookup(path);
-  return entry && !entry->is_directory;
-}
-
-bool ZipFs::is_directory(std::string_view path) const {
-  const auto entry = lookup(path);
-  return entry && entry->is_directory;
-}
-
-bool ZipFs::is_directory_ext(std::string_view path, bool) const { return is_directory(path); }
-
-bool ZipFs::exists(std::string_view path) const { return lookup(path).has_value(); }
-
-std::optional<std::uint64_t> ZipFs::file_size(std::string_view path) const {
-  const auto entry = lookup(path);
-  if (!entry) return std::nullopt;
-  return entry->size;
-}
-
-VfsResult<std::vector<DirEntry>> ZipFs::list_directory(std::string_view path) const {
-  if (!is_directory(path)) return std::unexpected(VfsError::path_not_found(std::string(path)));
-  std::string prefix = archive_key(path);
-  if (!prefix.empty() && !prefix.ends_with('/')) prefix += '/';
-  std::vector<DirEntry> children;
-  collect_child_entries(prefix, entries_, children);
-  collect_child_entries(prefix, aliases_, children);
-  return children;
-}
-
-VfsResult<std::unique_ptr<ReadStream>> ZipFs::open_read(std::string_view path) const {
-  const auto entry = lookup(path);
-  if (!entry || entry->is_directory || entry->index == kDirectoryIndex)
-    return std::unexpected(VfsError::path_not_found(std::string(path)));
+VfsResult<std::unique_ptr<ReadStream>> ZipFs::open_entry(const ArchiveEntry& entry, std::string_view) const {
   VfsResult<Bytes> bytes;
   {
     const std::lock_guard lock(archive_mutex_);
-    bytes = archive_.read(entry->index);
+    bytes = archive_.read(entry.locator);
   }
   if (!bytes) return std::unexpected(std::move(bytes.error()));
   return std::make_unique<MemoryReadStream>(std::move(*bytes));
-}
-
-VfsResult<std::unique_ptr<ReadStream>> ZipFs::open_read_in(std::string_view base, std::string_view relative) const {
-  return open_read(join_path(base, relative));
 }
 
 }  // namespace corvalen::vfs

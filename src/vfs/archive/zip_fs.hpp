@@ -13,45 +13,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "vfs/fs/file_system.hpp"
-#include "vfs/fs/view.hpp"
+#include "vfs/archive/archive_fs.hpp"
 #include "vfs/archive/zip_archive.hpp"
 
 namespace corvalen::vfs {
 
-struct ZipEntryInfo {
-  // Position in the central directory; all ones for a directory.
-  std::uint64_t index = 0;
-  // Uncompressed size as recorded; 0 for a directory.
-  std::uint64_t size = 0;
-  bool is_directory = false;
-  friend bool operator==(const ZipEntryInfo&, const ZipEntryInfo&) = default;
-};
-
-// Keys are decoded names with "/" for "\", otherwise as stored; the root
-// is the empty key.
-using ZipIndexEntry = std::pair<std::string, ZipEntryInfo>;
-
-class ZipFs final : public ReadOnlyFileSystem {
+class ZipFs final : public ArchiveFs {
  public:
-  static constexpr std::uint64_t kDirectoryIndex = ~std::uint64_t{0};
-
   // Opens `archive_path` through the parent view. A path ending in ".tar"
   // is refused untouched, so mounting moves on to the TAR backend. An
   // empty or absent encoding asks for guessing.
   static VfsResult<std::shared_ptr<ZipFs>> open(std::string archive_path, const FileSystemView& parent,
                                                 std::optional<std::string> encoding = std::nullopt);
 
-  // Builds the index over an opened stream, which it keeps.
+  // Builds the index over an opened stream, which it keeps. Keys are the
+  // decoded names with "/" for "\", otherwise as stored; each file's code
+  // page 437 name is an alias, listed beside it.
   static VfsResult<std::shared_ptr<ZipFs>> from_stream(std::string archive_path, std::optional<FileSystemView> parent,
                                                        std::unique_ptr<ReadStream> stream,
                                                        std::optional<std::string> encoding = std::nullopt);
-
-  // The entry of a path, by its decoded name or its code page 437 name.
-  std::optional<ZipEntryInfo> lookup(std::string_view path) const;
 
   // The encoding the names were decoded with: the given one, the guessed
   // one, or "UTF-8".
@@ -59,30 +41,15 @@ class ZipFs final : public ReadOnlyFileSystem {
 
   // "[Zip] <archive path> (<name encoding>)".
   std::string name() const override;
-  std::string root_path() const override;
-  std::optional<FileSystemView> parent_view() const override;
-  bool is_valid() const override;
-  bool is_file(std::string_view path) const override;
-  bool is_directory(std::string_view path) const override;
-  bool is_directory_ext(std::string_view path, bool follow_links) const override;
-  bool exists(std::string_view path) const override;
-  std::optional<std::uint64_t> file_size(std::string_view path) const override;
-  // Children in key order; a file with a code page 437 alias is listed
-  // under both names.
-  VfsResult<std::vector<DirEntry>> list_directory(std::string_view path) const override;
-  VfsResult<std::unique_ptr<ReadStream>> open_read(std::string_view path) const override;
-  VfsResult<std::unique_ptr<ReadStream>> open_read_in(std::string_view base, std::string_view relative) const override;
 
  private:
-  ZipFs(std::string archive_path, std::string encoding, std::vector<ZipIndexEntry> entries,
-        std::vector<ZipIndexEntry> aliases, std::optional<FileSystemView> parent, ZipArchive archive);
+  ZipFs(std::string archive_path, std::string encoding, std::vector<ArchiveEntry> entries,
+        std::vector<ArchiveEntry> aliases, std::optional<FileSystemView> parent, ZipArchive archive);
 
-  std::string archive_path_;
+  // The locator is the entry's position in the central directory.
+  VfsResult<std::unique_ptr<ReadStream>> open_entry(const ArchiveEntry& entry, std::string_view path) const override;
+
   std::string encoding_;
-  // Both sorted by key, keys unique within each.
-  std::vector<ZipIndexEntry> entries_;
-  std::vector<ZipIndexEntry> aliases_;
-  std::optional<FileSystemView> parent_;
   mutable std::mutex archive_mutex_;
   mutable ZipArchive archive_;
 };
