@@ -1,14 +1,15 @@
 #include "vfs/archive/archive_io.hpp"
 
+#include "lcf/propagate.hpp"
+
 namespace corvalen::vfs {
 
 VfsResult<std::size_t> read_fully(ReadStream& stream, std::span<std::uint8_t> buffer) {
   std::size_t filled = 0;
   while (filled < buffer.size()) {
-    const auto count = stream.read(buffer.subspan(filled));
-    if (!count) return std::unexpected(count.error());
-    if (*count == 0) break;
-    filled += *count;
+    CORVALEN_ASSIGN_OR_RETURN(const auto count, stream.read(buffer.subspan(filled)));
+    if (count == 0) break;
+    filled += count;
   }
   return filled;
 }

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "lcf/propagate.hpp"
 #include "lcf/text/unicode.hpp"
 #include "vfs/archive/archive_index.hpp"
 
@@ -223,17 +224,16 @@ VfsResult<void> read_literal_length_table(BitReader& bits, const HuffmanTable& p
   std::vector<std::uint8_t> lengths(kLiteralLengthCodes, 0);
   std::uint32_t i = 0;
   while (i < count) {
-    const auto x = pre_table.decode(bits);
-    if (!x) return std::unexpected(x.error());
+    CORVALEN_ASSIGN_OR_RETURN(const auto x, pre_table.decode(bits));
     std::uint32_t zeros = 0;
-    if (*x == 0) {
+    if (x == 0) {
       zeros = 1;
-    } else if (*x == 1) {
+    } else if (x == 1) {
       zeros = 3 + bits.read(4);
-    } else if (*x == 2) {
+    } else if (x == 2) {
       zeros = 20 + bits.read(kLiteralLengthCountBits);
     } else {
-      lengths[i++] = static_cast<std::uint8_t>(*x - 2);
+      lengths[i++] = static_cast<std::uint8_t>(x - 2);
       continue;
     }
     i = std::min<std::uint32_t>(i + zeros, kLiteralLengthCodes);
@@ -259,18 +259,16 @@ class StaticDecoder {
       if (codes_left == 0) {
         codes_left = bits_.read(16);
         if (codes_left == 0) break;
-        if (auto read = read_tables(); !read) return std::unexpected(read.error());
+        CORVALEN_RETURN_IF_ERROR(read_tables());
       }
       --codes_left;
-      const auto code = literal_length_.decode(bits_);
-      if (!code) return std::unexpected(code.error());
-      if (*code < 256) {
-        emit(output, static_cast<std::uint8_t>(*code));
+      CORVALEN_ASSIGN_OR_RETURN(const auto code, literal_length_.decode(bits_));
+      if (code < 256) {
+        emit(output, static_cast<std::uint8_t>(code));
         continue;
       }
-      const auto distance = read_distance();
-      if (!distance) return std::unexpected(distance.error());
-      copy_match(output, *code - 256 + kMatchThreshold, *distance, unpacked_size);
+      CORVALEN_ASSIGN_OR_RETURN(const auto distance, read_distance());
+      copy_match(output, code - 256 + kMatchThreshold, distance, unpacked_size);
     }
     if (output.size() < unpacked_size)
       return std::unexpected(lzh_format_error(
@@ -289,10 +287,9 @@ class StaticDecoder {
   // A position symbol j is below NP (17 at most), so the distance is at
   // most 2^16; it is still computed in 64 bits.
   VfsResult<std::uint64_t> read_distance() {
-    const auto symbol = position_.decode(bits_);
-    if (!symbol) return std::unexpected(symbol.error());
-    if (*symbol == 0) return 1;
-    const int extra_bits = *symbol - 1;
+    CORVALEN_ASSIGN_OR_RETURN(const auto symbol, position_.decode(bits_));
+    if (symbol == 0) return 1;
+    const int extra_bits = symbol - 1;
     return (std::uint64_t{1} << extra_bits) + bits_.read(extra_bits) + 1;
   }
 
@@ -328,7 +325,7 @@ VfsError lzh_format_error(std::string detail) { return {VfsError::InvalidArchive
 
 VfsResult<Bytes> decode_lzh_data(std::string_view method, std::span<const std::uint8_t> packed,
                                  std::uint64_t unpacked_size) {
-  if (auto size = check_archive_entry_size(unpacked_size); !size) return std::unexpected(size.error());
+  CORVALEN_RETURN_IF_ERROR(check_archive_entry_size(unpacked_size));
   const auto size = static_cast<std::size_t>(unpacked_size);
   if (method == "-lh0-") {
     if (packed.size() < size) return std::unexpected(lzh_format_error("truncated -lh0- stream"));

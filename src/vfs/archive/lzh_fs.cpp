@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "lcf/propagate.hpp"
 #include "vfs/archive/archive_index.hpp"
 #include "vfs/archive/archive_io.hpp"
 #include "vfs/archive/file_name_decoding.hpp"
@@ -97,21 +98,18 @@ LzhFs::LzhFs(std::string path, std::optional<FileSystemView> parent, std::unique
 
 VfsResult<std::shared_ptr<LzhFs>> LzhFs::open(std::string path, const FileSystemView& parent,
                                               std::string_view encoding) {
-  auto opened = parent.open_read(path);
-  if (!opened) return std::unexpected(std::move(opened.error()));
-  return from_stream(std::move(path), parent, std::move(opened->stream), encoding);
+  CORVALEN_ASSIGN_OR_RETURN(auto opened, parent.open_read(path));
+  return from_stream(std::move(path), parent, std::move(opened.stream), encoding);
 }
 
 VfsResult<std::shared_ptr<LzhFs>> LzhFs::from_stream(std::string path, std::optional<FileSystemView> parent,
                                                      std::unique_ptr<ReadStream> stream, std::string_view encoding) {
-  const auto size = stream_length(*stream);
-  if (!size) return std::unexpected(size.error());
-  const auto raw = read_lzh_headers(*stream, *size);
-  if (!raw) return std::unexpected(raw.error());
-  if (raw->empty()) return std::unexpected(lzh_format_error("archive contains no valid LZH entries"));
-  std::string chosen = choose_encoding(*raw, encoding);
-  auto index = build_index(*raw, chosen);
-  return std::shared_ptr<LzhFs>(new LzhFs(std::move(path), std::move(parent), std::move(stream), *size,
+  CORVALEN_ASSIGN_OR_RETURN(const auto size, stream_length(*stream));
+  CORVALEN_ASSIGN_OR_RETURN(const auto raw, read_lzh_headers(*stream, size));
+  if (raw.empty()) return std::unexpected(lzh_format_error("archive contains no valid LZH entries"));
+  std::string chosen = choose_encoding(raw, encoding);
+  auto index = build_index(raw, chosen);
+  return std::shared_ptr<LzhFs>(new LzhFs(std::move(path), std::move(parent), std::move(stream), size,
                                           std::move(chosen), std::move(index.entries), std::move(index.data)));
 }
 
@@ -121,22 +119,19 @@ VfsResult<std::unique_ptr<ReadStream>> LzhFs::open_entry(const ArchiveEntry& fil
   const LzhData& stored = data_[file.locator];
   const std::uint64_t unpacked_size = file.size.value_or(0);
   for (const std::uint64_t size : {stored.packed_size, unpacked_size})
-    if (auto checked = check_archive_entry_size(size); !checked) return std::unexpected(checked.error());
+    CORVALEN_RETURN_IF_ERROR(check_archive_entry_size(size));
   if (stored.data_offset > archive_size_ || stored.packed_size > archive_size_ - stored.data_offset)
     return std::unexpected(data_past_end());
 
   Bytes packed(static_cast<std::size_t>(stored.packed_size));
   {
     const std::lock_guard lock(stream_mutex_);
-    const auto moved = stream_->seek(static_cast<std::int64_t>(stored.data_offset), SeekFrom::Start);
-    if (!moved) return std::unexpected(moved.error());
-    const auto got = read_fully(*stream_, packed);
-    if (!got) return std::unexpected(got.error());
-    if (*got < packed.size()) return std::unexpected(data_past_end());
+    CORVALEN_RETURN_IF_ERROR(stream_->seek(static_cast<std::int64_t>(stored.data_offset), SeekFrom::Start));
+    CORVALEN_ASSIGN_OR_RETURN(const auto got, read_fully(*stream_, packed));
+    if (got < packed.size()) return std::unexpected(data_past_end());
   }
-  auto unpacked = decode_lzh_data(stored.method, packed, unpacked_size);
-  if (!unpacked) return std::unexpected(std::move(unpacked.error()));
-  return std::make_unique<MemoryReadStream>(std::move(*unpacked));
+  CORVALEN_ASSIGN_OR_RETURN(auto unpacked, decode_lzh_data(stored.method, packed, unpacked_size));
+  return std::make_unique<MemoryReadStream>(std::move(unpacked));
 }
 
 }  // namespace corvalen::vfs

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "lcf/propagate.hpp"
 #include "lcf/text/unicode.hpp"
 #include "vfs/archive/archive_io.hpp"
 #include "vfs/archive/lzh_decoder.hpp"
@@ -44,8 +45,7 @@ class HeaderReader {
   std::uint64_t position() const { return position_; }
 
   VfsResult<void> seek(std::uint64_t position) {
-    const auto moved = stream_.seek(static_cast<std::int64_t>(position), SeekFrom::Start);
-    if (!moved) return std::unexpected(moved.error());
+    CORVALEN_RETURN_IF_ERROR(stream_.seek(static_cast<std::int64_t>(position), SeekFrom::Start));
     position_ = position;
     return {};
   }
@@ -54,10 +54,9 @@ class HeaderReader {
   VfsResult<Bytes> read(std::size_t count) {
     const std::uint64_t left = archive_size_ - std::min(position_, archive_size_);
     Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(count, left)));
-    const auto got = read_fully(stream_, bytes);
-    if (!got) return std::unexpected(got.error());
-    bytes.resize(*got);
-    position_ += *got;
+    CORVALEN_ASSIGN_OR_RETURN(const auto got, read_fully(stream_, bytes));
+    bytes.resize(got);
+    position_ += got;
     return bytes;
   }
 
@@ -96,13 +95,12 @@ VfsResult<std::uint64_t> read_extended_headers(HeaderReader& reader, std::uint16
   std::uint64_t total = 0;
   while (size != 0) {
     if (size < 3) return std::unexpected(lzh_format_error("LZH extended header too short"));
-    const auto header = reader.read_exactly(size, "truncated LZH extended header");
-    if (!header) return std::unexpected(header.error());
-    const std::span<const std::uint8_t> data = std::span(*header).subspan(1, size - 3u);
-    if ((*header)[0] == 1) entry.file.assign(data.begin(), data.end());
-    if ((*header)[0] == 2) entry.directory = with_slashes(data, true);
+    CORVALEN_ASSIGN_OR_RETURN(const auto header, reader.read_exactly(size, "truncated LZH extended header"));
+    const std::span<const std::uint8_t> data = std::span(header).subspan(1, size - 3u);
+    if (header[0] == 1) entry.file.assign(data.begin(), data.end());
+    if (header[0] == 2) entry.directory = with_slashes(data, true);
     total += size;
-    size = load_le16(*header, size - 2u);
+    size = load_le16(header, size - 2u);
   }
   return total;
 }
@@ -123,36 +121,33 @@ VfsResult<LzhRawEntry> read_entry(HeaderReader& reader, const Bytes& common, std
   entry.unpacked_size = load_le32(common, 11);
 
   if (level == 0) {
-    const auto header = read_checked_header(reader, common, 0);
-    if (!header) return std::unexpected(header.error());
-    const std::size_t name_size = (*header)[21];
-    if (name_size >= header->size() - kCommonHeaderBytes)
+    CORVALEN_ASSIGN_OR_RETURN(const auto header, read_checked_header(reader, common, 0));
+    const std::size_t name_size = header[21];
+    if (name_size >= header.size() - kCommonHeaderBytes)
       return std::unexpected(lzh_format_error("level 0 filename exceeds header"));
-    const Bytes name = with_slashes(std::span(*header).subspan(22, name_size), false);
+    const Bytes name = with_slashes(std::span(header).subspan(22, name_size), false);
     const auto last_slash = std::ranges::find(name.rbegin(), name.rend(), '/').base();
     entry.directory.assign(name.begin(), last_slash);
     entry.file.assign(last_slash, name.end());
     entry.packed_size = packed_size;
-    entry.data_offset = start + header->size();
+    entry.data_offset = start + header.size();
   } else if (level == 1) {
-    const auto header = read_checked_header(reader, common, 1);
-    if (!header) return std::unexpected(header.error());
-    const std::size_t name_size = (*header)[21];
-    if (name_size + 6 > header->size() - kCommonHeaderBytes)
+    CORVALEN_ASSIGN_OR_RETURN(const auto header, read_checked_header(reader, common, 1));
+    const std::size_t name_size = header[21];
+    if (name_size + 6 > header.size() - kCommonHeaderBytes)
       return std::unexpected(lzh_format_error("level 1 filename exceeds header"));
-    entry.file.assign(header->begin() + 22, header->begin() + 22 + static_cast<std::ptrdiff_t>(name_size));
-    const auto extended = read_extended_headers(reader, load_le16(*header, header->size() - 2), entry);
-    if (!extended) return std::unexpected(extended.error());
+    entry.file.assign(header.begin() + 22, header.begin() + 22 + static_cast<std::ptrdiff_t>(name_size));
+    CORVALEN_ASSIGN_OR_RETURN(const auto extended,
+                              read_extended_headers(reader, load_le16(header, header.size() - 2), entry));
     // The packed size counts the extended headers too.
-    entry.packed_size = packed_size - std::min(packed_size, *extended);
+    entry.packed_size = packed_size - std::min(packed_size, extended);
     entry.data_offset = reader.position();
   } else {
     const std::uint64_t total_size = load_le16(common, 0);
     if (total_size < kLevel2FixedBytes) return std::unexpected(lzh_format_error("level 2 header too small"));
-    const auto fixed = reader.read_exactly(kLevel2FixedBytes - kCommonHeaderBytes, "truncated level 2 header");
-    if (!fixed) return std::unexpected(fixed.error());
-    const auto extended = read_extended_headers(reader, load_le16(*fixed, 3), entry);
-    if (!extended) return std::unexpected(extended.error());
+    CORVALEN_ASSIGN_OR_RETURN(const auto fixed,
+                              reader.read_exactly(kLevel2FixedBytes - kCommonHeaderBytes, "truncated level 2 header"));
+    CORVALEN_RETURN_IF_ERROR(read_extended_headers(reader, load_le16(fixed, 3), entry));
     entry.packed_size = packed_size;
     entry.data_offset = std::max(reader.position(), start + total_size);
   }
@@ -168,14 +163,12 @@ VfsResult<std::vector<LzhRawEntry>> read_lzh_headers(ReadStream& stream, std::ui
   // Each header moves on by at least its 21 common bytes, and the walk
   // stops at the archive's end.
   while (start < archive_size) {
-    if (auto moved = reader.seek(start); !moved) return std::unexpected(moved.error());
-    const auto common = reader.read(kCommonHeaderBytes);
-    if (!common) return std::unexpected(common.error());
-    if (common->empty() || (*common)[0] == 0 || common->size() < kCommonHeaderBytes) break;
-    auto entry = read_entry(reader, *common, start);
-    if (!entry) return std::unexpected(entry.error());
-    start = entry->data_offset + entry->packed_size;
-    entries.push_back(std::move(*entry));
+    CORVALEN_RETURN_IF_ERROR(reader.seek(start));
+    CORVALEN_ASSIGN_OR_RETURN(const auto common, reader.read(kCommonHeaderBytes));
+    if (common.empty() || common[0] == 0 || common.size() < kCommonHeaderBytes) break;
+    CORVALEN_ASSIGN_OR_RETURN(auto entry, read_entry(reader, common, start));
+    start = entry.data_offset + entry.packed_size;
+    entries.push_back(std::move(entry));
   }
   return entries;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "lcf/propagate.hpp"
 #include "lcf/text/unicode.hpp"
 #include "vfs/archive/archive_index.hpp"
 #include "vfs/archive/archive_io.hpp"
@@ -137,9 +138,7 @@ VfsResult<TarNode> read_entry_node(ReadStream& stream, const Block& block, const
     // Twelve octal digits stay far below 2^63, so the padded size fits a
     // signed seek.
     const std::uint64_t padded = (*size + kBlockSize - 1) / kBlockSize * kBlockSize;
-    if (padded > 0)
-      if (const auto skipped = stream.seek(static_cast<std::int64_t>(padded), SeekFrom::Current); !skipped)
-        return std::unexpected(skipped.error());
+    if (padded > 0) CORVALEN_RETURN_IF_ERROR(stream.seek(static_cast<std::int64_t>(padded), SeekFrom::Current));
   } else if (type == '5') {
     if (*size != 0) return std::unexpected(invalid_tar(fmt::format("non-zero directory size for {}", path)));
   } else {
@@ -167,39 +166,34 @@ TarFs::TarFs(std::string archive_path, std::optional<FileSystemView> parent, std
       length_(length) {}
 
 VfsResult<std::shared_ptr<TarFs>> TarFs::open(std::string archive_path, const FileSystemView& parent) {
-  auto opened = parent.open_read(archive_path);
-  if (!opened) return std::unexpected(std::move(opened.error()));
-  return from_stream(std::move(archive_path), parent, std::move(opened->stream));
+  CORVALEN_ASSIGN_OR_RETURN(auto opened, parent.open_read(archive_path));
+  return from_stream(std::move(archive_path), parent, std::move(opened.stream));
 }
 
 VfsResult<std::shared_ptr<TarFs>> TarFs::from_stream(std::string archive_path, std::optional<FileSystemView> parent,
                                                      std::unique_ptr<ReadStream> stream) {
-  const auto length = stream_length(*stream);
-  if (!length) return std::unexpected(length.error());
+  CORVALEN_ASSIGN_OR_RETURN(const auto length, stream_length(*stream));
   TarNode root;
   bool after_zero_block = false;
   Block block;
   while (true) {
-    const auto count = read_fully(*stream, block);
-    if (!count) return std::unexpected(count.error());
-    if (*count < kBlockSize) break;
+    CORVALEN_ASSIGN_OR_RETURN(const auto count, read_fully(*stream, block));
+    if (count < kBlockSize) break;
     if (std::ranges::all_of(block, [](std::uint8_t byte) { return byte == 0; })) {
       if (after_zero_block) break;
       after_zero_block = true;
       continue;
     }
-    const auto data_offset = stream->seek(0, SeekFrom::Current);
-    if (!data_offset) return std::unexpected(data_offset.error());
+    CORVALEN_ASSIGN_OR_RETURN(const auto data_offset, stream->seek(0, SeekFrom::Current));
     const std::string path = entry_path(block);
-    auto node = read_entry_node(*stream, block, path, *data_offset);
-    if (!node) return std::unexpected(std::move(node.error()));
-    if (auto placed = place(root, path, std::move(*node)); !placed) return std::unexpected(placed.error());
+    CORVALEN_ASSIGN_OR_RETURN(auto node, read_entry_node(*stream, block, path, data_offset));
+    CORVALEN_RETURN_IF_ERROR(place(root, path, std::move(node)));
     after_zero_block = false;
   }
   std::vector<ArchiveEntry> entries;
   index_tree(root, {}, entries);
   return std::shared_ptr<TarFs>(
-      new TarFs(std::move(archive_path), std::move(parent), std::move(stream), *length, std::move(entries)));
+      new TarFs(std::move(archive_path), std::move(parent), std::move(stream), length, std::move(entries)));
 }
 
 std::string TarFs::name() const { return fmt::format("[Tar] {}", archive_path()); }
@@ -210,14 +204,13 @@ std::string TarFs::name() const { return fmt::format("[Tar] {}", archive_path())
 VfsResult<std::unique_ptr<ReadStream>> TarFs::open_entry(const ArchiveEntry& entry, std::string_view path) const {
   const std::uint64_t size = entry.size.value_or(0);
   const std::uint64_t data_offset = entry.locator;
-  if (auto allowed = check_archive_entry_size(size); !allowed) return std::unexpected(allowed.error());
+  CORVALEN_RETURN_IF_ERROR(check_archive_entry_size(size));
   const std::uint64_t available = length_ > data_offset ? length_ - data_offset : 0;
   Bytes bytes(static_cast<std::size_t>(std::min(size, available)));
   VfsResult<std::size_t> count;
   {
     const std::lock_guard lock(stream_mutex_);
-    if (const auto moved = stream_->seek(static_cast<std::int64_t>(data_offset), SeekFrom::Start); !moved)
-      return std::unexpected(moved.error());
+    CORVALEN_RETURN_IF_ERROR(stream_->seek(static_cast<std::int64_t>(data_offset), SeekFrom::Start));
     count = read_fully(*stream_, bytes);
   }
   if (!count) return std::unexpected(std::move(count.error()));

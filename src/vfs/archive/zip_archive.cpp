@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "lcf/propagate.hpp"
 #include "vfs/archive/archive_index.hpp"
 #include "vfs/archive/archive_io.hpp"
 
@@ -259,8 +260,7 @@ VfsResult<Bytes> ZipArchive::read(std::uint64_t index) {
   if (entry.method != kStored && entry.method != kDeflated)
     return std::unexpected(refusal(fmt::format("compression method not supported: {}", entry.method)));
   if (entry.aes) return std::unexpected(refusal("provided password is incorrect"));
-  if (auto allowed = check_archive_entry_size(entry.uncompressed_size); !allowed)
-    return std::unexpected(allowed.error());
+  CORVALEN_RETURN_IF_ERROR(check_archive_entry_size(entry.uncompressed_size));
 
   auto bytes = entry.method == kStored ? read_stored(entry) : read_deflated(entry);
   if (!bytes) return bytes;
@@ -271,9 +271,8 @@ VfsResult<Bytes> ZipArchive::read(std::uint64_t index) {
 VfsResult<Bytes> ZipArchive::read_stored(const ZipEntryRecord& entry) {
   if (entry.compressed_size != entry.uncompressed_size) return std::unexpected(size_mismatch());
   Bytes bytes(static_cast<std::size_t>(entry.uncompressed_size));
-  const auto count = read_fully(*stream_, bytes);
-  if (!count) return std::unexpected(count.error());
-  if (*count != bytes.size()) return std::unexpected(size_mismatch());
+  CORVALEN_ASSIGN_OR_RETURN(const auto count, read_fully(*stream_, bytes));
+  if (count != bytes.size()) return std::unexpected(size_mismatch());
   return bytes;
 }
 
@@ -293,12 +292,11 @@ VfsResult<Bytes> ZipArchive::read_deflated(const ZipEntryRecord& entry) {
   while (true) {
     if (z.avail_in == 0 && input_left > 0) {
       const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(input_left, input.size()));
-      const auto count = read_fully(*stream_, std::span(input).first(wanted));
-      if (!count) return std::unexpected(count.error());
-      if (*count == 0) return std::unexpected(size_mismatch());
-      input_left -= *count;
+      CORVALEN_ASSIGN_OR_RETURN(const auto count, read_fully(*stream_, std::span(input).first(wanted)));
+      if (count == 0) return std::unexpected(size_mismatch());
+      input_left -= count;
       z.next_in = input.data();
-      z.avail_in = static_cast<uInt>(*count);
+      z.avail_in = static_cast<uInt>(count);
     }
     if (produced == out.size() && out.size() < expected) out.resize(std::min(expected, out.size() * 2));
     const bool full = produced == expected;

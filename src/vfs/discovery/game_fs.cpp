@@ -5,8 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "lcf/text/file_name_key.hpp"
 #include "lcf/limits.hpp"
+#include "lcf/propagate.hpp"
+#include "lcf/text/file_name_key.hpp"
 #include "lcf/text/unicode.hpp"
 #include "vfs/fs/finder.hpp"
 #include "vfs/fs/path_utils.hpp"
@@ -160,25 +161,24 @@ VfsResult<FileSystemView> GameFileSystem::save_view() const {
 }
 
 VfsResult<OpenedWriter> GameFileSystem::create_save_file(std::string_view name, SaveFilePurpose purpose) const {
-  auto saves = save_view();
-  if (!saves) return std::unexpected(std::move(saves.error()));
+  CORVALEN_ASSIGN_OR_RETURN(auto saves, save_view());
   // Checked before normalising, which would resolve ".." silently:
   // "../Save01.lsd" must not become slot 1.
-  if (const auto valid = validate_lookup_path(name); !valid) return std::unexpected(valid.error());
+  CORVALEN_RETURN_IF_ERROR(validate_lookup_path(name));
   const std::string normalized = normalize_path(name);
   const bool from_event = purpose == SaveFilePurpose::EventCommand;
   if (from_event && names_save_file(normalized)) return std::unexpected(refused_save_name(name));
 
-  if (const auto existing = saves->find(plain_query(name))) {
+  if (const auto existing = saves.find(plain_query(name))) {
     // The stored name may fold to a save name the given one does not show.
     if (from_event && names_save_file(*existing)) return std::unexpected(refused_save_name(name));
-    return saves->open_write(*existing, false);
+    return saves.open_write(*existing, false);
   }
   const std::string parent = split_parent(normalized).parent;
-  if (!parent.empty() && !saves->create_directory_all(parent, false))
+  if (!parent.empty() && !saves.create_directory_all(parent, false))
     return std::unexpected(VfsError::io(
         IoError::own(IoErrorKind::PermissionDenied, fmt::format("failed to create save subdirectory: {}", parent))));
-  return saves->open_write(normalized, false);
+  return saves.open_write(normalized, false);
 }
 
 unsigned GameFileSystem::count_save_files() const {

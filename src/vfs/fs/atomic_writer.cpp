@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "lcf/propagate.hpp"
 #include "lcf/text/unicode.hpp"
 #include "vfs/fs/fd_stream.hpp"
 #include "vfs/fs/write_path.hpp"
@@ -167,9 +168,8 @@ VfsResult<std::unique_ptr<WriteStream>> open_atomic_writer(std::string_view targ
     if (!file) return std::unexpected(VfsError::io(std::move(file.error())));
     return std::make_unique<AppendWriter>(std::move(*file));
   }
-  auto writer = AtomicWriter::create(std::string(target), calls);
-  if (!writer) return std::unexpected(std::move(writer.error()));
-  return std::unique_ptr<WriteStream>(std::move(*writer));
+  CORVALEN_ASSIGN_OR_RETURN(auto writer, AtomicWriter::create(std::string(target), calls));
+  return std::unique_ptr<WriteStream>(std::move(writer));
 }
 
 }  // namespace corvalen::vfs

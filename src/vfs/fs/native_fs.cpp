@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "lcf/propagate.hpp"
 #include "lcf/text/unicode.hpp"
 #include "vfs/fs/fd_stream.hpp"
 #include "vfs/fs/host.hpp"
@@ -125,16 +126,14 @@ VfsResult<std::unique_ptr<WriteStream>> NativeFs::open_write(std::string_view pa
 
 VfsResult<std::unique_ptr<WriteStream>> NativeFs::open_write_in(std::string_view base, std::string_view relative,
                                                                bool append) const {
-  const auto target = resolve_write_path(root_, base, relative, true);
-  if (!target) return std::unexpected(target.error());
-  return open_atomic_writer(*target, append, *calls_);
+  CORVALEN_ASSIGN_OR_RETURN(const auto target, resolve_write_path(root_, base, relative, true));
+  return open_atomic_writer(target, append, *calls_);
 }
 
 VfsResult<void> NativeFs::write_file(std::string_view path, std::span<const std::uint8_t> bytes) const {
-  auto writer = open_write(path, false);
-  if (!writer) return std::unexpected(std::move(writer.error()));
-  if (auto written = (*writer)->write_all(bytes); !written) return written;
-  return (*writer)->commit();
+  CORVALEN_ASSIGN_OR_RETURN(auto writer, open_write(path, false));
+  if (auto written = writer->write_all(bytes); !written) return written;
+  return writer->commit();
 }
 
 VfsResult<void> NativeFs::create_directory(std::string_view path, bool recursive) const {
@@ -143,9 +142,8 @@ VfsResult<void> NativeFs::create_directory(std::string_view path, bool recursive
 }
 
 VfsResult<void> NativeFs::create_directory_in(std::string_view base, std::string_view relative, bool recursive) const {
-  const auto directory = resolve_directory_path(root_, base, relative);
-  if (!directory) return std::unexpected(directory.error());
-  return make_directories(directory->canonical_base, directory->path, recursive);
+  CORVALEN_ASSIGN_OR_RETURN(const auto directory, resolve_directory_path(root_, base, relative));
+  return make_directories(directory.canonical_base, directory.path, recursive);
 }
 
 bool NativeFs::is_confined(std::string_view base, std::string_view relative) const {

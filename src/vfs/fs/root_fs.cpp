@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "lcf/propagate.hpp"
 #include "vfs/archive/archive_mount.hpp"
 #include "vfs/fs/native_fs.hpp"
 #include "vfs/fs/view.hpp"
@@ -70,56 +71,48 @@ VfsResult<std::vector<DirEntry>> RootFs::list_directory(std::string_view path) c
     for (const auto& [scheme, backend] : registry_) schemes.push_back({fmt::format("{}://", scheme), true});
     return schemes;
   }
-  const auto resolved = resolve(path);
-  if (!resolved) return std::unexpected(resolved.error());
-  return resolved->target->list_directory(resolved->rest);
+  CORVALEN_ASSIGN_OR_RETURN(const auto resolved, resolve(path));
+  return resolved.target->list_directory(resolved.rest);
 }
 
 VfsResult<std::unique_ptr<ReadStream>> RootFs::open_read(std::string_view path) const {
-  const auto resolved = resolve(path);
-  if (!resolved) return std::unexpected(resolved.error());
-  return resolved->target->open_read(resolved->rest);
+  CORVALEN_ASSIGN_OR_RETURN(const auto resolved, resolve(path));
+  return resolved.target->open_read(resolved.rest);
 }
 
 VfsResult<std::unique_ptr<ReadStream>> RootFs::open_read_in(std::string_view base, std::string_view relative) const {
   if (base.empty()) return open_read(relative);
-  const auto resolved = resolve(base);
-  if (!resolved) return std::unexpected(resolved.error());
-  return resolved->target->open_read_in(resolved->rest, relative);
+  CORVALEN_ASSIGN_OR_RETURN(const auto resolved, resolve(base));
+  return resolved.target->open_read_in(resolved.rest, relative);
 }
 
 VfsResult<std::unique_ptr<WriteStream>> RootFs::open_write(std::string_view path, bool append) const {
-  const auto resolved = resolve(path);
-  if (!resolved) return std::unexpected(resolved.error());
-  return resolved->target->open_write(resolved->rest, append);
+  CORVALEN_ASSIGN_OR_RETURN(const auto resolved, resolve(path));
+  return resolved.target->open_write(resolved.rest, append);
 }
 
 VfsResult<std::unique_ptr<WriteStream>> RootFs::open_write_in(std::string_view base, std::string_view relative,
                                                               bool append) const {
   if (base.empty()) return open_write(relative, append);
-  const auto resolved = resolve(base);
-  if (!resolved) return std::unexpected(resolved.error());
-  return resolved->target->open_write_in(resolved->rest, relative, append);
+  CORVALEN_ASSIGN_OR_RETURN(const auto resolved, resolve(base));
+  return resolved.target->open_write_in(resolved.rest, relative, append);
 }
 
 VfsResult<void> RootFs::write_file(std::string_view path, std::span<const std::uint8_t> bytes) const {
-  auto writer = open_write(path, false);
-  if (!writer) return std::unexpected(std::move(writer.error()));
-  if (auto written = (*writer)->write_all(bytes); !written) return written;
-  return (*writer)->commit();
+  CORVALEN_ASSIGN_OR_RETURN(auto writer, open_write(path, false));
+  if (auto written = writer->write_all(bytes); !written) return written;
+  return writer->commit();
 }
 
 VfsResult<void> RootFs::create_directory(std::string_view path, bool recursive) const {
-  const auto resolved = resolve(path);
-  if (!resolved) return std::unexpected(resolved.error());
-  return resolved->target->create_directory(resolved->rest, recursive);
+  CORVALEN_ASSIGN_OR_RETURN(const auto resolved, resolve(path));
+  return resolved.target->create_directory(resolved.rest, recursive);
 }
 
 VfsResult<void> RootFs::create_directory_in(std::string_view base, std::string_view relative, bool recursive) const {
   if (base.empty()) return create_directory(relative, recursive);
-  const auto resolved = resolve(base);
-  if (!resolved) return std::unexpected(resolved.error());
-  return resolved->target->create_directory_in(resolved->rest, relative, recursive);
+  CORVALEN_ASSIGN_OR_RETURN(const auto resolved, resolve(base));
+  return resolved.target->create_directory_in(resolved.rest, relative, recursive);
 }
 
 bool RootFs::is_confined(std::string_view base, std::string_view relative) const {

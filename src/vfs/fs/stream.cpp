@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "lcf/limits.hpp"
+#include "lcf/propagate.hpp"
 
 namespace corvalen::vfs {
 
@@ -14,13 +15,12 @@ VfsResult<Bytes> read_to_end_capped(ReadStream& stream, std::size_t max_bytes) {
   Bytes bytes;
   std::array<std::uint8_t, 64 * 1024> chunk;
   while (true) {
-    const auto count = stream.read(chunk);
-    if (!count) return std::unexpected(count.error());
-    if (*count == 0) return bytes;
-    if (*count > max_bytes - bytes.size())
+    CORVALEN_ASSIGN_OR_RETURN(const auto count, stream.read(chunk));
+    if (count == 0) return bytes;
+    if (count > max_bytes - bytes.size())
       return std::unexpected(
           VfsError::io(IoError::own(IoErrorKind::FileTooLarge, fmt::format("file larger than {} bytes", max_bytes))));
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(*count));
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "vfs/fs/view.hpp"
 
+#include "lcf/propagate.hpp"
 #include "lcf/text/file_name_key.hpp"
 #include "vfs/archive/archive_mount.hpp"
 #include "vfs/fs/path_utils.hpp"
@@ -118,15 +119,12 @@ std::optional<std::string> FileSystemView::find(const FileQuery& query) const {
 VfsResult<OpenedFile> FileSystemView::open_read(std::string_view path) const {
   if (path.empty()) return std::unexpected(VfsError::path_not_found({}));
   if (is_root_) {
-    auto stream = backend_->open_read(join_path({}, path));
-    if (!stream) return std::unexpected(std::move(stream.error()));
-    return OpenedFile{join_path(base_, path), std::move(*stream)};
+    CORVALEN_ASSIGN_OR_RETURN(auto stream, backend_->open_read(join_path({}, path)));
+    return OpenedFile{join_path(base_, path), std::move(stream)};
   }
-  const auto relative = validate_lookup_path(path);
-  if (!relative) return std::unexpected(relative.error());
-  auto stream = backend_->open_read_in(base_, *relative);
-  if (!stream) return std::unexpected(std::move(stream.error()));
-  return OpenedFile{join_path(base_, *relative), std::move(*stream)};
+  CORVALEN_ASSIGN_OR_RETURN(const auto relative, validate_lookup_path(path));
+  CORVALEN_ASSIGN_OR_RETURN(auto stream, backend_->open_read_in(base_, relative));
+  return OpenedFile{join_path(base_, relative), std::move(stream)};
 }
 
 VfsResult<OpenedWriter> FileSystemView::open_write(std::string_view path, bool append) const {
@@ -137,10 +135,9 @@ VfsResult<OpenedWriter> FileSystemView::open_write(std::string_view path, bool a
     joined = join_path(base_, path);
     writer = backend_->open_write(join_path({}, path), append);
   } else {
-    const auto relative = validate_lookup_path(path);
-    if (!relative) return std::unexpected(relative.error());
-    joined = join_path(base_, *relative);
-    writer = backend_->open_write_in(base_, *relative, append);
+    CORVALEN_ASSIGN_OR_RETURN(const auto relative, validate_lookup_path(path));
+    joined = join_path(base_, relative);
+    writer = backend_->open_write_in(base_, relative, append);
   }
   if (!writer) return std::unexpected(std::move(writer.error()));
   auto on_close = [tree = tree_, parent = split_parent(joined).parent] { tree->invalidate(parent); };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "lcf/propagate.hpp"
 #include "vfs/fs/host.hpp"
 #include "vfs/fs/path_utils.hpp"
 
@@ -24,11 +25,10 @@ std::string base_folder(std::string_view root, std::string_view base) {
 }
 
 VfsResult<Confinement> confine(std::string_view folder, std::string_view relative) {
-  auto validated = validate_relative_path(relative);
-  if (!validated) return std::unexpected(std::move(validated.error()));
+  CORVALEN_ASSIGN_OR_RETURN(auto validated, validate_relative_path(relative));
   auto canonical = host_canonical(folder);
   if (!canonical) return std::unexpected(VfsError::io(std::move(canonical.error())));
-  return Confinement{std::move(*canonical), std::move(*validated)};
+  return Confinement{std::move(*canonical), std::move(validated)};
 }
 
 // Appends the components one at a time; every link met must resolve inside
@@ -98,23 +98,21 @@ VfsResult<std::string> resolve_write_path(std::string_view root, std::string_vie
                                           bool for_write) {
   const std::string folder = base_folder(root, base);
   if (folder.empty()) return std::string(relative);
-  const auto confinement = confine(folder, relative);
-  if (!confinement) return std::unexpected(confinement.error());
-  if (auto walked = walk_links(*confinement, relative, for_write ? LastLink::Refuse : LastLink::Check); !walked)
+  CORVALEN_ASSIGN_OR_RETURN(const auto confinement, confine(folder, relative));
+  if (auto walked = walk_links(confinement, relative, for_write ? LastLink::Refuse : LastLink::Check); !walked)
     return std::unexpected(std::move(walked.error()));
-  return for_write ? resolve_write(*confinement, relative) : resolve_read(*confinement, relative);
+  return for_write ? resolve_write(confinement, relative) : resolve_read(confinement, relative);
 }
 
 VfsResult<ConfinedDirectory> resolve_directory_path(std::string_view root, std::string_view base,
                                                     std::string_view relative) {
   const std::string folder = base_folder(root, base);
   if (folder.empty()) return ConfinedDirectory{{}, std::string(relative)};
-  auto confinement = confine(folder, relative);
-  if (!confinement) return std::unexpected(std::move(confinement.error()));
-  if (auto walked = walk_links(*confinement, relative, LastLink::Check); !walked)
+  CORVALEN_ASSIGN_OR_RETURN(auto confinement, confine(folder, relative));
+  if (auto walked = walk_links(confinement, relative, LastLink::Check); !walked)
     return std::unexpected(std::move(walked.error()));
-  std::string path = host_join(confinement->canonical_base, confinement->validated);
-  return ConfinedDirectory{std::move(confinement->canonical_base), std::move(path)};
+  std::string path = host_join(confinement.canonical_base, confinement.validated);
+  return ConfinedDirectory{std::move(confinement.canonical_base), std::move(path)};
 }
 
 }  // namespace corvalen::vfs

@@ -5,8 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "lcf/text/ini.hpp"
 #include "lcf/limits.hpp"
+#include "lcf/propagate.hpp"
+#include "lcf/text/ini.hpp"
 #include "lcf/text/unicode.hpp"
 
 namespace corvalen::vfs {
@@ -199,14 +200,12 @@ VfsResult<bool> Translation::load_language(std::string_view id) {
     if (slot == nullptr && !entry.key.ends_with(".po")) continue;
     auto file = folder->open_read(entry.name);
     if (!file) continue;
-    const auto bytes = read_translation_file(*file);
-    if (!bytes) return std::unexpected(bytes.error());
-    auto catalog = PoCatalog::parse(lcf::decode_utf8_lossy(*bytes));
-    if (!catalog) return std::unexpected(std::move(catalog.error()));
+    CORVALEN_ASSIGN_OR_RETURN(const auto bytes, read_translation_file(*file));
+    CORVALEN_ASSIGN_OR_RETURN(auto catalog, PoCatalog::parse(lcf::decode_utf8_lossy(bytes)));
     if (slot != nullptr) {
-      *slot = std::move(*catalog);
+      *slot = std::move(catalog);
     } else {
-      other_catalogs.insert_or_assign(entry.key, std::move(*catalog));
+      other_catalogs.insert_or_assign(entry.key, std::move(catalog));
     }
   }
   const auto known = std::ranges::find(languages, id, &LanguageInfo::id);
