@@ -37,15 +37,45 @@ Pixel through_tables(Pixel pixel, const ToneTable& table) {
   return rgba(table.red[red(pixel)], table.green[green(pixel)], table.blue[blue(pixel)], alpha(pixel));
 }
 
-// Tones in place with the two steps chosen once, outside the pixel loop.
-template <bool Gray, bool Tables>
-void tone_in_place(Bitmap& bitmap, PixelRect rect, const ToneTable& table) {
-  recolour_in_place(bitmap, rect, [&](Pixel p) {
-    if constexpr (Gray) p = saturate(p, table.gray_factor);
-    if constexpr (Tables) p = through_tables(p, table);
-    return p;
-  });
-}
+// The saturation step and the tables of a whole area folded into lookups,
+// so the frame's tone costs no multiplication per channel. Since
+// ((L << 10) + (c − L)·f) >> 10 = L + floor((c − L)·f / 1024), the step
+// depends on c − L alone; a change beyond ±256 clamps like ±256.
+class AreaTone {
+ public:
+  explicit AreaTone(const ToneTable& table) {
+    for (std::int64_t difference = -255; difference <= 255; ++difference) {
+      const std::int64_t change = (difference * table.gray_factor) >> 10;
+      // Stored moved by 256, the first index of the level tables.
+      change_[static_cast<std::size_t>(difference + 255)] =
+          static_cast<std::int16_t>(std::clamp<std::int64_t>(change, -256, 256) + 256);
+    }
+    for (std::int32_t level = -256; level < 512; ++level) {
+      const auto clamped = static_cast<std::size_t>(std::clamp(level, 0, 255));
+      const auto at = static_cast<std::size_t>(level + 256);
+      red_[at] = table.tables_active ? table.red[clamped] : static_cast<std::uint8_t>(clamped);
+      green_[at] = table.tables_active ? table.green[clamped] : static_cast<std::uint8_t>(clamped);
+      blue_[at] = table.tables_active ? table.blue[clamped] : static_cast<std::uint8_t>(clamped);
+    }
+  }
+
+  Pixel operator()(Pixel pixel) const {
+    const std::int32_t r = static_cast<std::int32_t>(red(pixel));
+    const std::int32_t g = static_cast<std::int32_t>(green(pixel));
+    const std::int32_t b = static_cast<std::int32_t>(blue(pixel));
+    const std::int32_t luminance = (19595 * r + 38470 * g + 7471 * b) >> 16;
+    const auto level = [&](std::int32_t c) {
+      return static_cast<std::size_t>(luminance + change_[static_cast<std::size_t>(c - luminance + 255)]);
+    };
+    return rgba(red_[level(r)], green_[level(g)], blue_[level(b)], alpha(pixel));
+  }
+
+ private:
+  std::array<std::int16_t, 511> change_{};
+  std::array<std::uint8_t, 768> red_{};
+  std::array<std::uint8_t, 768> green_{};
+  std::array<std::uint8_t, 768> blue_{};
+};
 
 }  // namespace
 
@@ -79,10 +109,9 @@ void apply_tone(Bitmap& destination, std::int32_t x, std::int32_t y, const Bitma
   if (source == nullptr) {
     const PixelRect rect{x, y, source_rect.width, source_rect.height};
     if (table.gray_active) {
-      table.tables_active ? tone_in_place<true, true>(destination, rect, table)
-                          : tone_in_place<true, false>(destination, rect, table);
+      recolour_in_place(destination, rect, AreaTone(table));
     } else {
-      tone_in_place<false, true>(destination, rect, table);
+      recolour_in_place(destination, rect, [&](Pixel p) { return through_tables(p, table); });
     }
     return;
   }

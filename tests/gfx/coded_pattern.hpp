@@ -30,4 +30,37 @@ inline std::shared_ptr<Bitmap> coded_bitmap(std::uint32_t width, std::uint32_t h
   return bitmap;
 }
 
+// A 32 x 32 picture whose orientation shows at a glance: a white "F" on a
+// red-green gradient, a transparent top-right corner, a half-transparent
+// bottom band and a soft right edge. Transparent and analysed (`Mixed`).
+inline std::shared_ptr<Bitmap> showcase_pattern() {
+  auto bitmap = Bitmap::create(32, 32, true);
+  for (std::uint32_t y = 0; y < 32; ++y) {
+    for (std::uint32_t x = 0; x < 32; ++x) {
+      const bool stem = x >= 6 && x <= 10 && y >= 4 && y <= 27;
+      const bool top_bar = y >= 4 && y <= 8 && x >= 6 && x <= 25;
+      const bool middle_bar = y >= 14 && y <= 17 && x >= 6 && x <= 20;
+      std::uint32_t a = 255;
+      if (x > y + 20) a = 0;
+      else if (y >= 28) a = 128;
+      else if (x == 31) a = 192;
+      const Pixel colour = stem || top_bar || middle_bar ? gfx::rgba(255, 255, 255, a) : gfx::rgba(x * 8, y * 8, 160, a);
+      bitmap->set_pixel(x, y, colour);
+    }
+  }
+  bitmap->analyze(gfx::kAnalyzeAlpha);
+  return bitmap;
+}
+
+// An opaque checkerboard of 8-pixel grey squares to draw onto.
+inline std::shared_ptr<Bitmap> checker(std::uint32_t width, std::uint32_t height) {
+  auto bitmap = Bitmap::create(width, height, false);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      bitmap->set_pixel(x, y, ((x / 8 + y / 8) & 1) != 0 ? 0xff606060 : 0xff909090);
+    }
+  }
+  return bitmap;
+}
+
 }  // namespace corvalen::test

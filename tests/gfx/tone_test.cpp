@@ -97,6 +97,28 @@ TEST(ToneTest, InPlaceTonesTheSizedRectangleAtThePosition) {
   EXPECT_EQ(other->pixel(1, 1), rgba(0, 100, 50, 255));
 }
 
+TEST(ToneTest, AreasTonedInPlaceMatchTheFormulaForEveryColourOfAGrid) {
+  // Toning an area in place folds the saturation step into tables; every
+  // colour of a 6-bit grid must come out as the per-pixel formula gives.
+  constexpr std::uint32_t kSide = 512;  // 64^3 colours
+  auto grid = Bitmap::create(kSide, kSide, true);
+  const auto level = [](std::uint32_t v) { return (v << 2) | (v >> 4); };
+  for (std::uint32_t i = 0; i < kSide * kSide; ++i) {
+    grid->pixels()[i] = rgba(level(i & 63), level((i >> 6) & 63), level(i >> 12), 1 + i % 255);
+  }
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  for (const Tone tone : {Tone{128, 128, 128, 0}, Tone{128, 128, 128, 77}, Tone{40, 200, 128, 200},
+                          Tone{0, 255, 90, 300}, Tone{128, 128, 128, -50}, Tone{300, -3, 128, kMax},
+                          Tone{128, 128, 128, kMin}, Tone{90, 100, 110, 128}}) {
+    SCOPED_TRACE(::testing::Message() << tone.red << " " << tone.green << " " << tone.blue << " " << tone.gray);
+    auto toned = std::make_shared<Bitmap>(*grid);
+    apply_tone(*toned, 0, 0, nullptr, {0, 0, kSide, kSide}, tone, kFullOpacity);
+    const ToneTable table = ToneTable::build(tone);
+    for (std::uint32_t i = 0; i < kSide * kSide; ++i) ASSERT_EQ(toned->pixels()[i], table.apply(grid->pixels()[i])) << i;
+  }
+}
+
 TEST(ToneTest, WithASourceDrawsLikeANormalBlit) {
   // An opaque-created source holding alpha 0: the plain blit copies it.
   auto source = test::coded_bitmap(4, 4);
