@@ -1,26 +1,20 @@
 #include "text_files.hpp"
 
-#include <fmt/format.h>
+#include <cstdint>
+#include <span>
 
-#include <fstream>
-#include <sstream>
+#include "support/file_bytes.hpp"
 
 namespace corvalen::tools {
 
-std::expected<std::string, std::string> read_text_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::unexpected(fmt::format("cannot open {}", path));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::expected<std::string, std::string> read_text_file(const std::filesystem::path& file) {
+  auto bytes = test::read_whole_file(file);
+  if (!bytes) return std::unexpected(bytes.error());
+  return std::string(bytes->begin(), bytes->end());
 }
 
-std::expected<void, std::string> write_text_file(const std::string& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) return std::unexpected(fmt::format("cannot write {}", path));
-  return {};
+std::expected<void, std::string> write_text_file(const std::filesystem::path& file, std::string_view text) {
+  return test::write_whole_file(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace corvalen::tools

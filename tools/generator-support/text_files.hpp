@@ -1,16 +1,16 @@
-// Whole-file reads and writes for the generators.
+// Whole files as text for the generators, over the tests' file helpers.
 #pragma once
 
 #include <expected>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace corvalen::tools {
 
-// Reads a whole file.
-std::expected<std::string, std::string> read_text_file(const std::string& path);
+std::expected<std::string, std::string> read_text_file(const std::filesystem::path& file);
 
-// Writes a whole file, replacing it.
-std::expected<void, std::string> write_text_file(const std::string& path, std::string_view text);
+// Replaces the file, creating missing folders.
+std::expected<void, std::string> write_text_file(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace corvalen::tools
