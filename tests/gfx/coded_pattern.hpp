@@ -1,9 +1,13 @@
-// Source pictures whose pixels name their own position, so that a probe of
-// a drawn picture tells which source pixel landed there.
+// Pictures for the graphics tests: sources whose pixels name their own
+// position (a probe of a drawn picture tells which source pixel landed
+// there), a showcase picture for goldens, and the sheet of cells that a
+// golden lays its cases out in.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "gfx/bitmap.hpp"
 
@@ -61,6 +65,23 @@ inline std::shared_ptr<Bitmap> checker(std::uint32_t width, std::uint32_t height
     }
   }
   return bitmap;
+}
+
+// One cell_size x cell_size cell per drawing, `columns` cells a row, each
+// drawn onto its own checkerboard so that clipping stays inside the cell.
+inline std::shared_ptr<Bitmap> cell_sheet(std::span<const std::function<void(Bitmap&)>> draws,
+                                          std::int32_t cell_size, std::int32_t columns) {
+  const auto count = static_cast<std::int32_t>(draws.size());
+  const std::int32_t rows = (count + columns - 1) / columns;
+  auto sheet = Bitmap::create(static_cast<std::uint32_t>(columns * cell_size),
+                              static_cast<std::uint32_t>(rows * cell_size), false);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const auto cell = checker(static_cast<std::uint32_t>(cell_size), static_cast<std::uint32_t>(cell_size));
+    draws[static_cast<std::size_t>(i)](*cell);
+    sheet->blit((i % columns) * cell_size, (i / columns) * cell_size, *cell, {0, 0, cell_size, cell_size},
+                gfx::kFullOpacity, gfx::BlitMode::Copy);
+  }
+  return sheet;
 }
 
 }  // namespace corvalen::test

@@ -67,16 +67,7 @@ std::shared_ptr<Bitmap> tone_flash_hue() {
       turned(300),
       turned(45),
   };
-  const auto rows = static_cast<std::int32_t>((draws.size() + kColumns - 1) / kColumns);
-  auto picture = Bitmap::create(kColumns * kCell, rows * kCell, false);
-  for (std::size_t i = 0; i < draws.size(); ++i) {
-    const auto cell = test::checker(kCell, kCell);
-    draws[i](*cell);
-    const auto at = static_cast<std::int32_t>(i);
-    picture->blit((at % kColumns) * kCell, (at / kColumns) * kCell, *cell, {0, 0, kCell, kCell}, kFullOpacity,
-                  BlitMode::Copy);
-  }
-  return picture;
+  return test::cell_sheet(draws, kCell, kColumns);
 }
 
 TEST(ToneFlashHueGoldenTest, ToneFlashHue) {

@@ -54,16 +54,7 @@ std::shared_ptr<Bitmap> transformed_blits() {
         c.blit(12, 22, *small, {0, 0, 40, 20}, kFullOpacity, BlitMode::Normal);
       },
   };
-  const auto rows = static_cast<std::int32_t>((draws.size() + kColumns - 1) / kColumns);
-  auto picture = Bitmap::create(kColumns * kCell, rows * kCell, false);
-  for (std::size_t i = 0; i < draws.size(); ++i) {
-    const auto cell = test::checker(kCell, kCell);
-    draws[i](*cell);
-    const auto at = static_cast<std::int32_t>(i);
-    picture->blit((at % kColumns) * kCell, (at / kColumns) * kCell, *cell, {0, 0, kCell, kCell}, kFullOpacity,
-                  BlitMode::Copy);
-  }
-  return picture;
+  return test::cell_sheet(draws, kCell, kColumns);
 }
 
 TEST(TransformedGoldenTest, TransformedBlits) {
