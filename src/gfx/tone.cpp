@@ -38,7 +38,7 @@ Pixel through_tables(Pixel pixel, const ToneTable& table) {
 }
 
 // The saturation step and the tables of a whole area folded into lookups,
-// so the frame's tone costs no multiplication per channel. Since
+// so the frame's tone costs no multiplication at all. Since
 // ((L << 10) + (c − L)·f) >> 10 = L + floor((c − L)·f / 1024), the step
 // depends on c − L alone; a change beyond ±256 clamps like ±256.
 class AreaTone {
@@ -50,6 +50,11 @@ class AreaTone {
       change_[static_cast<std::size_t>(difference + 255)] =
           static_cast<std::int16_t>(std::clamp<std::int64_t>(change, -256, 256) + 256);
     }
+    for (std::int32_t v = 0; v < 256; ++v) {
+      red_weight_[static_cast<std::size_t>(v)] = 19595 * v;
+      green_weight_[static_cast<std::size_t>(v)] = 38470 * v;
+      blue_weight_[static_cast<std::size_t>(v)] = 7471 * v;
+    }
     for (std::int32_t level = -256; level < 512; ++level) {
       const auto clamped = static_cast<std::size_t>(std::clamp(level, 0, 255));
       const auto at = static_cast<std::size_t>(level + 256);
@@ -60,17 +65,20 @@ class AreaTone {
   }
 
   Pixel operator()(Pixel pixel) const {
-    const std::int32_t r = static_cast<std::int32_t>(red(pixel));
-    const std::int32_t g = static_cast<std::int32_t>(green(pixel));
-    const std::int32_t b = static_cast<std::int32_t>(blue(pixel));
-    const std::int32_t luminance = (19595 * r + 38470 * g + 7471 * b) >> 16;
-    const auto level = [&](std::int32_t c) {
-      return static_cast<std::size_t>(luminance + change_[static_cast<std::size_t>(c - luminance + 255)]);
+    const std::uint32_t r = red(pixel), g = green(pixel), b = blue(pixel);
+    const std::int32_t luminance = (red_weight_[r] + green_weight_[g] + blue_weight_[b]) >> 16;
+    const auto level = [&](std::uint32_t c) {
+      const auto difference = static_cast<std::int32_t>(c) - luminance;
+      return static_cast<std::size_t>(luminance + change_[static_cast<std::size_t>(difference + 255)]);
     };
     return rgba(red_[level(r)], green_[level(g)], blue_[level(b)], alpha(pixel));
   }
 
  private:
+  // The luminance weights times each channel value.
+  std::array<std::int32_t, 256> red_weight_{};
+  std::array<std::int32_t, 256> green_weight_{};
+  std::array<std::int32_t, 256> blue_weight_{};
   std::array<std::int16_t, 511> change_{};
   std::array<std::uint8_t, 768> red_{};
   std::array<std::uint8_t, 768> green_{};
