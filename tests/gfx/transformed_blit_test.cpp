@@ -199,6 +199,15 @@ TEST(TransformedBlitTest, WavedShiftsRowsBySineFromTheFirstDrawnRow) {
   blit_waved(*above, 10, -3, *column, {0, 0, 1, 16}, 2, 1, 1, 0, kFullOpacity, BlitMode::Normal);
   EXPECT_EQ(above->pixel(10, 0), coded_pixel(0, 3));
 
+  // The split counts source rows: zoomed twice, source row 1 covers rows
+  // 2 and 3, skipped at opacity 0 but written with alpha 0 in `Copy`.
+  for (const BlitMode mode : {BlitMode::Normal, BlitMode::Copy}) {
+    auto split = Bitmap::create_filled(2, 4, kRed);
+    blit_waved(*split, 0, 0, *column, {0, 0, 1, 2}, 1, 1, 2, 0, {255, 0, 1}, mode);
+    EXPECT_EQ(split->pixel(0, 1), coded_pixel(0, 0));
+    EXPECT_EQ(split->pixel(0, 2), mode == BlitMode::Copy ? with_alpha(coded_pixel(0, 1), 0) : kRed);
+  }
+
   // Zoomed: 2 x 2 blocks, the source sampled under each centre.
   const auto square = coded_bitmap(2, 2);
   auto zoomed = Bitmap::create(5, 5, true);
