@@ -251,7 +251,7 @@ std::expected<std::vector<std::uint8_t>, std::string> encode_png(const PngImage&
                        .palette_size = static_cast<int>(palette.size()),
                        .trns_alpha = palette_alpha.empty() ? nullptr : palette_alpha.data(),
                        .trns_count = static_cast<int>(palette_alpha.size()),
-                       .trns_colour = image.transparent_colour ? &key : nullptr,
+                       .trns_colour = image.transparent_colour && image.colour != PngColour::Indexed ? &key : nullptr,
                        .rows = rows.data()};
   const bool written = write_image(png, info, &args);
   png_destroy_write_struct(&png, &info);

@@ -35,7 +35,7 @@ struct PngImage {
   // below 255 are written as the transparency chunk.
   std::vector<std::uint32_t> palette;
   // Grey and Rgb: the transparent colour of the transparency chunk, in
-  // sample values (grey uses the first entry).
+  // sample values (grey uses the first entry). Other types ignore it.
   std::optional<std::array<std::uint16_t, 3>> transparent_colour;
   bool interlaced = false;
 };
