@@ -8,5 +8,7 @@ namespace corvalen::test {
 std::filesystem::path test_data_dir();
 std::filesystem::path unicode_data_dir();
 std::filesystem::path normalization_test_file();
+// Where golden checks write the pictures and sounds that differ.
+std::filesystem::path golden_actual_dir();
 
 }  // namespace corvalen::test
