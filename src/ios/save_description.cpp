@@ -42,8 +42,6 @@ DescribeOptions parse_options(const char* options) {
   const Json json = Json::parse(text, nullptr, false);
   if (!json.is_object()) return parsed;
   parsed.file_name = json.contains("fileName") ? string_member(json, "fileName") : string_member(json, "file_name");
-  // An empty name names nothing.
-  if (parsed.file_name && parsed.file_name->empty()) parsed.file_name.reset();
   parsed.encoding = string_member(json, "encoding").value_or("");
   return parsed;
 }

@@ -15,8 +15,9 @@
 namespace corvalen::ios {
 
 // `options` is a JSON object text or null: "fileName" (else "file_name";
-// a "fileName" that is not a string means no name) and "encoding" are read,
-// anything else, or text that is not an object, is ignored.
+// any string is the name, the empty one too, and a "fileName" that is not
+// a string means no name) and "encoding" are read, anything else, or text
+// that is not an object, is ignored.
 //
 // 1: described; the answer and its NUL are written when `buffer` is not
 // null and `capacity` is not 0. -2: the answer does not fit, nothing

@@ -16,6 +16,7 @@
 #include "lcf/text/encoding.hpp"
 #include "lcf/save/lsd.hpp"
 #include "lcf/map/map_file.hpp"
+#include "support/pe_builder.hpp"
 #include "vfs/vfs_fixtures.hpp"
 
 namespace corvalen::corpus {
@@ -78,10 +79,87 @@ TEST(Corpus, TestGamesPass) {
            kGames + "/demo-lcf: encoding windows-1252, 1 maps, 0 saves",
            kGames + "/shift-jis: encoding ibm-943_P15A-2003, 1 maps, 1 saves",
            kGames + "/windows-1252: encoding ibm-5348_P100-1997, 1 maps, 1 saves",
+           kGames + "/shift-jis: 1 saves rewritten byte-exact, 0 differ",
+           kGames + "/windows-1252: 1 saves rewritten byte-exact, 0 differ",
            std::string("14 passed, 0 failed"),
        }) {
     EXPECT_TRUE(has_line(result, line)) << line << "\nin:\n" << dump(result);
   }
+  EXPECT_FALSE(std::ranges::any_of(result.lines, [](const std::string& line) { return line.starts_with("WARNING"); }))
+      << dump(result);
+}
+
+// A game executable whose version resource names RPG Maker 2003 (1.0.5.0
+// with the built-in images).
+std::string rpg2003_executable() {
+  test::PeSpec spec;
+  spec.sections = {{"CODE", {0xC3}, 0xC8E00}};
+  spec.resources = {{std::u16string(u"XYZ"), {{std::u16string(u"A"), {1}, {}}}},
+                    {std::uint32_t{16}, {{std::uint32_t{1}, test::version_resource({1, 0, 5, 0}, {}), {}}}}};
+  const lcf::Bytes bytes = test::build_pe(spec);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(Corpus, SaveRewritesAreComparedWithTheFile) {
+  const GamesCopy games;
+  // A hero level of 0 is the default, which a rewrite leaves out: the save
+  // still reads and round-trips, and only counts as differing.
+  games.change("windows-1252/Save01.lsd", [](std::string& bytes) {
+    const auto at = bytes.find(std::string("\x0C\x01\x01", 3));
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 2] = '\0';
+  });
+  const CorpusRun result = run({games.path() + "/shift-jis", games.path() + "/windows-1252"});
+  EXPECT_EQ(result.status, 0) << dump(result);
+  for (const std::string& line : {
+           games.path() + "/shift-jis: 1 saves rewritten byte-exact, 0 differ",
+           games.path() + "/windows-1252: 0 saves rewritten byte-exact, 1 differ",
+           std::string("8 passed, 0 failed"),
+       }) {
+    EXPECT_TRUE(has_line(result, line)) << line << "\nin:\n" << dump(result);
+  }
+}
+
+TEST(Corpus, SavesAreRewrittenForTheEditionTheExecutableNames) {
+  const GamesCopy games;
+  // A save holding the battle mode, which only RPG Maker 2003 writes, in a
+  // game whose database carries the RPG Maker 2000 mark.
+  lcf::Save save;
+  save.system.atb_mode = 1;
+  const auto save_2003 = lcf::write_lsd(save, true, "windows-1252");
+  ASSERT_TRUE(save_2003);
+  games.write("demo-lcf/Save01.lsd", std::string(save_2003->begin(), save_2003->end()));
+  const std::string game = games.path() + "/demo-lcf";
+  const CorpusRun by_database = run({game});
+  EXPECT_TRUE(has_line(by_database, game + ": 0 saves rewritten byte-exact, 1 differ")) << dump(by_database);
+
+  games.write("demo-lcf/RPG_RT.exe", rpg2003_executable());
+  const CorpusRun by_executable = run({game});
+  EXPECT_EQ(by_executable.status, 0) << dump(by_executable);
+  EXPECT_TRUE(has_line(by_executable, game + ": 1 saves rewritten byte-exact, 0 differ")) << dump(by_executable);
+}
+
+TEST(Corpus, TextsThatDecodeDoubtfullyAreCounted) {
+  const GamesCopy games;
+  const auto replace = [](std::string_view from, std::string_view to) {
+    return [from, to](std::string& bytes) {
+      const auto at = bytes.find(from);
+      ASSERT_NE(at, std::string::npos);
+      bytes.replace(at, from.size(), to);
+    };
+  };
+  // The event's name 長老 becomes a user-defined pair (private use), its
+  // message starts with a pair Shift_JIS leaves undecodable, and the map
+  // name 村 becomes a pair that only the map-name repair decodes.
+  games.change("shift-jis/Map0001.lmu", replace("\x92\xB7\x98V", "\xF0\x40\x98V"));
+  games.change("shift-jis/Map0001.lmu", replace("\x82\xE6\x82\xA4", "\x85\x40\x82\xA4"));
+  games.change("shift-jis/RPG_RT.lmt", replace("\x91\xBA", "\x85\x40"));
+  const CorpusRun result = run({games.path() + "/shift-jis"});
+  EXPECT_EQ(result.status, 0) << dump(result);
+  EXPECT_TRUE(has_line(result, "WARNING " + games.path() +
+                                   "/shift-jis: 2 texts decode with U+FFFD or private-use characters"))
+      << dump(result);
+  EXPECT_EQ(result.lines.back(), "4 passed, 0 failed");
 }
 
 TEST(Corpus, DamagedFilesAreReportedWithTheirError) {

@@ -98,6 +98,10 @@ TEST(SaveDescription, DescribesEachKindOfSave) {
        R"({"badges":["LCF Save"],"excerpt":{"text":"Lv.5 • HP 40 • Party 3 • Saves 7"},)"
        R"("kind":"slot","location":{"text":"Map 0012"},"playtime":{"seconds":60},"savedAt":{"epoch":1678860000},)"
        R"j("slot":{"name":"backup.bin"},"status":"ok","title":{"text":"Alex (Lv.5)"}})j"},
+      {"an empty name is a name", lsd(alex_save(0)), R"({"fileName":"","file_name":"Save09.lsd"})",
+       R"({"badges":["LCF Save"],"excerpt":{"text":"Lv.5 • HP 40 • Party 3 • Saves 7"},)"
+       R"("kind":"slot","location":{"text":"Map 0012"},"playtime":{"seconds":60},"savedAt":{"epoch":1678860000},)"
+       R"j("slot":{"name":""},"status":"ok","title":{"text":"Alex (Lv.5)"}})j"},
       {"an empty save is titled by its slot", lsd(lcf::Save{}), R"({"file_name":"Save0.lsd"})",
        R"({"badges":["LCF Save","Save0.lsd"],"kind":"slot","slot":{"name":"Save 00","number":0},)"
        R"("status":"ok","title":{"text":"Save 00"}})"},
@@ -123,7 +127,7 @@ TEST(SaveDescription, DescribesEachKindOfSave) {
 TEST(SaveDescription, OptionsThatNameNothing) {
   // Each of these leaves the slot to the save itself (slot 2).
   const lcf::Bytes alex = lsd(alex_save());
-  for (const char* options : {R"({"fileName":4,"file_name":"Save09.lsd"})", R"({"fileName":""})", "[\"Save09.lsd\"]",
+  for (const char* options : {R"({"fileName":4,"file_name":"Save09.lsd"})", "[\"Save09.lsd\"]",
                               "{\"fileName\":\"Save09.lsd\"", "", "\xFF{}", R"({"encoding":" Auto "})"}) {
     SCOPED_TRACE(options);
     const Answer answer = describe(alex, options);

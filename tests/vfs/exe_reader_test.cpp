@@ -187,7 +187,8 @@ TEST(ExeReader, FindsTheSheetOnlyUnderItsExactName) {
 
 TEST(ExeReader, TheStockSheetIsMarkedAsSuch) {
   PeSpec spec = game_exe();
-  spec.resources[0] = bitmaps({{std::u16string(u"EXFONT"), test::with_crc32(exfont_dib(), kStockExFontCrc32), {}}});
+  // The digest of the sheet the official run-times ship.
+  spec.resources[0] = bitmaps({{std::u16string(u"EXFONT"), test::with_crc32(exfont_dib(), 0x86BC6C68), {}}});
   const auto sheet = reader_of(test::build_pe(spec)).read_exfont();
   ASSERT_TRUE(sheet);
   EXPECT_FALSE(sheet->differs_from_stock);

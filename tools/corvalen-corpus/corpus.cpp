@@ -29,6 +29,13 @@ void report_game(const std::string& path, const GameOutcome& game, const CorpusO
                  Totals& totals) {
   fmt::print(out, "{}: encoding {}, {} maps, {} saves\n", path, game.encoding.empty() ? "UTF-8" : game.encoding,
              game.maps_read, game.saves_read);
+  if (game.saves_exact + game.saves_differing > 0) {
+    fmt::print(out, "{}: {} saves rewritten byte-exact, {} differ\n", path, game.saves_exact, game.saves_differing);
+  }
+  if (game.doubtful_texts > 0) {
+    fmt::print(out, "WARNING {}: {} texts decode with U+FFFD or private-use characters\n", path,
+               game.doubtful_texts);
+  }
   for (const auto& file : game.files) {
     switch (file.kind) {
       case FileOutcome::Kind::Passed:

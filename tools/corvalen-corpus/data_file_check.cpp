@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
 
 #include "game_files.hpp"
+#include "lcf/reader/data_file.hpp"
 #include "lcf/database/database.hpp"
+#include "lcf/text/encoding_detection.hpp"
 #include "lcf/save/lsd.hpp"
 #include "lcf/map/map_file.hpp"
 #include "save_round_trip.hpp"
+#include "vfs/discovery/exe_reader.hpp"
 #include "vfs/fs/file_query.hpp"
 #include "vfs/discovery/game_encoding.hpp"
 
@@ -62,29 +66,57 @@ auto timed(GameOutcome& outcome, std::span<const std::uint8_t> bytes, Read&& rea
   return result;
 }
 
+// A binary file read as read_ldb or read_lmu would, through a reader of our
+// own: a file that reads adds the texts it decoded doubtfully to `doubtful`.
+template <typename Body>
+auto read_counting(std::span<const std::uint8_t> bytes, std::string_view encoding, Body&& body,
+                   std::size_t& doubtful) {
+  return lcf::read_lcf_file(bytes, encoding, [&](lcf::LcfReader& reader) {
+    auto record = body(reader);
+    if (record) doubtful += reader.doubtful_texts();
+    return record;
+  });
+}
+
+// The edition the game's executable names, when it names one.
+std::optional<bool> executable_is_2003(const vfs::FileSystemView& game) {
+  auto executable = game.open_file("RPG_RT.exe");
+  if (!executable) return std::nullopt;
+  vfs::ExeReader reader(std::move(executable->stream));
+  const std::uint32_t engine = vfs::detect_engine_version(reader.read_version_info()).engine;
+  if (engine == 0) return std::nullopt;
+  return (engine & vfs::engine_flags::kRpg2003) != 0;
+}
+
 class GameReader {
  public:
-  explicit GameReader(GameOutcome& outcome) : outcome_(outcome) {}
+  GameReader(GameOutcome& outcome, std::optional<bool> executable_2003)
+      : outcome_(outcome), edition_known_(executable_2003.has_value()), engine_2003_(executable_2003.value_or(false)) {}
 
   void read(const DataFile& file, std::span<const std::uint8_t> bytes) {
     const std::string_view encoding = outcome_.encoding;
+    const auto counting = [&](auto body) {
+      return [this, encoding, body](std::span<const std::uint8_t> data) {
+        return read_counting(data, encoding, body, outcome_.doubtful_texts);
+      };
+    };
     switch (file.kind) {
       case DataFileKind::Database:
-        return read_database(file.name, timed(outcome_, bytes, lcf::read_ldb, encoding));
+        return read_database(file.name, timed(outcome_, bytes, counting(lcf::read_ldb_from_reader)));
       case DataFileKind::DatabaseXml:
         return read_database(file.name, timed(outcome_, bytes, lcf::read_ldb_xml));
       case DataFileKind::MapTree:
-        return read_tree(file.name, timed(outcome_, bytes, lcf::read_lmt, encoding));
+        return read_binary_tree(file.name, bytes);
       case DataFileKind::MapTreeXml:
         return read_tree(file.name, timed(outcome_, bytes, lcf::read_lmt_xml));
       case DataFileKind::Map:
-        return read_map(file.name, timed(outcome_, bytes, lcf::read_lmu, encoding));
+        return read_map(file.name, timed(outcome_, bytes, counting(lcf::read_lmu_from_reader)));
       case DataFileKind::MapXml:
         return read_map(file.name, timed(outcome_, bytes, lcf::read_lmu_xml));
       case DataFileKind::Save:
-        return read_save(file.name, timed(outcome_, bytes, lcf::read_lsd, encoding));
+        return read_save(file.name, timed(outcome_, bytes, lcf::read_lsd, encoding), bytes);
       case DataFileKind::SaveXml:
-        return read_save(file.name, timed(outcome_, bytes, lcf::read_lsd_xml));
+        return read_save(file.name, timed(outcome_, bytes, lcf::read_lsd_xml), std::nullopt);
       case DataFileKind::Other:
         return;
     }
@@ -107,23 +139,50 @@ class GameReader {
   }
 
   void read_database(const std::string& name, const lcf::LcfResult<lcf::Database>& database) {
-    if (note_result(name, database)) engine_2003_ = database->system.ldb_id == lcf::kLdbId2003;
+    if (note_result(name, database) && !edition_known_) engine_2003_ = database->system.ldb_id == lcf::kLdbId2003;
   }
 
   void read_tree(const std::string& name, const lcf::LcfResult<lcf::TreeMap>& tree) { note_result(name, tree); }
+
+  // read_lmt repairs map names that did not decode, so its own reader's
+  // count is taken from a second read, less the names the repair mended.
+  void read_binary_tree(const std::string& name, std::span<const std::uint8_t> bytes) {
+    const auto tree = timed(outcome_, bytes, lcf::read_lmt, outcome_.encoding);
+    if (!note_result(name, tree)) return;
+    std::size_t doubtful = 0;
+    const auto unrepaired = read_counting(bytes, outcome_.encoding, lcf::read_lmt_from_reader, doubtful);
+    if (!unrepaired) return;
+    const std::size_t count = std::min(tree->maps.size(), unrepaired->maps.size());
+    for (std::size_t j = 0; j < count; ++j) {
+      if (lcf::contains_doubtful_character(unrepaired->maps[j].name) &&
+          !lcf::contains_doubtful_character(tree->maps[j].name))
+        --doubtful;
+    }
+    outcome_.doubtful_texts += doubtful;
+  }
 
   void read_map(const std::string& name, const lcf::LcfResult<lcf::Map>& map) {
     if (note_result(name, map)) ++outcome_.maps_read;
   }
 
-  void read_save(const std::string& name, const lcf::LcfResult<lcf::Save>& save) {
+  // `original`: the bytes of a binary save, which its rewrite is compared
+  // with.
+  void read_save(const std::string& name, const lcf::LcfResult<lcf::Save>& save,
+                 std::optional<std::span<const std::uint8_t>> original) {
     if (!save) return fail(name, save.error().format_message());
     outcome_.files.push_back(round_trip_save(name, *save, engine_2003_, outcome_.encoding));
     ++outcome_.saves_read;
+    if (!original) return;
+    if (rewrites_exactly(*save, *original, engine_2003_, outcome_.encoding))
+      ++outcome_.saves_exact;
+    else
+      ++outcome_.saves_differing;
   }
 
   GameOutcome& outcome_;
-  bool engine_2003_ = false;
+  // The executable named the edition; the database does not override it.
+  bool edition_known_;
+  bool engine_2003_;
 };
 
 }  // namespace
@@ -140,7 +199,7 @@ bool is_game_folder(const vfs::FileSystemView& folder) {
 GameOutcome check_game(const vfs::FileSystemView& game) {
   GameOutcome outcome;
   outcome.encoding = choose_game_encoding(game);
-  GameReader reader(outcome);
+  GameReader reader(outcome, executable_is_2003(game));
   for (const auto& file : data_files_of(game)) {
     const auto bytes = read_game_file(game, file.name);
     if (!bytes) {

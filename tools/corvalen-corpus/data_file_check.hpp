@@ -24,6 +24,13 @@ struct GameOutcome {
   std::string encoding;
   std::size_t maps_read = 0;
   std::size_t saves_read = 0;
+  // Binary saves that, written again, are the file's bytes, and those
+  // that differ.
+  std::size_t saves_exact = 0;
+  std::size_t saves_differing = 0;
+  // Texts of the binary database, map tree and maps whose decoding holds
+  // U+FFFD or private-use characters: a sign of the wrong encoding.
+  std::size_t doubtful_texts = 0;
   // Every data file in the folder's listing order, the database first.
   std::vector<FileOutcome> files;
   // Bytes parsed and the time the readers took, file access left out.
@@ -35,7 +42,8 @@ struct GameOutcome {
 bool is_game_folder(const vfs::FileSystemView& folder);
 
 // Reads every database, map tree, map and save file of the game, with the
-// encoding choose_game_encoding gives.
+// encoding choose_game_encoding gives. Saves are written again for the
+// game's edition: the one its "RPG_RT.exe" names, else its database's.
 GameOutcome check_game(const vfs::FileSystemView& game);
 
 }  // namespace corvalen::corpus

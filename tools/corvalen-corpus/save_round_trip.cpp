@@ -47,4 +47,10 @@ FileOutcome round_trip_save(std::string name, const lcf::Save& save, bool engine
   return {std::move(name)};
 }
 
+bool rewrites_exactly(const lcf::Save& save, std::span<const std::uint8_t> original, bool engine_2003,
+                      std::string_view encoding) {
+  const auto rewrite = lcf::write_lsd(save, engine_2003, encoding);
+  return rewrite && std::ranges::equal(*rewrite, original);
+}
+
 }  // namespace corvalen::corpus

@@ -2,6 +2,8 @@
 // saves the engine did not write.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,5 +18,12 @@ namespace corvalen::corpus {
 // decode cleanly and cannot come back the same: it is Lossy, and only a
 // second write that differs from the first fails it.
 FileOutcome round_trip_save(std::string name, const lcf::Save& save, bool engine_2003, std::string_view encoding);
+
+// Whether the save, written with the game's engine and encoding, gives back
+// the file it was read from byte for byte. Saves written by other programs
+// may order or size their chunks differently, so a difference is only
+// counted, never failed.
+bool rewrites_exactly(const lcf::Save& save, std::span<const std::uint8_t> original, bool engine_2003,
+                      std::string_view encoding);
 
 }  // namespace corvalen::corpus

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "lcf/text/encoding_detection.hpp"
+
 namespace corvalen::lcf {
 namespace {
 
@@ -67,6 +69,12 @@ LcfReader::LcfReader(std::span<const std::uint8_t> data, std::string_view encodi
     : LcfReader(data, EncodingChoice::from_name(encoding_name)) {}
 
 LcfReader LcfReader::raw(std::span<const std::uint8_t> data) { return LcfReader(data, EncodingChoice::raw()); }
+
+std::string LcfReader::decode_text(std::span<const std::uint8_t> bytes) {
+  std::string text = encoding_.decode_bytes(bytes);
+  if (contains_doubtful_character(text)) ++doubtful_texts_;
+  return text;
+}
 
 LcfResult<std::uint32_t> LcfReader::read_multi_byte_ber() {
   if (at_end()) return 0;
@@ -146,7 +154,7 @@ LcfResult<void> read_lcf_bool_field(bool& field, LcfReader& reader, std::int64_t
 LcfResult<void> read_lcf_string_field(std::string& field, LcfReader& reader, std::int64_t size) {
   const auto bytes = read_chunk_bytes(reader, size);
   if (!bytes) return std::unexpected(bytes.error());
-  field = reader.encoding().decode_bytes(*bytes);
+  field = reader.decode_text(*bytes);
   return {};
 }
 

@@ -67,6 +67,14 @@ class LcfReader {
   // One byte per flag, any non-zero byte is true; fails as read_bytes.
   LcfResult<FlagSet> read_flag_set(std::uint64_t count);
 
+  // Stored text bytes decoded in the reader's encoding. A result holding
+  // U+FFFD or a private-use character (contains_doubtful_character) is
+  // counted: the game was likely written in another encoding.
+  std::string decode_text(std::span<const std::uint8_t> bytes);
+  // The texts decode_text found doubtful so far; reading never depends on
+  // it, tools report it.
+  std::size_t doubtful_texts() const { return doubtful_texts_; }
+
   const EncodingChoice& encoding() const { return encoding_; }
   std::span<const std::uint8_t> data() const { return data_; }
   std::size_t length() const { return data_.size(); }
@@ -113,6 +121,7 @@ class LcfReader {
   EncodingChoice encoding_;
   std::size_t reread_left_;
   std::size_t elements_past_end_left_ = limits::kDefaultElementsPastEnd;
+  std::size_t doubtful_texts_ = 0;
 };
 
 // Field readers. Each is called with the position at the first byte of the

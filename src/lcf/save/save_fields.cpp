@@ -171,7 +171,7 @@ LcfResult<void> read_lcf_sparse_text_list(std::vector<std::string>& texts, LcfRe
     if (v < kFirstMarker) {
       const auto bytes = reader.read_bytes(v);
       if (!bytes) return std::unexpected(bytes.error());
-      if (texts.size() < kCap) texts.push_back(reader.encoding().decode_bytes(*bytes));
+      if (texts.size() < kCap) texts.push_back(reader.decode_text(*bytes));
     } else if (v <= kSkipBase) {
       const std::uint64_t grown = texts.size() + (kSkipBase - v);
       texts.resize(static_cast<std::size_t>(std::min<std::uint64_t>(grown, kCap)));

@@ -73,11 +73,14 @@ constexpr std::uint8_t kAfterOe[] = {'I', 'U', 'i', 'u'};
 
 struct TrialCount {
   Count in_block = 0;
+  // U+FFFD and private-use characters alike: either means the codec did
+  // not take the bytes as real text.
   Count replacements = 0;
 };
 
 // Decodes the sample as the game would with that codec (a byte-order mark
-// still overrides it) and counts the characters low..high and U+FFFD.
+// still overrides it) and counts the characters low..high and the doubtful
+// ones.
 TrialCount trial_decode(Sample s, codec::EncodingId id, char32_t low, char32_t high) {
   EncodingChoice choice;
   choice.codec = &codec::encoding(id);
@@ -88,7 +91,7 @@ TrialCount trial_decode(Sample s, codec::EncodingId id, char32_t low, char32_t h
     std::size_t length = 0;
     const char32_t cp = next_code_point(std::string_view(text).substr(i), length);
     if (cp >= low && cp <= high) ++count.in_block;
-    if (cp == kReplacementCharacter) ++count.replacements;
+    if (is_doubtful_character(cp)) ++count.replacements;
     i += length;
   }
   return count;
@@ -504,6 +507,18 @@ std::vector<std::string> guess_encodings(std::span<const std::uint8_t> sample) {
 }
 
 bool contains_replacement_char(std::string_view text) { return text.find("\xEF\xBF\xBD") != std::string_view::npos; }
+
+bool is_doubtful_character(char32_t c) { return c == kReplacementCharacter || (c >= U'\uE000' && c <= U'\uF8FF'); }
+
+bool contains_doubtful_character(std::string_view text) {
+  // Both kinds begin with byte EE or EF in UTF-8; only those are decoded.
+  for (std::size_t i = text.find_first_of("\xEE\xEF"); i != std::string_view::npos;
+       i = text.find_first_of("\xEE\xEF", i + 1)) {
+    std::size_t length = 0;
+    if (is_doubtful_character(next_code_point(text.substr(i), length))) return true;
+  }
+  return false;
+}
 
 std::string encoding_from_ini(const IniDocument& document) {
   std::string value = document.get_str(kEngineName, kEncodingKey, "");

@@ -39,6 +39,15 @@ std::vector<std::string> guess_encodings(std::span<const std::uint8_t> sample);
 // Whether `text` holds U+FFFD, the mark of a decoding that failed somewhere.
 bool contains_replacement_char(std::string_view text);
 
+// Whether `c` betrays text decoded with the wrong code page: U+FFFD, or a
+// private-use character (U+E000..U+F8FF), which the CJK codecs give for
+// vendor byte pairs no game text means (Big5 punctuation read as GBK, say)
+// without any U+FFFD.
+bool is_doubtful_character(char32_t c);
+
+// Whether `text` holds such a character.
+bool contains_doubtful_character(std::string_view text);
+
 // The value of key "Encoding" in section "Corvalen", else in the engine
 // family's section (kEngineFamilyName); empty when neither is set. A
 // decimal number is a code page and becomes its encoding name ("932" gives

@@ -81,12 +81,11 @@ struct ExFontSheet {
   bool differs_from_stock = false;
 };
 
-// The CRC-32 a stock EXFONT bitmap is recognised by. The stock sheet ships
-// only inside the maker's commercial run-time, so its real digest is not
-// known here: this value matches no sheet we have seen, every game's own
-// sheet counts as differing, and the boot uses it instead of the built-in
-// one. Put the real digest here once it is known.
-inline constexpr std::uint32_t kStockExFontCrc32 = 0x6A1D5CB4;
+// The CRC-32 of the stock EXFONT bitmap (the resource bytes, 8,552 of
+// them), which the official run-times of both editions share byte for byte.
+// Games that ship it keep the built-in sheet; only a sheet of their own
+// replaces it.
+inline constexpr std::uint32_t kStockExFontCrc32 = 0x86BC6C68;
 
 struct EngineDetection {
   // An EngineFlags value: 0 (unknown), 1, 2, 5, 6, 13 or 14.

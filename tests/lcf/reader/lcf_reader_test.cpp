@@ -302,6 +302,26 @@ TEST(LcfFieldReader, RawReaderKeepsEveryByte) {
   EXPECT_EQ(to_latin1_bytes(text), data);
 }
 
+TEST(LcfFieldReader, CountsTextsThatDecodeDoubtfully) {
+  // Four texts of two bytes each: "あ" in Shift_JIS, a pair Shift_JIS
+  // leaves undecodable, Big5's "，" (a private-use character in GBK) and
+  // the GBK hanzi "啊".
+  const Bytes data = {0x82, 0xA0, 0x85, 0x40, 0xA1, 0x41, 0xB0, 0xA1};
+  const std::pair<std::string_view, std::size_t> cases[] = {
+      {"932", 1}, {"windows-936-2000", 1}, {"", 4}, {"1252", 0}};
+  for (const auto& [encoding, doubtful] : cases) {
+    LcfReader reader(data, encoding);
+    for (int i = 0; i < 4; ++i) {
+      std::string text;
+      ASSERT_TRUE(read_lcf_string_field(text, reader, 2));
+    }
+    EXPECT_EQ(reader.doubtful_texts(), doubtful) << encoding;
+  }
+  auto raw = LcfReader::raw(data);
+  EXPECT_EQ(to_latin1_bytes(raw.decode_text(data)), data);
+  EXPECT_EQ(raw.doubtful_texts(), 0u);
+}
+
 TEST(LcfFieldReader, Bytes) {
   const auto read = [](Bytes& f, LcfReader& r, std::int64_t s) { return read_lcf_bytes_field(f, r, s); };
   check_field_cases<Bytes>(read, {9},

@@ -115,6 +115,20 @@ TEST(GuessEncodings, EqualScoresKeepTheDetectorOrder) {
   EXPECT_EQ(score_of(sample, kTraditionalChinese), 73);
 }
 
+// Menu terms of a traditional-Chinese game between ASCII asset names, with
+// one Big5 question mark: 存檔 離開遊戲？ 新遊戲 繼續 結束 等級 攻擊 防禦
+// 技能 隊伍 商店 讀檔. Read as GBK the bytes fill the hanzi and symbol rows
+// just as well (90 each), but the question mark and some hanzi land in
+// GBK's private-use area, which must weigh like undecodable bytes.
+TEST(GuessEncodings, Big5MenuTermsRankBig5First) {
+  const Bytes sample = text("Title1 ") + hex("A673 C0C9 20 C2F7 B67D B943 C0B8 A148 20 B773 B943 C0B8 20 C47E C4F2 20") +
+                       hex("B5B2 A7F4 20 B5A5 AFC5 20 A7F0 C0BB 20 A8BE BF6D 20 A7DE AFE0 20 B6A4 A5EE 20") +
+                       hex("B0D3 A9B1 20 C5AA C0C9") + text(" System1");
+  EXPECT_EQ(guess_encodings(sample).front(), kTraditionalChinese);
+  EXPECT_EQ(score_of(sample, kTraditionalChinese), 24 + 1 + 6 + 59);
+  EXPECT_EQ(score_of(sample, kSimplifiedChinese), std::nullopt);
+}
+
 TEST(EncodingDetectors, Japanese) {
   expect_scores(kJapanese, {
       {"kana capped at 18, a symbol and a kanji, one bad byte", repeat(hex("82 A0"), 8) + hex("81 41 88 9F 80"), 77},
@@ -141,6 +155,10 @@ TEST(EncodingDetectors, Korean) {
       {"no hangul pair", hex("A1 A1"), std::nullopt},
       // FF FE makes the trial decoding UTF-16LE: six U+C0B0 syllables.
       {"byte-order mark", hex("FF FE") + repeat(hex("B0 C0"), 6), 12 - 36 + 64},
+      // The last unit: U+E0B0 (private use), or a lone surrogate (U+FFFD).
+      {"a private-use character weighs as U+FFFD", hex("FF FE") + repeat(hex("B0 C0"), 5) + hex("B0 E0"),
+       10 - 54 + 64},
+      {"a lone surrogate decodes to U+FFFD", hex("FF FE") + repeat(hex("B0 C0"), 5) + hex("B0 D8"), 10 - 54 + 64},
   });
 }
 
@@ -155,6 +173,11 @@ TEST(EncodingDetectors, SimplifiedChinese) {
        8 - 20 + 60},
       // FE FF makes the trial decoding UTF-16BE: eight hangul and U+4E00.
       {"byte-order mark", hex("FE FF") + repeat(hex("B0 A1"), 8) + hex("4E 00"), 16 - 40 + 60},
+      // The last unit: U+E0A1 (private use), or a lone surrogate (U+FFFD).
+      {"a private-use character weighs as U+FFFD", hex("FE FF") + repeat(hex("B0 A1"), 8) + repeat(hex("4E 00"), 4) +
+       hex("E0 A1"), 16 - 60 + 60},
+      {"a lone surrogate decodes to U+FFFD", hex("FE FF") + repeat(hex("B0 A1"), 8) + repeat(hex("4E 00"), 4) +
+       hex("D8 A1"), 16 - 60 + 60},
   });
 }
 
@@ -170,6 +193,10 @@ TEST(EncodingDetectors, TraditionalChinese) {
       {"less frequent hanzi after a letter is bad", text("caf") + hex("E9") + text("s") + hex("A4 A1"),
        std::nullopt},
       {"byte-order mark", hex("FE FF") + repeat(hex("A4 40"), 8) + hex("4E 00"), 16 + 6 - 40 + 59},
+      {"a private-use character weighs as U+FFFD", hex("FE FF") + repeat(hex("A4 40"), 8) + repeat(hex("4E 00"), 4) +
+       hex("E0 A1"), 16 + 6 - 60 + 59},
+      {"a lone surrogate decodes to U+FFFD", hex("FE FF") + repeat(hex("A4 40"), 8) + repeat(hex("4E 00"), 4) +
+       hex("D8 A1"), 16 + 6 - 60 + 59},
   });
 }
 
@@ -283,6 +310,21 @@ TEST(ContainsReplacementChar, FindsTheCharacterAnywhere) {
   EXPECT_TRUE(contains_replacement_char("ab\xEF\xBF\xBD" "cd"));
   EXPECT_FALSE(contains_replacement_char(""));
   EXPECT_FALSE(contains_replacement_char("\xEF\xBF\xBE\xEF\xBF"));
+}
+
+TEST(ContainsDoubtfulCharacter, FindsReplacementAndPrivateUseCharacters) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"", false},
+      {"plain \u00E9 \u6F22\u5B57 \uFF01", false},
+      {"ab\uFFFD", true},
+      {"\uE000", true},
+      {"x\uF8FFy", true},
+      {"\uEFFF", true},
+      {"\u3000\uF900\uFFFC", false},
+      // A cut-off sequence is no character.
+      {"\xEE\x80", false},
+  };
+  for (const auto& [text, doubtful] : cases) EXPECT_EQ(contains_doubtful_character(text), doubtful) << text;
 }
 
 TEST(EncodingFromIni, ReadsTheEncodingKey) {
