@@ -34,6 +34,8 @@ inline std::shared_ptr<Bitmap> coded_bitmap(std::uint32_t width, std::uint32_t h
   return bitmap;
 }
 
+inline constexpr gfx::PixelRect kShowcaseRect{0, 0, 32, 32};
+
 // A 32 x 32 picture whose orientation shows at a glance: a white "F" on a
 // red-green gradient, a transparent top-right corner, a half-transparent
 // bottom band and a soft right edge. Transparent and analysed (`Mixed`).
@@ -67,9 +69,12 @@ inline std::shared_ptr<Bitmap> checker(std::uint32_t width, std::uint32_t height
   return bitmap;
 }
 
+// One case of a golden: draws into its cell.
+using CellDraw = std::function<void(Bitmap&)>;
+
 // One cell_size x cell_size cell per drawing, `columns` cells a row, each
 // drawn onto its own checkerboard so that clipping stays inside the cell.
-inline std::shared_ptr<Bitmap> cell_sheet(std::span<const std::function<void(Bitmap&)>> draws,
+inline std::shared_ptr<Bitmap> cell_sheet(std::span<const CellDraw> draws,
                                           std::int32_t cell_size, std::int32_t columns) {
   const auto count = static_cast<std::int32_t>(draws.size());
   const std::int32_t rows = (count + columns - 1) / columns;
