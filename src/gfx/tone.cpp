@@ -15,7 +15,8 @@ std::array<std::uint8_t, 256> channel_table(std::int32_t value) {
   const std::int32_t t = std::clamp(value, 0, 255);
   std::array<std::uint8_t, 256> table{};
   for (std::int32_t v = 0; v < 256; ++v) {
-    const std::int32_t toned = t <= 128 ? std::min(v * 2 * t / 255, 255) : 255 - std::min((255 - v) * (510 - 2 * t) / 255, 255);
+    const std::int32_t toned =
+        t <= 128 ? std::min(v * 2 * t / 255, 255) : 255 - std::min((255 - v) * (510 - 2 * t) / 255, 255);
     table[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(toned);
   }
   return table;
@@ -28,7 +29,8 @@ Pixel saturate(Pixel pixel, std::int64_t factor) {
   const std::int64_t luminance = (19595 * r + 38470 * g + 7471 * b) >> 16;
   const auto channel = [&](std::int64_t c) {
     // The shift rounds towards minus infinity.
-    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(((luminance << 10) + (c - luminance) * factor) >> 10, 0, 255));
+    const std::int64_t moved = ((luminance << 10) + (c - luminance) * factor) >> 10;
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(moved, 0, 255));
   };
   return rgba(channel(r), channel(g), channel(b), alpha(pixel));
 }

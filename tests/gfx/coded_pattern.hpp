@@ -17,7 +17,9 @@ using gfx::Bitmap;
 using gfx::Pixel;
 
 // Red 4·x, green 4·y, blue 128 (x and y below 64), opaque.
-constexpr Pixel coded_pixel(std::uint32_t x, std::uint32_t y) { return gfx::rgba((x * 4) & 255, (y * 4) & 255, 128, 255); }
+constexpr Pixel coded_pixel(std::uint32_t x, std::uint32_t y) {
+  return gfx::rgba((x * 4) & 255, (y * 4) & 255, 128, 255);
+}
 
 // The source column and row a coded pixel came from.
 constexpr std::uint32_t coded_x(Pixel p) { return gfx::red(p) / 4; }
@@ -50,7 +52,8 @@ inline std::shared_ptr<Bitmap> showcase_pattern() {
       if (x > y + 20) a = 0;
       else if (y >= 28) a = 128;
       else if (x == 31) a = 192;
-      const Pixel colour = stem || top_bar || middle_bar ? gfx::rgba(255, 255, 255, a) : gfx::rgba(x * 8, y * 8, 160, a);
+      const bool letter = stem || top_bar || middle_bar;
+      const Pixel colour = letter ? gfx::rgba(255, 255, 255, a) : gfx::rgba(x * 8, y * 8, 160, a);
       bitmap->set_pixel(x, y, colour);
     }
   }
