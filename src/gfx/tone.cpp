@@ -15,7 +15,8 @@ std::array<std::uint8_t, 256> channel_table(std::int32_t value) {
   const std::int32_t t = std::clamp(value, 0, 255);
   std::array<std::uint8_t, 256> table{};
   for (std::int32_t v = 0; v < 256; ++v) {
-    const std::int32_t toned = t <= 128 ? std::min(v * 2 * t / 255, 255) : 255 - std::min((255 - v) * (510 - 2 * t) / 255, 255);
+    const std::int32_t toned =
+        t <= 128 ? std::min(v * 2 * t / 255, 255) : 255 - std::min((255 - v) * (510 - 2 * t) / 255, 255);
     table[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(toned);
   }
   return table;
@@ -28,7 +29,8 @@ Pixel saturate(Pixel pixel, std::int64_t factor) {
   const std::int64_t luminance = (19595 * r + 38470 * g + 7471 * b) >> 16;
   const auto channel = [&](std::int64_t c) {
     // The shift rounds towards minus infinity.
-    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(((luminance << 10) + (c - luminance) * factor) >> 10, 0, 255));
+    const std::int64_t moved = ((luminance << 10) + (c - luminance) * factor) >> 10;
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(moved, 0, 255));
   };
   return rgba(channel(r), channel(g), channel(b), alpha(pixel));
 }
@@ -46,14 +48,13 @@ class AreaTone {
   explicit AreaTone(const ToneTable& table) {
     for (std::int64_t difference = -255; difference <= 255; ++difference) {
       const std::int64_t change = (difference * table.gray_factor) >> 10;
-      // Stored moved by 256, the first index of the level tables.
       change_[static_cast<std::size_t>(difference + 255)] =
-          static_cast<std::int16_t>(std::clamp<std::int64_t>(change, -256, 256) + 256);
+          static_cast<std::uint16_t>(std::clamp<std::int64_t>(change, -256, 256) + 256);
     }
-    for (std::int32_t v = 0; v < 256; ++v) {
-      red_weight_[static_cast<std::size_t>(v)] = 19595 * v;
-      green_weight_[static_cast<std::size_t>(v)] = 38470 * v;
-      blue_weight_[static_cast<std::size_t>(v)] = 7471 * v;
+    for (std::uint32_t v = 0; v < 256; ++v) {
+      red_weight_[v] = 19595 * v;
+      green_weight_[v] = 38470 * v;
+      blue_weight_[v] = 7471 * v;
     }
     for (std::int32_t level = -256; level < 512; ++level) {
       const auto clamped = static_cast<std::size_t>(std::clamp(level, 0, 255));
@@ -66,20 +67,21 @@ class AreaTone {
 
   Pixel operator()(Pixel pixel) const {
     const std::uint32_t r = red(pixel), g = green(pixel), b = blue(pixel);
-    const std::int32_t luminance = (red_weight_[r] + green_weight_[g] + blue_weight_[b]) >> 16;
-    const auto level = [&](std::uint32_t c) {
-      const auto difference = static_cast<std::int32_t>(c) - luminance;
-      return static_cast<std::size_t>(luminance + change_[static_cast<std::size_t>(difference + 255)]);
-    };
-    return rgba(red_[level(r)], green_[level(g)], blue_[level(b)], alpha(pixel));
+    const std::uint32_t luminance = (red_weight_[r] + green_weight_[g] + blue_weight_[b]) >> 16;
+    // The changes for this luminance, indexed by the channel value.
+    const std::uint16_t* change = change_.data() + (255 - luminance);
+    return rgba(red_[luminance + change[r]], green_[luminance + change[g]], blue_[luminance + change[b]],
+                alpha(pixel));
   }
 
  private:
   // The luminance weights times each channel value.
-  std::array<std::int32_t, 256> red_weight_{};
-  std::array<std::int32_t, 256> green_weight_{};
-  std::array<std::int32_t, 256> blue_weight_{};
-  std::array<std::int16_t, 511> change_{};
+  std::array<std::uint32_t, 256> red_weight_{};
+  std::array<std::uint32_t, 256> green_weight_{};
+  std::array<std::uint32_t, 256> blue_weight_{};
+  // By c − L + 255: the change of the channel, moved by 256 (the first
+  // index of the level tables).
+  std::array<std::uint16_t, 511> change_{};
   std::array<std::uint8_t, 768> red_{};
   std::array<std::uint8_t, 768> green_{};
   std::array<std::uint8_t, 768> blue_{};

@@ -101,8 +101,8 @@ void blit_rotated(Bitmap& destination, std::int32_t x, std::int32_t y, std::int3
       const double u = (dx * cos_a + dy * sin_a) / zoom_x + origin_x;
       const double v = (dy * cos_a - dx * sin_a) / zoom_y + origin_y;
       if (!(u >= 0 && u < width && v >= 0 && v < height)) continue;
-      const auto offset_u = static_cast<std::int64_t>(u);
-      const auto offset_v = static_cast<std::int64_t>(v);
+      const std::int64_t offset_u = floor_to_int(u);
+      const std::int64_t offset_v = floor_to_int(v);
       const std::int64_t source_x = source_rect.x + offset_u;
       const std::int64_t source_y = source_rect.y + offset_v;
       if (source_x < 0 || source_x >= source.width() || source_y < 0 || source_y >= source.height()) continue;

@@ -17,7 +17,9 @@ using gfx::Bitmap;
 using gfx::Pixel;
 
 // Red 4·x, green 4·y, blue 128 (x and y below 64), opaque.
-constexpr Pixel coded_pixel(std::uint32_t x, std::uint32_t y) { return gfx::rgba((x * 4) & 255, (y * 4) & 255, 128, 255); }
+constexpr Pixel coded_pixel(std::uint32_t x, std::uint32_t y) {
+  return gfx::rgba((x * 4) & 255, (y * 4) & 255, 128, 255);
+}
 
 // The source column and row a coded pixel came from.
 constexpr std::uint32_t coded_x(Pixel p) { return gfx::red(p) / 4; }
@@ -34,6 +36,8 @@ inline std::shared_ptr<Bitmap> coded_bitmap(std::uint32_t width, std::uint32_t h
   return bitmap;
 }
 
+inline constexpr gfx::PixelRect kShowcaseRect{0, 0, 32, 32};
+
 // A 32 x 32 picture whose orientation shows at a glance: a white "F" on a
 // red-green gradient, a transparent top-right corner, a half-transparent
 // bottom band and a soft right edge. Transparent and analysed (`Mixed`).
@@ -48,7 +52,8 @@ inline std::shared_ptr<Bitmap> showcase_pattern() {
       if (x > y + 20) a = 0;
       else if (y >= 28) a = 128;
       else if (x == 31) a = 192;
-      const Pixel colour = stem || top_bar || middle_bar ? gfx::rgba(255, 255, 255, a) : gfx::rgba(x * 8, y * 8, 160, a);
+      const bool letter = stem || top_bar || middle_bar;
+      const Pixel colour = letter ? gfx::rgba(255, 255, 255, a) : gfx::rgba(x * 8, y * 8, 160, a);
       bitmap->set_pixel(x, y, colour);
     }
   }
@@ -67,9 +72,12 @@ inline std::shared_ptr<Bitmap> checker(std::uint32_t width, std::uint32_t height
   return bitmap;
 }
 
+// One case of a golden: draws into its cell.
+using CellDraw = std::function<void(Bitmap&)>;
+
 // One cell_size x cell_size cell per drawing, `columns` cells a row, each
 // drawn onto its own checkerboard so that clipping stays inside the cell.
-inline std::shared_ptr<Bitmap> cell_sheet(std::span<const std::function<void(Bitmap&)>> draws,
+inline std::shared_ptr<Bitmap> cell_sheet(std::span<const CellDraw> draws,
                                           std::int32_t cell_size, std::int32_t columns) {
   const auto count = static_cast<std::int32_t>(draws.size());
   const std::int32_t rows = (count + columns - 1) / columns;

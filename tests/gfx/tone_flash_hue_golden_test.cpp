@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include "gfx/coded_pattern.hpp"
@@ -20,26 +19,26 @@ constexpr std::int32_t kColumns = 8;
 // checkerboard: tones, flashes, hue turns and the screen effects.
 std::shared_ptr<Bitmap> tone_flash_hue() {
   const auto pattern = test::showcase_pattern();
-  const PixelRect all{0, 0, 32, 32};
+  const PixelRect all = test::kShowcaseRect;
   const Opacity fading{255, 96, 16};
-  using Draw = std::function<void(Bitmap&)>;
+  using test::CellDraw;
   const auto toned = [&](Tone tone, Opacity opacity = kFullOpacity) {
-    return Draw([=, &pattern](Bitmap& c) { apply_tone(c, 8, 8, pattern.get(), all, tone, opacity); });
+    return CellDraw([=, &pattern](Bitmap& c) { apply_tone(c, 8, 8, pattern.get(), all, tone, opacity); });
   };
   const auto flashed = [&](Pixel flash, Opacity opacity = kFullOpacity) {
-    return Draw([=, &pattern](Bitmap& c) { blit_flashed(c, 8, 8, pattern.get(), all, flash, opacity); });
+    return CellDraw([=, &pattern](Bitmap& c) { blit_flashed(c, 8, 8, pattern.get(), all, flash, opacity); });
   };
   const auto turned = [&](double degrees) {
-    return Draw([=, &pattern](Bitmap& c) { blit_hue_shifted(c, 8, 8, *pattern, all, degrees); });
+    return CellDraw([=, &pattern](Bitmap& c) { blit_hue_shifted(c, 8, 8, *pattern, all, degrees); });
   };
   // Drawn first, then changed in place (the checkerboard included).
   const auto in_place = [&](std::function<void(Bitmap&)> effect) {
-    return Draw([=, &pattern](Bitmap& c) {
+    return CellDraw([=, &pattern](Bitmap& c) {
       c.blit(8, 8, *pattern, all, kFullOpacity, BlitMode::Normal);
       effect(c);
     });
   };
-  const std::vector<Draw> draws = {
+  const std::vector<CellDraw> draws = {
       toned(kNeutralTone),
       toned({0, 128, 128, 128}),
       toned({255, 128, 128, 128}),

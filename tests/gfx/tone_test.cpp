@@ -115,7 +115,9 @@ TEST(ToneTest, AreasTonedInPlaceMatchTheFormulaForEveryColourOfAGrid) {
     auto toned = std::make_shared<Bitmap>(*grid);
     apply_tone(*toned, 0, 0, nullptr, {0, 0, kSide, kSide}, tone, kFullOpacity);
     const ToneTable table = ToneTable::build(tone);
-    for (std::uint32_t i = 0; i < kSide * kSide; ++i) ASSERT_EQ(toned->pixels()[i], table.apply(grid->pixels()[i])) << i;
+    for (std::uint32_t i = 0; i < kSide * kSide; ++i) {
+      ASSERT_EQ(toned->pixels()[i], table.apply(grid->pixels()[i])) << i;
+    }
   }
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -19,10 +18,10 @@ constexpr std::int32_t kColumns = 5;
 // a checkerboard, five cells a row.
 std::shared_ptr<Bitmap> transformed_blits() {
   const auto pattern = test::showcase_pattern();
-  const PixelRect all{0, 0, 32, 32};
+  const PixelRect all = test::kShowcaseRect;
   const Opacity fading{255, 96, 16};
-  using Draw = std::function<void(Bitmap&)>;
-  const std::vector<Draw> draws = {
+  using test::CellDraw;
+  const std::vector<CellDraw> draws = {
       [&](Bitmap& c) { c.blit(16, 16, *pattern, all, kFullOpacity, BlitMode::Normal); },
       [&](Bitmap& c) { blit_flipped(c, 16, 16, *pattern, all, true, false, kFullOpacity, BlitMode::Normal); },
       [&](Bitmap& c) { blit_flipped(c, 16, 16, *pattern, all, false, true, kFullOpacity, BlitMode::Normal); },
