@@ -244,11 +244,17 @@ TEST(GameInspection, SkippedFilesAreLoggedWithoutChangingTheAnswer) {
   const vfs::test::TempDir dir;
   write_demo(dir, "game", "[RPG_RT]\nFullPackageFlag=1\n");
   dir.write("game/Corvalen.ini", "[Patch]\nthis line is not a setting\n");
+  // The map the encoding choice samples is not a map.
+  dir.write("game/Map0001.lmu", "\x0aLcfDataBase");
   std::vector<std::pair<lcf::LogLevel, std::string>> records;
   const lcf::LogSink sink = [&](lcf::LogLevel level, std::string_view text) { records.emplace_back(level, text); };
   const GameInspection logged = inspect_game_folder(dir / "game", pinned_locale(), sink);
-  EXPECT_EQ(records, (std::vector<std::pair<lcf::LogLevel, std::string>>{
-                         {lcf::LogLevel::Warning, "Skipped malformed lines of Corvalen.ini, the first at line 2"}}));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0], std::pair(lcf::LogLevel::Warning,
+                                  std::string("Skipped malformed lines of Corvalen.ini, the first at line 2")));
+  EXPECT_EQ(records[1].first, lcf::LogLevel::Warning);
+  EXPECT_TRUE(records[1].second.starts_with("Skipped Map0001.lmu while choosing the text encoding: "))
+      << records[1].second;
   EXPECT_EQ(probe_answer_json(logged), probe_answer_json(inspect(dir / "game")));
 }
 
