@@ -206,7 +206,7 @@ std::expected<OpenedGame, GameOpenFailure> open_game(const vfs::FileSystemView& 
   load_engine_ini(game, log);
   FileReads reads(game.view);
   if (const auto meta_path = find_name(game.view, vfs::kMetaFileName); meta_path && !meta_path->empty())
-    game.meta = vfs::read_game_meta(game.view, *meta_path, reads.checksums());
+    game.meta = vfs::read_game_meta(game.view, *meta_path, reads.checksums(), log);
   game.xml_project = vfs::is_xml_project(game.view);
   if (!game.xml_project && !vfs::is_rpg_rt_project(game.view)) {
     const vfs::GuessedFiles guesses = vfs::guess_database_files(game.view);

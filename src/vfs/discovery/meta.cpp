@@ -69,13 +69,19 @@ MetaIni parse_meta_ini(std::string_view text) {
   return ini;
 }
 
-GameMeta read_game_meta(const FileSystemView& view, std::string_view path, const FileChecksums& checksums) {
+GameMeta read_game_meta(const FileSystemView& view, std::string_view path, const FileChecksums& checksums,
+                        const lcf::LogSink& log) {
+  const auto skipped = [&](std::string_view reason) {
+    lcf::log(log, lcf::LogLevel::Warning, fmt::format("Skipped {}: {}", path, reason));
+    return GameMeta{};
+  };
   auto opened = view.open_read(path);
-  if (!opened) return {};
+  if (!opened) return skipped(opened.error().format_message());
   const auto bytes = read_to_end_capped(*opened->stream, limits::kMetaFileBytes);
-  if (!bytes) return {};
+  if (!bytes) return skipped(bytes.error().format_message());
   MetaIni ini = parse_meta_ini(lcf::decode_utf8_lossy(*bytes));
-  if (ini.get(kFormatSection, kFormatVersionKey, "") != kFormatVersion) return {};
+  if (ini.get(kFormatSection, kFormatVersionKey, "") != kFormatVersion)
+    return skipped(fmt::format("{} is not {}", kFormatVersionKey, kFormatVersion));
   GameMeta meta{.section = {}, .ini = std::move(ini)};
   select_meta_section(meta, view, "RPG_RT.lmt", "RPG_RT.ldb", checksums);
   return meta;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "lcf/log_sink.hpp"
 #include "vfs/fs/view.hpp"
 
 namespace corvalen::vfs {
@@ -58,8 +59,11 @@ using FileAliases = std::map<std::string, std::string, std::less<>>;
 using FileChecksums = std::function<std::string(std::string_view path)>;
 
 // Reads the meta file at `path` (a real path inside the view, as a lookup
-// found it), then picks the section for "RPG_RT.lmt" and "RPG_RT.ldb".
-GameMeta read_game_meta(const FileSystemView& view, std::string_view path, const FileChecksums& checksums = {});
+// found it), then picks the section for "RPG_RT.lmt" and "RPG_RT.ldb". A
+// meta file that cannot be read, or is of another format version, is
+// skipped with a warning to `log`.
+GameMeta read_game_meta(const FileSystemView& view, std::string_view path, const FileChecksums& checksums = {},
+                        const lcf::LogSink& log = {});
 
 // Lines are "[section]", "key=value" or "key:value" (the first "=" wins
 // over ":"), "#" or ";" comments; anything else is skipped. Quotes and
