@@ -1,9 +1,9 @@
-// What a folder the host names holds, answered without any runtime: is it
+// What a folder the host names holds, answered without any session: is it
 // a game this engine plays, which engine release, which text encoding,
 // which patches, does it need a run-time package, and which files identify
 // it. Each call builds its own file system over the folder (or the archive
-// the path runs into), reads the game's INI files, database and map tree,
-// and drops everything at its end. It never starts the game.
+// the path runs into), opens the game there with the game opener, and
+// drops everything at its end. It never starts the game.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 #include "lcf/database/database.hpp"
 #include "lcf/environment.hpp"
+#include "lcf/log_sink.hpp"
 #include "runtime/config.hpp"
 #include "vfs/translation/translation.hpp"
 #include "vfs/fs/view.hpp"
@@ -55,9 +56,18 @@ struct GameInspection {
 // Never fails: every stop hands back the record as filled so far, with a
 // warning that explains it unless the folder is simply not a game. The
 // path is UTF-8 as the host gave it; `environment` supplies the locale's
-// default encoding for games that give nothing to guess from.
+// default encoding for games that give nothing to guess from. Files that
+// are skipped on the way are reported to `log`; the record is the same
+// with or without a sink.
 GameInspection inspect_game_folder(std::string_view path,
-                                   const lcf::Environment& environment = lcf::process_environment());
+                                   const lcf::Environment& environment = lcf::process_environment(),
+                                   const lcf::LogSink& log = {});
+
+// The inspection of a folder already mounted as `folder`: `path`, as the
+// host gave it, names the game when nothing else does and is where its
+// saves are counted.
+GameInspection inspect_mounted_game_folder(const vfs::FileSystemView& folder, std::string_view path,
+                                           const lcf::Environment& environment, const lcf::LogSink& log = {});
 
 // The database's title picture under "Title", else the first picture file
 // of "Title" in byte order.
@@ -66,10 +76,6 @@ std::optional<std::string> find_title_image(const vfs::FileSystemView& view, con
 // The display names of the patch switches that are on, then "<name>
 // (<value>)" for each patch number above 0.
 std::vector<std::string> list_enabled_patches(const runtime::GameConfig& config);
-
-// A common event with a Maniac trigger (6 or 7), or a Maniac event command
-// (codes 3001 to 3099) in a common event or a troop page.
-bool database_uses_maniac(const lcf::Database& database);
 
 // Each language's folder name, in list order.
 std::vector<std::string> collect_language_ids(const std::vector<vfs::LanguageInfo>& languages);

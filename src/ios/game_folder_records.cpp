@@ -1,5 +1,5 @@
 // What the folder check learns from one record each: the title picture,
-// the patch list, the Maniac test and the language ids.
+// the patch list and the language ids.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -10,19 +10,6 @@
 
 namespace corvalen::ios {
 namespace {
-
-// Common-event triggers only the Maniac patch defines.
-constexpr std::int32_t kManiacTriggerFirst = 6;
-constexpr std::int32_t kManiacTriggerLast = 7;
-// Event-command codes only the Maniac patch defines.
-constexpr std::int32_t kManiacCommandFirst = 3001;
-constexpr std::int32_t kManiacCommandLast = 3099;
-
-bool has_maniac_command(const std::vector<lcf::EventCommand>& commands) {
-  return std::ranges::any_of(commands, [](const lcf::EventCommand& command) {
-    return command.code >= kManiacCommandFirst && command.code <= kManiacCommandLast;
-  });
-}
 
 bool is_picture_file_name(std::string_view name) {
   if (name.size() < 4) return false;
@@ -60,18 +47,6 @@ std::vector<std::string> list_enabled_patches(const runtime::GameConfig& config)
     if (param->value > 0) patches.push_back(fmt::format("{} ({})", param->text, param->value));
   }
   return patches;
-}
-
-bool database_uses_maniac(const lcf::Database& database) {
-  for (const auto& common : database.commonevents) {
-    if (common.trigger >= kManiacTriggerFirst && common.trigger <= kManiacTriggerLast) return true;
-    if (has_maniac_command(common.event_commands)) return true;
-  }
-  return std::ranges::any_of(database.troops, [](const lcf::Troop& troop) {
-    return std::ranges::any_of(troop.pages, [](const lcf::TroopPage& page) {
-      return has_maniac_command(page.event_commands);
-    });
-  });
 }
 
 std::vector<std::string> collect_language_ids(const std::vector<vfs::LanguageInfo>& languages) {

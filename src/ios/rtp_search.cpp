@@ -1,54 +1,38 @@
 #include "ios/rtp_search.hpp"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <span>
 
 #include "lcf/text/unicode.hpp"
+#include "vfs/discovery/asset_extensions.hpp"
+#include "vfs/fs/host.hpp"
+#include "vfs/fs/native_fs.hpp"
+#include "vfs/fs/write_path.hpp"
 
 namespace corvalen::ios {
 namespace {
 
-constexpr std::array<std::string_view, 19> kAssetFolders{
-    "backdrop", "battle", "battle2", "battlecharset", "battleweapon", "charset", "chipset",
-    "faceset",  "frame",  "gameover", "monster",     "movie",        "music",   "panorama",
-    "picture",  "sound",  "system",  "system2",     "title"};
 constexpr std::array<std::string_view, 3> kNames2003{"2003", "rpg2003", "2k3"};
 constexpr std::array<std::string_view, 3> kNames2000{"2000", "rpg2000", "2k"};
 constexpr std::array<std::string_view, 4> kNamesAny{"2003", "2000", "rpg2003", "rpg2000"};
 constexpr std::array<std::string_view, 3> kFontExtensions{"otf", "ttf", "ttc"};
 
-std::string join(std::string_view base, std::string_view name) {
-  std::string joined(base);
-  if (joined.empty() || joined.back() != '/') joined += '/';
-  joined += name;
-  return joined;
-}
-
-bool is_directory(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool is_regular_file(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
+bool is_directory(const std::string& path) { return vfs::host_is_directory(path, true); }
 
 // The entry names of the folder, without "." and ".."; none when it cannot
-// be listed.
+// be listed. A name that is not UTF-8 comes with U+FFFD in it and so names
+// nothing that can be found again.
 std::optional<std::vector<std::string>> list_names(std::string_view folder) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(std::string(folder).c_str()), &::closedir);
-  if (!dir) return std::nullopt;
+  // The host backend reads an empty path as the current folder; here it
+  // names none.
+  if (folder.empty()) return std::nullopt;
+  const vfs::NativeFs host_folders{std::string{}};
+  const auto entries = host_folders.list_directory(folder);
+  if (!entries) return std::nullopt;
   std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
+  names.reserve(entries->size());
+  for (const vfs::DirEntry& entry : *entries) names.push_back(entry.name);
   return names;
 }
 
@@ -61,12 +45,12 @@ std::span<const std::string_view> candidate_names(std::optional<std::string_view
 // base/name when it is a directory, else the first listed directory whose
 // name equals `name` ignoring ASCII case.
 std::optional<std::string> find_candidate(std::string_view base, std::string_view name) {
-  if (std::string exact = join(base, name); is_directory(exact)) return exact;
+  if (std::string exact = vfs::host_join(base, name); is_directory(exact)) return exact;
   const auto names = list_names(base);
   if (!names) return std::nullopt;
   for (const std::string& entry : *names) {
-    if (entry.size() != name.size() || !lcf::is_valid_utf8(entry) || lcf::ascii_lower(entry) != name) continue;
-    if (std::string path = join(base, entry); is_directory(path)) return path;
+    if (entry.size() != name.size() || lcf::ascii_lower(entry) != name) continue;
+    if (std::string path = vfs::host_join(base, entry); is_directory(path)) return path;
   }
   return std::nullopt;
 }
@@ -77,7 +61,7 @@ std::string collect_packages(const std::string& folder) {
   std::ranges::sort(children);
   std::string kept;
   for (const std::string& child : children) {
-    std::string content = join(child, "content");
+    std::string content = vfs::host_join(child, "content");
     const std::string* package = looks_like_rtp_folder(content) ? &content
                                  : looks_like_rtp_folder(child) ? &child
                                                                 : nullptr;
@@ -114,16 +98,15 @@ bool looks_like_rtp_folder(std::string_view folder) {
   const auto names = list_names(folder);
   if (!names) return false;
   return std::ranges::any_of(*names, [&](const std::string& name) {
-    if (!lcf::is_valid_utf8(name)) return false;
-    return std::ranges::find(kAssetFolders, lcf::ascii_lower(name)) != kAssetFolders.end() &&
-           is_directory(join(folder, name));
+    return std::ranges::find(vfs::kAssetFolderKeys, lcf::ascii_lower(name)) != vfs::kAssetFolderKeys.end() &&
+           is_directory(vfs::host_join(folder, name));
   });
 }
 
 std::vector<std::string> scan_rtp_candidates(std::string_view folder) {
   std::vector<std::string> found;
   for (const std::string& name : list_names(folder).value_or(std::vector<std::string>{})) {
-    if (std::string path = join(folder, name); is_directory(path)) found.push_back(std::move(path));
+    if (std::string path = vfs::host_join(folder, name); is_directory(path)) found.push_back(std::move(path));
   }
   return found;
 }
@@ -135,7 +118,8 @@ std::vector<std::string> scan_font_folder(std::string_view folder) {
     if (dot == std::string::npos || dot == 0 || name.size() - dot - 1 != 3) continue;
     const std::string extension = lcf::ascii_lower(std::string_view(name).substr(dot + 1));
     if (std::ranges::find(kFontExtensions, extension) == kFontExtensions.end()) continue;
-    if (std::string path = join(folder, name); is_regular_file(path)) found.push_back(std::move(path));
+    std::string path = vfs::host_join(folder, name);
+    if (vfs::host_is_file(path, true)) found.push_back(std::move(path));
   }
   return found;
 }
@@ -143,8 +127,9 @@ std::vector<std::string> scan_font_folder(std::string_view folder) {
 std::optional<std::string> locate_rtp(std::string_view base, std::optional<std::string_view> hint) {
   if (auto found = locate(base, hint)) return found;
   if (!is_directory(std::string(base)) || lcf::ascii_lower(last_component(base)) == "rtp") return std::nullopt;
-  if (std::string nested = join(join(base, "corvalen"), "rtp"); is_directory(nested)) return locate(nested, hint);
-  if (std::string nested = join(base, "rtp"); is_directory(nested)) return locate(nested, hint);
+  if (std::string nested = vfs::host_join(vfs::host_join(base, "corvalen"), "rtp"); is_directory(nested))
+    return locate(nested, hint);
+  if (std::string nested = vfs::host_join(base, "rtp"); is_directory(nested)) return locate(nested, hint);
   return std::nullopt;
 }
 

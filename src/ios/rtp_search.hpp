@@ -1,7 +1,7 @@
 // Where the run-time package ("RPG Maker 2000 RTP" / "RPG Maker 2003 RTP")
 // lies below a folder the host names, and the font files of a font folder.
-// These look at the platform's file system directly, not through a game's
-// views, and never fail outward: a folder that cannot be read, a status
+// These read host folders through the file-system layer's host backend,
+// not through a game's views, and never fail outward: a folder that cannot be read, a status
 // query that fails or a name that is not UTF-8 only makes that candidate
 // fail.
 #pragma once

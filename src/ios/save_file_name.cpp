@@ -1,12 +1,13 @@
 #include "ios/save_file_name.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <string>
-#include <system_error>
 
 #include "lcf/text/unicode.hpp"
+#include "vfs/fs/host.hpp"
+#include "vfs/fs/native_fs.hpp"
+#include "vfs/fs/write_path.hpp"
 
 namespace corvalen::ios {
 namespace {
@@ -53,15 +54,16 @@ std::optional<SaveFileName> classify_save_file_name(std::string_view path) {
 }
 
 std::uint64_t count_save_files(std::string_view folder) {
-  std::error_code error;
-  std::filesystem::directory_iterator entries(std::filesystem::path(std::string(folder)), error);
-  if (error) return 0;
+  // The host backend reads an empty path as the current folder; here it
+  // names none.
+  if (folder.empty()) return 0;
+  const vfs::NativeFs host_folders{std::string{}};
+  const auto entries = host_folders.list_directory(folder);
+  if (!entries) return 0;
   std::set<std::int32_t> slots;
-  for (const std::filesystem::directory_iterator end; entries != end; entries.increment(error)) {
-    if (error) break;
-    std::error_code status_error;
-    if (!std::filesystem::is_regular_file(entries->path(), status_error)) continue;
-    const auto file_name = classify_save_file_name(entries->path().filename().native());
+  for (const vfs::DirEntry& entry : *entries) {
+    if (entry.is_directory || !vfs::host_is_file(vfs::host_join(folder, entry.name), true)) continue;
+    const auto file_name = classify_save_file_name(entry.name);
     if (file_name && file_name->kind == SaveFileKind::Slot) slots.insert(*file_name->slot);
   }
   return slots.size();

@@ -43,8 +43,8 @@ bool looks_like_xml_save(std::span<const std::uint8_t> bytes) {
 }
 
 bool starts_with_header(std::span<const std::uint8_t> bytes, std::string_view header) {
-  return bytes.size() > header.size() && bytes[0] == header.size() &&
-         std::ranges::equal(bytes.subspan(1, header.size()), lcf::as_bytes(header));
+  auto reader = lcf::LcfReader::raw(bytes);
+  return lcf::read_lcf_header(reader, header).has_value();
 }
 
 std::optional<SaveSummary> summarize_global_save(std::span<const std::uint8_t> bytes,

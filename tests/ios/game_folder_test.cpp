@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ios/pinned_locale.hpp"
+#include "ios/probe.hpp"
 #include "support/archive_writer.hpp"
 #include "support/pe_builder.hpp"
 #include "support/test_games.hpp"
+#include "vfs/fs/native_fs.hpp"
 #include "vfs/vfs_fixtures.hpp"
 
 namespace corvalen::ios {
@@ -213,19 +216,46 @@ TEST(GameInspection, EngineFromAnExecutableInsideTheGameOnly) {
   }
 }
 
-TEST(GameInspection, ManiacCommandsMarkTheDatabase) {
-  lcf::Database database;
-  EXPECT_FALSE(database_uses_maniac(database));
-  database.commonevents.push_back({});
-  database.commonevents.back().trigger = 7;
-  EXPECT_TRUE(database_uses_maniac(database));
-  database.commonevents.back().trigger = 5;
-  lcf::EventCommand maniac_command;
-  maniac_command.code = 3099;
-  database.troops.emplace_back().pages.emplace_back().event_commands.push_back(maniac_command);
-  EXPECT_TRUE(database_uses_maniac(database));
-  database.troops.back().pages.back().event_commands.back().code = 3100;
-  EXPECT_FALSE(database_uses_maniac(database));
+// The meta file's checksums of the data files share their one read too.
+TEST(GameInspection, ReadsEachGameFileOnce) {
+  struct Case {
+    std::string_view database;
+    std::string_view map_tree;
+  };
+  for (const Case& c : {Case{"RPG_RT.ldb", "RPG_RT.lmt"}, Case{"RPG_RT.abc", "RPG_RT.xyz"}}) {
+    const vfs::test::TempDir dir;
+    for (const auto& [name, bytes] : game_files("demo-lcf")) {
+      const std::string_view stored = name == "RPG_RT.ldb" ? c.database : name == "RPG_RT.lmt" ? c.map_tree : name;
+      dir.write("game/" + std::string(stored), bytes);
+    }
+    dir.write("game/RPG_RT.ini", "[RPG_RT]\nGameTitle=Counted\n");
+    dir.write("game/Meta.ini", "[Corvalen]\nFileFormatVersion=1\n");
+    const auto counting = std::make_shared<vfs::test::CountingFs>(std::make_shared<vfs::NativeFs>(dir / "game"));
+    const GameInspection game = inspect_mounted_game_folder(vfs::FileSystemView::from_filesystem(counting),
+                                                            dir / "game", pinned_locale());
+    EXPECT_EQ(game.status, 1) << c.database;
+    EXPECT_EQ(game.title, "Counted") << c.database;
+    for (const std::string_view name : {std::string_view("RPG_RT.ini"), c.database, c.map_tree})
+      EXPECT_EQ(counting->opens(std::string(name)), 1) << name;
+  }
+}
+
+TEST(GameInspection, SkippedFilesAreLoggedWithoutChangingTheAnswer) {
+  const vfs::test::TempDir dir;
+  write_demo(dir, "game", "[RPG_RT]\nFullPackageFlag=1\n");
+  dir.write("game/Corvalen.ini", "[Patch]\nthis line is not a setting\n");
+  // The map the encoding choice samples is not a map.
+  dir.write("game/Map0001.lmu", "\x0aLcfDataBase");
+  std::vector<std::pair<lcf::LogLevel, std::string>> records;
+  const lcf::LogSink sink = [&](lcf::LogLevel level, std::string_view text) { records.emplace_back(level, text); };
+  const GameInspection logged = inspect_game_folder(dir / "game", pinned_locale(), sink);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0], std::pair(lcf::LogLevel::Warning,
+                                  std::string("Skipped malformed lines of Corvalen.ini, the first at line 2")));
+  EXPECT_EQ(records[1].first, lcf::LogLevel::Warning);
+  EXPECT_TRUE(records[1].second.starts_with("Skipped Map0001.lmu while choosing the text encoding: "))
+      << records[1].second;
+  EXPECT_EQ(probe_answer_json(logged), probe_answer_json(inspect(dir / "game")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lcf/database/database.hpp"
+#include "lcf/propagate.hpp"
 #include "lcf/text/encoding.hpp"
 #include "lcf/text/encoding_detection.hpp"
 #include "lcf/text/encoding_samples.hpp"
@@ -27,12 +28,30 @@ constexpr std::size_t kSampledMaps = 6;
 // The map-tree type of a map (not the root, not an area).
 constexpr std::int32_t kMapNodeType = 1;
 
+VfsResult<Bytes> read_named(const FileSystemView& game, std::string_view name) {
+  CORVALEN_ASSIGN_OR_RETURN(auto opened, game.open_file(name));
+  return read_all_bytes(opened);
+}
+
 std::optional<Bytes> read_if_present(const FileSystemView& game, std::string_view name) {
-  auto opened = game.open_file(name);
-  if (!opened) return std::nullopt;
-  auto bytes = read_all_bytes(*opened);
+  auto bytes = read_named(game, name);
   if (!bytes) return std::nullopt;
   return std::move(*bytes);
+}
+
+// The map's message texts, or a warning to `log` saying why it is skipped.
+std::optional<lcf::Map> read_sampled_map(const FileSystemView& game, const std::string& name,
+                                         const lcf::LogSink& log) {
+  const auto skip = [&](const std::string& reason) {
+    lcf::log(log, lcf::LogLevel::Warning,
+             fmt::format("Skipped {} while choosing the text encoding: {}", name, reason));
+    return std::nullopt;
+  };
+  const auto bytes = read_named(game, name);
+  if (!bytes) return skip(bytes.error().format_message());
+  auto map = lcf::read_lmu_raw(*bytes);
+  if (!map) return skip(fmt::format("{}", map.error()));
+  return std::move(*map);
 }
 
 // The start map first, then the maps of the tree in order.
@@ -66,21 +85,20 @@ struct ExtraSamples {
 };
 
 ExtraSamples collect_extra_samples(const FileSystemView& game, const FileAliases& aliases,
-                                   std::span<const std::uint8_t> ini_bytes, std::size_t database_high_bytes) {
+                                   const GameEncodingFiles& files, std::size_t database_high_bytes,
+                                   const lcf::LogSink& log) {
   ExtraSamples extra;
-  const lcf::Bytes title = lcf::game_title_bytes_from_ini(ini_bytes);
+  const lcf::Bytes title = lcf::game_title_bytes_from_ini(files.ini);
   // A UTF-8 title says nothing about a database whose texts have high bytes.
   if (!(count_high_bytes(title) > 0 && lcf::is_valid_utf8(title) && database_high_bytes > 0)) extra.names = title;
 
-  const auto tree_bytes = read_if_present(game, aliased_file_name(aliases, "RPG_RT", "lmt"));
-  if (!tree_bytes) return extra;
-  const auto tree = lcf::read_lmt_raw(*tree_bytes);
+  if (!files.map_tree) return extra;
+  const auto tree = lcf::read_lmt_raw(*files.map_tree);
   if (!tree) return extra;
   for (const auto& node : tree->maps) lcf::append_sample_text(extra.names, node.name);
   for (const std::int32_t id : sampled_map_ids(*tree)) {
-    const auto map_bytes = read_if_present(game, aliased_file_name(aliases, fmt::format("Map{:04}", id), "lmu"));
-    if (!map_bytes) continue;
-    const auto map = lcf::read_lmu_raw(*map_bytes);
+    const auto map =
+        read_sampled_map(game, aliased_file_name(aliases, fmt::format("Map{:04}", id), "lmu"), log);
     if (!map) continue;
     append_shown_texts(extra.messages, *map);
     if (count_high_bytes(extra.messages) >= lcf::kSampleEnoughHighBytes) break;
@@ -120,21 +138,31 @@ std::string pick_candidate(const FileSystemView& game, const lcf::Database& data
 
 std::string choose_game_encoding(const FileSystemView& game, const FileAliases& aliases,
                                  const lcf::Environment& environment) {
-  const lcf::Bytes ini_bytes = read_if_present(game, "RPG_RT.ini").value_or(lcf::Bytes{});
-  if (std::string named = lcf::encoding_from_ini_bytes(ini_bytes);
+  const lcf::Bytes ini = read_if_present(game, "RPG_RT.ini").value_or(lcf::Bytes{});
+  const auto database = read_if_present(game, aliased_file_name(aliases, "RPG_RT", "ldb"));
+  const auto tree = read_if_present(game, aliased_file_name(aliases, "RPG_RT", "lmt"));
+  GameEncodingFiles files{ini, std::nullopt, std::nullopt};
+  if (database) files.database = *database;
+  if (tree) files.map_tree = *tree;
+  return choose_game_encoding(game, aliases, files, environment);
+}
+
+std::string choose_game_encoding(const FileSystemView& game, const FileAliases& aliases,
+                                 const GameEncodingFiles& files, const lcf::Environment& environment,
+                                 const lcf::LogSink& log) {
+  if (std::string named = lcf::encoding_from_ini_bytes(files.ini);
       !named.empty() && lcf::ascii_lower(named) != "auto")
     return named;
 
-  const auto database_bytes = read_if_present(game, aliased_file_name(aliases, "RPG_RT", "ldb"));
-  if (!database_bytes) return lcf::encoding_from_locale(environment);
-  const auto database = lcf::read_ldb_raw(*database_bytes);
+  if (!files.database) return lcf::encoding_from_locale(environment);
+  const auto database = lcf::read_ldb_raw(*files.database);
   if (!database) return lcf::encoding_from_locale(environment);
 
   const bool menu_has_high_bytes = count_high_bytes(lcf::database_text_sample_short(*database)) > 0;
   const std::size_t high_bytes = count_high_bytes(lcf::database_text_sample(*database));
   ExtraSamples extra;
   if (!menu_has_high_bytes || high_bytes < lcf::kSampleEnoughHighBytes)
-    extra = collect_extra_samples(game, aliases, ini_bytes, high_bytes);
+    extra = collect_extra_samples(game, aliases, files, high_bytes, log);
 
   const auto candidates = lcf::detect_database_encoding(*database, extra.messages, extra.names);
   std::string chosen = pick_candidate(game, *database, candidates);

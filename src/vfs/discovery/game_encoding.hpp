@@ -4,9 +4,13 @@
 // guess from the game's own texts, else the locale's default.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "lcf/environment.hpp"
+#include "lcf/log_sink.hpp"
 #include "vfs/discovery/meta.hpp"
 #include "vfs/fs/view.hpp"
 
@@ -24,5 +28,21 @@ namespace corvalen::vfs {
 // default from `environment`.
 std::string choose_game_encoding(const FileSystemView& game, const FileAliases& aliases = {},
                                  const lcf::Environment& environment = lcf::process_environment());
+
+// The game's files the choice needs, read by a caller that reads them
+// anyway: "RPG_RT.ini" (empty when missing or unreadable), the database and
+// the map tree (none when missing or unreadable).
+struct GameEncodingFiles {
+  std::span<const std::uint8_t> ini;
+  std::optional<std::span<const std::uint8_t>> database;
+  std::optional<std::span<const std::uint8_t>> map_tree;
+};
+
+// The same choice over files already read; only the sampled maps are read
+// here, and each one that cannot be read or parsed is skipped with a
+// warning to `log`.
+std::string choose_game_encoding(const FileSystemView& game, const FileAliases& aliases,
+                                 const GameEncodingFiles& files, const lcf::Environment& environment,
+                                 const lcf::LogSink& log = {});
 
 }  // namespace corvalen::vfs

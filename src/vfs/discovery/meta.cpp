@@ -69,15 +69,21 @@ MetaIni parse_meta_ini(std::string_view text) {
   return ini;
 }
 
-GameMeta read_game_meta(const FileSystemView& view, std::string_view path) {
+GameMeta read_game_meta(const FileSystemView& view, std::string_view path, const FileChecksums& checksums,
+                        const lcf::LogSink& log) {
+  const auto skipped = [&](std::string_view reason) {
+    lcf::log(log, lcf::LogLevel::Warning, fmt::format("Skipped {}: {}", path, reason));
+    return GameMeta{};
+  };
   auto opened = view.open_read(path);
-  if (!opened) return {};
+  if (!opened) return skipped(opened.error().format_message());
   const auto bytes = read_to_end_capped(*opened->stream, limits::kMetaFileBytes);
-  if (!bytes) return {};
+  if (!bytes) return skipped(bytes.error().format_message());
   MetaIni ini = parse_meta_ini(lcf::decode_utf8_lossy(*bytes));
-  if (ini.get(kFormatSection, kFormatVersionKey, "") != kFormatVersion) return {};
+  if (ini.get(kFormatSection, kFormatVersionKey, "") != kFormatVersion)
+    return skipped(fmt::format("{} is not {}", kFormatVersionKey, kFormatVersion));
   GameMeta meta{.section = {}, .ini = std::move(ini)};
-  select_meta_section(meta, view, "RPG_RT.lmt", "RPG_RT.ldb");
+  select_meta_section(meta, view, "RPG_RT.lmt", "RPG_RT.ldb", checksums);
   return meta;
 }
 
@@ -96,29 +102,35 @@ std::string file_crc_hex(const FileSystemView& view, std::string_view path) {
   return fmt::format("{:08x}", static_cast<std::uint32_t>(crc));
 }
 
+std::string crc_hex(std::span<const std::uint8_t> bytes) {
+  const uLong crc = crc32_z(crc32_z(0, Z_NULL, 0), bytes.data(), bytes.size());
+  return fmt::format("{:08x}", static_cast<std::uint32_t>(crc));
+}
+
 void select_meta_section(GameMeta& meta, const FileSystemView& view, std::string_view map_tree_name,
-                         std::string_view database_name) {
+                         std::string_view database_name, const FileChecksums& checksums) {
   if (!meta.ini) return;
+  const auto checksum = [&](std::string_view path) { return checksums ? checksums(path) : file_crc_hex(view, path); };
   const auto map_tree = find_file(view, map_tree_name);
   if (!map_tree) return;
-  const std::string map_tree_crc = file_crc_hex(view, *map_tree);
+  const std::string map_tree_crc = checksum(*map_tree);
   if (map_tree_crc.empty()) return;
   if (std::string any = map_tree_crc + "/*"; meta.ini->has_key(any, kNameKey)) {
     meta.section = std::move(any);
     return;
   }
   const auto database = find_file(view, database_name);
-  const std::string database_crc = database ? file_crc_hex(view, *database) : std::string();
+  const std::string database_crc = database ? checksum(*database) : std::string();
   if (std::string both = map_tree_crc + "/" + database_crc; meta.ini->has_key(both, kNameKey))
     meta.section = std::move(both);
 }
 
 FileAliases build_file_aliases(const GuessedFile& first, const GuessedFile& second, const FileSystemView& view,
-                               GameMeta& meta) {
+                               GameMeta& meta, const FileChecksums& checksums) {
   if (!first.extension.empty() && !second.extension.empty() && meta.ini && meta.section.empty()) {
     // Which candidate is the map tree is not known yet: try both ways.
-    select_meta_section(meta, view, first.name, second.name);
-    if (meta.section.empty()) select_meta_section(meta, view, second.name, first.name);
+    select_meta_section(meta, view, first.name, second.name, checksums);
+    if (meta.section.empty()) select_meta_section(meta, view, second.name, first.name, checksums);
   }
   FileAliases aliases;
   if (meta.ini) {

@@ -10,9 +10,11 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "lcf/log_sink.hpp"
 #include "vfs/fs/view.hpp"
 
 namespace corvalen::vfs {
@@ -52,9 +54,16 @@ struct GameMeta {
 // extension the game uses instead (no dot).
 using FileAliases = std::map<std::string, std::string, std::less<>>;
 
+// The checksum text (file_crc_hex's form) of the file at a real path of
+// the view, for a caller that reads the file anyway; empty: file_crc_hex.
+using FileChecksums = std::function<std::string(std::string_view path)>;
+
 // Reads the meta file at `path` (a real path inside the view, as a lookup
-// found it), then picks the section for "RPG_RT.lmt" and "RPG_RT.ldb".
-GameMeta read_game_meta(const FileSystemView& view, std::string_view path);
+// found it), then picks the section for "RPG_RT.lmt" and "RPG_RT.ldb". A
+// meta file that cannot be read, or is of another format version, is
+// skipped with a warning to `log`.
+GameMeta read_game_meta(const FileSystemView& view, std::string_view path, const FileChecksums& checksums = {},
+                        const lcf::LogSink& log = {});
 
 // Lines are "[section]", "key=value" or "key:value" (the first "=" wins
 // over ":"), "#" or ";" comments; anything else is skipped. Quotes and
@@ -67,17 +76,20 @@ MetaIni parse_meta_ini(std::string_view text);
 // otherwise leaves it. The names are looked up in the view ignoring case;
 // a missing map tree changes nothing. Nothing happens without an ini.
 void select_meta_section(GameMeta& meta, const FileSystemView& view, std::string_view map_tree_name,
-                         std::string_view database_name);
+                         std::string_view database_name, const FileChecksums& checksums = {});
 
 // The CRC-32 (zlib's) of the file as eight lower-case hex digits, or empty
 // when the path is empty or the file cannot be opened or read.
 std::string file_crc_hex(const FileSystemView& view, std::string_view path);
 
+// The CRC-32 (zlib's) of the bytes as eight lower-case hex digits.
+std::string crc_hex(std::span<const std::uint8_t> bytes);
+
 // The aliases of a renamed project from its two guessed data files: the
 // meta file's "LdbFileAlias" / "LmtFileAlias" when it gives either (this
 // may choose meta.section), else by size: the larger file is the database.
 FileAliases build_file_aliases(const GuessedFile& first, const GuessedFile& second, const FileSystemView& view,
-                               GameMeta& meta);
+                               GameMeta& meta, const FileChecksums& checksums = {});
 
 // stem "." and the alias of `extension`, or `extension` itself without one:
 // ("RPG_RT", "ldb") gives "RPG_RT.dat" with the alias "ldb" to "dat".

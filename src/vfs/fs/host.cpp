@@ -46,6 +46,11 @@ bool host_is_directory(std::string_view path, bool follow_links) {
   return status && S_ISDIR(status->st_mode);
 }
 
+bool host_is_file(std::string_view path, bool follow_links) {
+  const auto status = host_status(path, follow_links);
+  return status && S_ISREG(status->st_mode);
+}
+
 std::expected<std::string, IoError> host_canonical(std::string_view path) {
   if (holds_nul(path)) return std::unexpected(nul_in_path_error());
   const std::string text(path);

@@ -44,6 +44,9 @@ std::optional<struct stat> host_status(std::string_view path, bool follow_links)
 
 bool host_is_directory(std::string_view path, bool follow_links);
 
+// A regular file (with follow_links, also a link that leads to one).
+bool host_is_file(std::string_view path, bool follow_links);
+
 // The absolute path with every link resolved.
 std::expected<std::string, IoError> host_canonical(std::string_view path);
 

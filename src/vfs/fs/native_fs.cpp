@@ -59,10 +59,7 @@ std::string NativeFs::host_path(std::string_view path) const {
   return host.empty() ? "." : host;
 }
 
-bool NativeFs::is_file(std::string_view path) const {
-  const auto status = host_status(host_path(path), false);
-  return status && S_ISREG(status->st_mode);
-}
+bool NativeFs::is_file(std::string_view path) const { return host_is_file(host_path(path), false); }
 
 bool NativeFs::is_directory(std::string_view path) const { return host_is_directory(host_path(path), true); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -30,11 +31,19 @@ LanguageInfo folder_only_language(std::string_view folder) {
   return info;
 }
 
-LanguageInfo read_language_info(const FileSystemView& root, const std::string& folder) {
+LanguageInfo read_language_info(const FileSystemView& root, const std::string& folder, const lcf::LogSink& log) {
+  const auto skipped = [&](const VfsError& error) {
+    lcf::log(log, lcf::LogLevel::Warning,
+             fmt::format("Skipped the description of language {}: {}", folder, error.format_message()));
+    return folder_only_language(folder);
+  };
   auto meta = root.open_in_directory(folder, kMetaFile);
-  if (!meta) return folder_only_language(folder);
+  if (!meta) {
+    if (std::holds_alternative<VfsError::PathNotFound>(meta.error().value)) return folder_only_language(folder);
+    return skipped(meta.error());
+  }
   const auto bytes = read_translation_file(*meta);
-  if (!bytes) return folder_only_language(folder);
+  if (!bytes) return skipped(bytes.error());
   const auto ini = lcf::IniDocument::from_bytes(*bytes);
   const auto text = [&](std::string_view key, std::string_view fallback) {
     auto value = ini.get_str(kMetaSection, key, fallback);
@@ -163,7 +172,7 @@ std::optional<PoCatalog>* named_slot(Translation& translation, std::string_view 
 }  // namespace
 
 void Translation::scan_languages(const std::optional<FileSystemView>& game_view,
-                                 const std::optional<FileSystemView>& language_root) {
+                                 const std::optional<FileSystemView>& language_root, const lcf::LogSink& log) {
   reset();
   if (language_root) {
     root = language_root;
@@ -175,7 +184,7 @@ void Translation::scan_languages(const std::optional<FileSystemView>& game_view,
   if (!entries) return;
   for (const auto& entry : *entries) {
     if (!entry.is_directory) continue;
-    auto info = read_language_info(*root, entry.name);
+    auto info = read_language_info(*root, entry.name, log);
     if (entry.name == kDefaultLanguageFolder) {
       default_language = std::move(info);
     } else {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lcf/database/database.hpp"
+#include "lcf/log_sink.hpp"
 #include "lcf/map/map_tree.hpp"
 #include "vfs/translation/po_reader.hpp"
 #include "vfs/fs/view.hpp"
@@ -63,9 +64,11 @@ struct Translation {
   std::optional<PoCatalog> map_tree_catalog;
 
   // Rebuilds the language list. The root is `language_root` when given,
-  // else the game folder's "language" sub-folder when there is one.
+  // else the game folder's "language" sub-folder when there is one. A
+  // language whose "meta.ini" is there but cannot be read keeps only its
+  // folder name, with a warning to `log`.
   void scan_languages(const std::optional<FileSystemView>& game_view,
-                      const std::optional<FileSystemView>& language_root);
+                      const std::optional<FileSystemView>& language_root, const lcf::LogSink& log = {});
 
   // Clears the catalogues, then loads those of language `id` and makes it
   // active. An empty id deactivates every language (true). Without a root

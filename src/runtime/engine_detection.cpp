@@ -1,0 +1,112 @@
+#include "runtime/engine_detection.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+#include <variant>
+
+#include "vfs/discovery/exe_reader.hpp"
+#include "vfs/fs/finder.hpp"
+#include "vfs/fs/path_utils.hpp"
+
+namespace corvalen::runtime {
+namespace {
+
+constexpr std::string_view kDefaultExecutable = "RPG_RT.exe";
+// Common-event triggers only the Maniac patch defines.
+constexpr std::int32_t kManiacTriggerFirst = 6;
+constexpr std::int32_t kManiacTriggerLast = 7;
+// Event-command codes only the Maniac patch defines.
+constexpr std::int32_t kManiacCommandFirst = 3001;
+constexpr std::int32_t kManiacCommandLast = 3099;
+
+bool has_maniac_command(const std::vector<lcf::EventCommand>& commands) {
+  return std::ranges::any_of(commands, [](const lcf::EventCommand& command) {
+    return command.code >= kManiacCommandFirst && command.code <= kManiacCommandLast;
+  });
+}
+
+bool has_file(const vfs::FileSystemView& game, std::string_view name) {
+  return game.find(vfs::FileQuery{std::nullopt, std::string(name), {}, false}).has_value();
+}
+
+bool is_japanese_encoding(std::string_view name) {
+  return name == "932" || name == "shift_jis" || name == "Shift_JIS" || name == "ibm-943_P15A-2003";
+}
+
+// The executable named by EnginePath (only a name inside the game folder),
+// else the default one.
+std::string executable_name(const GameConfig& config) {
+  const std::string& named = config.engine_path.value;
+  if (named.empty() || !vfs::validate_lookup_path(named)) return std::string(kDefaultExecutable);
+  return named;
+}
+
+// The flags the executable's version information names (0 for none); its
+// Maniac level goes into the configuration unless the engine INI gave a
+// patch key.
+std::uint32_t engine_from_executable(const vfs::FileSystemView& game, GameConfig& config,
+                                     const lcf::LogSink& log) {
+  const std::string name = executable_name(config);
+  auto executable = game.open_file(name);
+  if (!executable) {
+    if (!std::holds_alternative<vfs::VfsError::PathNotFound>(executable.error().value))
+      lcf::log(log, lcf::LogLevel::Warning,
+               fmt::format("Skipped the executable {}: {}", name, executable.error().format_message()));
+    return 0;
+  }
+  vfs::ExeReader reader(std::move(executable->stream));
+  const vfs::EngineDetection detected = vfs::detect_engine_version(reader.read_version_info());
+  if (detected.maniac_patch > 0 && !config.patch_settings_given) config.maniac.set(detected.maniac_patch);
+  return detected.engine;
+}
+
+std::uint32_t guess_engine(const vfs::FileSystemView& game, const lcf::Database& database, bool japanese) {
+  namespace flags = vfs::engine_flags;
+  if (database.system.ldb_id == lcf::kLdbId2003) {
+    std::uint32_t engine = has_file(game, "ultimate_rt_eb.dll") ? (flags::kRpg2003 | flags::kUpdated | flags::kEnglish)
+                                                                 : flags::kRpg2003;
+    if (vfs::detect_engine_revision_flag(game, flags::kRpg2003, japanese)) engine |= flags::kUpdated;
+    return engine;
+  }
+  std::uint32_t engine =
+      database.version > 0 ? (flags::kRpg2000 | flags::kUpdated | flags::kEnglish) : flags::kRpg2000;
+  if (vfs::detect_engine_revision_flag(game, flags::kRpg2000, japanese)) engine |= flags::kUpdated;
+  return engine;
+}
+
+// Patch marker files set their parameter.
+void detect_patches(const vfs::FileSystemView& game, const lcf::Database& database, GameConfig& config) {
+  if (has_file(game, "harmony.dll")) config.key_patch.set(true);
+  if (has_file(game, "dynloader.dll")) config.dyn_rpg.set(true);
+  if ((has_file(game, "accord.dll") || database_uses_maniac(database)) && config.maniac.value == 0)
+    config.maniac.set(1);
+  if (has_file(game, "destiny.dll")) config.destiny.set(true);
+  if (has_file(game, "warp.dll")) config.power_mode_2003.set(1);
+}
+
+}  // namespace
+
+bool database_uses_maniac(const lcf::Database& database) {
+  for (const auto& common : database.commonevents) {
+    if (common.trigger >= kManiacTriggerFirst && common.trigger <= kManiacTriggerLast) return true;
+    if (has_maniac_command(common.event_commands)) return true;
+  }
+  return std::ranges::any_of(database.troops, [](const lcf::Troop& troop) {
+    return std::ranges::any_of(troop.pages, [](const lcf::TroopPage& page) {
+      return has_maniac_command(page.event_commands);
+    });
+  });
+}
+
+std::uint32_t detect_engine(const vfs::FileSystemView& game, const lcf::Database& database,
+                            std::string_view encoding, GameConfig& config, const lcf::LogSink& log) {
+  auto engine = static_cast<std::uint32_t>(config.engine_flags);
+  if (engine == 0) engine = engine_from_executable(game, config, log);
+  if (engine == 0) engine = guess_engine(game, database, is_japanese_encoding(encoding));
+  if (!config.patch_settings_given && config.patch_support.value) detect_patches(game, database, config);
+  return engine;
+}
+
+}  // namespace corvalen::runtime
