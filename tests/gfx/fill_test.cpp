@@ -90,9 +90,9 @@ void reference_masked(Bitmap& destination, PixelRect rect, const Bitmap& mask, s
                       Pixel colour) {
   for (std::int64_t y = 0; y < destination.height(); ++y) {
     for (std::int64_t x = 0; x < destination.width(); ++x) {
-      if (x < rect.x || y < rect.y || x >= std::int64_t{rect.x} + rect.width || y >= std::int64_t{rect.y} + rect.height) {
-        continue;
-      }
+      const bool inside = x >= rect.x && y >= rect.y && x < std::int64_t{rect.x} + rect.width &&
+                          y < std::int64_t{rect.y} + rect.height;
+      if (!inside) continue;
       const std::int64_t mx = mask_x + x - rect.x;
       const std::int64_t my = mask_y + y - rect.y;
       if (mx < 0 || my < 0 || mx >= mask.width() || my >= mask.height()) continue;
