@@ -21,7 +21,9 @@ class MedianReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const bool single = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
-      if (single || run.aggregate_name == "median") medians_[run.run_name.str()] = run.GetAdjustedRealTime() * unit_ns(run.time_unit);
+      if (single || run.aggregate_name == "median") {
+        medians_[run.run_name.str()] = run.GetAdjustedRealTime() * unit_ns(run.time_unit);
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -34,7 +34,9 @@ std::span<const Pixel> Bitmap::row(std::uint32_t y) const {
   return std::span<const Pixel>(pixels_).subspan(std::size_t{y} * width_, width_);
 }
 
-std::span<Pixel> Bitmap::row(std::uint32_t y) { return std::span<Pixel>(pixels_).subspan(std::size_t{y} * width_, width_); }
+std::span<Pixel> Bitmap::row(std::uint32_t y) {
+  return std::span<Pixel>(pixels_).subspan(std::size_t{y} * width_, width_);
+}
 
 Pixel Bitmap::pixel(std::int64_t x, std::int64_t y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;

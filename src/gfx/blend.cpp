@@ -70,7 +70,9 @@ Pixel compose_separable(Pixel s, std::uint32_t a, Pixel d) {
   const std::uint32_t b = alpha(d);
   if (b == 0) return with_alpha(s, a);
   const auto channel = [&](Channel sc, Channel dc) {
-    const float blended = std::clamp(separable_blend<M>(static_cast<float>(sc) / 255.0f, static_cast<float>(dc) / 255.0f), 0.0f, 1.0f);
+    const float cs = static_cast<float>(sc) / 255.0f;
+    const float cb = static_cast<float>(dc) / 255.0f;
+    const float blended = std::clamp(separable_blend<M>(cs, cb), 0.0f, 1.0f);
     const auto v = static_cast<Channel>(std::clamp(blended * 255.0f + 0.5f, 0.0f, 255.0f));
     return std::min(scaled_product(v, a) + scaled_product(dc, 255 - a), 255u);
   };

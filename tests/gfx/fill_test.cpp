@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 #include "gfx/bitmap.hpp"
+#include "random_bitmaps.hpp"
 
 namespace corvalen::gfx {
 namespace {
@@ -79,6 +81,59 @@ TEST(FillTest, BlitMaskedComposesThePatternThroughTheMaskAlpha) {
 
   bitmap->blit_masked({kMin, kMin, kMax, kMax}, *mask, kMax, kMin, *pattern, kMin, kMax);
   EXPECT_EQ(bitmap->pixel(1, 0), rgba(30, 0, 0, 255));
+}
+
+// The masked draws as their rules read: every destination pixel of the
+// clipped rectangle, skipping mask and pattern pixels that lie outside.
+void reference_masked(Bitmap& destination, PixelRect rect, const Bitmap& mask, std::int64_t mask_x,
+                      std::int64_t mask_y, const Bitmap* source, std::int64_t source_x, std::int64_t source_y,
+                      Pixel colour) {
+  for (std::int64_t y = 0; y < destination.height(); ++y) {
+    for (std::int64_t x = 0; x < destination.width(); ++x) {
+      const bool inside = x >= rect.x && y >= rect.y && x < std::int64_t{rect.x} + rect.width &&
+                          y < std::int64_t{rect.y} + rect.height;
+      if (!inside) continue;
+      const std::int64_t mx = mask_x + x - rect.x;
+      const std::int64_t my = mask_y + y - rect.y;
+      if (mx < 0 || my < 0 || mx >= mask.width() || my >= mask.height()) continue;
+      const std::uint32_t m = alpha(mask.pixel(mx, my));
+      Pixel s = colour;
+      if (source != nullptr) {
+        const std::int64_t sx = source_x + x - rect.x;
+        const std::int64_t sy = source_y + y - rect.y;
+        if (sx < 0 || sy < 0 || sx >= source->width() || sy >= source->height()) continue;
+        s = source->pixel(sx, sy);
+      }
+      if (m == 0 || (source == nullptr && alpha(s) == 0)) continue;
+      const std::uint32_t a = m == 255 ? alpha(s) : scaled_product(alpha(s), m);
+      destination.set_pixel(x, y, compose_over(s, a, destination.pixel(x, y)));
+    }
+  }
+}
+
+TEST(FillTest, MaskedDrawsMatchTheirRulesPixelByPixel) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<std::int32_t> offset(-12, 20);
+  for (int round = 0; round < 300; ++round) {
+    const auto mask = test::random_bitmap(test::SourceKind::Mixed, 1 + random() % 12, 1 + random() % 12, random);
+    const auto source = test::random_bitmap(test::SourceKind::Mixed, 1 + random() % 12, 1 + random() % 12, random);
+    const auto fast = test::random_bitmap(test::SourceKind::Unanalysed, 10, 8, random);
+    const auto slow = std::make_shared<Bitmap>(*fast);
+    const PixelRect rect{offset(random), offset(random), offset(random), offset(random)};
+    const std::int32_t mx = offset(random);
+    const std::int32_t my = offset(random);
+    if (round % 2 == 0) {
+      const Pixel colour = static_cast<Pixel>(random());
+      fast->fill_masked(rect, *mask, mx, my, colour);
+      reference_masked(*slow, rect, *mask, mx, my, nullptr, 0, 0, colour);
+    } else {
+      const std::int32_t sx = offset(random);
+      const std::int32_t sy = offset(random);
+      fast->blit_masked(rect, *mask, mx, my, *source, sx, sy);
+      reference_masked(*slow, rect, *mask, mx, my, source.get(), sx, sy, 0);
+    }
+    ASSERT_TRUE(std::ranges::equal(fast->pixels(), slow->pixels())) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ PngImage random_image(Form form, bool interlaced, std::mt19937& random) {
                                 static_cast<std::uint16_t>(random() % levels)};
     if (form.colour == PngColour::Grey) (*image.transparent_colour)[1] = (*image.transparent_colour)[2] = 0;
   }
-  const std::size_t count = std::size_t{image.width} * image.height * static_cast<std::size_t>(png_channels(form.colour));
+  const auto channels = static_cast<std::size_t>(png_channels(form.colour));
+  const std::size_t count = std::size_t{image.width} * image.height * channels;
   for (std::size_t i = 0; i < count; ++i) image.samples.push_back(static_cast<std::uint16_t>(random() % levels));
   return image;
 }

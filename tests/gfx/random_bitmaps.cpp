@@ -4,7 +4,8 @@ namespace corvalen::test {
 
 using namespace gfx;
 
-std::shared_ptr<Bitmap> random_bitmap(SourceKind kind, std::uint32_t width, std::uint32_t height, std::mt19937& random) {
+std::shared_ptr<Bitmap> random_bitmap(SourceKind kind, std::uint32_t width, std::uint32_t height,
+                                      std::mt19937& random) {
   auto bitmap = Bitmap::create(width, height, kind != SourceKind::OpaqueWithLowAlpha);
   for (Pixel& p : bitmap->pixels()) {
     const Pixel colour = random() & 0xffffff;

@@ -165,7 +165,9 @@ PngImage rgba_png(std::uint32_t width, std::uint32_t height, std::span<const std
   image.height = height;
   image.samples.reserve(pixels.size() * 4);
   for (const std::uint32_t p : pixels) {
-    for (int shift = 0; shift < 32; shift += 8) image.samples.push_back(static_cast<std::uint16_t>((p >> shift) & 0xff));
+    for (int shift = 0; shift < 32; shift += 8) {
+      image.samples.push_back(static_cast<std::uint16_t>((p >> shift) & 0xff));
+    }
   }
   return image;
 }
@@ -209,7 +211,9 @@ RgbaImage to_rgba(const PngImage& image) {
 std::expected<std::vector<std::uint8_t>, std::string> encode_png(const PngImage& image) {
   const int channels = png_channels(image.colour);
   const std::size_t per_row = std::size_t{image.width} * static_cast<std::size_t>(channels);
-  if (image.samples.size() != per_row * image.height) return std::unexpected(std::string("sample count does not match the size"));
+  if (image.samples.size() != per_row * image.height) {
+    return std::unexpected(std::string("sample count does not match the size"));
+  }
   const std::size_t stride = row_bytes(image.width, channels, image.bit_depth);
   std::vector<std::uint8_t> data(stride * image.height, 0);
   std::vector<png_bytep> rows(image.height);
@@ -227,7 +231,8 @@ std::expected<std::vector<std::uint8_t>, std::string> encode_png(const PngImage&
   // The transparency chunk ends at the last entry that is not opaque.
   while (!palette_alpha.empty() && palette_alpha.back() == 255) palette_alpha.pop_back();
   png_color_16 key{};
-  if (image.transparent_colour) {
+  const bool has_key = image.transparent_colour && image.colour != PngColour::Indexed;
+  if (has_key) {
     const auto& k = *image.transparent_colour;
     key = png_color_16{0, k[0], k[1], k[2], k[0]};
   }
@@ -251,7 +256,7 @@ std::expected<std::vector<std::uint8_t>, std::string> encode_png(const PngImage&
                        .palette_size = static_cast<int>(palette.size()),
                        .trns_alpha = palette_alpha.empty() ? nullptr : palette_alpha.data(),
                        .trns_count = static_cast<int>(palette_alpha.size()),
-                       .trns_colour = image.transparent_colour && image.colour != PngColour::Indexed ? &key : nullptr,
+                       .trns_colour = has_key ? &key : nullptr,
                        .rows = rows.data()};
   const bool written = write_image(png, info, &args);
   png_destroy_write_struct(&png, &info);
@@ -286,7 +291,9 @@ std::expected<PngImage, std::string> decode_png(std::span<const std::uint8_t> by
   const int channels = png_channels(image.colour);
   const std::size_t per_row = std::size_t{image.width} * static_cast<std::size_t>(channels);
   // Test images are small; a damaged size must not ask for gigabytes.
-  if (per_row * image.height > (std::size_t{1} << 28)) return std::unexpected(std::string("image too large for a test"));
+  if (per_row * image.height > (std::size_t{1} << 28)) {
+    return std::unexpected(std::string("image too large for a test"));
+  }
   const std::size_t stride = row_bytes(image.width, channels, image.bit_depth);
   std::vector<std::uint8_t> data(stride * image.height);
   std::vector<png_bytep> rows(image.height);
@@ -295,7 +302,9 @@ std::expected<PngImage, std::string> decode_png(std::span<const std::uint8_t> by
 
   image.samples.resize(per_row * image.height);
   for (std::uint32_t y = 0; y < image.height; ++y) {
-    for (std::size_t i = 0; i < per_row; ++i) image.samples[per_row * y + i] = unpack_sample(rows[y], i, image.bit_depth);
+    for (std::size_t i = 0; i < per_row; ++i) {
+      image.samples[per_row * y + i] = unpack_sample(rows[y], i, image.bit_depth);
+    }
   }
   for (int i = 0; i < header.palette_size; ++i) {
     const png_color& c = header.palette[i];
