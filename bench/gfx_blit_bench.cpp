@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <random>
 
-#include "gfx/bitmap.hpp"
+#include "gfx/bitmap/bitmap.hpp"
 #include "support/memcpy_ratio.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <random>
 
-#include "gfx/tone.hpp"
+#include "gfx/effects/tone.hpp"
 #include "support/memcpy_ratio.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gfx/bitmap.hpp"
+#include "gfx/bitmap/bitmap.hpp"
 
 namespace corvalen::gfx {
 namespace {

@@ -1,4 +1,4 @@
-#include "gfx/bitmap.hpp"
+#include "gfx/bitmap/bitmap.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "gfx/bitmap.hpp"
+#include "gfx/bitmap/bitmap.hpp"
 #include "support/golden.hpp"
 #include "support/test_paths.hpp"
 

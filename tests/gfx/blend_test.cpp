@@ -1,4 +1,4 @@
-#include "gfx/blend.hpp"
+#include "gfx/bitmap/blend.hpp"
 
 #include <gtest/gtest.h>
 

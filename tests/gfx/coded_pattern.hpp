@@ -9,7 +9,7 @@
 #include <memory>
 #include <span>
 
-#include "gfx/bitmap.hpp"
+#include "gfx/bitmap/bitmap.hpp"
 
 namespace corvalen::test {
 

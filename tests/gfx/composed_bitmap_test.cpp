@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "gfx/coded_pattern.hpp"
-#include "gfx/nine_slice.hpp"
-#include "gfx/tile_atlas.hpp"
+#include "gfx/transform/nine_slice.hpp"
+#include "gfx/transform/tile_atlas.hpp"
 #include "support/allocation_counter.hpp"
 
 namespace corvalen::gfx {

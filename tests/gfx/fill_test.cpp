@@ -3,7 +3,7 @@
 #include <limits>
 #include <random>
 
-#include "gfx/bitmap.hpp"
+#include "gfx/bitmap/bitmap.hpp"
 #include "random_bitmaps.hpp"
 
 namespace corvalen::gfx {

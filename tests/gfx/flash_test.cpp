@@ -1,4 +1,4 @@
-#include "gfx/flash.hpp"
+#include "gfx/effects/flash.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gfx/hue_shift.hpp"
+#include "gfx/effects/hue_shift.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-#include "gfx/bitmap.hpp"
+#include "gfx/bitmap/bitmap.hpp"
 
 namespace corvalen::test {
 

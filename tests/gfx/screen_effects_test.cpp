@@ -1,4 +1,4 @@
-#include "gfx/screen_effects.hpp"
+#include "gfx/effects/screen_effects.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gfx/sprite.hpp"
+#include "gfx/sprite/sprite.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "gfx/coded_pattern.hpp"
-#include "gfx/flash.hpp"
-#include "gfx/hue_shift.hpp"
-#include "gfx/screen_effects.hpp"
-#include "gfx/tone.hpp"
+#include "gfx/effects/flash.hpp"
+#include "gfx/effects/hue_shift.hpp"
+#include "gfx/effects/screen_effects.hpp"
+#include "gfx/effects/tone.hpp"
 #include "support/golden.hpp"
 
 namespace corvalen::gfx {

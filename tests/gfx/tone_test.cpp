@@ -1,4 +1,4 @@
-#include "gfx/tone.hpp"
+#include "gfx/effects/tone.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gfx/transformed_blit.hpp"
+#include "gfx/transform/transformed_blit.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "gfx/coded_pattern.hpp"
-#include "gfx/nine_slice.hpp"
-#include "gfx/transformed_blit.hpp"
+#include "gfx/transform/nine_slice.hpp"
+#include "gfx/transform/transformed_blit.hpp"
 #include "support/golden.hpp"
 
 namespace corvalen::gfx {

@@ -1,4 +1,4 @@
-#include "gfx/transition.hpp"
+#include "gfx/transition/transition.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,70 @@
+// Blend arithmetic: how one source pixel is composed onto one destination
+// pixel. Everything but the separable modes is integer arithmetic on the
+// scaled product, so frames come out the same on every machine.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+#include "gfx/bitmap/pixel.hpp"
+
+namespace corvalen::gfx {
+
+// The per-pixel composition of a draw; the values are those game data and
+// saves use.
+enum class BlitMode : std::uint8_t {
+  Normal = 0,  // source over, with the fast paths for opaque and two-level sources
+  Blend = 1,   // source over, never the whole-row copy
+  Copy = 2,    // the source pixel replaces the destination, alpha scaled by the opacity
+  Xor = 3,
+  Add = 4,
+  Multiply = 5,
+  Overlay = 6,
+  Saturate = 7,  // the source fills only the transparency left in the destination
+  Darken = 8,
+  Lighten = 9,
+  ColorDodge = 10,
+  ColorBurn = 11,
+  Difference = 12,
+  Exclusion = 13,
+  SoftLight = 14,
+  HardLight = 15,
+};
+
+inline constexpr int kBlitModeCount = 16;
+
+// a ⊗ b: a·b / 255 rounded to the nearest integer, for a and b in 0..255.
+constexpr std::uint32_t scaled_product(std::uint32_t a, std::uint32_t b) {
+  const std::uint32_t t = a * b;
+  return (t + ((t + 128) >> 8) + 128) >> 8;
+}
+
+// The alpha a source pixel draws with in a row of the given opacity.
+constexpr std::uint32_t effective_alpha(Pixel source, std::int32_t row_opacity) {
+  if (row_opacity > 254) return alpha(source);
+  return scaled_product(alpha(source), static_cast<std::uint32_t>(std::clamp(row_opacity, 0, 255)));
+}
+
+// Source over destination (`Normal` and `Blend`) with the source drawn at
+// alpha a (its own alpha is ignored). Inline: every sprite and glyph goes
+// through it.
+constexpr Pixel compose_over(Pixel s, std::uint32_t a, Pixel d) {
+  if (a == 0) return d;
+  const std::uint32_t b = alpha(d);
+  if (a == 255 || b == 0) return with_alpha(s, a);
+  const std::uint32_t w = scaled_product(255 - a, b);
+  const std::uint32_t t = a + w;
+  const auto mix = [&](std::uint32_t sc, std::uint32_t dc) { return std::min((a * sc + w * dc) / t, 255u); };
+  return rgba(mix(red(s), red(d)), mix(green(s), green(d)), mix(blue(s), blue(d)), std::min(t, 255u));
+}
+
+// Source pixel s drawn at alpha a onto d in any mode.
+Pixel compose(BlitMode mode, Pixel s, std::uint32_t a, Pixel d);
+
+// Composes source pixels onto the destination row, pixel by pixel, each
+// drawn at its effective alpha for the row's opacity. `source` holds at
+// least destination.size() pixels.
+void compose_row(BlitMode mode, std::span<Pixel> destination, const Pixel* source, std::int32_t row_opacity);
+
+}  // namespace corvalen::gfx
