@@ -40,7 +40,9 @@ class DecoderFactory {
 
   const DecoderEntry& entry(AudioKind kind) const { return entries_[static_cast<std::size_t>(kind)]; }
   // Unknown cannot be registered.
-  void register_kind(AudioKind kind, DecoderEntry entry);
+  void register_kind(AudioKind kind, DecoderEntry entry) {
+    if (kind != AudioKind::Unknown) entries_[static_cast<std::size_t>(kind)] = entry;
+  }
 
  private:
   std::array<DecoderEntry, kAudioKindCount> entries_{};
