@@ -33,14 +33,15 @@ std::int32_t looping_step(Decoder& decoder, std::span<std::uint8_t> out, int dep
 
 std::int32_t looping_read(Decoder& decoder, std::span<std::uint8_t> out) { return looping_step(decoder, out, 0); }
 
-Bytes read_all(Decoder& decoder) {
+Bytes read_all(Decoder& decoder, std::size_t max_bytes) {
   Bytes result;
   std::array<std::uint8_t, kReadAllBlock> block;
-  while (!decoder.is_finished()) {
-    const std::int32_t n = decoder.decode(block);
+  while (!decoder.is_finished() && result.size() < max_bytes) {
+    const std::size_t wanted = std::min(block.size(), max_bytes - result.size());
+    const std::int32_t n = decoder.decode(std::span(block).first(wanted));
     if (n <= 0) break;
     result.insert(result.end(), block.begin(), block.begin() + n);
-    if (static_cast<std::size_t>(n) != block.size()) break;
+    if (static_cast<std::size_t>(n) != wanted) break;
   }
   return result;
 }

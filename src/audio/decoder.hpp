@@ -8,6 +8,7 @@
 // implementations are the free functions at the end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -88,8 +89,9 @@ class Decoder {
 // A failed fill zeroes the whole buffer and passes its negative answer on.
 std::int32_t looping_read(Decoder& decoder, std::span<std::uint8_t> out);
 
-// Everything decode() delivers until the end, in blocks of 8192 bytes.
-Bytes read_all(Decoder& decoder);
+// Everything decode() delivers until the end, in blocks of 8192 bytes, or
+// its first `max_bytes` bytes.
+Bytes read_all(Decoder& decoder, std::size_t max_bytes = SIZE_MAX);
 
 // Reads the stream to its end (at most limits::kWholeFileBytes) and opens
 // the bytes; a read failure is Decode("read error: {}").
