@@ -1,22 +1,11 @@
 #include "audio/audio_error.hpp"
 
 namespace corvalen::audio {
-namespace {
-
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-  using Handlers::operator()...;
-};
-
-}  // namespace
 
 std::string AudioError::format_message() const {
-  return std::visit(Overloaded{
-                        [](const Vfs& e) { return fmt::format("VFS error: {}", e.error.format_message()); },
-                        [](const Decode& e) { return fmt::format("audio decode error: {}", e.message); },
-                        [](const Device& e) { return fmt::format("audio device error: {}", e.message); },
-                    },
-                    value);
+  if (const auto* vfs = std::get_if<Vfs>(&value)) return fmt::format("VFS error: {}", vfs->error.format_message());
+  if (const auto* decode = std::get_if<Decode>(&value)) return fmt::format("audio decode error: {}", decode->message);
+  return fmt::format("audio device error: {}", std::get<Device>(value).message);
 }
 
 }  // namespace corvalen::audio

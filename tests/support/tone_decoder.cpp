@@ -112,7 +112,8 @@ bool ToneDecoder::seek(std::int64_t offset, vfs::SeekFrom origin) {
     if (endless) return false;
     base = spec_->frames;
   }
-  if (offset < -base || (!endless && offset > static_cast<std::int64_t>(spec_->frames) - base)) return false;
+  const std::int64_t last = endless ? std::numeric_limits<std::int64_t>::max() : spec_->frames;
+  if (offset < -base || offset > last - base) return false;
   position_ = static_cast<std::uint64_t>(base + offset);
   return true;
 }
