@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "lcf/limits.hpp"
+
 namespace corvalen::audio {
 namespace {
 
@@ -47,7 +49,8 @@ Bytes read_all(Decoder& decoder, std::size_t max_bytes) {
 }
 
 AudioResult<void> open_from_reader(Decoder& decoder, vfs::ReadStream& reader) {
-  auto bytes = reader.read_to_end();
+  // Explicitly capped: a stream may read to its end in its own way.
+  auto bytes = vfs::read_to_end_capped(reader, limits::kWholeFileBytes);
   if (!bytes) return std::unexpected(AudioError::decode(fmt::format("read error: {}", bytes.error())));
   return decoder.open(std::move(*bytes));
 }
