@@ -1,6 +1,7 @@
 #include "audio/audio_kind.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 

@@ -3,7 +3,7 @@
 // headers starting within the first 4096 bytes; it allocates nothing.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
