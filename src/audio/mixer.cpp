@@ -232,13 +232,15 @@ void mix_block(std::span<const std::uint8_t> block, SampleFormat type, std::uint
   const std::size_t size = sample_size(type);
   const std::size_t frame_bytes = channel_count * size;
   const std::size_t frames = std::min(block.size() / frame_bytes, accumulator.size() / kOutputChannels);
-  for (std::size_t f = 0; f < frames; ++f) {
-    const std::uint8_t* at = block.data() + f * frame_bytes;
-    const float left = sample_to_f32(at, type);
-    const float right = channel_count == 1 ? left : sample_to_f32(at + size, type);
-    accumulator[f * 2] += left * gain_left;
-    accumulator[f * 2 + 1] += right * gain_right;
-  }
+  with_sample_format(type, [&](auto t) {
+    constexpr SampleFormat kType = decltype(t)::value;
+    const std::size_t right = channel_count == 1 ? 0 : size;
+    for (std::size_t f = 0; f < frames; ++f) {
+      const std::uint8_t* at = block.data() + f * frame_bytes;
+      accumulator[f * 2] += read_sample<kType>(at) * gain_left;
+      accumulator[f * 2 + 1] += read_sample<kType>(at + right) * gain_right;
+    }
+  });
 }
 
 float apply_knee(float sample, float gain_sum) {

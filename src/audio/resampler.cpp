@@ -101,10 +101,14 @@ std::int32_t Resampler::fill(std::span<std::uint8_t> out) {
       std::min(out.size(), static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) / frame_size;
   if (!resampling()) return fill_through(out, frames, frame_size);
   if (frames == 0) return 0;
-  return fill_resampled(out, frames, frame_size);
+  return with_sample_format(target_.sample_type, [&](auto type) {
+    return fill_resampled<decltype(type)::value>(out, frames, frame_size);
+  });
 }
 
+template <SampleFormat T>
 std::int32_t Resampler::fill_resampled(std::span<std::uint8_t> out, std::size_t frames, std::size_t frame_size) {
+  const std::size_t out_channels = std::max<std::uint16_t>(target_.channels, 1);
   const double step = this->step();
   const std::size_t stride = channels_of(source_);
   const std::size_t chans = std::min(stride, limits::kResamplerMaxChannels);
@@ -124,20 +128,23 @@ std::int32_t Resampler::fill_resampled(std::span<std::uint8_t> out, std::size_t 
     const auto t = static_cast<float>(position_ - static_cast<double>(j));
     const float t2 = t * t;
     const float t3 = t2 * t;
-    const std::size_t next = std::min(j + 1, buffered_ - 1);
-    for (std::size_t c = 0; c < chans; ++c) {
-      const auto x = [&](std::size_t k) { return frames_[k * stride + c]; };
-      if (cubic_) {
-        const float o = x(j == 0 ? 0 : j - 1);
-        const float p = x(j);
-        const float q = x(next);
-        const float s = x(std::min(j + 2, buffered_ - 1));
-        values[c] = 0.5f * ((3 * p - o - 3 * q + s) * t3 + (2 * o - 5 * p + 4 * q - s) * t2 + (q - o) * t + 2 * p);
-      } else {
-        values[c] = j + 1 < buffered_ ? x(j) + (x(j + 1) - x(j)) * t : x(j);
+    const std::size_t last = buffered_ - 1;
+    const float* p = &frames_[j * stride];
+    if (cubic_) {
+      const float* o = &frames_[(j == 0 ? 0 : j - 1) * stride];
+      const float* q = &frames_[std::min(j + 1, last) * stride];
+      const float* s = &frames_[std::min(j + 2, last) * stride];
+      for (std::size_t c = 0; c < chans; ++c) {
+        values[c] = 0.5f * ((3 * p[c] - o[c] - 3 * q[c] + s[c]) * t3 + (2 * o[c] - 5 * p[c] + 4 * q[c] - s[c]) * t2 +
+                            (q[c] - o[c]) * t + 2 * p[c]);
       }
+    } else if (j < last) {
+      const float* q = p + stride;
+      for (std::size_t c = 0; c < chans; ++c) values[c] = p[c] + (q[c] - p[c]) * t;
+    } else {
+      std::copy(p, p + chans, values);
     }
-    write_frame({values, chans}, out.subspan(i * frame_size, frame_size));
+    write_frame<T>({values, chans}, out_channels, out.data() + i * frame_size);
     position_ += step;
     const double behind = std::floor(position_) - static_cast<double>(kKeptBehind);
     if (behind >= static_cast<double>(kCompactFrames)) {
@@ -168,6 +175,7 @@ std::int32_t Resampler::fill_through(std::span<std::uint8_t> out, std::size_t fr
     return n;
   }
   const std::size_t stride = channels_of(source_);
+  const auto out_channels = std::max<std::uint16_t>(target_.channels, 1);
   std::size_t written = 0;
   std::size_t chunk = 0;
   do {
@@ -176,7 +184,8 @@ std::int32_t Resampler::fill_through(std::span<std::uint8_t> out, std::size_t fr
     if (!pulled) return -1;
     chunk = *pulled;
     for (std::size_t f = 0; f < chunk; ++f) {
-      write_frame({frames_.data() + f * stride, stride}, out.subspan((written + f) * frame_size, frame_size));
+      write_sample({frames_.data() + f * stride, stride}, out_channels, target_.sample_type,
+                   out.subspan((written + f) * frame_size, frame_size));
     }
     written += chunk;
   } while (chunk > 0);
@@ -204,10 +213,6 @@ std::optional<std::size_t> Resampler::pull_block(std::size_t wanted) {
   decode_block_to_f32({raw_.data(), got * frame_size}, source_.sample_type, got * stride, frames_);
   buffered_ += got;
   return got;
-}
-
-void Resampler::write_frame(std::span<const float> values, std::span<std::uint8_t> out) const {
-  write_sample(values, std::max<std::uint16_t>(target_.channels, 1), target_.sample_type, out);
 }
 
 bool Resampler::rewind() { return seek(0, vfs::SeekFrom::Start); }

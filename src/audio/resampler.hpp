@@ -82,9 +82,10 @@ class Resampler final : public Decoder {
  private:
   bool resampling() const;
   double step() const;
+  // Interpolates into target frames of type T.
+  template <SampleFormat T>
   std::int32_t fill_resampled(std::span<std::uint8_t> out, std::size_t frames, std::size_t frame_size);
   std::int32_t fill_through(std::span<std::uint8_t> out, std::size_t frames, std::size_t frame_size);
-  void write_frame(std::span<const float> values, std::span<std::uint8_t> out) const;
   void adopt_source(AudioFormat source);
   void reset_frames();
 

@@ -74,7 +74,7 @@ TEST(WriteSample, StoresEveryTypeWithClampingRoundingAndSaturation) {
       {SampleFormat::S16, 0.99999f, 32767},  // truncated
       {SampleFormat::S16, -0.00002f, 0},
       {SampleFormat::S16, 7.0f, 32767},
-      {SampleFormat::S16, nan, 0},
+      {SampleFormat::S16, nan, 0},  // NaN is silence
       {SampleFormat::S8, 0.5f, 64},  // 63.5 rounds away from zero
       {SampleFormat::S8, -0.5f, -64},
       {SampleFormat::S8, -1.0f, -127},
@@ -87,7 +87,7 @@ TEST(WriteSample, StoresEveryTypeWithClampingRoundingAndSaturation) {
       {SampleFormat::S32, -1.0f, -2147483647},
       {SampleFormat::U32, 1.0f, 4294967295},
       {SampleFormat::U32, -1.0f, 0},
-      {SampleFormat::U32, nan, 0},
+      {SampleFormat::U32, nan, 2147483647},  // NaN is silence
       {SampleFormat::F32, 1.25f, 0x3FA00000},  // not clamped
   };
   for (const auto& c : cases) {
