@@ -172,7 +172,8 @@ std::int32_t Resampler::fill_through(std::span<std::uint8_t> out, std::size_t fr
       return n;
     }
     finished_ = inner_->is_finished();
-    return n;
+    // A partial frame at the end of the stream is dropped, as a pull does.
+    return n - n % static_cast<std::int32_t>(frame_size);
   }
   const std::size_t stride = channels_of(source_);
   const auto out_channels = std::max<std::uint16_t>(target_.channels, 1);

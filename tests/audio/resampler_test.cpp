@@ -104,6 +104,14 @@ TEST(Resampler, PassesSameFormatSourcesThroughByteForByte) {
   EXPECT_EQ(resampler.decode(out), static_cast<std::int32_t>(sound->pcm.size()));
   EXPECT_TRUE(std::equal(sound->pcm.begin(), sound->pcm.end(), out.begin()));
   EXPECT_TRUE(resampler.is_finished());
+
+  // A partial frame at the end is dropped: answers are whole frames.
+  auto ragged = std::make_shared<CachedSound>(*sound);
+  ragged->pcm.resize(ragged->pcm.size() + 3);
+  Resampler through(std::make_unique<MemoryPcmDecoder>(ragged), true);
+  ASSERT_TRUE(through.open({}));
+  through.set_format(stereo);
+  EXPECT_EQ(through.decode(out), static_cast<std::int32_t>(sound->pcm.size()));
 }
 
 TEST(Resampler, BufferShorterThanOneFrameGivesNothingAndConsumesNothing) {
