@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "audio/audio_kind.hpp"
+#include "lcf/limits.hpp"
 
 namespace corvalen::audio {
 namespace {
@@ -14,9 +15,11 @@ constexpr std::array<std::string_view, kAudioKindCount> kSimulatedTypeNames = {
     "midi", "opus", "ogg", "wav", "aiff", "flac", "wma", "mod", "mp3", "",
 };
 
-// The whole stream; a failure is Decode("{kind} stream read failed ({name}): {error}").
+// The whole stream, at most limits::kWholeFileBytes (explicitly capped: a
+// stream may read to its end in its own way); a failure is
+// Decode("{kind} stream read failed ({name}): {error}").
 AudioResult<Bytes> read_whole(vfs::ReadStream& stream, std::string_view kind, std::string_view name) {
-  auto bytes = stream.read_to_end();
+  auto bytes = vfs::read_to_end_capped(stream, limits::kWholeFileBytes);
   if (!bytes) {
     return std::unexpected(AudioError::decode(fmt::format("{} stream read failed ({}): {}", kind, name, bytes.error())));
   }

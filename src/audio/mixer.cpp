@@ -60,7 +60,7 @@ void Mixer::render(std::span<float> out) {
   for (MusicSlot& slot : music) {
     if (slot.paused) continue;
     if (slot.stopped) {
-      if (slot.decoder) drop(slot.decoder);
+      drop(slot.decoder);
       continue;
     }
     if (!slot.decoder) continue;
@@ -70,11 +70,8 @@ void Mixer::render(std::span<float> out) {
     // The block plays at the gains read before the fade moves on.
     decoder.update(static_cast<std::int64_t>(frames) * 1'000'000 / std::max<std::uint32_t>(format.rate, 1));
     sum += peak(gains.left, gains.right);
-    const std::span<const std::uint8_t> block = decode_block(decoder, frames);
-    if (block.empty()) {
-      drop(slot.decoder);
-      continue;
-    }
+    const std::span<const std::uint8_t> block = decode_or_drop(slot.decoder, frames);
+    if (block.empty()) continue;
     if (decoder.loop_count() > 0) music_played_once = true;
     mix_block(block, format.sample_type, format.channels, mix, gains.left, gains.right);
     mixed = true;
@@ -82,7 +79,7 @@ void Mixer::render(std::span<float> out) {
 
   for (SoundSlot& slot : sound_slots) {
     if (slot.done) {
-      if (slot.decoder) drop(slot.decoder);
+      drop(slot.decoder);
       continue;
     }
     if (!slot.decoder) continue;
@@ -90,11 +87,8 @@ void Mixer::render(std::span<float> out) {
     const Gains gains = scaled_gains(decoder, sound_volume);
     const AudioFormat format = decoder.format();
     sum += peak(gains.left, gains.right);
-    const std::span<const std::uint8_t> block = decode_block(decoder, frames);
-    if (block.empty()) {
-      drop(slot.decoder);
-      continue;
-    }
+    const std::span<const std::uint8_t> block = decode_or_drop(slot.decoder, frames);
+    if (block.empty()) continue;
     if (decoder.is_finished()) {
       drop(slot.decoder);
       slot.done = true;
@@ -110,16 +104,20 @@ void Mixer::render(std::span<float> out) {
   for (std::size_t i = 0; i < count; ++i) out[i] = apply_knee(mix[i], sum);
 }
 
-std::span<const std::uint8_t> Mixer::decode_block(Decoder& decoder, std::size_t frames) {
-  const AudioFormat format = decoder.format();
+std::span<const std::uint8_t> Mixer::decode_or_drop(std::unique_ptr<Decoder>& decoder, std::size_t frames) {
+  const AudioFormat format = decoder->format();
   const std::size_t need =
       std::min(frames * std::max<std::size_t>(format.channels, 1) * sample_size(format.sample_type), byte_block_.size());
-  const std::int32_t n = decoder.decode({byte_block_.data(), need});
-  if (n <= 0) return {};
+  const std::int32_t n = decoder->decode({byte_block_.data(), need});
+  if (n <= 0) {
+    drop(decoder);
+    return {};
+  }
   return {byte_block_.data(), static_cast<std::size_t>(n)};
 }
 
 void Mixer::drop(std::unique_ptr<Decoder>& decoder) {
+  if (!decoder) return;
   if (dropped_count_ == dropped_.size()) {
     decoder.reset();
     return;

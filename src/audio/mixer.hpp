@@ -93,11 +93,13 @@ class Mixer {
   bool music_played_once = false;  // the current music has completed a loop
 
  private:
-  // Parks a decoder render drops, so the audio thread frees nothing.
+  // Parks a decoder render drops (if any), so the audio thread frees
+  // nothing.
   void drop(std::unique_ptr<Decoder>& decoder);
   // What one source decodes for a block of `frames` output frames, in the
-  // shared byte block; empty when it delivered nothing (end or failure).
-  std::span<const std::uint8_t> decode_block(Decoder& decoder, std::size_t frames);
+  // shared byte block; empty, with the source dropped, when it delivered
+  // nothing (end or failure).
+  std::span<const std::uint8_t> decode_or_drop(std::unique_ptr<Decoder>& decoder, std::size_t frames);
 
   const DecoderFactory* factory_;
   std::vector<float> mix_buffer_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,17 @@ TEST_F(MixerTest, AFinishedSoundIsMixedThenItsSlotFreed) {
   EXPECT_EQ(out[200], 0.0f);  // past the sound's 100 frames
   EXPECT_TRUE(mixer.sound_slots[0].done);
   EXPECT_FALSE(mixer.sound_slots[0].decoder);
+}
+
+TEST_F(MixerTest, RenderParksWhatItDropsUntilTheNextControlOperation) {
+  mixer.play_se(tone(44100, 100), "blip", 100, 100, 50);
+  std::weak_ptr<const CachedSound> sound = *mixer.cache.get_or_load("blip", {}, mixer.settings);
+  mixer.cache.clear();
+  render();  // the sound ends and its decoder is dropped
+  EXPECT_FALSE(mixer.sound_slots[0].decoder);
+  EXPECT_FALSE(sound.expired());  // parked, not destroyed on the audio thread
+  mixer.collect_dropped();
+  EXPECT_TRUE(sound.expired());
 }
 
 TEST_F(MixerTest, SwitchingMusicFadesTheNewOneInFromSilence) {
