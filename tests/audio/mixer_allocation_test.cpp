@@ -1,6 +1,7 @@
 // Once its sources are started, the mixer's render runs on the host's
 // audio thread and must neither allocate nor free: ten seconds of
 // resampled music with sound effects, a sound ending and a music switch.
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,15 @@ namespace corvalen::audio {
 namespace {
 
 TEST(MixerRender, AllocatesAndFreesNothingOnceSourcesAreStarted) {
+  {
+    // The counter sees this program's allocations and frees.
+    const test::AllocationCounter counter;
+    auto block = std::make_unique<int>(1);
+    block.reset();
+    ASSERT_EQ(counter.allocations(), 1u);
+    ASSERT_EQ(counter.frees(), 1u);
+  }
+
   Mixer mixer(AudioSettings{}, test::tone_factory());
   const auto music = [](std::uint32_t frequency) {
     return test::tone_file({{22050, 2, SampleFormat::S16}, 22050 * 3, frequency});  // loops every 3 s
