@@ -176,7 +176,7 @@ std::int32_t Resampler::fill_through(std::span<std::uint8_t> out, std::size_t fr
     return n - n % static_cast<std::int32_t>(frame_size);
   }
   const std::size_t stride = channels_of(source_);
-  const auto out_channels = std::max<std::uint16_t>(target_.channels, 1);
+  const std::size_t out_channels = std::max<std::uint16_t>(target_.channels, 1);
   std::size_t written = 0;
   std::size_t chunk = 0;
   do {
@@ -184,10 +184,12 @@ std::int32_t Resampler::fill_through(std::span<std::uint8_t> out, std::size_t fr
     const auto pulled = pull_block(std::min(kPullFrames, frames - written));
     if (!pulled) return -1;
     chunk = *pulled;
-    for (std::size_t f = 0; f < chunk; ++f) {
-      write_sample({frames_.data() + f * stride, stride}, out_channels, target_.sample_type,
-                   out.subspan((written + f) * frame_size, frame_size));
-    }
+    with_sample_format(target_.sample_type, [&](auto type) {
+      for (std::size_t f = 0; f < chunk; ++f) {
+        write_frame<decltype(type)::value>({frames_.data() + f * stride, stride}, out_channels,
+                                           out.data() + (written + f) * frame_size);
+      }
+    });
     written += chunk;
   } while (chunk > 0);
   finished_ = inner_->is_finished();
