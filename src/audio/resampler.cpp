@@ -1,7 +1,6 @@
 #include "audio/resampler.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "audio/sample_conversion.hpp"
@@ -114,13 +113,13 @@ std::int32_t Resampler::fill_resampled(std::span<std::uint8_t> out, std::size_t 
   const std::size_t chans = std::min(stride, limits::kResamplerMaxChannels);
   float values[limits::kResamplerMaxChannels];
   for (std::size_t i = 0; i < frames; ++i) {
-    auto j = static_cast<std::size_t>(std::max(position_, 0.0));
+    auto j = static_cast<std::size_t>(position_);
     while (buffered_ <= j + 3 && !inner_->is_finished()) {
       const auto added = pull_block(kPullFrames);
       if (!added) return -1;
       if (*added == 0) break;
     }
-    j = static_cast<std::size_t>(std::max(position_, 0.0));
+    j = static_cast<std::size_t>(position_);
     if (j >= buffered_) {
       if (inner_->is_finished()) finished_ = true;
       return static_cast<std::int32_t>(i * frame_size);
@@ -146,11 +145,12 @@ std::int32_t Resampler::fill_resampled(std::span<std::uint8_t> out, std::size_t 
     }
     write_frame<T>({values, chans}, out_channels, out.data() + i * frame_size);
     position_ += step;
-    const double behind = std::floor(position_) - static_cast<double>(kKeptBehind);
-    if (behind >= static_cast<double>(kCompactFrames)) {
+    // The position never goes below 0, so truncation is its floor.
+    const auto whole = static_cast<std::size_t>(position_);
+    if (whole >= kKeptBehind + kCompactFrames) {
       // Frames the position has passed are never read again, even when it
       // has run past the buffer's end.
-      const std::size_t drop = std::min(static_cast<std::size_t>(behind), buffered_);
+      const std::size_t drop = std::min(whole - kKeptBehind, buffered_);
       frames_.erase(frames_.begin(), frames_.begin() + static_cast<std::ptrdiff_t>(drop * stride));
       buffered_ -= drop;
       position_ -= static_cast<double>(drop);

@@ -77,7 +77,7 @@ inline float unit(float v) {
 // Every product below is already within its type's range after unit(),
 // except the top of S16 and U16 (32768 and 65536).
 template <SampleFormat T>
-void store_sample(float value, std::uint8_t* at) {
+[[gnu::always_inline]] inline void store_sample(float value, std::uint8_t* at) {
   if constexpr (T == SampleFormat::F32) {
     store_le(std::bit_cast<std::uint32_t>(value), at);
   } else {
@@ -120,7 +120,8 @@ float read_sample(const std::uint8_t* bytes) {
 }
 
 template <SampleFormat T>
-void write_frame(std::span<const float> values, std::size_t output_channels, std::uint8_t* out) {
+[[gnu::always_inline]] inline void write_frame(std::span<const float> values, std::size_t output_channels,
+                                               std::uint8_t* out) {
   using detail::store_sample;
   constexpr std::size_t size = sample_size(T);
   if (values.size() == 1) {
