@@ -21,7 +21,8 @@ constexpr std::array<std::string_view, kAudioKindCount> kSimulatedTypeNames = {
 AudioResult<Bytes> read_whole(vfs::ReadStream& stream, std::string_view kind, std::string_view name) {
   auto bytes = vfs::read_to_end_capped(stream, limits::kWholeFileBytes);
   if (!bytes) {
-    return std::unexpected(AudioError::decode(fmt::format("{} stream read failed ({}): {}", kind, name, bytes.error())));
+    const std::string text = fmt::format("{} stream read failed ({}): {}", kind, name, bytes.error());
+    return std::unexpected(AudioError::decode(text));
   }
   return std::move(*bytes);
 }

@@ -121,8 +121,8 @@ void Mixer::render(std::span<float> out) {
 
 std::span<const std::uint8_t> Mixer::decode_or_drop(std::unique_ptr<Decoder>& decoder, std::size_t frames) {
   const AudioFormat format = decoder->format();
-  const std::size_t need =
-      std::min(frames * std::max<std::size_t>(format.channels, 1) * sample_size(format.sample_type), byte_block_.size());
+  const std::size_t frame_bytes = std::max<std::size_t>(format.channels, 1) * sample_size(format.sample_type);
+  const std::size_t need = std::min(frames * frame_bytes, byte_block_.size());
   const std::int32_t n = decoder->decode({byte_block_.data(), need});
   if (n <= 0) {
     drop(decoder);

@@ -31,7 +31,9 @@ lcf::Music music_named(std::string name) {
   return music;
 }
 
-vfs::OpenedFile file_of(Bytes bytes) { return {"Music/Town.wav", std::make_unique<vfs::MemoryReadStream>(std::move(bytes))}; }
+vfs::OpenedFile file_of(Bytes bytes) {
+  return {"Music/Town.wav", std::make_unique<vfs::MemoryReadStream>(std::move(bytes))};
+}
 
 Bytes wav() { return test::tone_file({}); }
 
@@ -115,7 +117,8 @@ TEST(AudioService, ReadFailuresNameTheStreamAndPlayNothing) {
   audio.update();
   const auto bgm = audio.play_bgm_stream("Battle", std::make_unique<FailingStream>(), 100, 100, 0, 50);
   ASSERT_FALSE(bgm);
-  EXPECT_EQ(fmt::format("{}", bgm.error()), "audio decode error: BGM stream read failed (Battle): I/O error: disk gone");
+  EXPECT_EQ(fmt::format("{}", bgm.error()),
+            "audio decode error: BGM stream read failed (Battle): I/O error: disk gone");
   EXPECT_EQ(audio.bgm_ticks(), 1);  // the previous music is untouched
 
   const auto file = audio.play_bgm_file({"Music/Boss.wav", std::make_unique<FailingStream>()}, music_named("Boss"));

@@ -16,6 +16,7 @@ using test::ramp;
 
 constexpr AudioFormat kMono22050{22050, 1, SampleFormat::S16};
 constexpr AudioFormat kMono44100{44100, 1, SampleFormat::S16};
+constexpr AudioFormat kStereo44100{44100, 2, SampleFormat::S16};
 
 std::vector<std::int16_t> as_s16(const Bytes& bytes, std::size_t count) {
   std::vector<std::int16_t> samples(count);
@@ -40,6 +41,15 @@ class FailingDecoder final : public MemoryPcmDecoder {
   }
 };
 
+// A resampler over `inner`, opened and asked for `wanted` (its answer is
+// not looked at).
+std::unique_ptr<Resampler> opened(std::unique_ptr<Decoder> inner, bool cubic, AudioFormat wanted) {
+  auto resampler = std::make_unique<Resampler>(std::move(inner), cubic);
+  EXPECT_TRUE(resampler->open({}));
+  resampler->set_format(wanted);
+  return resampler;
+}
+
 // Reads decode() until the stream ends; samples of S16.
 std::vector<std::int16_t> play_s16(Decoder& decoder, std::size_t block_bytes = 256) {
   std::vector<std::int16_t> samples;
@@ -61,17 +71,15 @@ std::vector<std::int16_t> source_s16(AudioFormat format, const std::vector<float
 TEST(Resampler, DoublingTheRateReproducesEverySourceFrameAtEvenOutputs) {
   for (const bool cubic : {true, false}) {
     const auto values = ramp(1000);
-    Resampler resampler(pcm_decoder(kMono22050, values), cubic);
-    ASSERT_TRUE(resampler.open({}));
-    resampler.set_format(kMono44100);
+    const auto resampler = opened(pcm_decoder(kMono22050, values), cubic, kMono44100);
     const auto source = source_s16(kMono22050, values);
-    const auto out = play_s16(resampler);
+    const auto out = play_s16(*resampler);
     ASSERT_GE(out.size(), 2 * source.size() - 1);
     for (std::size_t k = 0; k < source.size(); ++k) ASSERT_EQ(out[2 * k], source[k]) << k;
     // Between two frames of a rising ramp lies a value between them.
     EXPECT_GT(out[1], source[0]);
     EXPECT_LT(out[1], source[1]);
-    EXPECT_TRUE(resampler.is_finished());
+    EXPECT_TRUE(resampler->is_finished());
   }
 }
 
@@ -79,19 +87,16 @@ TEST(Resampler, PitchScalesTheStepUnlessTheInnerDecoderTakesIt) {
   const auto values = ramp(900);
   const auto source = source_s16(kMono44100, values);
 
-  Resampler faster(pcm_decoder(kMono44100, values), true);
-  ASSERT_TRUE(faster.open({}));
-  faster.set_format(kMono44100);
-  EXPECT_TRUE(faster.set_pitch(150));
-  const auto out = play_s16(faster);
+  const auto faster = opened(pcm_decoder(kMono44100, values), true, kMono44100);
+  EXPECT_TRUE(faster->set_pitch(150));
+  const auto out = play_s16(*faster);
   EXPECT_EQ(out.size(), 600u);  // step 1.5
   for (std::size_t k = 0; 2 * k < out.size(); ++k) ASSERT_EQ(out[2 * k], source[3 * k]) << k;
 
-  Resampler taken(std::make_unique<PitchTakingDecoder>(test::pcm_sound(kMono44100, values)), true);
-  ASSERT_TRUE(taken.open({}));
-  taken.set_format(kMono44100);
-  EXPECT_TRUE(taken.set_pitch(150));
-  EXPECT_EQ(play_s16(taken), source);  // step 1: passed through
+  const auto taken =
+      opened(std::make_unique<PitchTakingDecoder>(test::pcm_sound(kMono44100, values)), true, kMono44100);
+  EXPECT_TRUE(taken->set_pitch(150));
+  EXPECT_EQ(play_s16(*taken), source);  // step 1: passed through
 }
 
 TEST(Resampler, PassesSameFormatSourcesThroughByteForByte) {
@@ -108,21 +113,17 @@ TEST(Resampler, PassesSameFormatSourcesThroughByteForByte) {
   // A partial frame at the end is dropped: answers are whole frames.
   auto ragged = std::make_shared<CachedSound>(*sound);
   ragged->pcm.resize(ragged->pcm.size() + 3);
-  Resampler through(std::make_unique<MemoryPcmDecoder>(ragged), true);
-  ASSERT_TRUE(through.open({}));
-  through.set_format(stereo);
-  EXPECT_EQ(through.decode(out), static_cast<std::int32_t>(sound->pcm.size()));
+  const auto through = opened(std::make_unique<MemoryPcmDecoder>(ragged), true, stereo);
+  EXPECT_EQ(through->decode(out), static_cast<std::int32_t>(sound->pcm.size()));
 }
 
 TEST(Resampler, BufferShorterThanOneFrameGivesNothingAndConsumesNothing) {
   for (const std::uint32_t rate : {44100u, 22050u}) {  // passed through, resampled
-    Resampler resampler(pcm_decoder({rate, 2, SampleFormat::S16}, ramp(200)), true);
-    ASSERT_TRUE(resampler.open({}));
-    resampler.set_format({44100, 2, SampleFormat::S16});
+    const auto resampler = opened(pcm_decoder({rate, 2, SampleFormat::S16}, ramp(200)), true, kStereo44100);
     Bytes out(3);
-    EXPECT_EQ(resampler.fill(out), 0);
-    EXPECT_EQ(resampler.tell(), 0);
-    EXPECT_FALSE(resampler.is_finished());
+    EXPECT_EQ(resampler->fill(out), 0);
+    EXPECT_EQ(resampler->tell(), 0);
+    EXPECT_FALSE(resampler->is_finished());
   }
 }
 
@@ -149,10 +150,8 @@ TEST(Resampler, SetFormatMapsChannelsAndTypes) {
 
 TEST(Resampler, MapsMonoToBothChannelsAndDropsChannelsPastTheSecond) {
   // Mono: every output frame carries the value on both channels.
-  Resampler mono(pcm_decoder({22050, 1, SampleFormat::S16}, ramp(100)), false);
-  ASSERT_TRUE(mono.open({}));
-  mono.set_format({44100, 2, SampleFormat::S16});
-  const auto up = play_s16(mono);
+  const auto mono = opened(pcm_decoder({22050, 1, SampleFormat::S16}, ramp(100)), false, kStereo44100);
+  const auto up = play_s16(*mono);
   ASSERT_EQ(up.size(), 400u);
   for (std::size_t f = 0; f < 200; ++f) ASSERT_EQ(up[2 * f], up[2 * f + 1]);
 
@@ -161,10 +160,8 @@ TEST(Resampler, MapsMonoToBothChannelsAndDropsChannelsPastTheSecond) {
   for (int f = 0; f < 50; ++f) {
     for (int c = 0; c < 6; ++c) values.push_back(0.1f * static_cast<float>(c) - 0.25f);
   }
-  Resampler six(pcm_decoder({44100, 6, SampleFormat::S16}, values), false);
-  ASSERT_TRUE(six.open({}));
-  six.set_format({44100, 2, SampleFormat::S16});
-  const auto down = play_s16(six);
+  const auto six = opened(pcm_decoder({44100, 6, SampleFormat::S16}, values), false, kStereo44100);
+  const auto down = play_s16(*six);
   ASSERT_EQ(down.size(), 100u);
   const auto source = source_s16({44100, 6, SampleFormat::S16}, values);
   EXPECT_EQ(down[0], source[0]);
@@ -201,10 +198,8 @@ TEST(Resampler, CapsTheStepOfHostileRatesAndPitches) {
 }
 
 TEST(Resampler, ZeroChannelSourceCountsAsMono) {
-  Resampler resampler(pcm_decoder({22050, 0, SampleFormat::S16}, ramp(100)), true);
-  ASSERT_TRUE(resampler.open({}));
-  resampler.set_format({44100, 2, SampleFormat::S16});
-  const auto out = play_s16(resampler);
+  const auto resampler = opened(pcm_decoder({22050, 0, SampleFormat::S16}, ramp(100)), true, kStereo44100);
+  const auto out = play_s16(*resampler);
   ASSERT_EQ(out.size(), 400u);
   EXPECT_EQ(out[0], out[1]);
 }
@@ -214,7 +209,7 @@ TEST(Resampler, AFailedInnerReadFailsTheFillAndKeepsItsText) {
     Resampler resampler(std::make_unique<FailingDecoder>(test::pcm_sound({rate, 1, SampleFormat::S16}, ramp(10))),
                         true);
     ASSERT_TRUE(resampler.open({}));
-    resampler.set_format({44100, 2, SampleFormat::S16});
+    resampler.set_format(kStereo44100);
     Bytes out(64, 0xAA);
     EXPECT_EQ(resampler.decode(out), -1);
     EXPECT_EQ(out, Bytes(64, 0));
@@ -226,7 +221,7 @@ TEST(Resampler, ForwardsStateToTheInnerDecoderAndRewindsIt) {
   Resampler resampler(std::make_unique<test::ToneDecoder>(), true);
   ASSERT_TRUE(resampler.open(test::tone_file({{22050, 2, SampleFormat::S16}, 300, 440})));
   EXPECT_EQ(resampler.type_name(), "wav");
-  resampler.set_format({44100, 2, SampleFormat::S16});
+  resampler.set_format(kStereo44100);
   resampler.set_volume(0);
   EXPECT_EQ(resampler.gains(), (Gains{0.0f, 0.0f}));
   resampler.set_looping(true);
