@@ -79,4 +79,19 @@ inline constexpr std::size_t kExeResourceBytes = 4u * 1024 * 1024;
 // few KiB to a few hundred.
 inline constexpr std::size_t kDescribedSaveBytes = 16u * 1024 * 1024;
 
+// A resampler reads at most this many source frames per output frame. The
+// rates, the tempo and the channel count come from the decoded file; real
+// ones need 96 at most (192 kHz into 8 kHz at tempo 400), while a hostile
+// header could otherwise make one output block read for ever.
+inline constexpr double kResamplerMaxStep = 256.0;
+
+// A resampler interpolates and buffers at most this many source channels;
+// a source announcing more is refused when it is opened.
+inline constexpr std::size_t kResamplerMaxChannels = 8;
+
+// A sound effect is decoded into the cache up to this many bytes of PCM
+// and plays as far as that. Decoding happens under the host's audio lock,
+// so a long or endlessly looping file must not decode for ever.
+inline constexpr std::size_t kSoundEffectPcmBytes = 32u * 1024 * 1024;
+
 }  // namespace corvalen::limits

@@ -80,7 +80,39 @@ std::string describe_byte_difference(std::span<const std::uint8_t> expected, std
                      count, expected.size(), bytes.size(), first, expected[first], bytes[first]);
 }
 
+std::string describe_sound_difference(const WavSound& expected, const WavSound& sound) {
+  if (expected.rate != sound.rate || expected.channels != sound.channels) {
+    return fmt::format("format differs: expected {} Hz x {}, got {} Hz x {}", expected.rate, expected.channels,
+                       sound.rate, sound.channels);
+  }
+  const std::size_t common = std::min(expected.samples.size(), sound.samples.size());
+  std::size_t at = 0;
+  while (at < common && expected.samples[at] == sound.samples[at]) ++at;
+  if (at < common) {
+    return fmt::format("first difference at sample {}: expected {}, got {}", at, expected.samples[at],
+                       sound.samples[at]);
+  }
+  if (expected.samples.size() != sound.samples.size()) {
+    return fmt::format("lengths differ: expected {} samples, got {}", expected.samples.size(), sound.samples.size());
+  }
+  return {};
+}
+
 }  // namespace
+
+::testing::AssertionResult matches_golden_sound(std::string_view area, std::string_view behaviour,
+                                                const WavSound& sound) {
+  const std::string file_name = std::string(behaviour) + ".wav";
+  const auto encoded = write_wav(sound);
+  if (updating_goldens()) return update(area, file_name, encoded);
+  const auto bytes = read_whole_file(golden_path(area, file_name));
+  if (!bytes) return mismatch(area, file_name, encoded, "unreadable (" + bytes.error() + ")");
+  const auto expected = read_wav(*bytes);
+  if (!expected) return mismatch(area, file_name, encoded, "not a 16-bit PCM WAV file");
+  const std::string difference = describe_sound_difference(*expected, sound);
+  if (!difference.empty()) return mismatch(area, file_name, encoded, difference);
+  return ::testing::AssertionSuccess();
+}
 
 ::testing::AssertionResult matches_golden_image(std::string_view area, std::string_view behaviour,
                                                 std::uint32_t width, std::uint32_t height,

@@ -17,6 +17,8 @@
 #include <span>
 #include <string_view>
 
+#include "support/wav.hpp"
+
 namespace corvalen::test {
 
 // Compares 8-bit RGBA pixels (red in the lowest byte) with
@@ -24,6 +26,11 @@ namespace corvalen::test {
 ::testing::AssertionResult matches_golden_image(std::string_view area, std::string_view behaviour,
                                                 std::uint32_t width, std::uint32_t height,
                                                 std::span<const std::uint32_t> pixels);
+
+// Compares the samples, rate and channel count of a sound with the 16-bit
+// PCM WAV file tests/data/<area>/expected/<behaviour>.wav.
+::testing::AssertionResult matches_golden_sound(std::string_view area, std::string_view behaviour,
+                                                const WavSound& sound);
 
 // Compares bytes with tests/data/<area>/expected/<file_name>.
 ::testing::AssertionResult matches_golden_file(std::string_view area, std::string_view file_name,

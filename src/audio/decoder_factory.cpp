@@ -1,0 +1,26 @@
+#include "audio/decoder_factory.hpp"
+
+#include "audio/resampler.hpp"
+
+namespace corvalen::audio {
+
+std::unique_ptr<Decoder> create_decoder(std::span<const std::uint8_t> data, const AudioSettings& settings,
+                                        bool resampled, const DecoderFactory& factory) {
+  const AudioKind kind = detect_audio_kind(data);
+  if (kind == AudioKind::Unknown) return nullptr;
+  const DecoderEntry& entry = factory.entry(kind);
+  if (entry.build == nullptr) return nullptr;
+  std::unique_ptr<Decoder> decoder = entry.build(entry.type_name, settings, resampled);
+  if (decoder && resampled && entry.resampled) return std::make_unique<Resampler>(std::move(decoder), true);
+  return decoder;
+}
+
+AudioResult<std::unique_ptr<Decoder>> open_decoder(Bytes data, const AudioSettings& settings, bool resampled,
+                                                   const DecoderFactory& factory) {
+  std::unique_ptr<Decoder> decoder = create_decoder(data, settings, resampled, factory);
+  if (!decoder) return std::unexpected(AudioError::decode("unrecognized audio format"));
+  if (auto opened = decoder->open(std::move(data)); !opened) return std::unexpected(std::move(opened.error()));
+  return decoder;
+}
+
+}  // namespace corvalen::audio

@@ -1,0 +1,263 @@
+#include "audio/mixer.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "audio/sample_conversion.hpp"
+
+namespace corvalen::audio {
+namespace {
+
+// The knee's constants, by bit pattern: the rounding of each is part of the
+// output (0.19999999 is not the float nearest 0.2).
+constexpr float kKneeStart = std::bit_cast<float>(0x3F4CCCCDu);  // 0.8
+constexpr float kKneeRange = std::bit_cast<float>(0x3E4CCCCCu);  // 0.19999999
+constexpr float kKneeMinWidth = std::bit_cast<float>(0x38D1B717u);  // 0.0001
+
+// The span of accumulated magnitudes the knee maps onto 0.8..1.0.
+float knee_width(float gain_sum) { return std::max(gain_sum - kKneeStart, kKneeMinWidth); }
+
+// Magnitudes above 0.8 pressed into 0.8..1.0, then clamped.
+float knee(float sample, float width) {
+  float magnitude = std::fabs(sample);
+  if (magnitude > kKneeStart) magnitude = (magnitude - kKneeStart) * kKneeRange / width + kKneeStart;
+  return std::clamp(sample < 0.0f ? -magnitude : magnitude, -1.0f, 1.0f);
+}
+
+// Samples per frame of the mixer's output.
+constexpr std::size_t kOutputChannels = 2;
+// Bytes one source may decode per output sample: a stereo F32 block.
+constexpr std::size_t kBlockBytesPerSample = 4;
+
+// The larger gain; the left one when the right is not a number.
+float peak(float left, float right) { return right > left ? right : left; }
+
+float percent_of(std::int32_t volume) { return static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f; }
+
+// A source's gains (percent) as factors, scaled by the user volume.
+Gains scaled_gains(const Decoder& decoder, float user_volume) {
+  const Gains gains = decoder.gains();
+  return {user_volume * (gains.left / 100.0f), user_volume * (gains.right / 100.0f)};
+}
+
+}  // namespace
+
+Mixer::Mixer(AudioSettings settings_in, const DecoderFactory& factory)
+    : settings(std::move(settings_in)),
+      cache(factory),
+      factory_(&factory),
+      mix_buffer_(kBlockFrames * kOutputChannels),
+      byte_block_(kBlockFrames * kOutputChannels * kBlockBytesPerSample) {}
+
+void Mixer::render(std::span<float> out) {
+  const std::size_t frames = out.size() / kOutputChannels;
+  if (frames == 0) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    return;
+  }
+  const std::size_t count = frames * kOutputChannels;
+  if (mix_buffer_.size() < count) mix_buffer_.resize(count);
+  if (byte_block_.size() < count * kBlockBytesPerSample) byte_block_.resize(count * kBlockBytesPerSample);
+  const std::span<float> mix(mix_buffer_.data(), count);
+  std::fill(mix.begin(), mix.end(), 0.0f);
+
+  const float music_volume = percent_of(settings.music_volume);
+  const float sound_volume = percent_of(settings.sound_volume);
+  float sum = 0.0f;
+  bool mixed = false;
+
+  for (MusicSlot& slot : music) {
+    if (slot.paused) continue;
+    if (slot.stopped) {
+      drop(slot.decoder);
+      continue;
+    }
+    if (!slot.decoder) continue;
+    Decoder& decoder = *slot.decoder;
+    const Gains gains = scaled_gains(decoder, music_volume);
+    const AudioFormat format = decoder.format();
+    // The block plays at the gains read before the fade moves on.
+    decoder.update(static_cast<std::int64_t>(frames) * 1'000'000 / std::max<std::uint32_t>(format.rate, 1));
+    sum += peak(gains.left, gains.right);
+    const std::span<const std::uint8_t> block = decode_or_drop(slot.decoder, frames);
+    if (block.empty()) continue;
+    if (decoder.loop_count() > 0) music_played_once = true;
+    mix_block(block, format.sample_type, format.channels, mix, gains.left, gains.right);
+    mixed = true;
+  }
+
+  for (SoundSlot& slot : sound_slots) {
+    if (slot.done) {
+      drop(slot.decoder);
+      continue;
+    }
+    if (!slot.decoder) continue;
+    Decoder& decoder = *slot.decoder;
+    const Gains gains = scaled_gains(decoder, sound_volume);
+    const AudioFormat format = decoder.format();
+    sum += peak(gains.left, gains.right);
+    const std::span<const std::uint8_t> block = decode_or_drop(slot.decoder, frames);
+    if (block.empty()) continue;
+    if (decoder.is_finished()) {
+      drop(slot.decoder);
+      slot.done = true;
+    }
+    mix_block(block, format.sample_type, format.channels, mix, gains.left, gains.right);
+    mixed = true;
+  }
+
+  if (!mixed) {
+    std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), 0.0f);
+    return;
+  }
+  if (sum > 1.0f) {
+    const float width = knee_width(sum);
+    for (std::size_t i = 0; i < count; ++i) out[i] = knee(mix[i], width);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) out[i] = std::clamp(mix[i], -1.0f, 1.0f);
+  }
+}
+
+std::span<const std::uint8_t> Mixer::decode_or_drop(std::unique_ptr<Decoder>& decoder, std::size_t frames) {
+  const AudioFormat format = decoder->format();
+  const std::size_t frame_bytes = std::max<std::size_t>(format.channels, 1) * sample_size(format.sample_type);
+  const std::size_t need = std::min(frames * frame_bytes, byte_block_.size());
+  const std::int32_t n = decoder->decode({byte_block_.data(), need});
+  if (n <= 0) {
+    drop(decoder);
+    return {};
+  }
+  return {byte_block_.data(), static_cast<std::size_t>(n)};
+}
+
+void Mixer::drop(std::unique_ptr<Decoder>& decoder) {
+  if (!decoder) return;
+  if (dropped_count_ == dropped_.size()) {
+    decoder.reset();
+    return;
+  }
+  dropped_[dropped_count_++] = std::move(decoder);
+}
+
+void Mixer::collect_dropped() {
+  for (std::size_t i = 0; i < dropped_count_; ++i) dropped_[i].reset();
+  dropped_count_ = 0;
+}
+
+void Mixer::play_bgm(Bytes data, std::string_view, std::int32_t volume, std::int32_t tempo, std::int32_t fade_in_ms,
+                     std::int32_t balance) {
+  collect_dropped();
+  for (MusicSlot& slot : music) slot.stopped = true;
+  music_played_once = false;
+  MusicSlot& target = music[0].decoder && !music[1].decoder ? music[1] : music[0];
+  auto opened = open_decoder(std::move(data), settings, true, *factory_);
+  if (!opened) {
+    music_type.clear();
+    return;
+  }
+  Decoder& decoder = **opened;
+  decoder.set_pitch(tempo);
+  decoder.set_format(output);
+  decoder.set_volume(0);
+  decoder.set_fade(volume, fade_in_ms);
+  decoder.set_looping(true);
+  decoder.set_pan(balance);
+  music_type = decoder.type_name();
+  target.decoder = std::move(*opened);
+  target.paused = false;
+  target.stopped = false;
+}
+
+void Mixer::play_se(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
+                    std::int32_t balance) {
+  collect_dropped();
+  const auto free =
+      std::find_if(sound_slots.begin(), sound_slots.end(), [](const SoundSlot& s) { return !s.decoder || s.done; });
+  if (free == sound_slots.end()) return;
+  auto wrapped = cache.wrap_decoder(name, std::move(data), settings, true);
+  if (!wrapped) return;
+  Decoder& decoder = **wrapped;
+  decoder.set_pitch(tempo);
+  decoder.set_format(output);
+  decoder.set_volume(volume);
+  decoder.set_pan(balance);
+  free->decoder = std::move(*wrapped);
+  free->done = false;
+}
+
+void Mixer::stop_bgm() {
+  collect_dropped();
+  for (MusicSlot& slot : music) {
+    slot.paused = true;
+    slot.stopped = true;
+    slot.decoder.reset();
+  }
+  music_played_once = false;
+  music_type.clear();
+}
+
+void Mixer::pause_bgm() {
+  collect_dropped();
+  for (MusicSlot& slot : music) {
+    if (!slot.decoder) continue;
+    slot.paused = true;
+    slot.decoder->pause();
+  }
+}
+
+void Mixer::resume_bgm() {
+  collect_dropped();
+  for (MusicSlot& slot : music) {
+    if (!slot.decoder) continue;
+    slot.paused = false;
+    slot.decoder->resume();
+  }
+}
+
+void Mixer::set_bgm_volume(std::int32_t volume) {
+  collect_dropped();
+  for (MusicSlot& slot : music) {
+    if (slot.decoder) slot.decoder->set_volume(volume);
+  }
+}
+
+void Mixer::fade_out_bgm(std::int32_t ms) {
+  collect_dropped();
+  for (MusicSlot& slot : music) {
+    if (slot.decoder) slot.decoder->set_fade(0, ms);
+  }
+}
+
+std::int32_t Mixer::bgm_ticks() const {
+  std::int32_t ticks = 0;
+  for (const MusicSlot& slot : music) {
+    if (slot.stopped || !slot.decoder) continue;
+    const std::int32_t t = slot.decoder->ticks();
+    if (t >= 0) ticks = t;
+  }
+  return ticks;
+}
+
+void mix_block(std::span<const std::uint8_t> block, SampleFormat type, std::uint16_t channels,
+               std::span<float> accumulator, float gain_left, float gain_right) {
+  const std::size_t channel_count = std::max<std::uint16_t>(channels, 1);
+  const std::size_t size = sample_size(type);
+  const std::size_t frame_bytes = channel_count * size;
+  const std::size_t frames = std::min(block.size() / frame_bytes, accumulator.size() / kOutputChannels);
+  with_sample_format(type, [&](auto t) {
+    constexpr SampleFormat kType = decltype(t)::value;
+    const std::size_t right = channel_count == 1 ? 0 : size;
+    for (std::size_t f = 0; f < frames; ++f) {
+      const std::uint8_t* at = block.data() + f * frame_bytes;
+      accumulator[f * 2] += read_sample<kType>(at) * gain_left;
+      accumulator[f * 2 + 1] += read_sample<kType>(at + right) * gain_right;
+    }
+  });
+}
+
+float apply_knee(float sample, float gain_sum) {
+  return gain_sum > 1.0f ? knee(sample, knee_width(gain_sum)) : std::clamp(sample, -1.0f, 1.0f);
+}
+
+}  // namespace corvalen::audio
