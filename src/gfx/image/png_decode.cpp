@@ -33,20 +33,6 @@ void read_header(png_structp png, png_infop info, void*) {
 // The whole first frame, de-interlaced, into the rows given.
 void read_frame(png_structp png, png_infop, void* rows) { png_read_image(png, static_cast<png_bytepp>(rows)); }
 
-// Frees the libpng structs on every way out.
-struct PngReader {
-  PngErrorText error;
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  PngReader() {
-    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, on_png_error, on_png_warning);
-    if (png != nullptr) info = png_create_info_struct(png);
-  }
-  PngReader(const PngReader&) = delete;
-  PngReader& operator=(const PngReader&) = delete;
-  ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
-};
-
 ImageError png_error_text(std::string_view context, const PngErrorText& error) {
   return ImageError::decode(fmt::format("{}: {}", context, error.str()));
 }
@@ -143,12 +129,12 @@ void unpack_samples(std::span<const std::uint8_t> row, std::uint32_t pixel_count
 }
 
 ImageResult<DecodedImage> decode_png(std::span<const std::uint8_t> bytes, bool transparent) {
-  PngReader reader;
-  if (reader.info == nullptr) return std::unexpected(ImageError::decode("PNG header error: insufficient memory"));
+  PngSession reader(PngDirection::Read);
+  if (!reader.ready()) return std::unexpected(ImageError::decode("PNG header error: insufficient memory"));
   png_set_chunk_malloc_max(reader.png, limits::kDecodedImageBytes);
   PngInput input{bytes};
   png_set_read_fn(reader.png, &input, read_bytes);
-  if (!run_png_step(reader.png, reader.info, read_header, nullptr))
+  if (!reader.run(read_header, nullptr))
     return std::unexpected(png_error_text("PNG header error", reader.error));
 
   Frame frame;
@@ -177,7 +163,7 @@ ImageResult<DecodedImage> decode_png(std::span<const std::uint8_t> bytes, bool t
   frame.data.resize(static_cast<std::size_t>(frame_bytes));
   std::vector<png_bytep> rows(frame.height);
   for (std::uint32_t y = 0; y < frame.height; ++y) rows[y] = frame.data.data() + std::size_t{y} * frame.row_bytes;
-  if (!run_png_step(reader.png, reader.info, read_frame, rows.data()))
+  if (!reader.run(read_frame, rows.data()))
     return std::unexpected(png_error_text("PNG decode error", reader.error));
 
   return DecodedImage{convert(frame, colour_type, colours, transparent), frame.width, frame.height};

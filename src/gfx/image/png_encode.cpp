@@ -38,32 +38,18 @@ void write_rows(png_structp png, png_infop, void* rows) { png_write_image(png, s
 
 void write_end(png_structp png, png_infop info, void*) { png_write_end(png, info); }
 
-// Frees the libpng structs on every way out.
-struct PngWriter {
-  PngErrorText error;
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  PngWriter() {
-    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, on_png_error, on_png_warning);
-    if (png != nullptr) info = png_create_info_struct(png);
-  }
-  PngWriter(const PngWriter&) = delete;
-  PngWriter& operator=(const PngWriter&) = delete;
-  ~PngWriter() { png_destroy_write_struct(&png, &info); }
-};
-
 }  // namespace
 
 ImageResult<std::vector<std::uint8_t>> encode_png(std::uint32_t width, std::uint32_t height,
                                                   std::span<const Pixel> pixels, bool with_alpha) {
   if (pixels.size() != std::uint64_t{width} * height)
     return std::unexpected(ImageError::decode("PNG pixel slice does not match dimensions"));
-  PngWriter writer;
-  if (writer.info == nullptr) return std::unexpected(ImageError::decode("PNG write header error: insufficient memory"));
+  PngSession writer(PngDirection::Write);
+  if (!writer.ready()) return std::unexpected(ImageError::decode("PNG write header error: insufficient memory"));
   std::vector<std::uint8_t> out;
   png_set_write_fn(writer.png, &out, append_bytes, flush_nothing);
   PngHeader header{width, height, with_alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB};
-  if (!run_png_step(writer.png, writer.info, write_header, &header))
+  if (!writer.run(write_header, &header))
     return std::unexpected(ImageError::decode(fmt::format("PNG write header error: {}", writer.error.str())));
 
   // With alpha the pixel words are written as they lie in memory (red,
@@ -82,10 +68,10 @@ ImageResult<std::vector<std::uint8_t>> encode_png(std::uint32_t width, std::uint
   std::vector<png_bytep> rows(height);
   // libpng takes rows as mutable but only reads them.
   for (std::uint32_t y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(base + std::size_t{y} * stride);
-  if (!run_png_step(writer.png, writer.info, write_rows, rows.data()))
+  if (!writer.run(write_rows, rows.data()))
     return std::unexpected(ImageError::decode(fmt::format("PNG write data error: {}", writer.error.str())));
   // A failure while finishing is ignored.
-  (void)run_png_step(writer.png, writer.info, write_end, nullptr);
+  (void)writer.run(write_end, nullptr);
   return out;
 }
 

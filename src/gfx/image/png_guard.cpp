@@ -22,4 +22,19 @@ bool run_png_step(png_structp png, png_infop info, PngStep step, void* context) 
   return true;
 }
 
+PngSession::PngSession(PngDirection direction) : direction_(direction) {
+  png = direction == PngDirection::Read
+            ? png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, on_png_error, on_png_warning)
+            : png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, on_png_error, on_png_warning);
+  if (png != nullptr) info = png_create_info_struct(png);
+}
+
+PngSession::~PngSession() {
+  if (direction_ == PngDirection::Read) {
+    png_destroy_read_struct(&png, &info, nullptr);
+  } else {
+    png_destroy_write_struct(&png, &info);
+  }
+}
+
 }  // namespace corvalen::gfx

@@ -29,4 +29,28 @@ using PngStep = void (*)(png_structp png, png_infop info, void* context);
 // Runs the step; false when libpng raised an error inside it.
 bool run_png_step(png_structp png, png_infop info, PngStep step, void* context);
 
+enum class PngDirection : bool { Read, Write };
+
+// The libpng structs of one read or one write with their error text, freed
+// on every way out. libpng keeps the text's address, so a session stays
+// where it was made.
+class PngSession {
+ public:
+  explicit PngSession(PngDirection direction);
+  PngSession(const PngSession&) = delete;
+  PngSession& operator=(const PngSession&) = delete;
+  ~PngSession();
+
+  // False when libpng could not allocate its structs.
+  bool ready() const { return info != nullptr; }
+  bool run(PngStep step, void* context) { return run_png_step(png, info, step, context); }
+
+  PngErrorText error;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+
+ private:
+  PngDirection direction_;
+};
+
 }  // namespace corvalen::gfx
