@@ -144,6 +144,31 @@ TEST(BmpTest, CoreHeaderPaletteEntryCutByTheFileReadsBlack) {
   EXPECT_EQ(image->pixels, std::vector<Pixel>{opaque(0x000000)});
 }
 
+TEST(BmpTest, FieldsOutsideTheFileReadAsMissing) {
+  // A header size near 4 GiB puts every palette entry past the file: all
+  // black, so entries after the first get blue 1.
+  auto huge_header = write_bmp(indexed_spec(8, {0, 1, 1, 0}));
+  for (int i = 0; i < 4; ++i) huge_header[14 + static_cast<std::size_t>(i)] = i == 0 ? 0xF0 : 0xFF;
+  auto image = decode_bmp(huge_header, false);
+  ASSERT_TRUE(image) << error_text(image);
+  EXPECT_EQ(image->pixels, (std::vector<Pixel>{opaque(0x000001), opaque(0x000000), opaque(0x000000), opaque(0x000001)}));
+
+  // Bit fields cut after the red and green masks: blue reads 0. The pixel
+  // data starts at the red mask, so the pixel's value is 0x000F.
+  BmpSpec fields;
+  fields.width = 1;
+  fields.height = 1;
+  fields.bpp = 16;
+  fields.compression = 3;
+  fields.masks = std::array<std::uint32_t, 4>{0x000F, 0x00F0, 0x0F00, 0};
+  auto cut = write_bmp(fields);
+  cut.resize(62);
+  cut[10] = 54;
+  auto masked = decode_bmp(cut, false);
+  ASSERT_TRUE(masked) << error_text(masked);
+  EXPECT_EQ(masked->pixels, std::vector<Pixel>{rgba(0xFF, 0, 0, 255)});
+}
+
 TEST(BmpTest, SixteenBitMasksScaleShortFieldsByRepeatingTheirBits) {
   struct Case {
     const char* what;
