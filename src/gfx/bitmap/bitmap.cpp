@@ -1,5 +1,7 @@
 #include "gfx/bitmap/bitmap.hpp"
 
+#include <utility>
+
 #include "lcf/limits.hpp"
 
 namespace corvalen::gfx {
@@ -28,6 +30,18 @@ std::shared_ptr<Bitmap> Bitmap::create(std::uint32_t width, std::uint32_t height
 std::shared_ptr<Bitmap> Bitmap::create_filled(std::uint32_t width, std::uint32_t height, Pixel colour) {
   if (!within_size_cap(width, height)) return std::make_shared<Bitmap>();
   return std::shared_ptr<Bitmap>(new Bitmap(width, height, colour, true, AlphaClass::Mixed));
+}
+
+std::shared_ptr<Bitmap> Bitmap::from_pixels(std::uint32_t width, std::uint32_t height, std::vector<Pixel> pixels,
+                                            bool transparent) {
+  if (!within_size_cap(width, height) || pixels.size() != std::size_t{width} * height) return std::make_shared<Bitmap>();
+  auto bitmap = std::make_shared<Bitmap>();
+  bitmap->width_ = width;
+  bitmap->height_ = height;
+  bitmap->pixels_ = std::move(pixels);
+  bitmap->transparent_ = transparent;
+  bitmap->alpha_class_ = transparent ? AlphaClass::Mixed : AlphaClass::Opaque;
+  return bitmap;
 }
 
 std::span<const Pixel> Bitmap::row(std::uint32_t y) const {

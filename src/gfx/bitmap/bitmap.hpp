@@ -55,6 +55,13 @@ class Bitmap {
   // colour. The same size cap.
   static std::shared_ptr<Bitmap> create_filled(std::uint32_t width, std::uint32_t height, Pixel colour);
 
+  // Takes decoded pixels (width x height of them, row-major) without
+  // copying them, with the class a decoder presets: `Mixed` when
+  // `transparent`, else `Opaque`. Pixels of another count, or sizes above
+  // the cap, give an empty bitmap.
+  static std::shared_ptr<Bitmap> from_pixels(std::uint32_t width, std::uint32_t height, std::vector<Pixel> pixels,
+                                             bool transparent);
+
   std::uint32_t width() const { return width_; }
   std::uint32_t height() const { return height_; }
   bool empty() const { return pixels_.empty(); }

@@ -1,0 +1,138 @@
+#include "gfx/text/truetype_face.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "lcf/text/unicode.hpp"
+
+namespace corvalen::gfx {
+namespace {
+
+// Debian's FreeType has no FT_Error_String: the message comes from
+// FreeType's own error list.
+std::string_view freetype_message(FT_Error error) {
+#undef FTERRORS_H_
+#define FT_ERROR_START_LIST switch (error) {
+#define FT_ERRORDEF(e, v, s) \
+  case v:                    \
+    return s;
+#define FT_ERROR_END_LIST }
+#include FT_ERRORS_H
+  return "unknown error";
+}
+
+// UTF-16 big-endian to UTF-8; an odd trailing byte and lone surrogates
+// become U+FFFD.
+std::string utf16be_to_utf8(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  std::size_t i = 0;
+  const auto unit = [&](std::size_t at) { return static_cast<char32_t>((bytes[at] << 8) | bytes[at + 1]); };
+  while (i + 1 < bytes.size()) {
+    const char32_t first = unit(i);
+    i += 2;
+    if (first >= 0xD800 && first <= 0xDBFF && i + 1 < bytes.size()) {
+      const char32_t second = unit(i);
+      if (second >= 0xDC00 && second <= 0xDFFF) {
+        i += 2;
+        lcf::append_utf8(out, 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
+        continue;
+      }
+    }
+    lcf::append_utf8(out, first);  // a lone surrogate is written as U+FFFD
+  }
+  if (i < bytes.size()) lcf::append_utf8(out, lcf::kReplacementCharacter);
+  return out;
+}
+
+}  // namespace
+
+struct TrueTypeFace::Impl {
+  std::vector<std::uint8_t> bytes;
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+
+  ~Impl() {
+    if (face != nullptr) FT_Done_Face(face);
+    if (library != nullptr) FT_Done_FreeType(library);
+  }
+};
+
+TrueTypeFace::TrueTypeFace(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+TrueTypeFace::~TrueTypeFace() = default;
+
+std::expected<std::unique_ptr<TrueTypeFace>, std::string> TrueTypeFace::load(std::span<const std::uint8_t> bytes,
+                                                                              std::int32_t pixel_size) {
+  auto impl = std::make_unique<Impl>();
+  impl->bytes.assign(bytes.begin(), bytes.end());
+  if (const FT_Error error = FT_Init_FreeType(&impl->library)) {
+    impl->library = nullptr;
+    return std::unexpected(std::string(freetype_message(error)));
+  }
+  if (const FT_Error error = FT_New_Memory_Face(impl->library, impl->bytes.data(),
+                                                static_cast<FT_Long>(impl->bytes.size()), 0, &impl->face)) {
+    impl->face = nullptr;
+    return std::unexpected(std::string(freetype_message(error)));
+  }
+  const auto size = static_cast<FT_UInt>(pixel_size < 1 ? 1 : pixel_size);
+  if (const FT_Error error = FT_Set_Pixel_Sizes(impl->face, 0, size)) {
+    return std::unexpected(std::string(freetype_message(error)));
+  }
+  return std::unique_ptr<TrueTypeFace>(new TrueTypeFace(std::move(impl)));
+}
+
+std::vector<std::string> TrueTypeFace::family_names() const {
+  std::vector<std::string> names;
+  const FT_UInt count = FT_Get_Sfnt_Name_Count(impl_->face);
+  for (FT_UInt i = 0; i < count; ++i) {
+    FT_SfntName record{};
+    if (FT_Get_Sfnt_Name(impl_->face, i, &record) != 0) continue;
+    if (record.platform_id > 4) break;
+    if (record.name_id != 1) continue;
+    const bool unicode = record.platform_id == 0 || (record.platform_id == 3 && record.encoding_id <= 1);
+    if (!unicode) continue;
+    names.push_back(utf16be_to_utf8({record.string, record.string_len}));
+  }
+  return names;
+}
+
+std::uint16_t TrueTypeFace::units_per_em() const { return impl_->face->units_per_EM; }
+std::int16_t TrueTypeFace::ascender() const { return impl_->face->ascender; }
+std::int16_t TrueTypeFace::descender() const { return impl_->face->descender; }
+
+std::uint32_t TrueTypeFace::glyph_index(char32_t code_point) const {
+  return FT_Get_Char_Index(impl_->face, code_point);
+}
+
+std::int32_t TrueTypeFace::advance(std::uint32_t glyph) const {
+  if (FT_Load_Glyph(impl_->face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return 0;
+  // The unrounded advance, 16.16 pixels.
+  return static_cast<std::int32_t>(std::lround(static_cast<double>(impl_->face->glyph->linearHoriAdvance) / 65536.0));
+}
+
+FaceGlyph TrueTypeFace::render(std::uint32_t glyph) const {
+  FaceGlyph result{Bitmap::create(0, 0, true), 0, 0};
+  if (FT_Load_Glyph(impl_->face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) != 0) return result;
+  const FT_GlyphSlot slot = impl_->face->glyph;
+  const FT_Bitmap& source = slot->bitmap;
+  result.left = slot->bitmap_left;
+  result.top = slot->bitmap_top;
+  if (source.pixel_mode != FT_PIXEL_MODE_GRAY || source.width == 0 || source.rows == 0) return result;
+  auto bitmap = Bitmap::create(source.width, source.rows, true);
+  if (bitmap->empty()) return result;
+  for (unsigned int y = 0; y < source.rows; ++y) {
+    const unsigned char* line = source.buffer + static_cast<std::ptrdiff_t>(y) * source.pitch;
+    const std::span<Pixel> row = bitmap->row(y);
+    for (unsigned int x = 0; x < source.width; ++x) {
+      if (line[x] > 0) row[x] = with_alpha(0x00ffffffu, line[x]);
+    }
+  }
+  result.coverage = std::move(bitmap);
+  return result;
+}
+
+}  // namespace corvalen::gfx
