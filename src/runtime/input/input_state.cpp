@@ -56,9 +56,10 @@ InputState::InputState() : direction_buttons(default_direction_buttons()) {}
 void InputState::update(std::int32_t frame, Clock& clock) {
   current_frame_ = frame;
   read_sources(frame, clock);
+  held_before_ = held;
   for (std::size_t button = 0; button < kInputButtonCount; ++button) {
     if (pressed[button]) {
-      press_now(button);
+      press_now(button, held[button]);
     } else {
       released[button] = held[button] > 0;
       held[button] = 0;
@@ -77,9 +78,8 @@ void InputState::update(std::int32_t frame, Clock& clock) {
 // The pressed-frame rule: a button repeats on its first frame and then
 // every 4 frames from the 24th; the count stops at the largest i32, where
 // it neither triggers nor repeats any more.
-void InputState::press_now(std::size_t button) {
+void InputState::press_now(std::size_t button, std::int32_t old) {
   released[button] = 0;
-  const std::int32_t old = held[button];
   held[button] = lcf::saturating_add(old, 1);
   if (old == std::numeric_limits<std::int32_t>::max()) {
     triggered[button] = 0;
@@ -216,7 +216,9 @@ void InputState::apply_pointer(bool mouse_rule) {
   // Pressing twice in one frame would cancel the trigger of the first press.
   if (pressed[button]) return;
   pressed[button] = 1;
-  press_now(button);
+  // A button held on the last frame goes on being held, as a replay of the
+  // frame's line has it: the count continues from the last frame's.
+  press_now(button, held_before_[button]);
   // A replay reads no raw keys: the frame's line alone must press it.
   record_buttons(current_frame_);
 }

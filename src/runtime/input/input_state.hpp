@@ -52,8 +52,9 @@ class InputState {
   void update(std::int32_t frame, Clock& clock);
   // With the PowerMode2003 mouse rule on: a new left click presses
   // DECISION, else a new right click CANCEL, with the pressed-frame rule of
-  // `update` applied at once. A button already pressed this frame is left
-  // alone; a press made here is part of the frame's recorded line.
+  // `update` applied at once (a button held on the last frame counts as held
+  // on). A button already pressed this frame is left alone; a press made
+  // here is part of the frame's recorded line, so a replay repeats it.
   void apply_pointer(bool mouse_rule);
   // Sets the host state of the lowest raw key mapped to `button`.
   void set_button_key(InputButton button, bool value);
@@ -111,9 +112,12 @@ class InputState {
   void apply_swaps();
   void apply_sticks_and_triggers();
   void apply_touches(std::chrono::nanoseconds now);
-  void press_now(std::size_t button);
+  // The pressed-frame rule, from the count `old` of the last frame.
+  void press_now(std::size_t button, std::int32_t old);
   void update_directions();
 
+  // The held counts of the last frame, for presses made after the update.
+  std::array<std::int32_t, kInputButtonCount> held_before_{};
   bool recording_ = false;
   std::string record_text_;
   std::int32_t last_recorded_frame_ = -1;
