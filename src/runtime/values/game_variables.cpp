@@ -67,8 +67,7 @@ void apply_span(std::vector<std::int32_t>& values, std::int64_t begin, std::int6
   auto* value = values.data() + (begin - 1);
   auto* const stop = values.data() + end;
   for (; value != stop; ++value) {
-    const std::int32_t result = variable_op_result<Op>(*value, x);
-    *value = result < range.min ? range.min : result < range.max ? result : range.max;
+    *value = range.clamp(variable_op_result<Op>(*value, x));
   }
 }
 
@@ -123,15 +122,35 @@ void GameVariables::ensure_ranges(std::int32_t first, std::int32_t last, std::in
 void GameVariables::copy_range(std::int32_t first, std::int32_t last, std::int32_t source) {
   ensure_ranges(first, last, source);
   // Targets outside the store are never written and reads have no effect,
-  // so only the targets inside it are walked.
+  // so only the targets inside it are visited. Walking away from the source
+  // (ascending when it lies after the target) reads every source before it
+  // is written, so the copy acts on a snapshot of the source range.
   const std::int64_t begin = std::max<std::int64_t>(first, 1);
   const std::int64_t end = std::min<std::int64_t>(last, size());
+  if (begin > end) return;
   const std::int64_t offset = std::int64_t{source} - first;
-  if (first < source) {
-    for (std::int64_t t = begin; t <= end; ++t) at(t) = clamp(read(t + offset));
-  } else {
-    for (std::int64_t t = end; t >= begin; --t) at(t) = clamp(read(t + offset));
+  // The targets whose source lies inside the store, copied first: the
+  // others read 0 and may be sources of these.
+  const std::int64_t low = std::max(begin, 1 - offset);
+  const std::int64_t high = std::min(end, size() - offset);
+  const VariableRange range = range_;
+  auto fill_zero = [this, range](std::int64_t from, std::int64_t to) {
+    if (from <= to) std::fill(values_.begin() + (from - 1), values_.begin() + to, range.clamp(0));
+  };
+  if (low > high) {
+    fill_zero(begin, end);
+    return;
   }
+  std::int32_t* const target = values_.data() + (low - 1);
+  const std::int32_t* const from = target + offset;
+  const auto count = static_cast<std::size_t>(high - low + 1);
+  if (offset > 0) {
+    for (std::size_t i = 0; i < count; ++i) target[i] = range.clamp(from[i]);
+  } else {
+    for (std::size_t i = count; i-- > 0;) target[i] = range.clamp(from[i]);
+  }
+  fill_zero(begin, low - 1);
+  fill_zero(high + 1, end);
 }
 
 void GameVariables::fill_sequence(std::int32_t first, std::int32_t last, std::int32_t start) {

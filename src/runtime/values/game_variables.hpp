@@ -31,6 +31,8 @@ struct VariableRange {
   std::int32_t min = -999999;
   std::int32_t max = 999999;
 
+  constexpr std::int32_t clamp(std::int32_t value) const { return value < min ? min : value < max ? value : max; }
+
   friend bool operator==(const VariableRange&, const VariableRange&) = default;
 };
 
@@ -47,7 +49,7 @@ class GameVariables {
 
   std::int32_t min() const { return range_.min; }
   std::int32_t max() const { return range_.max; }
-  std::int32_t clamp(std::int32_t value) const { return value < range_.min ? range_.min : value < range_.max ? value : range_.max; }
+  std::int32_t clamp(std::int32_t value) const { return range_.clamp(value); }
   std::span<const std::int32_t> values() const { return values_; }
 
   std::int32_t get(std::int32_t id) const;

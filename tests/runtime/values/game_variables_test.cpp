@@ -142,6 +142,11 @@ TEST(GameVariables, CopiesBehaveAsIfTheSourceWereReadFirst) {
   backward.copy_range(1, 3, 2);
   EXPECT_EQ(values_of(backward), (std::vector<std::int32_t>{20, 30, 40, 40}));
 
+  // Sources below id 1 read 0.
+  GameVariables below = store({1, 2, 3, 4});
+  below.copy_range(2, 4, -1);
+  EXPECT_EQ(values_of(below), (std::vector<std::int32_t>{1, 0, 0, 1}));
+
   // The source end grows the store; values are clamped on the way.
   GameVariables grown = store({-50, 50}, {-10, 10});
   grown.copy_range(3, 4, 1);
