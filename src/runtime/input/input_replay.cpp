@@ -19,32 +19,37 @@ std::int32_t parse_frame_number(std::string_view text) {
 
 }  // namespace
 
+std::string_view InputReplay::take_line() {
+  const std::string_view rest = std::string_view(text_).substr(cursor_);
+  const auto end = rest.find('\n');
+  std::string_view line = rest.substr(0, end);
+  cursor_ += end == std::string_view::npos ? rest.size() : end + 1;
+  while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
 InputReplay InputReplay::parse(std::string_view text) {
   InputReplay replay;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    replay.lines_.emplace_back(line);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-  const auto& lines = replay.lines_;
-  if (!lines.empty() && lines.front().size() >= 10 && lines.front().starts_with("H ") &&
-      std::string_view(lines.front()).substr(2).starts_with(kRecordingProduct)) {
-    replay.lines_.pop_front();
-    if (!replay.lines_.empty()) {
-      if (replay.lines_.front().starts_with("V 2")) replay.version_ = 2;
-      replay.lines_.pop_front();
-    }
+  replay.text_ = text;
+  if (!replay.has_line()) return replay;
+  const std::size_t start = replay.cursor_;
+  const std::string_view first = replay.take_line();
+  if (first.size() >= 10 && first.starts_with("H ") && first.substr(2).starts_with(kRecordingProduct)) {
+    if (replay.has_line() && replay.take_line().starts_with("V 2")) replay.version_ = 2;
+  } else {
+    replay.cursor_ = start;
   }
   return replay;
 }
 
 void InputReplay::apply_pending(ButtonFlags& pressed) {
-  for (const std::string& piece : pending_names_) {
-    if (const auto button = find_input_button(lcf::trim_white_space(piece))) {
+  std::string_view names = pending_names_;
+  while (!names.empty()) {
+    const auto comma = names.find(',');
+    if (const auto button = find_input_button(lcf::trim_white_space(names.substr(0, comma)))) {
       pressed[static_cast<std::size_t>(*button)] = 1;
     }
+    names.remove_prefix(comma == std::string_view::npos ? names.size() : comma + 1);
   }
   pending_names_.clear();
   pending_frame_ = -1;
@@ -53,15 +58,14 @@ void InputReplay::apply_pending(ButtonFlags& pressed) {
 void InputReplay::buttons_for_frame(std::int32_t frame, ButtonFlags& pressed) {
   if (version_ == 1) {
     pressed.fill(0);
-    if (lines_.empty()) {
+    if (!has_line()) {
       finished_ = true;
       return;
     }
-    const std::string_view line = lcf::trim_white_space(lines_.front());
+    const std::string_view line = lcf::trim_white_space(take_line());
     for (std::size_t button = 0; button < kInputButtonCount && button < line.size(); ++button) {
       pressed[button] = line[line.size() - 1 - button] == '1' ? 1 : 0;
     }
-    lines_.pop_front();
     return;
   }
   if (pending_frame_ != -1) {
@@ -69,25 +73,20 @@ void InputReplay::buttons_for_frame(std::int32_t frame, ButtonFlags& pressed) {
     return;
   }
   pressed.fill(0);
-  while (!lines_.empty() && !lines_.front().starts_with("F ")) lines_.pop_front();
-  if (lines_.empty()) {
-    finished_ = true;
-    return;
-  }
-  const std::string line = std::move(lines_.front());
-  lines_.pop_front();
-  // The frame number, then one piece per comma.
-  std::string_view rest = std::string_view(line).substr(2);
-  auto comma = rest.find(',');
-  const std::int32_t number = parse_frame_number(lcf::trim_white_space(rest.substr(0, comma)));
-  pending_names_.clear();
-  while (comma != std::string_view::npos) {
-    rest.remove_prefix(comma + 1);
-    comma = rest.find(',');
-    pending_names_.emplace_back(rest.substr(0, comma));
-  }
-  pending_frame_ = number;
-  if (number == frame) apply_pending(pressed);
+  std::string_view line;
+  do {
+    if (!has_line()) {
+      finished_ = true;
+      return;
+    }
+    line = take_line();
+  } while (!line.starts_with("F "));
+  // The frame number, then the names after the first comma.
+  line.remove_prefix(2);
+  const auto comma = line.find(',');
+  pending_frame_ = parse_frame_number(lcf::trim_white_space(line.substr(0, comma)));
+  pending_names_ = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
+  if (pending_frame_ == frame) apply_pending(pressed);
 }
 
 }  // namespace corvalen::runtime

@@ -6,10 +6,8 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "runtime/input/input_keys.hpp"
 
@@ -22,8 +20,9 @@ inline constexpr std::string_view kRecordingProduct = "Corvalen";
 
 class InputReplay {
  public:
-  // Splits the text into lines (a trailing carriage return dropped) and
-  // consumes a recognised header with the line after it. Never fails.
+  // Keeps the text, read line by line later (a trailing carriage return
+  // dropped), and consumes a recognised header with the line after it.
+  // Never fails.
   static InputReplay parse(std::string_view text);
 
   // Fills `pressed` with the buttons of `frame`. A line for a later frame
@@ -37,12 +36,18 @@ class InputReplay {
   int version() const { return version_; }
 
  private:
+  bool has_line() const { return cursor_ < text_.size(); }
+  // The line at the cursor without its line ending; the cursor moves past it.
+  std::string_view take_line();
   void apply_pending(ButtonFlags& pressed);
 
-  std::deque<std::string> lines_;
+  // The remaining lines are the text from the cursor on.
+  std::string text_;
+  std::size_t cursor_ = 0;
   int version_ = 1;
   std::int32_t pending_frame_ = -1;
-  std::vector<std::string> pending_names_;
+  // The pending line's button names, still joined by commas.
+  std::string pending_names_;
   bool finished_ = false;
 };
 
