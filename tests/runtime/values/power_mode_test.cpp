@@ -2,6 +2,8 @@
 
 #include "runtime/config.hpp"
 #include "runtime/input/input_state.hpp"
+#include "runtime/values/encounter_alert.hpp"
+#include "runtime/values/game_switches.hpp"
 #include "runtime/values/game_variables.hpp"
 
 namespace corvalen::runtime {
@@ -117,6 +119,25 @@ TEST_F(PowerModeTest, NothingWhileTheSettingIsOff) {
   input.mouse_x = 5;
   write(3, 9);
   EXPECT_EQ(variables.get(2), 0);
+}
+
+TEST(EncounterAlert, StoresTheTroopInsteadOfABattle) {
+  GameConfig config;
+  GameVariables variables;
+  variables.reset({-100, 100});
+  GameSwitches switches;
+  EXPECT_FALSE(store_encounter_alert(7, config, variables, switches));
+  EXPECT_TRUE(variables.values().empty());
+
+  config.encounter_alert_var.value = 4;
+  EXPECT_TRUE(store_encounter_alert(700, config, variables, switches));
+  EXPECT_EQ(variables.get(4), 100);
+  EXPECT_EQ(switches.size(), 0u);
+
+  config.encounter_alert_switch.value = 3;
+  EXPECT_TRUE(store_encounter_alert(7, config, variables, switches));
+  EXPECT_EQ(variables.get(4), 7);
+  EXPECT_TRUE(switches.get(3));
 }
 
 }  // namespace
