@@ -7,26 +7,23 @@
 
 namespace corvalen::runtime {
 
-GameStrings::GameStrings() : json_cache_(std::make_unique<StringJsonCache>()) {}
+GameStrings::GameStrings() = default;
 GameStrings::GameStrings(const GameStrings& other)
     : json_marker(other.json_marker),
       texts_(other.texts_),
-      json_cache_(std::make_unique<StringJsonCache>(*other.json_cache_)) {}
+      json_cache_(other.json_cache_ ? std::make_unique<StringJsonCache>(*other.json_cache_) : nullptr) {}
 GameStrings& GameStrings::operator=(const GameStrings& other) {
   if (this != &other) *this = GameStrings(other);
   return *this;
 }
-GameStrings::GameStrings(GameStrings&& other) noexcept
-    : json_marker(other.json_marker),
-      texts_(std::move(other.texts_)),
-      json_cache_(std::exchange(other.json_cache_, std::make_unique<StringJsonCache>())) {}
-GameStrings& GameStrings::operator=(GameStrings&& other) noexcept {
-  json_marker = other.json_marker;
-  texts_ = std::move(other.texts_);
-  std::swap(json_cache_, other.json_cache_);
-  return *this;
-}
+GameStrings::GameStrings(GameStrings&&) noexcept = default;
+GameStrings& GameStrings::operator=(GameStrings&&) noexcept = default;
 GameStrings::~GameStrings() = default;
+
+StringJsonCache& GameStrings::json_cache() {
+  if (!json_cache_) json_cache_ = std::make_unique<StringJsonCache>();
+  return *json_cache_;
+}
 
 std::string_view GameStrings::get(std::int32_t id) const {
   const auto found = texts_.find(id);
@@ -35,16 +32,12 @@ std::string_view GameStrings::get(std::int32_t id) const {
 
 void GameStrings::set(std::int32_t id, std::string text) {
   if (id < 1 || static_cast<std::size_t>(id) > limits::kMaxIndexedStrings) return;
-  if (text.empty()) {
-    texts_.erase(id);
-  } else {
-    texts_[id] = std::move(text);
-  }
+  texts_[id] = std::move(text);
 }
 
 void GameStrings::clear() {
   texts_.clear();
-  json_cache_->values.clear();
+  json_cache_.reset();
   json_marker = 0;
 }
 

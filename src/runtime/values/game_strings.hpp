@@ -27,8 +27,7 @@ class GameStrings {
   ~GameStrings();
 
   std::string_view get(std::int32_t id) const;
-  // Ignored for an id below 1 or above limits::kMaxIndexedStrings. An empty
-  // text removes the entry.
+  // Ignored for an id below 1 or above limits::kMaxIndexedStrings.
   void set(std::int32_t id, std::string text);
   const std::map<std::int32_t, std::string>& texts() const { return texts_; }
 
@@ -43,12 +42,13 @@ class GameStrings {
   // becomes -1.
   void load_save(const std::vector<std::string>& saved);
 
-  StringJsonCache& json_cache() { return *json_cache_; }
+  // Made empty on first use.
+  StringJsonCache& json_cache();
   std::int64_t json_marker = 0;
 
  private:
   std::map<std::int32_t, std::string> texts_;
-  std::unique_ptr<StringJsonCache> json_cache_;
+  std::unique_ptr<StringJsonCache> json_cache_;  // null while empty
 };
 
 }  // namespace corvalen::runtime
