@@ -68,6 +68,16 @@ constexpr T saturating_mul(T a, T b) {
   }
 }
 
+// The quotient truncated toward zero; the one quotient that overflows (the
+// lowest value divided by -1) gives the highest value. `b` must not be 0.
+template <std::integral T>
+constexpr T saturating_div(T a, T b) {
+  if constexpr (std::is_signed_v<T>) {
+    if (b == -1 && a == std::numeric_limits<T>::min()) return std::numeric_limits<T>::max();
+  }
+  return static_cast<T>(a / b);
+}
+
 // Two's-complement wrapping, computed on the unsigned type of the same width.
 template <std::integral T>
 constexpr T wrapping_add(T a, T b) {
@@ -87,6 +97,15 @@ constexpr T wrapping_mul(T a, T b) {
   // Unsigned types narrower than int promote to (signed) int: widen first.
   using Wide = std::conditional_t<(sizeof(U) < sizeof(unsigned)), unsigned, U>;
   return static_cast<T>(static_cast<U>(static_cast<Wide>(a) * static_cast<Wide>(b)));
+}
+
+// `a` shifted left by `shift` bits (below the width); bits shifted out are
+// lost, as on the unsigned type of the same width.
+template <std::integral T>
+constexpr T wrapping_shl(T a, unsigned shift) {
+  using U = std::make_unsigned_t<T>;
+  using Wide = std::conditional_t<(sizeof(U) < sizeof(unsigned)), unsigned, U>;
+  return static_cast<T>(static_cast<U>(static_cast<Wide>(static_cast<U>(a)) << shift));
 }
 
 }  // namespace corvalen::lcf

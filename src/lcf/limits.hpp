@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace corvalen::limits {
 
@@ -31,6 +32,13 @@ inline constexpr std::size_t kLcfRereadFactor = 1;
 // many empty texts (2 MiB); games number their string variables far below
 // it, like their switches and variables.
 inline constexpr std::size_t kMaxIndexedStrings = 65536;
+
+// Switch and variable ids, whether named by event commands, computed by
+// them or counted by a save's lists. A write above the cap is ignored and a
+// read gives OFF or 0; range operations stop at it. A store at the cap takes
+// 4 MiB of variables and 128 KiB of switches.
+inline constexpr std::int32_t kMaxSwitchId = 1048576;
+inline constexpr std::int32_t kMaxVariableId = 1048576;
 
 // A decoded image holds at most this many bytes of RGBA.
 inline constexpr std::size_t kDecodedImageBytes = 64u * 1024 * 1024;

@@ -80,6 +80,8 @@ struct InputConfig {
   BoolParam gamepad_swap_dpad;
   BoolParam gamepad_swap_abxy;
   ButtonMapping button_mapping;  // starts as default_key_mapping()
+
+  void reset_button_mapping(InputButton button) { reset_button_keys(button_mapping, button); }
 };
 
 struct UserConfig {

@@ -61,12 +61,23 @@ std::string_view input_button_name(InputButton button) {
   return name_at(kInputButtonNames, static_cast<std::size_t>(button));
 }
 
-std::optional<RawKey> find_raw_key(std::string_view name) {
+namespace {
+
+template <typename Code, std::size_t N>
+std::optional<Code> find_name(const std::array<std::string_view, N>& names, std::string_view name) {
   const auto wanted = lcf::ascii_lower(name);
-  for (std::size_t i = 0; i < kRawKeyCount; ++i) {
-    if (lcf::ascii_lower(kRawKeyNames[i]) == wanted) return static_cast<RawKey>(i);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (lcf::ascii_lower(names[i]) == wanted) return static_cast<Code>(i);
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RawKey> find_raw_key(std::string_view name) { return find_name<RawKey>(kRawKeyNames, name); }
+
+std::optional<InputButton> find_input_button(std::string_view name) {
+  return find_name<InputButton>(kInputButtonNames, name);
 }
 
 }  // namespace corvalen::runtime

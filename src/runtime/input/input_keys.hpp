@@ -65,5 +65,8 @@ std::string_view input_button_name(InputButton button);
 // The key whose name equals `name` without regard to ASCII case, as
 // config.ini writes them; none when no key has that name.
 std::optional<RawKey> find_raw_key(std::string_view name);
+// The button named `name` without regard to ASCII case, as recordings
+// write them; none when no button has that name.
+std::optional<InputButton> find_input_button(std::string_view name);
 
 }  // namespace corvalen::runtime

@@ -84,4 +84,11 @@ void remove_button_keys(ButtonMapping& mapping, InputButton button) {
   std::erase_if(mapping, [button](const ButtonKey& pair) { return pair.button == button; });
 }
 
+void reset_button_keys(ButtonMapping& mapping, InputButton button) {
+  remove_button_keys(mapping, button);
+  for (const ButtonKey& pair : default_key_mapping()) {
+    if (pair.button == button) insert_button_key(mapping, pair);
+  }
+}
+
 }  // namespace corvalen::runtime

@@ -41,4 +41,8 @@ void insert_button_key(ButtonMapping& mapping, ButtonKey pair);
 // Removes every pair of `button`.
 void remove_button_keys(ButtonMapping& mapping, InputButton button);
 
+// Gives `button` its default keys again: its pairs are removed and those of
+// default_key_mapping() inserted at their sorted places.
+void reset_button_keys(ButtonMapping& mapping, InputButton button);
+
 }  // namespace corvalen::runtime

@@ -1,0 +1,69 @@
+// Which engine's rules a game follows and how far its numbers may go: the
+// engine flags word and the limit overrides, with the one resolution of a
+// limit (override, else database value, else engine default) that the
+// variables, actors, party and battlers share.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+namespace corvalen::lcf {
+struct System;
+}
+
+namespace corvalen::runtime {
+
+// Bits of the engine flags word.
+namespace engine_flags {
+inline constexpr std::int32_t kRpg2000 = 1;
+inline constexpr std::int32_t kRpg2003 = 2;
+inline constexpr std::int32_t kUpdatedRelease = 4;
+inline constexpr std::int32_t kEnglishRelease = 8;
+inline constexpr std::int32_t kExtensions = 16;
+// What a game state holds until boot sets the game's value.
+inline constexpr std::int32_t kInitial = kRpg2003;
+}  // namespace engine_flags
+
+inline bool has_engine_flags(std::int32_t flags, std::int32_t bits) { return (flags & bits) == bits; }
+
+// The 2003 rules: the 2003 bit, or the game setting RPG2k3Commands.
+inline bool uses_2003_rules(std::int32_t flags, bool rpg2k3_commands) {
+  return has_engine_flags(flags, engine_flags::kRpg2003) || rpg2k3_commands;
+}
+
+enum class LimitKind : std::uint8_t {
+  VariableMin = 0,
+  VariableMax = 1,
+  ActorMaxHp = 2,
+  ActorMaxSp = 3,
+  BaseParameter = 4,
+  BattleParameter = 5,
+  Damage = 6,
+  Exp = 7,
+  Level = 8,
+  Gold = 9,
+  ItemCount = 10,
+};
+
+// The overrides the player core inserts at boot; nothing else writes them.
+class EngineLimits {
+ public:
+  std::optional<std::int32_t> get(LimitKind kind) const;
+  void set(LimitKind kind, std::int32_t value) { values_[static_cast<std::uint8_t>(kind)] = value; }
+  void clear() { values_.clear(); }
+
+ private:
+  std::unordered_map<std::uint8_t, std::int32_t> values_;
+};
+
+// The limit of `kind`: the override, else the database's value, and an
+// unset value replaced by the engine default. Kinds 0 and 1 count 0 as
+// unset, kinds 2 to 7 count -1; kind 8 takes an override as it is and an
+// unset (negative) database value as the default, kind 10 likewise with -1;
+// kind 9 has no database value. `maniac_full_range` selects the full 32-bit
+// defaults of kinds 0 and 1.
+std::int32_t resolve_limit(LimitKind kind, const EngineLimits& limits, const lcf::System& system,
+                           std::int32_t engine_flags, bool maniac_full_range = false);
+
+}  // namespace corvalen::runtime

@@ -1,0 +1,54 @@
+// The string variables: texts by id from 1 (an id below 1 or without an
+// entry reads as empty text), and beside them a cache of parsed JSON values
+// that the JSON commands keep, with its marker. The cache lives as long as
+// the texts: emptying or rebuilding the store empties it too. Its type is
+// defined in string_json_cache.hpp, so that only the code that fills it
+// reads the JSON library's headers.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvalen::runtime {
+
+struct StringJsonCache;
+
+class GameStrings {
+ public:
+  GameStrings();
+  GameStrings(const GameStrings& other);
+  GameStrings& operator=(const GameStrings& other);
+  GameStrings(GameStrings&&) noexcept;
+  GameStrings& operator=(GameStrings&&) noexcept;
+  ~GameStrings();
+
+  std::string_view get(std::int32_t id) const;
+  // Ignored for an id below 1 or above limits::kMaxIndexedStrings.
+  void set(std::int32_t id, std::string text);
+  const std::map<std::int32_t, std::string>& texts() const { return texts_; }
+
+  // Empties the texts and the cache; the marker becomes 0.
+  void clear();
+
+  // As long as the highest id present, empty text for the ids without an
+  // entry; empty when the store is.
+  std::vector<std::string> to_save() const;
+  // Entry i becomes string variable i + 1 (empty texts are not stored,
+  // entries past the cap are dropped); the cache is emptied and the marker
+  // becomes -1.
+  void load_save(const std::vector<std::string>& saved);
+
+  // Made empty on first use.
+  StringJsonCache& json_cache();
+  std::int64_t json_marker = 0;
+
+ private:
+  std::map<std::int32_t, std::string> texts_;
+  std::unique_ptr<StringJsonCache> json_cache_;  // null while empty
+};
+
+}  // namespace corvalen::runtime
