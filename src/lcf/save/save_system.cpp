@@ -4,8 +4,8 @@
 #include <array>
 #include <span>
 
-#include "lcf/save/save_chunk_walk.hpp"
-#include "lcf/save/save_fields.hpp"
+#include "lcf/record/chunk_walk.hpp"
+#include "lcf/record/field_kinds.hpp"
 #include "lcf/xml/xml.hpp"
 
 namespace corvalen::lcf {
@@ -340,13 +340,13 @@ LcfResult<bool> SaveSystem::read_xml_field(std::string_view name, XmlPullReader&
 }
 
 std::uint32_t SaveSystem::lcf_size(const LcfWriter& writer) const {
-  SaveChunkSizer sizer(writer);
+  ChunkSizer sizer(writer);
   visit_chunks(*this, sizer);
   return sizer.size();
 }
 
 void SaveSystem::write_lcf(LcfWriter& writer) const {
-  SaveChunkEmitter emitter(writer);
+  ChunkEmitter emitter(writer);
   visit_chunks(*this, emitter);
 }
 
