@@ -51,10 +51,9 @@ LcfResult<void> read_xml_named_texts(Record& record, std::string_view type_name,
                                      const std::array<Field, N>& fields, Parse parse) {
   return read_xml_nested_record(
       record, type_name, reader, [&](Record& target, std::string_view name, XmlPullReader& xml) -> LcfResult<bool> {
-        auto text = read_xml_text(xml);
-        if (!text) return std::unexpected(std::move(text.error()));
+        CORVALEN_ASSIGN_OR_RETURN(auto text, read_xml_text(xml));
         const auto field = std::ranges::find(fields, name, &Field::name);
-        if (field != fields.end()) parse(target, *field, *text);
+        if (field != fields.end()) parse(target, *field, text);
         return true;
       });
 }
@@ -127,7 +126,7 @@ LcfResult<void> Parameters::read_lcf(LcfReader& reader, std::int64_t size) {
   // chunk start.
   const std::int64_t curve_size = size < 0 ? size : size / static_cast<std::int64_t>(kCurves.size());
   for (const auto& curve : kCurves) {
-    if (auto read = read_lcf_i16_array_field(this->*curve.values, reader, curve_size); !read) return read;
+    CORVALEN_RETURN_IF_ERROR(read_lcf_i16_array_field(this->*curve.values, reader, curve_size));
   }
   return {};
 }
@@ -150,9 +149,8 @@ void Parameters::pad_curves(std::int32_t length) {
 LcfResult<void> Equipment::read_lcf(LcfReader& reader, std::int64_t size) {
   if (size != kEquipmentChunkSize) return {};
   for (const auto& slot : kSlots) {
-    const auto bytes = reader.read_bytes(2);
-    if (!bytes) return std::unexpected(bytes.error());
-    this->*slot.id = static_cast<std::int16_t>((*bytes)[0] | ((*bytes)[1] << 8));
+    CORVALEN_ASSIGN_OR_RETURN(const auto bytes, reader.read_bytes(2));
+    this->*slot.id = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
   }
   return {};
 }

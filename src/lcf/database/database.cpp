@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "lcf/propagate.hpp"
 #include "lcf/reader/data_file.hpp"
 #include "lcf/record/record_fields.hpp"
 
@@ -74,13 +75,10 @@ LcfResult<bool> Database::read_xml_field(std::string_view name, XmlPullReader& r
 }
 
 LcfResult<Database> read_ldb_from_reader(LcfReader& reader) {
-  auto header = read_lcf_header(reader, kDatabaseHeader);
-  if (!header) return std::unexpected(std::move(header.error()));
+  CORVALEN_ASSIGN_OR_RETURN(auto header, read_lcf_header(reader, kDatabaseHeader));
   Database database;
-  database.header = std::move(*header);
-  if (auto read = read_lcf_chunks(database, &Database::read_lcf_field, reader); !read) {
-    return std::unexpected(std::move(read.error()));
-  }
+  database.header = std::move(header);
+  CORVALEN_RETURN_IF_ERROR(read_lcf_chunks(database, &Database::read_lcf_field, reader));
   apply_actor_fixups(database);
   return database;
 }
@@ -95,9 +93,7 @@ LcfResult<Database> read_ldb_raw(std::span<const std::uint8_t> bytes) {
 
 LcfResult<Database> read_ldb_xml(std::span<const std::uint8_t> bytes) {
   Database database;
-  if (auto read = read_xml_file_record(bytes, "LDB", "Database", database, &Database::read_xml_field); !read) {
-    return std::unexpected(std::move(read.error()));
-  }
+  CORVALEN_RETURN_IF_ERROR(read_xml_file_record(bytes, "LDB", "Database", database, &Database::read_xml_field));
   apply_actor_fixups(database);
   return database;
 }

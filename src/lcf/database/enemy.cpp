@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "lcf/propagate.hpp"
 #include "lcf/record/record_fields.hpp"
 
 namespace corvalen::lcf {
@@ -30,9 +31,8 @@ LcfResult<void> read_lcf_condition_flags(ConditionFlags& flags, LcfReader& reade
   std::array<std::uint8_t, 2> bytes{};
   const std::size_t present = size == 0 ? 0 : size == 1 ? 1 : 2;
   for (std::size_t i = 0; i < present; ++i) {
-    const auto byte = reader.read_bytes(1);
-    if (!byte) return std::unexpected(byte.error());
-    bytes[i] = (*byte)[0];
+    CORVALEN_ASSIGN_OR_RETURN(const auto byte, reader.read_bytes(1));
+    bytes[i] = byte[0];
   }
   for (std::size_t i = 0; i < kConditionFlags.size(); ++i) flags.*kConditionFlags[i] = (bytes[i / 8] >> (i % 8)) & 1;
   return {};
@@ -41,7 +41,7 @@ LcfResult<void> read_lcf_condition_flags(ConditionFlags& flags, LcfReader& reade
 LcfResult<void> read_xml_condition_flags(ConditionFlags& flags, XmlPullReader& reader) {
   std::array<bool, kConditionFlags.size()> values{};
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = flags.*kConditionFlags[i];
-  if (auto read = read_xml_flags(reader, "TroopPageCondition_Flags", values, kConditionFlagNames); !read) return read;
+  CORVALEN_RETURN_IF_ERROR(read_xml_flags(reader, "TroopPageCondition_Flags", values, kConditionFlagNames));
   for (std::size_t i = 0; i < values.size(); ++i) flags.*kConditionFlags[i] = values[i];
   return {};
 }

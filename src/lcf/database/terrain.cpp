@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "lcf/propagate.hpp"
 #include "lcf/record/record_fields.hpp"
 
 namespace corvalen::lcf {
@@ -27,17 +28,16 @@ LcfResult<void> read_lcf_special_flags(TerrainSpecialFlags& flags, LcfReader& re
     flags = {};
     return {};
   }
-  const auto byte = reader.read_bytes(1);
-  if (!byte) return std::unexpected(byte.error());
+  CORVALEN_ASSIGN_OR_RETURN(const auto byte, reader.read_bytes(1));
   std::array<bool, 4> bits{};
-  for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = ((*byte)[0] >> i) & 1;
+  for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = (byte[0] >> i) & 1;
   flags = special_flags_from(bits);
   return {};
 }
 
 LcfResult<void> read_xml_special_flags(TerrainSpecialFlags& flags, XmlPullReader& reader) {
   auto values = special_flag_array(flags);
-  if (auto read = read_xml_flags(reader, "Terrain_Flags", values, kSpecialFlagNames); !read) return read;
+  CORVALEN_RETURN_IF_ERROR(read_xml_flags(reader, "Terrain_Flags", values, kSpecialFlagNames));
   flags = special_flags_from(values);
   return {};
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "lcf/propagate.hpp"
 #include "lcf/record/record_fields.hpp"
 
 namespace corvalen::lcf {
@@ -23,9 +24,8 @@ constexpr std::array<std::string_view, kConditionFlagCount> kConditionFlagNames 
 LcfResult<void> read_lcf_condition_flags(EventPageConditionFlags& flags, LcfReader& reader, std::int64_t size) {
   std::uint8_t bits = 0;
   if (size != 0) {
-    const auto byte = reader.read_bytes(1);
-    if (!byte) return std::unexpected(byte.error());
-    bits = (*byte)[0];
+    CORVALEN_ASSIGN_OR_RETURN(const auto byte, reader.read_bytes(1));
+    bits = byte[0];
   }
   const auto targets = condition_flags(flags);
   for (std::size_t i = 0; i < targets.size(); ++i) *targets[i] = (bits >> i) & 1;
@@ -36,7 +36,7 @@ LcfResult<void> read_xml_condition_flags(EventPageConditionFlags& flags, XmlPull
   const auto targets = condition_flags(flags);
   std::array<bool, kConditionFlagCount> values{};
   for (std::size_t i = 0; i < targets.size(); ++i) values[i] = *targets[i];
-  if (auto read = read_xml_flags(reader, "EventPageCondition_Flags", values, kConditionFlagNames); !read) return read;
+  CORVALEN_RETURN_IF_ERROR(read_xml_flags(reader, "EventPageCondition_Flags", values, kConditionFlagNames));
   for (std::size_t i = 0; i < targets.size(); ++i) *targets[i] = values[i];
   return {};
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "lcf/limits.hpp"
+#include "lcf/propagate.hpp"
 #include "lcf/record/record_fields.hpp"
 
 namespace corvalen::lcf {
@@ -12,10 +13,9 @@ namespace {
 constexpr std::int64_t kAreaChunkSize = 16;
 
 LcfResult<std::uint32_t> read_le32(LcfReader& reader) {
-  const auto bytes = reader.read_bytes(4);
-  if (!bytes) return std::unexpected(bytes.error());
+  CORVALEN_ASSIGN_OR_RETURN(const auto bytes, reader.read_bytes(4));
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{(*bytes)[i]} << (8 * i);
+  for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{bytes[i]} << (8 * i);
   return value;
 }
 
@@ -23,9 +23,8 @@ LcfResult<std::uint32_t> read_le32(LcfReader& reader) {
 LcfResult<void> read_lcf_area(Rect& rect, LcfReader& reader, std::int64_t size) {
   if (size != kAreaChunkSize) return {};
   for (std::uint32_t* value : std::array{&rect.l, &rect.t, &rect.r, &rect.b}) {
-    const auto read = read_le32(reader);
-    if (!read) return std::unexpected(read.error());
-    *value = *read;
+    CORVALEN_ASSIGN_OR_RETURN(const auto read, read_le32(reader));
+    *value = read;
   }
   return {};
 }
@@ -33,12 +32,11 @@ LcfResult<void> read_lcf_area(Rect& rect, LcfReader& reader, std::int64_t size) 
 // A child of a "Rect" element: its text is read whatever the name, and
 // only l, t, r and b are kept.
 LcfResult<bool> read_rect_field(Rect& rect, std::string_view name, XmlPullReader& reader) {
-  const auto text = read_xml_text(reader);
-  if (!text) return std::unexpected(text.error());
-  if (name == "l") parse_xml_u32(rect.l, *text);
-  if (name == "t") parse_xml_u32(rect.t, *text);
-  if (name == "r") parse_xml_u32(rect.r, *text);
-  if (name == "b") parse_xml_u32(rect.b, *text);
+  CORVALEN_ASSIGN_OR_RETURN(const auto text, read_xml_text(reader));
+  if (name == "l") parse_xml_u32(rect.l, text);
+  if (name == "t") parse_xml_u32(rect.t, text);
+  if (name == "r") parse_xml_u32(rect.r, text);
+  if (name == "b") parse_xml_u32(rect.b, text);
   return true;
 }
 
@@ -47,17 +45,15 @@ LcfResult<bool> read_rect_field(Rect& rect, std::string_view name, XmlPullReader
 // (as for lists of records), so a damaged count costs no more memory than
 // the data can describe.
 LcfResult<void> read_lcf_ber_list(std::vector<std::int32_t>& list, LcfReader& reader) {
-  const auto count = reader.read_ber();
-  if (!count) return std::unexpected(count.error());
+  CORVALEN_ASSIGN_OR_RETURN(const auto count, reader.read_ber());
   list.clear();
-  const auto wanted = static_cast<std::int32_t>(*count);
+  const auto wanted = static_cast<std::int32_t>(count);
   if (wanted <= 0) return {};
   list.reserve(std::min({static_cast<std::size_t>(wanted), reader.remaining(), limits::kListReserve}));
   for (std::int32_t i = 0; i < wanted; ++i) {
     if (reader.at_end() && !reader.take_element_past_end()) break;
-    const auto value = reader.read_ber();
-    if (!value) return std::unexpected(value.error());
-    list.push_back(static_cast<std::int32_t>(*value));
+    CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());
+    list.push_back(static_cast<std::int32_t>(value));
   }
   return {};
 }
@@ -132,11 +128,10 @@ LcfResult<bool> Start::read_xml_field(std::string_view name, XmlPullReader& read
 }
 
 LcfResult<void> TreeMap::read_lcf(LcfReader& reader) {
-  if (auto read = read_lcf_record_list(maps, &MapInfo::id, &MapInfo::read_lcf_field, reader); !read) return read;
-  if (auto read = read_lcf_ber_list(tree_order, reader); !read) return read;
-  const auto active = reader.read_ber();
-  if (!active) return std::unexpected(active.error());
-  active_node = static_cast<std::int32_t>(*active);
+  CORVALEN_RETURN_IF_ERROR(read_lcf_record_list(maps, &MapInfo::id, &MapInfo::read_lcf_field, reader));
+  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_list(tree_order, reader));
+  CORVALEN_ASSIGN_OR_RETURN(const auto active, reader.read_ber());
+  active_node = static_cast<std::int32_t>(active);
   return read_lcf_chunks(start, &Start::read_lcf_field, reader);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "lcf/map/event_command.hpp"
+#include "lcf/propagate.hpp"
 #include "lcf/record/chunk_walk.hpp"
 #include "lcf/record/record_fields.hpp"
 #include "lcf/xml/xml.hpp"
@@ -68,30 +69,29 @@ struct StepsBody {
 }  // namespace
 
 LcfResult<void> MoveCommand::read_lcf(LcfReader& reader) {
-  if (auto read = read_lcf_ber_item(command_id, reader); !read) return read;
+  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(command_id, reader));
   if (carries_text(command_id)) {
-    if (auto read = read_lcf_text_item(parameter_string, reader); !read) return read;
+    CORVALEN_RETURN_IF_ERROR(read_lcf_text_item(parameter_string, reader));
   }
   const std::array<std::int32_t*, 3> integers = {&parameter_a, &parameter_b, &parameter_c};
   for (std::size_t i = 0; i < carried_integers(command_id); ++i) {
-    if (auto read = read_lcf_ber_item(*integers[i], reader); !read) return read;
+    CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(*integers[i], reader));
   }
   return {};
 }
 
 LcfResult<bool> MoveCommand::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  const auto text = read_xml_text(reader);
-  if (!text) return std::unexpected(text.error());
+  CORVALEN_ASSIGN_OR_RETURN(const auto text, read_xml_text(reader));
   if (name == "command_id") {
-    parse_xml_i32(command_id, *text);
+    parse_xml_i32(command_id, text);
   } else if (name == "parameter_string") {
-    parameter_string = *text;
+    parameter_string = text;
   } else if (name == "parameter_a") {
-    parse_xml_i32(parameter_a, *text);
+    parse_xml_i32(parameter_a, text);
   } else if (name == "parameter_b") {
-    parse_xml_i32(parameter_b, *text);
+    parse_xml_i32(parameter_b, text);
   } else if (name == "parameter_c") {
-    parse_xml_i32(parameter_c, *text);
+    parse_xml_i32(parameter_c, text);
   }
   return true;
 }
@@ -122,7 +122,7 @@ LcfResult<void> read_lcf_move_commands(std::vector<MoveCommand>& steps, LcfReade
   // the data.
   while (reader.position() < end && !reader.at_end()) {
     MoveCommand step;
-    if (auto read = step.read_lcf(reader); !read) return read;
+    CORVALEN_RETURN_IF_ERROR(step.read_lcf(reader));
     steps.push_back(std::move(step));
   }
   return {};

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "lcf/propagate.hpp"
 #include "lcf/record/chunk_walk.hpp"
 #include "lcf/record/field_kinds.hpp"
 #include "lcf/record/record_fields.hpp"
@@ -116,10 +117,9 @@ constexpr std::uint32_t kExecStateId = 108;
 // Four bytes little-endian at the chunk start, whatever the chunk's size;
 // the chunk loop then moves to the chunk's end.
 LcfResult<void> read_lcf_u32_le_field(std::uint32_t& field, LcfReader& reader) {
-  const auto bytes = reader.read_bytes(4);
-  if (!bytes) return std::unexpected(bytes.error());
+  CORVALEN_ASSIGN_OR_RETURN(const auto bytes, reader.read_bytes(4));
   field = 0;
-  for (std::size_t i = 0; i < 4; ++i) field |= static_cast<std::uint32_t>((*bytes)[i]) << (8 * i);
+  for (std::size_t i = 0; i < 4; ++i) field |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
   return {};
 }
 
