@@ -56,11 +56,17 @@ struct ListCount {
 // no XML element.
 struct DroppedInteger {};
 
-// A nested record or list, read by functions of its own. They take the
-// record the field belongs to: the table's Record (see nested_field).
-struct NestedField {
+// The readers of a nested record or list, given the record that holds it.
+struct NestedFieldReaders {
   LcfResult<void> (*read_lcf)(void* record, LcfReader& reader, std::int64_t size);
   LcfResult<void> (*read_xml)(void* record, XmlPullReader& reader);
+};
+
+// A nested record or list of Record, read by functions of its own (see
+// nested_field).
+template <typename Record>
+struct NestedField {
+  NestedFieldReaders readers;
 };
 
 namespace record_field_detail {
@@ -68,7 +74,7 @@ namespace record_field_detail {
 // A field of one record, whatever the record's type: what the readers
 // need, so that they are compiled once and not for every record.
 struct NestedRef {
-  NestedField field;
+  NestedFieldReaders field;
   void* record;
 };
 using FieldRef = std::variant<std::int32_t*, bool*, double*, std::string*, Bytes*, std::vector<std::int16_t>*,
@@ -99,7 +105,7 @@ class FieldMember {
   constexpr FieldMember(FlagSet Record::*member) : kind_(Kind::flag_set), flag_set_(member) {}
   constexpr FieldMember(ListCount<Record> count) : kind_(Kind::list_count), list_count_(count) {}
   constexpr FieldMember(DroppedInteger dropped) : kind_(Kind::dropped), dropped_(dropped) {}
-  constexpr FieldMember(NestedField nested) : kind_(Kind::nested), nested_(nested) {}
+  constexpr FieldMember(NestedField<Record> nested) : kind_(Kind::nested), nested_(nested) {}
 
   // The field in `record`; a list count reads as a dropped integer.
   record_field_detail::FieldRef ref(Record& record) const {
@@ -117,7 +123,7 @@ class FieldMember {
       case Kind::dropped: return DroppedInteger{};
       case Kind::nested: break;
     }
-    return record_field_detail::NestedRef{nested_, &record};
+    return record_field_detail::NestedRef{nested_.readers, &record};
   }
 
   // `visit(alternative)` with the member pointer, ListCount, DroppedInteger
@@ -159,7 +165,7 @@ class FieldMember {
     FlagSet Record::*flag_set_;
     ListCount<Record> list_count_;
     DroppedInteger dropped_;
-    NestedField nested_;
+    NestedField<Record> nested_;
   };
 };
 
@@ -207,12 +213,8 @@ LcfResult<void> read_xml_nested_typed(Nested& nested, XmlPullReader& reader) {
   return read_xml_nested_record(nested, TypeName, reader, &Nested::read_xml_field);
 }
 
-}  // namespace record_field_detail
-
-namespace record_field_detail {
-
 template <auto Member, auto ReadLcf, auto ReadXml, typename Record = MemberRecord<Member>>
-struct NestedReaders {
+struct NestedReaderFunctions {
   static LcfResult<void> read_lcf(void* record, LcfReader& reader, std::int64_t size) {
     auto& field = static_cast<Record*>(record)->*Member;
     if constexpr (std::is_member_function_pointer_v<decltype(ReadLcf)>) {
@@ -239,12 +241,12 @@ struct NestedReaders {
 // `read_lcf(field, reader)`, and `read_xml(field, reader)`: free functions,
 // or member functions of the field taking (reader, size) and (reader). The
 // member must be declared in the table's Record itself, not in a base of
-// it.
+// it (a table of another Record does not take the row).
 template <auto Member, auto ReadLcf, auto ReadXml>
-inline constexpr NestedField nested_field = {
-    &record_field_detail::NestedReaders<Member, ReadLcf, ReadXml>::read_lcf,
-    &record_field_detail::NestedReaders<Member, ReadLcf, ReadXml>::read_xml,
-};
+inline constexpr NestedField<record_field_detail::MemberRecord<Member>> nested_field = {{
+    &record_field_detail::NestedReaderFunctions<Member, ReadLcf, ReadXml>::read_lcf,
+    &record_field_detail::NestedReaderFunctions<Member, ReadLcf, ReadXml>::read_xml,
+}};
 
 // A list of records that carry their ids: the LCF list layout of
 // read_lcf_record_list with the element's `id` and `read_lcf_field`, and
@@ -313,7 +315,7 @@ void put_field(const RecordField<Record>& field, const Record& record, Out& out)
       [](std::vector<std::uint32_t> Record::*) {},
       [](FlagSet Record::*) {},
       [](DroppedInteger) {},
-      [](NestedField) {},
+      [](NestedField<Record>) {},
       [&](auto Record::*member) {
         if (always || record.*member != defaults.*member) put_value(out, id, record.*member);
       },
