@@ -4,6 +4,8 @@
 #include <array>
 
 #include "lcf/database/database.hpp"
+#include "lcf/propagate.hpp"
+#include "lcf/record/record_fields.hpp"
 
 namespace corvalen::lcf {
 namespace {
@@ -49,59 +51,73 @@ LcfResult<void> read_xml_named_texts(Record& record, std::string_view type_name,
                                      const std::array<Field, N>& fields, Parse parse) {
   return read_xml_nested_record(
       record, type_name, reader, [&](Record& target, std::string_view name, XmlPullReader& xml) -> LcfResult<bool> {
-        auto text = read_xml_text(xml);
-        if (!text) return std::unexpected(std::move(text.error()));
+        CORVALEN_ASSIGN_OR_RETURN(auto text, read_xml_text(xml));
         const auto field = std::ranges::find(fields, name, &Field::name);
-        if (field != fields.end()) parse(target, *field, *text);
+        if (field != fields.end()) parse(target, *field, text);
         return true;
       });
 }
 
 // The fields a class shares with an actor, under the same chunk ids and
-// element names.
+// element names. Chunks 71 and 73 hold the rank lists' lengths.
 template <typename Record>
-LcfResult<bool> read_lcf_shared_field(Record& record, std::int32_t id, std::int64_t size, LcfReader& reader) {
-  LcfResult<void> read;
-  switch (id) {
-    case 1: read = read_lcf_string_field(record.name, reader, size); break;
-    case 21: read = read_lcf_bool_field(record.two_weapon, reader, size); break;
-    case 22: read = read_lcf_bool_field(record.lock_equipment, reader, size); break;
-    case 23: read = read_lcf_bool_field(record.auto_battle, reader, size); break;
-    case 24: read = read_lcf_bool_field(record.super_guard, reader, size); break;
-    case 31: read = record.parameters.read_lcf(reader, size); break;
-    case 41: read = read_lcf_int_field(record.exp_base, reader, size); break;
-    case 42: read = read_lcf_int_field(record.exp_inflation, reader, size); break;
-    case 43: read = read_lcf_int_field(record.exp_correction, reader, size); break;
-    case 62: read = read_lcf_int_field(record.battler_animation, reader, size); break;
-    case 63: read = read_lcf_learnings(record.skills, reader); break;
-    case 71: read = skip_lcf_ber(reader); break;
-    case 72: read = read_lcf_bytes_field(record.state_ranks, reader, size); break;
-    case 73: read = skip_lcf_ber(reader); break;
-    case 74: read = read_lcf_bytes_field(record.attribute_ranks, reader, size); break;
-    case 80: read = read_lcf_i32_array_field(record.battle_commands, reader, size); break;
-    default: return false;
-  }
-  return lcf_field_handled(std::move(read));
-}
+constexpr RecordField<Record> kSharedFields[] = {
+    {1, "name", &Record::name},
+    {21, "two_weapon", &Record::two_weapon},
+    {22, "lock_equipment", &Record::lock_equipment},
+    {23, "auto_battle", &Record::auto_battle},
+    {24, "super_guard", &Record::super_guard},
+    {31, "parameters", nested_field<&Record::parameters, &Parameters::read_lcf, &Parameters::read_xml>},
+    {41, "exp_base", &Record::exp_base},
+    {42, "exp_inflation", &Record::exp_inflation},
+    {43, "exp_correction", &Record::exp_correction},
+    {62, "battler_animation", &Record::battler_animation},
+    {63, "skills", record_list_field<&Record::skills>},
+    {71, "", DroppedInteger{}},
+    {72, "state_ranks", &Record::state_ranks},
+    {73, "", DroppedInteger{}},
+    {74, "attribute_ranks", &Record::attribute_ranks},
+    {80, "battle_commands", &Record::battle_commands},
+};
 
-template <typename Record>
-LcfResult<bool> read_xml_shared_field(Record& record, std::string_view field, XmlPullReader& reader) {
-  if (field == "name") return read_xml_value(record.name, reader, parse_xml_string);
-  if (field == "two_weapon") return read_xml_value(record.two_weapon, reader, parse_xml_flag);
-  if (field == "lock_equipment") return read_xml_value(record.lock_equipment, reader, parse_xml_flag);
-  if (field == "auto_battle") return read_xml_value(record.auto_battle, reader, parse_xml_flag);
-  if (field == "super_guard") return read_xml_value(record.super_guard, reader, parse_xml_flag);
-  if (field == "parameters") return xml_field_handled(record.parameters.read_xml(reader));
-  if (field == "exp_base") return read_xml_value(record.exp_base, reader, parse_xml_i32);
-  if (field == "exp_inflation") return read_xml_value(record.exp_inflation, reader, parse_xml_i32);
-  if (field == "exp_correction") return read_xml_value(record.exp_correction, reader, parse_xml_i32);
-  if (field == "battler_animation") return read_xml_value(record.battler_animation, reader, parse_xml_i32);
-  if (field == "skills") return xml_field_handled(read_xml_list(record.skills, reader));
-  if (field == "state_ranks") return read_xml_value(record.state_ranks, reader, parse_xml_u8_list);
-  if (field == "attribute_ranks") return read_xml_value(record.attribute_ranks, reader, parse_xml_u8_list);
-  if (field == "battle_commands") return read_xml_value(record.battle_commands, reader, parse_xml_i32_list);
-  return false;
-}
+constexpr RecordField<Learning> kLearningFields[] = {
+    {1, "level", &Learning::level},
+    {2, "skill_id", &Learning::skill_id},
+};
+
+// Chunks 207 and 210 hold the unarmed sets' lengths.
+constexpr RecordField<Actor> kActorFields[] = {
+    {2, "title", &Actor::title},
+    {3, "character_name", &Actor::character_name},
+    {4, "character_index", &Actor::character_index},
+    {5, "transparent", &Actor::transparent},
+    {7, "initial_level", &Actor::initial_level},
+    {8, "final_level", &Actor::final_level},
+    {9, "critical_hit", &Actor::critical_hit},
+    {10, "critical_hit_chance", &Actor::critical_hit_chance},
+    {15, "face_name", &Actor::face_name},
+    {16, "face_index", &Actor::face_index},
+    {51, "initial_equipment", nested_field<&Actor::initial_equipment, &Equipment::read_lcf, &Equipment::read_xml>},
+    {56, "unarmed_animation", &Actor::unarmed_animation},
+    {57, "class_id", &Actor::class_id},
+    {59, "battle_x", &Actor::battle_x},
+    {60, "battle_y", &Actor::battle_y},
+    {66, "rename_skill", &Actor::rename_skill},
+    {67, "skill_name", &Actor::skill_name},
+    {201, "cext_actorai", &Actor::cext_actorai},
+    {202, "cext_prevent_critical", &Actor::cext_prevent_critical},
+    {203, "cext_raise_evasion", &Actor::cext_raise_evasion},
+    {204, "cext_immune_to_attribute_downshifts", &Actor::cext_immune_to_attribute_downshifts},
+    {205, "cext_ignore_evasion", &Actor::cext_ignore_evasion},
+    {206, "cext_unarmed_hit", &Actor::cext_unarmed_hit},
+    {207, "", DroppedInteger{}},
+    {208, "cext_unarmed_state_set", &Actor::cext_unarmed_state_set},
+    {209, "cext_unarmed_state_chance", &Actor::cext_unarmed_state_chance},
+    {210, "", DroppedInteger{}},
+    {211, "cext_unarmed_attribute_set", &Actor::cext_unarmed_attribute_set},
+    {212, "cext_dual_attack", &Actor::cext_dual_attack},
+    {213, "cext_attack_all", &Actor::cext_attack_all},
+};
 
 }  // namespace
 
@@ -110,7 +126,7 @@ LcfResult<void> Parameters::read_lcf(LcfReader& reader, std::int64_t size) {
   // chunk start.
   const std::int64_t curve_size = size < 0 ? size : size / static_cast<std::int64_t>(kCurves.size());
   for (const auto& curve : kCurves) {
-    if (auto read = read_lcf_i16_array_field(this->*curve.values, reader, curve_size); !read) return read;
+    CORVALEN_RETURN_IF_ERROR(read_lcf_i16_array_field(this->*curve.values, reader, curve_size));
   }
   return {};
 }
@@ -133,9 +149,8 @@ void Parameters::pad_curves(std::int32_t length) {
 LcfResult<void> Equipment::read_lcf(LcfReader& reader, std::int64_t size) {
   if (size != kEquipmentChunkSize) return {};
   for (const auto& slot : kSlots) {
-    const auto bytes = reader.read_bytes(2);
-    if (!bytes) return std::unexpected(bytes.error());
-    this->*slot.id = static_cast<std::int16_t>((*bytes)[0] | ((*bytes)[1] << 8));
+    CORVALEN_ASSIGN_OR_RETURN(const auto bytes, reader.read_bytes(2));
+    this->*slot.id = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
   }
   return {};
 }
@@ -148,107 +163,31 @@ LcfResult<void> Equipment::read_xml(XmlPullReader& reader) {
 }
 
 LcfResult<bool> Learning::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  switch (id) {
-    case 1: return lcf_field_handled(read_lcf_int_field(level, reader, size));
-    case 2: return lcf_field_handled(read_lcf_int_field(skill_id, reader, size));
-    default: return false;
-  }
+  return read_lcf_table_field(kLearningFields, *this, id, size, reader);
 }
 
-LcfResult<bool> Learning::read_xml_field(std::string_view field, XmlPullReader& reader) {
-  if (field == "level") return read_xml_value(level, reader, parse_xml_i32);
-  if (field == "skill_id") return read_xml_value(skill_id, reader, parse_xml_i32);
-  return false;
-}
-
-LcfResult<void> read_lcf_learnings(std::vector<Learning>& list, LcfReader& reader) {
-  return read_lcf_record_list(list, &Learning::id, &Learning::read_lcf_field, reader);
+LcfResult<bool> Learning::read_xml_field(std::string_view name, XmlPullReader& reader) {
+  return read_xml_table_field(kLearningFields, *this, name, reader);
 }
 
 LcfResult<bool> Actor::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  LcfResult<void> read;
-  switch (id) {
-    case 2: read = read_lcf_string_field(title, reader, size); break;
-    case 3: read = read_lcf_string_field(character_name, reader, size); break;
-    case 4: read = read_lcf_int_field(character_index, reader, size); break;
-    case 5: read = read_lcf_bool_field(transparent, reader, size); break;
-    case 7: read = read_lcf_int_field(initial_level, reader, size); break;
-    case 8: read = read_lcf_int_field(final_level, reader, size); break;
-    case 9: read = read_lcf_bool_field(critical_hit, reader, size); break;
-    case 10: read = read_lcf_int_field(critical_hit_chance, reader, size); break;
-    case 15: read = read_lcf_string_field(face_name, reader, size); break;
-    case 16: read = read_lcf_int_field(face_index, reader, size); break;
-    case 51: read = initial_equipment.read_lcf(reader, size); break;
-    case 56: read = read_lcf_int_field(unarmed_animation, reader, size); break;
-    case 57: read = read_lcf_int_field(class_id, reader, size); break;
-    case 59: read = read_lcf_int_field(battle_x, reader, size); break;
-    case 60: read = read_lcf_int_field(battle_y, reader, size); break;
-    case 66: read = read_lcf_bool_field(rename_skill, reader, size); break;
-    case 67: read = read_lcf_string_field(skill_name, reader, size); break;
-    case 201: read = read_lcf_int_field(cext_actorai, reader, size); break;
-    case 202: read = read_lcf_bool_field(cext_prevent_critical, reader, size); break;
-    case 203: read = read_lcf_bool_field(cext_raise_evasion, reader, size); break;
-    case 204: read = read_lcf_bool_field(cext_immune_to_attribute_downshifts, reader, size); break;
-    case 205: read = read_lcf_bool_field(cext_ignore_evasion, reader, size); break;
-    case 206: read = read_lcf_int_field(cext_unarmed_hit, reader, size); break;
-    case 207: read = skip_lcf_ber(reader); break;
-    case 208: read = read_lcf_flag_set_field(cext_unarmed_state_set, reader, size); break;
-    case 209: read = read_lcf_int_field(cext_unarmed_state_chance, reader, size); break;
-    case 210: read = skip_lcf_ber(reader); break;
-    case 211: read = read_lcf_flag_set_field(cext_unarmed_attribute_set, reader, size); break;
-    case 212: read = read_lcf_bool_field(cext_dual_attack, reader, size); break;
-    case 213: read = read_lcf_bool_field(cext_attack_all, reader, size); break;
-    default: return read_lcf_shared_field(*this, id, size, reader);
-  }
-  return lcf_field_handled(std::move(read));
+  CORVALEN_ASSIGN_OR_RETURN(const bool handled, read_lcf_table_field(kActorFields, *this, id, size, reader));
+  if (handled) return true;
+  return read_lcf_table_field<Actor>(kSharedFields<Actor>, *this, id, size, reader);
 }
 
-LcfResult<bool> Actor::read_xml_field(std::string_view field, XmlPullReader& reader) {
-  if (field == "title") return read_xml_value(title, reader, parse_xml_string);
-  if (field == "character_name") return read_xml_value(character_name, reader, parse_xml_string);
-  if (field == "character_index") return read_xml_value(character_index, reader, parse_xml_i32);
-  if (field == "transparent") return read_xml_value(transparent, reader, parse_xml_flag);
-  if (field == "initial_level") return read_xml_value(initial_level, reader, parse_xml_i32);
-  if (field == "final_level") return read_xml_value(final_level, reader, parse_xml_i32);
-  if (field == "critical_hit") return read_xml_value(critical_hit, reader, parse_xml_flag);
-  if (field == "critical_hit_chance") return read_xml_value(critical_hit_chance, reader, parse_xml_i32);
-  if (field == "face_name") return read_xml_value(face_name, reader, parse_xml_string);
-  if (field == "face_index") return read_xml_value(face_index, reader, parse_xml_i32);
-  if (field == "initial_equipment") return xml_field_handled(initial_equipment.read_xml(reader));
-  if (field == "unarmed_animation") return read_xml_value(unarmed_animation, reader, parse_xml_i32);
-  if (field == "class_id") return read_xml_value(class_id, reader, parse_xml_i32);
-  if (field == "battle_x") return read_xml_value(battle_x, reader, parse_xml_i32);
-  if (field == "battle_y") return read_xml_value(battle_y, reader, parse_xml_i32);
-  if (field == "rename_skill") return read_xml_value(rename_skill, reader, parse_xml_flag);
-  if (field == "skill_name") return read_xml_value(skill_name, reader, parse_xml_string);
-  if (field == "cext_actorai") return read_xml_value(cext_actorai, reader, parse_xml_i32);
-  if (field == "cext_prevent_critical") return read_xml_value(cext_prevent_critical, reader, parse_xml_flag);
-  if (field == "cext_raise_evasion") return read_xml_value(cext_raise_evasion, reader, parse_xml_flag);
-  if (field == "cext_immune_to_attribute_downshifts") {
-    return read_xml_value(cext_immune_to_attribute_downshifts, reader, parse_xml_flag);
-  }
-  if (field == "cext_ignore_evasion") return read_xml_value(cext_ignore_evasion, reader, parse_xml_flag);
-  if (field == "cext_unarmed_hit") return read_xml_value(cext_unarmed_hit, reader, parse_xml_i32);
-  if (field == "cext_unarmed_state_set") {
-    return read_xml_value(cext_unarmed_state_set, reader, parse_xml_bool_list);
-  }
-  if (field == "cext_unarmed_state_chance") {
-    return read_xml_value(cext_unarmed_state_chance, reader, parse_xml_i32);
-  }
-  if (field == "cext_unarmed_attribute_set") {
-    return read_xml_value(cext_unarmed_attribute_set, reader, parse_xml_bool_list);
-  }
-  if (field == "cext_dual_attack") return read_xml_value(cext_dual_attack, reader, parse_xml_flag);
-  if (field == "cext_attack_all") return read_xml_value(cext_attack_all, reader, parse_xml_flag);
-  return read_xml_shared_field(*this, field, reader);
+LcfResult<bool> Actor::read_xml_field(std::string_view name, XmlPullReader& reader) {
+  CORVALEN_ASSIGN_OR_RETURN(const bool handled, read_xml_table_field(kActorFields, *this, name, reader));
+  if (handled) return true;
+  return read_xml_table_field<Actor>(kSharedFields<Actor>, *this, name, reader);
 }
 
 LcfResult<bool> Class::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  return read_lcf_shared_field(*this, id, size, reader);
+  return read_lcf_table_field<Class>(kSharedFields<Class>, *this, id, size, reader);
 }
 
-LcfResult<bool> Class::read_xml_field(std::string_view field, XmlPullReader& reader) {
-  return read_xml_shared_field(*this, field, reader);
+LcfResult<bool> Class::read_xml_field(std::string_view name, XmlPullReader& reader) {
+  return read_xml_table_field<Class>(kSharedFields<Class>, *this, name, reader);
 }
 
 void apply_actor_fixups(Database& database) {

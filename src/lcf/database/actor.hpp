@@ -72,9 +72,6 @@ struct Learning {
   friend bool operator==(const Learning&, const Learning&) = default;
 };
 
-// The skills list of an actor or a class (chunk 63).
-LcfResult<void> read_lcf_learnings(std::vector<Learning>& list, LcfReader& reader);
-
 // A hero. -1 in final_level, exp_base and exp_inflation means "not given";
 // the fix-ups replace it. The cext_ fields are the engine's own extensions.
 struct Actor {

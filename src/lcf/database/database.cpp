@@ -1,135 +1,84 @@
 #include "lcf/database/database.hpp"
 
-#include <optional>
-#include <tuple>
 #include <utility>
 
+#include "lcf/propagate.hpp"
 #include "lcf/reader/data_file.hpp"
+#include "lcf/record/record_fields.hpp"
 
 namespace corvalen::lcf {
 namespace {
 
-// A table of the database: its LCF chunk id, its XML element and its member.
-// Both readers find tables here; the XML item element comes from the
-// record's XmlListItem.
-template <typename Record>
-struct TableField {
-  std::int32_t id;
-  std::string_view name;
-  std::vector<Record> Database::*member;
+constexpr RecordField<NameEntry> kNameEntryFields[] = {
+    {1, "name", &NameEntry::name},
 };
 
-constexpr std::tuple kTables{
-    TableField<Actor>{11, "actors", &Database::actors},
-    TableField<Skill>{12, "skills", &Database::skills},
-    TableField<Item>{13, "items", &Database::items},
-    TableField<Enemy>{14, "enemies", &Database::enemies},
-    TableField<Troop>{15, "troops", &Database::troops},
-    TableField<Terrain>{16, "terrains", &Database::terrains},
-    TableField<Attribute>{17, "attributes", &Database::attributes},
-    TableField<State>{18, "states", &Database::states},
-    TableField<Animation>{19, "animations", &Database::animations},
-    TableField<Chipset>{20, "chipsets", &Database::chipsets},
-    TableField<Switch>{23, "switches", &Database::switches},
-    TableField<Variable>{24, "variables", &Database::variables},
-    TableField<CommonEvent>{25, "commonevents", &Database::commonevents},
-    TableField<Class>{30, "classes", &Database::classes},
-    TableField<BattlerAnimation>{32, "battleranimations", &Database::battleranimations},
-    TableField<StringVariable>{33, "maniac_string_variables", &Database::maniac_string_variables},
+constexpr RecordField<CommonEvent> kCommonEventFields[] = {
+    {1, "name", &CommonEvent::name},
+    {11, "trigger", &CommonEvent::trigger},
+    {12, "switch_flag", &CommonEvent::switch_flag},
+    {13, "switch_id", &CommonEvent::switch_id},
+    // A length nothing keeps: chunk 22 gives its own size.
+    {21, "", DroppedInteger{}},
+    {22, "event_commands", nested_field<&CommonEvent::event_commands, read_lcf_event_commands, read_xml_event_commands>},
 };
 
-// Reads the table that `matches` picks with `read(table)`; none when no
-// table matches.
-template <typename Matches, typename Read>
-std::optional<LcfResult<bool>> read_matching_table(Matches matches, Read read) {
-  std::optional<LcfResult<bool>> result;
-  std::apply([&](const auto&... table) { ((matches(table) && (result = read(table), true)) || ...); }, kTables);
-  return result;
-}
-
-template <typename Record>
-LcfResult<void> read_lcf_table(std::vector<Record>& table, LcfReader& reader) {
-  return read_lcf_record_list(table, &Record::id, &Record::read_lcf_field, reader);
-}
+// The editor's chunks 27, 28 and 31 hold nothing the engine keeps: the
+// chunk loop passes over them like any unknown chunk.
+constexpr RecordField<Database> kDatabaseFields[] = {
+    {11, "actors", record_list_field<&Database::actors>},
+    {12, "skills", record_list_field<&Database::skills>},
+    {13, "items", record_list_field<&Database::items>},
+    {14, "enemies", record_list_field<&Database::enemies>},
+    {15, "troops", record_list_field<&Database::troops>},
+    {16, "terrains", record_list_field<&Database::terrains>},
+    {17, "attributes", record_list_field<&Database::attributes>},
+    {18, "states", record_list_field<&Database::states>},
+    {19, "animations", record_list_field<&Database::animations>},
+    {20, "chipsets", record_list_field<&Database::chipsets>},
+    {21, "terms", nested_record_field<&Database::terms, "Terms">},
+    {22, "system", nested_record_field<&Database::system, "System">},
+    {23, "switches", record_list_field<&Database::switches>},
+    {24, "variables", record_list_field<&Database::variables>},
+    {25, "commonevents", record_list_field<&Database::commonevents>},
+    {26, "version", &Database::version},
+    {29, "battlecommands", nested_record_field<&Database::battlecommands, "BattleCommands">},
+    {30, "classes", record_list_field<&Database::classes>},
+    {32, "battleranimations", record_list_field<&Database::battleranimations>},
+    {33, "maniac_string_variables", record_list_field<&Database::maniac_string_variables>},
+};
 
 }  // namespace
 
 LcfResult<bool> NameEntry::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  if (id != 1) return false;
-  return lcf_field_handled(read_lcf_string_field(name, reader, size));
+  return read_lcf_table_field(kNameEntryFields, *this, id, size, reader);
 }
 
-LcfResult<bool> NameEntry::read_xml_field(std::string_view field, XmlPullReader& reader) {
-  if (field != "name") return false;
-  return read_xml_value(name, reader, parse_xml_string);
+LcfResult<bool> NameEntry::read_xml_field(std::string_view name, XmlPullReader& reader) {
+  return read_xml_table_field(kNameEntryFields, *this, name, reader);
 }
 
 LcfResult<bool> CommonEvent::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  switch (id) {
-    case 1: return lcf_field_handled(read_lcf_string_field(name, reader, size));
-    case 11: return lcf_field_handled(read_lcf_int_field(trigger, reader, size));
-    case 12: return lcf_field_handled(read_lcf_bool_field(switch_flag, reader, size));
-    case 13: return lcf_field_handled(read_lcf_int_field(switch_id, reader, size));
-    case 21: {
-      const auto length = reader.read_ber();
-      if (!length) return std::unexpected(length.error());
-      return true;
-    }
-    case 22: return lcf_field_handled(read_lcf_event_commands(event_commands, reader, size));
-    default: return false;
-  }
+  return read_lcf_table_field(kCommonEventFields, *this, id, size, reader);
 }
 
-LcfResult<bool> CommonEvent::read_xml_field(std::string_view field, XmlPullReader& reader) {
-  if (field == "name") return read_xml_value(name, reader, parse_xml_string);
-  if (field == "trigger") return read_xml_value(trigger, reader, parse_xml_i32);
-  if (field == "switch_flag") return read_xml_value(switch_flag, reader, parse_xml_flag);
-  if (field == "switch_id") return read_xml_value(switch_id, reader, parse_xml_i32);
-  if (field == "event_commands") return xml_field_handled(read_xml_event_commands(event_commands, reader));
-  return false;
+LcfResult<bool> CommonEvent::read_xml_field(std::string_view name, XmlPullReader& reader) {
+  return read_xml_table_field(kCommonEventFields, *this, name, reader);
 }
 
 LcfResult<bool> Database::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  auto table = read_matching_table(
-      [id](const auto& table) { return table.id == id; },
-      [&](const auto& table) { return lcf_field_handled(read_lcf_table(this->*table.member, reader)); });
-  if (table) return std::move(*table);
-  switch (id) {
-    case 21: return lcf_field_handled(read_lcf_chunks(terms, &Terms::read_lcf_field, reader));
-    case 22: return lcf_field_handled(read_lcf_chunks(system, &System::read_lcf_field, reader));
-    case 29: return lcf_field_handled(read_lcf_chunks(battlecommands, &BattleCommands::read_lcf_field, reader));
-    case 26: return lcf_field_handled(read_lcf_int_field(version, reader, size));
-    // Chunks of the editor that hold nothing the engine keeps.
-    case 27:
-    case 28:
-    case 31: return true;
-    default: return false;
-  }
+  return read_lcf_table_field(kDatabaseFields, *this, id, size, reader);
 }
 
 LcfResult<bool> Database::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  auto table = read_matching_table(
-      [name](const auto& table) { return table.name == name; },
-      [&](const auto& table) { return xml_field_handled(read_xml_list(this->*table.member, reader)); });
-  if (table) return std::move(*table);
-  if (name == "terms") return xml_field_handled(read_xml_nested_record(terms, "Terms", reader, &Terms::read_xml_field));
-  if (name == "system") return xml_field_handled(system.read_xml(reader));
-  if (name == "battlecommands") {
-    return xml_field_handled(
-        read_xml_nested_record(battlecommands, "BattleCommands", reader, &BattleCommands::read_xml_field));
-  }
-  if (name == "version") return read_xml_value(version, reader, parse_xml_i32);
-  return false;
+  return read_xml_table_field(kDatabaseFields, *this, name, reader);
 }
 
 LcfResult<Database> read_ldb_from_reader(LcfReader& reader) {
-  auto header = read_lcf_header(reader, kDatabaseHeader);
-  if (!header) return std::unexpected(std::move(header.error()));
+  CORVALEN_ASSIGN_OR_RETURN(auto header, read_lcf_header(reader, kDatabaseHeader));
   Database database;
-  database.header = std::move(*header);
-  if (auto read = read_lcf_chunks(database, &Database::read_lcf_field, reader); !read) {
-    return std::unexpected(std::move(read.error()));
-  }
+  database.header = std::move(header);
+  CORVALEN_RETURN_IF_ERROR(read_lcf_chunks(database, &Database::read_lcf_field, reader));
   apply_actor_fixups(database);
   return database;
 }
@@ -144,9 +93,7 @@ LcfResult<Database> read_ldb_raw(std::span<const std::uint8_t> bytes) {
 
 LcfResult<Database> read_ldb_xml(std::span<const std::uint8_t> bytes) {
   Database database;
-  if (auto read = read_xml_file_record(bytes, "LDB", "Database", database, &Database::read_xml_field); !read) {
-    return std::unexpected(std::move(read.error()));
-  }
+  CORVALEN_RETURN_IF_ERROR(read_xml_file_record(bytes, "LDB", "Database", database, &Database::read_xml_field));
   apply_actor_fixups(database);
   return database;
 }

@@ -160,10 +160,9 @@ struct TroopPageCondition {
   std::int32_t command_id = 1;
 
   LcfResult<bool> read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader);
+  // The "flags" element holds a "TroopPageCondition_Flags" element with
+  // one child per flag named; unnamed flags keep their values.
   LcfResult<bool> read_xml_field(std::string_view name, XmlPullReader& reader);
-  // The "flags" element: a "TroopPageCondition_Flags" element with one
-  // child per flag named; unnamed flags keep their values.
-  LcfResult<void> read_xml_flags(XmlPullReader& reader);
 
   friend bool operator==(const TroopPageCondition&, const TroopPageCondition&) = default;
 };

@@ -1,288 +1,160 @@
 #include "lcf/database/skill.hpp"
 
+#include "lcf/record/record_fields.hpp"
+
 namespace corvalen::lcf {
+namespace {
+
+constexpr RecordField<BattlerAnimationItemSkill> kBattlerAnimationItemSkillFields[] = {
+    {2, "unknown02", &BattlerAnimationItemSkill::unknown02},
+    {3, "type", &BattlerAnimationItemSkill::type},
+    {4, "weapon_animation_id", &BattlerAnimationItemSkill::weapon_animation_id},
+    {5, "movement", &BattlerAnimationItemSkill::movement},
+    {6, "after_image", &BattlerAnimationItemSkill::after_image},
+    {7, "attacks", &BattlerAnimationItemSkill::attacks},
+    {8, "ranged", &BattlerAnimationItemSkill::ranged},
+    {9, "ranged_animation_id", &BattlerAnimationItemSkill::ranged_animation_id},
+    {12, "ranged_speed", &BattlerAnimationItemSkill::ranged_speed},
+    {13, "battle_animation_id", &BattlerAnimationItemSkill::battle_animation_id},
+    {14, "pose", &BattlerAnimationItemSkill::pose},
+};
+
+constexpr RecordField<Skill> kSkillFields[] = {
+    {1, "name", &Skill::name},
+    {2, "description", &Skill::description},
+    {3, "using_message1", &Skill::using_message1},
+    {4, "using_message2", &Skill::using_message2},
+    {7, "failure_message", &Skill::failure_message},
+    {8, "type", &Skill::type},
+    {9, "sp_type", &Skill::sp_type},
+    {10, "sp_percent", &Skill::sp_percent},
+    {11, "sp_cost", &Skill::sp_cost},
+    {12, "scope", &Skill::scope},
+    {13, "switch_id", &Skill::switch_id},
+    {14, "animation_id", &Skill::animation_id},
+    {16, "sound_effect", nested_record_field<&Skill::sound_effect, "Sound">},
+    {18, "occasion_field", &Skill::occasion_field},
+    {19, "occasion_battle", &Skill::occasion_battle},
+    {20, "reverse_state_effect", &Skill::reverse_state_effect},
+    {21, "physical_rate", &Skill::physical_rate},
+    {22, "magical_rate", &Skill::magical_rate},
+    {23, "variance", &Skill::variance},
+    {24, "power", &Skill::power},
+    {25, "hit", &Skill::hit},
+    {31, "affect_hp", &Skill::affect_hp},
+    {32, "affect_sp", &Skill::affect_sp},
+    {33, "affect_attack", &Skill::affect_attack},
+    {34, "affect_defense", &Skill::affect_defense},
+    {35, "affect_spirit", &Skill::affect_spirit},
+    {36, "affect_agility", &Skill::affect_agility},
+    {37, "absorb_damage", &Skill::absorb_damage},
+    {38, "ignore_defense", &Skill::ignore_defense},
+    {41, "", DroppedInteger{}},
+    {42, "state_effects", &Skill::state_effects},
+    {43, "", DroppedInteger{}},
+    {44, "attribute_effects", &Skill::attribute_effects},
+    {45, "affect_attr_defence", &Skill::affect_attr_defence},
+    {49, "battler_animation", &Skill::battler_animation},
+    {50, "battler_animation_data", record_list_field<&Skill::battler_animation_data>},
+    {201, "corvalen_battle2k3_message", &Skill::corvalen_battle2k3_message},
+    {202, "cext_ignore_reflect", &Skill::cext_ignore_reflect},
+    {203, "cext_state_hit", &Skill::cext_state_hit},
+    {204, "cext_attribute_hit", &Skill::cext_attribute_hit},
+    {205, "cext_ignore_restrict_skill", &Skill::cext_ignore_restrict_skill},
+    {206, "cext_ignore_restrict_magic", &Skill::cext_ignore_restrict_magic},
+    {207, "cext_enable_stat_absorbing", &Skill::cext_enable_stat_absorbing},
+    {208, "cext_affected_by_evade_all_physical_attacks", &Skill::cext_affected_by_evade_all_physical_attacks},
+    {209, "cext_critical_hit_chance", &Skill::cext_critical_hit_chance},
+    {210, "cext_affected_by_row_modifiers", &Skill::cext_affected_by_row_modifiers},
+    {211, "cext_hp_type", &Skill::cext_hp_type},
+    {212, "cext_hp_percent", &Skill::cext_hp_percent},
+    {213, "cext_hp_cost", &Skill::cext_hp_cost},
+};
+
+constexpr RecordField<Item> kItemFields[] = {
+    {1, "name", &Item::name},
+    {2, "description", &Item::description},
+    {3, "type", &Item::type},
+    {5, "price", &Item::price},
+    {6, "uses", &Item::uses},
+    {11, "atk_points1", &Item::atk_points1},
+    {12, "def_points1", &Item::def_points1},
+    {13, "spi_points1", &Item::spi_points1},
+    {14, "agi_points1", &Item::agi_points1},
+    {15, "two_handed", &Item::two_handed},
+    {16, "sp_cost", &Item::sp_cost},
+    {17, "hit", &Item::hit},
+    {18, "critical_hit", &Item::critical_hit},
+    {20, "animation_id", &Item::animation_id},
+    {21, "preemptive", &Item::preemptive},
+    {22, "dual_attack", &Item::dual_attack},
+    {23, "attack_all", &Item::attack_all},
+    {24, "ignore_evasion", &Item::ignore_evasion},
+    {25, "prevent_critical", &Item::prevent_critical},
+    {26, "raise_evasion", &Item::raise_evasion},
+    {27, "half_sp_cost", &Item::half_sp_cost},
+    {28, "no_terrain_damage", &Item::no_terrain_damage},
+    {29, "cursed", &Item::cursed},
+    {31, "entire_party", &Item::entire_party},
+    {32, "recover_hp_rate", &Item::recover_hp_rate},
+    {33, "recover_hp", &Item::recover_hp},
+    {34, "recover_sp_rate", &Item::recover_sp_rate},
+    {35, "recover_sp", &Item::recover_sp},
+    {37, "occasion_field1", &Item::occasion_field1},
+    {38, "ko_only", &Item::ko_only},
+    {41, "max_hp_points", &Item::max_hp_points},
+    {42, "max_sp_points", &Item::max_sp_points},
+    {43, "atk_points2", &Item::atk_points2},
+    {44, "def_points2", &Item::def_points2},
+    {45, "spi_points2", &Item::spi_points2},
+    {46, "agi_points2", &Item::agi_points2},
+    {51, "using_message", &Item::using_message},
+    {53, "skill_id", &Item::skill_id},
+    {55, "switch_id", &Item::switch_id},
+    {57, "occasion_field2", &Item::occasion_field2},
+    {58, "occasion_battle", &Item::occasion_battle},
+    {61, "", DroppedInteger{}},
+    {62, "actor_set", &Item::actor_set},
+    {63, "", DroppedInteger{}},
+    {64, "state_set", &Item::state_set},
+    {65, "", DroppedInteger{}},
+    {66, "attribute_set", &Item::attribute_set},
+    {67, "state_chance", &Item::state_chance},
+    {68, "reverse_state_effect", &Item::reverse_state_effect},
+    {69, "weapon_animation", &Item::weapon_animation},
+    {70, "animation_data", record_list_field<&Item::animation_data>},
+    {71, "use_skill", &Item::use_skill},
+    {72, "", DroppedInteger{}},
+    {73, "class_set", &Item::class_set},
+    {75, "ranged_trajectory", &Item::ranged_trajectory},
+    {76, "ranged_target", &Item::ranged_target},
+    {201, "cext_using_message", &Item::cext_using_message},
+    {202, "cext_max_count", &Item::cext_max_count},
+};
+
+}  // namespace
 LcfResult<bool> BattlerAnimationItemSkill::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  LcfResult<void> read;
-  switch (id) {
-    case 2: read = read_lcf_int_field(unknown02, reader, size); break;
-    case 3: read = read_lcf_int_field(type, reader, size); break;
-    case 4: read = read_lcf_int_field(weapon_animation_id, reader, size); break;
-    case 5: read = read_lcf_int_field(movement, reader, size); break;
-    case 6: read = read_lcf_int_field(after_image, reader, size); break;
-    case 7: read = read_lcf_int_field(attacks, reader, size); break;
-    case 8: read = read_lcf_bool_field(ranged, reader, size); break;
-    case 9: read = read_lcf_int_field(ranged_animation_id, reader, size); break;
-    case 12: read = read_lcf_int_field(ranged_speed, reader, size); break;
-    case 13: read = read_lcf_int_field(battle_animation_id, reader, size); break;
-    case 14: read = read_lcf_int_field(pose, reader, size); break;
-    default: return false;
-  }
-  return lcf_field_handled(std::move(read));
+  return read_lcf_table_field(kBattlerAnimationItemSkillFields, *this, id, size, reader);
 }
 
-LcfResult<bool> BattlerAnimationItemSkill::read_xml_field(std::string_view field, XmlPullReader& reader) {
-  if (field == "unknown02") return read_xml_value(unknown02, reader, parse_xml_i32);
-  if (field == "type") return read_xml_value(type, reader, parse_xml_i32);
-  if (field == "weapon_animation_id") return read_xml_value(weapon_animation_id, reader, parse_xml_i32);
-  if (field == "movement") return read_xml_value(movement, reader, parse_xml_i32);
-  if (field == "after_image") return read_xml_value(after_image, reader, parse_xml_i32);
-  if (field == "attacks") return read_xml_value(attacks, reader, parse_xml_i32);
-  if (field == "ranged") return read_xml_value(ranged, reader, parse_xml_flag);
-  if (field == "ranged_animation_id") return read_xml_value(ranged_animation_id, reader, parse_xml_i32);
-  if (field == "ranged_speed") return read_xml_value(ranged_speed, reader, parse_xml_i32);
-  if (field == "battle_animation_id") return read_xml_value(battle_animation_id, reader, parse_xml_i32);
-  if (field == "pose") return read_xml_value(pose, reader, parse_xml_i32);
-  return false;
-}
-
-LcfResult<void> read_lcf_battler_animation_item_skills(std::vector<BattlerAnimationItemSkill>& list,
-                                                       LcfReader& reader) {
-  return read_lcf_record_list(list, &BattlerAnimationItemSkill::id, &BattlerAnimationItemSkill::read_lcf_field,
-                              reader);
+LcfResult<bool> BattlerAnimationItemSkill::read_xml_field(std::string_view name, XmlPullReader& reader) {
+  return read_xml_table_field(kBattlerAnimationItemSkillFields, *this, name, reader);
 }
 
 LcfResult<bool> Skill::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  LcfResult<void> read;
-  switch (id) {
-    case 1: read = read_lcf_string_field(name, reader, size); break;
-    case 2: read = read_lcf_string_field(description, reader, size); break;
-    case 3: read = read_lcf_string_field(using_message1, reader, size); break;
-    case 4: read = read_lcf_string_field(using_message2, reader, size); break;
-    case 7: read = read_lcf_int_field(failure_message, reader, size); break;
-    case 8: read = read_lcf_int_field(type, reader, size); break;
-    case 9: read = read_lcf_int_field(sp_type, reader, size); break;
-    case 10: read = read_lcf_int_field(sp_percent, reader, size); break;
-    case 11: read = read_lcf_int_field(sp_cost, reader, size); break;
-    case 12: read = read_lcf_int_field(scope, reader, size); break;
-    case 13: read = read_lcf_int_field(switch_id, reader, size); break;
-    case 14: read = read_lcf_int_field(animation_id, reader, size); break;
-    case 16: read = read_lcf_sound(sound_effect, reader); break;
-    case 18: read = read_lcf_bool_field(occasion_field, reader, size); break;
-    case 19: read = read_lcf_bool_field(occasion_battle, reader, size); break;
-    case 20: read = read_lcf_bool_field(reverse_state_effect, reader, size); break;
-    case 21: read = read_lcf_int_field(physical_rate, reader, size); break;
-    case 22: read = read_lcf_int_field(magical_rate, reader, size); break;
-    case 23: read = read_lcf_int_field(variance, reader, size); break;
-    case 24: read = read_lcf_int_field(power, reader, size); break;
-    case 25: read = read_lcf_int_field(hit, reader, size); break;
-    case 31: read = read_lcf_bool_field(affect_hp, reader, size); break;
-    case 32: read = read_lcf_bool_field(affect_sp, reader, size); break;
-    case 33: read = read_lcf_bool_field(affect_attack, reader, size); break;
-    case 34: read = read_lcf_bool_field(affect_defense, reader, size); break;
-    case 35: read = read_lcf_bool_field(affect_spirit, reader, size); break;
-    case 36: read = read_lcf_bool_field(affect_agility, reader, size); break;
-    case 37: read = read_lcf_bool_field(absorb_damage, reader, size); break;
-    case 38: read = read_lcf_bool_field(ignore_defense, reader, size); break;
-    case 41: read = skip_lcf_ber(reader); break;
-    case 42: read = read_lcf_flag_set_field(state_effects, reader, size); break;
-    case 43: read = skip_lcf_ber(reader); break;
-    case 44: read = read_lcf_flag_set_field(attribute_effects, reader, size); break;
-    case 45: read = read_lcf_bool_field(affect_attr_defence, reader, size); break;
-    case 49: read = read_lcf_int_field(battler_animation, reader, size); break;
-    case 50: read = read_lcf_battler_animation_item_skills(battler_animation_data, reader); break;
-    case 201: read = read_lcf_string_field(corvalen_battle2k3_message, reader, size); break;
-    case 202: read = read_lcf_bool_field(cext_ignore_reflect, reader, size); break;
-    case 203: read = read_lcf_int_field(cext_state_hit, reader, size); break;
-    case 204: read = read_lcf_int_field(cext_attribute_hit, reader, size); break;
-    case 205: read = read_lcf_bool_field(cext_ignore_restrict_skill, reader, size); break;
-    case 206: read = read_lcf_bool_field(cext_ignore_restrict_magic, reader, size); break;
-    case 207: read = read_lcf_bool_field(cext_enable_stat_absorbing, reader, size); break;
-    case 208: read = read_lcf_bool_field(cext_affected_by_evade_all_physical_attacks, reader, size); break;
-    case 209: read = read_lcf_int_field(cext_critical_hit_chance, reader, size); break;
-    case 210: read = read_lcf_bool_field(cext_affected_by_row_modifiers, reader, size); break;
-    case 211: read = read_lcf_int_field(cext_hp_type, reader, size); break;
-    case 212: read = read_lcf_int_field(cext_hp_percent, reader, size); break;
-    case 213: read = read_lcf_int_field(cext_hp_cost, reader, size); break;
-    default: return false;
-  }
-  return lcf_field_handled(std::move(read));
+  return read_lcf_table_field(kSkillFields, *this, id, size, reader);
 }
 
-LcfResult<bool> Skill::read_xml_field(std::string_view field, XmlPullReader& reader) {
-  if (field == "name") return read_xml_value(name, reader, parse_xml_string);
-  if (field == "description") return read_xml_value(description, reader, parse_xml_string);
-  if (field == "using_message1") return read_xml_value(using_message1, reader, parse_xml_string);
-  if (field == "using_message2") return read_xml_value(using_message2, reader, parse_xml_string);
-  if (field == "failure_message") return read_xml_value(failure_message, reader, parse_xml_i32);
-  if (field == "type") return read_xml_value(type, reader, parse_xml_i32);
-  if (field == "sp_type") return read_xml_value(sp_type, reader, parse_xml_i32);
-  if (field == "sp_percent") return read_xml_value(sp_percent, reader, parse_xml_i32);
-  if (field == "sp_cost") return read_xml_value(sp_cost, reader, parse_xml_i32);
-  if (field == "scope") return read_xml_value(scope, reader, parse_xml_i32);
-  if (field == "switch_id") return read_xml_value(switch_id, reader, parse_xml_i32);
-  if (field == "animation_id") return read_xml_value(animation_id, reader, parse_xml_i32);
-  if (field == "sound_effect") return xml_field_handled(read_xml_sound(sound_effect, reader));
-  if (field == "occasion_field") return read_xml_value(occasion_field, reader, parse_xml_flag);
-  if (field == "occasion_battle") return read_xml_value(occasion_battle, reader, parse_xml_flag);
-  if (field == "reverse_state_effect") return read_xml_value(reverse_state_effect, reader, parse_xml_flag);
-  if (field == "physical_rate") return read_xml_value(physical_rate, reader, parse_xml_i32);
-  if (field == "magical_rate") return read_xml_value(magical_rate, reader, parse_xml_i32);
-  if (field == "variance") return read_xml_value(variance, reader, parse_xml_i32);
-  if (field == "power") return read_xml_value(power, reader, parse_xml_i32);
-  if (field == "hit") return read_xml_value(hit, reader, parse_xml_i32);
-  if (field == "affect_hp") return read_xml_value(affect_hp, reader, parse_xml_flag);
-  if (field == "affect_sp") return read_xml_value(affect_sp, reader, parse_xml_flag);
-  if (field == "affect_attack") return read_xml_value(affect_attack, reader, parse_xml_flag);
-  if (field == "affect_defense") return read_xml_value(affect_defense, reader, parse_xml_flag);
-  if (field == "affect_spirit") return read_xml_value(affect_spirit, reader, parse_xml_flag);
-  if (field == "affect_agility") return read_xml_value(affect_agility, reader, parse_xml_flag);
-  if (field == "absorb_damage") return read_xml_value(absorb_damage, reader, parse_xml_flag);
-  if (field == "ignore_defense") return read_xml_value(ignore_defense, reader, parse_xml_flag);
-  if (field == "state_effects") return read_xml_value(state_effects, reader, parse_xml_bool_list);
-  if (field == "attribute_effects") return read_xml_value(attribute_effects, reader, parse_xml_bool_list);
-  if (field == "affect_attr_defence") return read_xml_value(affect_attr_defence, reader, parse_xml_flag);
-  if (field == "battler_animation") return read_xml_value(battler_animation, reader, parse_xml_i32);
-  if (field == "battler_animation_data") return xml_field_handled(read_xml_list(battler_animation_data, reader));
-  if (field == "corvalen_battle2k3_message") {
-    return read_xml_value(corvalen_battle2k3_message, reader, parse_xml_string);
-  }
-  if (field == "cext_ignore_reflect") return read_xml_value(cext_ignore_reflect, reader, parse_xml_flag);
-  if (field == "cext_state_hit") return read_xml_value(cext_state_hit, reader, parse_xml_i32);
-  if (field == "cext_attribute_hit") return read_xml_value(cext_attribute_hit, reader, parse_xml_i32);
-  if (field == "cext_ignore_restrict_skill") {
-    return read_xml_value(cext_ignore_restrict_skill, reader, parse_xml_flag);
-  }
-  if (field == "cext_ignore_restrict_magic") {
-    return read_xml_value(cext_ignore_restrict_magic, reader, parse_xml_flag);
-  }
-  if (field == "cext_enable_stat_absorbing") {
-    return read_xml_value(cext_enable_stat_absorbing, reader, parse_xml_flag);
-  }
-  if (field == "cext_affected_by_evade_all_physical_attacks") {
-    return read_xml_value(cext_affected_by_evade_all_physical_attacks, reader, parse_xml_flag);
-  }
-  if (field == "cext_critical_hit_chance") return read_xml_value(cext_critical_hit_chance, reader, parse_xml_i32);
-  if (field == "cext_affected_by_row_modifiers") {
-    return read_xml_value(cext_affected_by_row_modifiers, reader, parse_xml_flag);
-  }
-  if (field == "cext_hp_type") return read_xml_value(cext_hp_type, reader, parse_xml_i32);
-  if (field == "cext_hp_percent") return read_xml_value(cext_hp_percent, reader, parse_xml_i32);
-  if (field == "cext_hp_cost") return read_xml_value(cext_hp_cost, reader, parse_xml_i32);
-  return false;
+LcfResult<bool> Skill::read_xml_field(std::string_view name, XmlPullReader& reader) {
+  return read_xml_table_field(kSkillFields, *this, name, reader);
 }
 
 LcfResult<bool> Item::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  LcfResult<void> read;
-  switch (id) {
-    case 1: read = read_lcf_string_field(name, reader, size); break;
-    case 2: read = read_lcf_string_field(description, reader, size); break;
-    case 3: read = read_lcf_int_field(type, reader, size); break;
-    case 5: read = read_lcf_int_field(price, reader, size); break;
-    case 6: read = read_lcf_int_field(uses, reader, size); break;
-    case 11: read = read_lcf_int_field(atk_points1, reader, size); break;
-    case 12: read = read_lcf_int_field(def_points1, reader, size); break;
-    case 13: read = read_lcf_int_field(spi_points1, reader, size); break;
-    case 14: read = read_lcf_int_field(agi_points1, reader, size); break;
-    case 15: read = read_lcf_bool_field(two_handed, reader, size); break;
-    case 16: read = read_lcf_int_field(sp_cost, reader, size); break;
-    case 17: read = read_lcf_int_field(hit, reader, size); break;
-    case 18: read = read_lcf_int_field(critical_hit, reader, size); break;
-    case 20: read = read_lcf_int_field(animation_id, reader, size); break;
-    case 21: read = read_lcf_bool_field(preemptive, reader, size); break;
-    case 22: read = read_lcf_bool_field(dual_attack, reader, size); break;
-    case 23: read = read_lcf_bool_field(attack_all, reader, size); break;
-    case 24: read = read_lcf_bool_field(ignore_evasion, reader, size); break;
-    case 25: read = read_lcf_bool_field(prevent_critical, reader, size); break;
-    case 26: read = read_lcf_bool_field(raise_evasion, reader, size); break;
-    case 27: read = read_lcf_bool_field(half_sp_cost, reader, size); break;
-    case 28: read = read_lcf_bool_field(no_terrain_damage, reader, size); break;
-    case 29: read = read_lcf_bool_field(cursed, reader, size); break;
-    case 31: read = read_lcf_bool_field(entire_party, reader, size); break;
-    case 32: read = read_lcf_int_field(recover_hp_rate, reader, size); break;
-    case 33: read = read_lcf_int_field(recover_hp, reader, size); break;
-    case 34: read = read_lcf_int_field(recover_sp_rate, reader, size); break;
-    case 35: read = read_lcf_int_field(recover_sp, reader, size); break;
-    case 37: read = read_lcf_bool_field(occasion_field1, reader, size); break;
-    case 38: read = read_lcf_bool_field(ko_only, reader, size); break;
-    case 41: read = read_lcf_int_field(max_hp_points, reader, size); break;
-    case 42: read = read_lcf_int_field(max_sp_points, reader, size); break;
-    case 43: read = read_lcf_int_field(atk_points2, reader, size); break;
-    case 44: read = read_lcf_int_field(def_points2, reader, size); break;
-    case 45: read = read_lcf_int_field(spi_points2, reader, size); break;
-    case 46: read = read_lcf_int_field(agi_points2, reader, size); break;
-    case 51: read = read_lcf_int_field(using_message, reader, size); break;
-    case 53: read = read_lcf_int_field(skill_id, reader, size); break;
-    case 55: read = read_lcf_int_field(switch_id, reader, size); break;
-    case 57: read = read_lcf_bool_field(occasion_field2, reader, size); break;
-    case 58: read = read_lcf_bool_field(occasion_battle, reader, size); break;
-    case 61: read = skip_lcf_ber(reader); break;
-    case 62: read = read_lcf_flag_set_field(actor_set, reader, size); break;
-    case 63: read = skip_lcf_ber(reader); break;
-    case 64: read = read_lcf_flag_set_field(state_set, reader, size); break;
-    case 65: read = skip_lcf_ber(reader); break;
-    case 66: read = read_lcf_flag_set_field(attribute_set, reader, size); break;
-    case 67: read = read_lcf_int_field(state_chance, reader, size); break;
-    case 68: read = read_lcf_bool_field(reverse_state_effect, reader, size); break;
-    case 69: read = read_lcf_int_field(weapon_animation, reader, size); break;
-    case 70: read = read_lcf_battler_animation_item_skills(animation_data, reader); break;
-    case 71: read = read_lcf_bool_field(use_skill, reader, size); break;
-    case 72: read = skip_lcf_ber(reader); break;
-    case 73: read = read_lcf_flag_set_field(class_set, reader, size); break;
-    case 75: read = read_lcf_int_field(ranged_trajectory, reader, size); break;
-    case 76: read = read_lcf_int_field(ranged_target, reader, size); break;
-    case 201: read = read_lcf_string_field(cext_using_message, reader, size); break;
-    case 202: read = read_lcf_int_field(cext_max_count, reader, size); break;
-    default: return false;
-  }
-  return lcf_field_handled(std::move(read));
+  return read_lcf_table_field(kItemFields, *this, id, size, reader);
 }
 
-LcfResult<bool> Item::read_xml_field(std::string_view field, XmlPullReader& reader) {
-  if (field == "name") return read_xml_value(name, reader, parse_xml_string);
-  if (field == "description") return read_xml_value(description, reader, parse_xml_string);
-  if (field == "type") return read_xml_value(type, reader, parse_xml_i32);
-  if (field == "price") return read_xml_value(price, reader, parse_xml_i32);
-  if (field == "uses") return read_xml_value(uses, reader, parse_xml_i32);
-  if (field == "atk_points1") return read_xml_value(atk_points1, reader, parse_xml_i32);
-  if (field == "def_points1") return read_xml_value(def_points1, reader, parse_xml_i32);
-  if (field == "spi_points1") return read_xml_value(spi_points1, reader, parse_xml_i32);
-  if (field == "agi_points1") return read_xml_value(agi_points1, reader, parse_xml_i32);
-  if (field == "two_handed") return read_xml_value(two_handed, reader, parse_xml_flag);
-  if (field == "sp_cost") return read_xml_value(sp_cost, reader, parse_xml_i32);
-  if (field == "hit") return read_xml_value(hit, reader, parse_xml_i32);
-  if (field == "critical_hit") return read_xml_value(critical_hit, reader, parse_xml_i32);
-  if (field == "animation_id") return read_xml_value(animation_id, reader, parse_xml_i32);
-  if (field == "preemptive") return read_xml_value(preemptive, reader, parse_xml_flag);
-  if (field == "dual_attack") return read_xml_value(dual_attack, reader, parse_xml_flag);
-  if (field == "attack_all") return read_xml_value(attack_all, reader, parse_xml_flag);
-  if (field == "ignore_evasion") return read_xml_value(ignore_evasion, reader, parse_xml_flag);
-  if (field == "prevent_critical") return read_xml_value(prevent_critical, reader, parse_xml_flag);
-  if (field == "raise_evasion") return read_xml_value(raise_evasion, reader, parse_xml_flag);
-  if (field == "half_sp_cost") return read_xml_value(half_sp_cost, reader, parse_xml_flag);
-  if (field == "no_terrain_damage") return read_xml_value(no_terrain_damage, reader, parse_xml_flag);
-  if (field == "cursed") return read_xml_value(cursed, reader, parse_xml_flag);
-  if (field == "entire_party") return read_xml_value(entire_party, reader, parse_xml_flag);
-  if (field == "recover_hp_rate") return read_xml_value(recover_hp_rate, reader, parse_xml_i32);
-  if (field == "recover_hp") return read_xml_value(recover_hp, reader, parse_xml_i32);
-  if (field == "recover_sp_rate") return read_xml_value(recover_sp_rate, reader, parse_xml_i32);
-  if (field == "recover_sp") return read_xml_value(recover_sp, reader, parse_xml_i32);
-  if (field == "occasion_field1") return read_xml_value(occasion_field1, reader, parse_xml_flag);
-  if (field == "ko_only") return read_xml_value(ko_only, reader, parse_xml_flag);
-  if (field == "max_hp_points") return read_xml_value(max_hp_points, reader, parse_xml_i32);
-  if (field == "max_sp_points") return read_xml_value(max_sp_points, reader, parse_xml_i32);
-  if (field == "atk_points2") return read_xml_value(atk_points2, reader, parse_xml_i32);
-  if (field == "def_points2") return read_xml_value(def_points2, reader, parse_xml_i32);
-  if (field == "spi_points2") return read_xml_value(spi_points2, reader, parse_xml_i32);
-  if (field == "agi_points2") return read_xml_value(agi_points2, reader, parse_xml_i32);
-  if (field == "using_message") return read_xml_value(using_message, reader, parse_xml_i32);
-  if (field == "skill_id") return read_xml_value(skill_id, reader, parse_xml_i32);
-  if (field == "switch_id") return read_xml_value(switch_id, reader, parse_xml_i32);
-  if (field == "occasion_field2") return read_xml_value(occasion_field2, reader, parse_xml_flag);
-  if (field == "occasion_battle") return read_xml_value(occasion_battle, reader, parse_xml_flag);
-  if (field == "actor_set") return read_xml_value(actor_set, reader, parse_xml_bool_list);
-  if (field == "state_set") return read_xml_value(state_set, reader, parse_xml_bool_list);
-  if (field == "attribute_set") return read_xml_value(attribute_set, reader, parse_xml_bool_list);
-  if (field == "state_chance") return read_xml_value(state_chance, reader, parse_xml_i32);
-  if (field == "reverse_state_effect") return read_xml_value(reverse_state_effect, reader, parse_xml_flag);
-  if (field == "weapon_animation") return read_xml_value(weapon_animation, reader, parse_xml_i32);
-  if (field == "animation_data") return xml_field_handled(read_xml_list(animation_data, reader));
-  if (field == "use_skill") return read_xml_value(use_skill, reader, parse_xml_flag);
-  if (field == "class_set") return read_xml_value(class_set, reader, parse_xml_bool_list);
-  if (field == "ranged_trajectory") return read_xml_value(ranged_trajectory, reader, parse_xml_i32);
-  if (field == "ranged_target") return read_xml_value(ranged_target, reader, parse_xml_i32);
-  if (field == "cext_using_message") return read_xml_value(cext_using_message, reader, parse_xml_string);
-  if (field == "cext_max_count") return read_xml_value(cext_max_count, reader, parse_xml_i32);
-  return false;
+LcfResult<bool> Item::read_xml_field(std::string_view name, XmlPullReader& reader) {
+  return read_xml_table_field(kItemFields, *this, name, reader);
 }
 
 }  // namespace corvalen::lcf

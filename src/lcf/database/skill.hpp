@@ -43,10 +43,6 @@ struct BattlerAnimationItemSkill {
   friend bool operator==(const BattlerAnimationItemSkill&, const BattlerAnimationItemSkill&) = default;
 };
 
-// Skill chunk 50 and Item chunk 70.
-LcfResult<void> read_lcf_battler_animation_item_skills(std::vector<BattlerAnimationItemSkill>& list,
-                                                       LcfReader& reader);
-
 // A skill. Flag sets hold one flag per state or attribute, flag i for id
 // i + 1. The cext_ fields are the engine's own extensions.
 struct Skill {

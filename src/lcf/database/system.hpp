@@ -37,9 +37,6 @@ struct TestBattler {
   friend bool operator==(const TestBattler&, const TestBattler&) = default;
 };
 
-// The battle-test party: the list layout with TestBattler elements.
-LcfResult<void> read_lcf_test_battlers(std::vector<TestBattler>& list, LcfReader& reader);
-
 template <> struct XmlListItem<TestBattler> : XmlRecordListItem<TestBattler, "TestBattler"> {};
 
 // The engine mark of an RPG Maker 2003 database; any other ldb_id is taken

@@ -1,21 +1,16 @@
 #include "lcf/database/terms.hpp"
 
-#include <algorithm>
-#include <array>
+#include <string>
+#include <type_traits>
 
+#include "lcf/record/record_fields.hpp"
 #include "lcf/xml/xml.hpp"
 
 namespace corvalen::lcf {
 namespace {
 
-struct TermField {
-  std::int32_t id;
-  std::string_view name;
-  std::string Terms::*field;
-};
-
-// Sorted by id; the gaps between ids are not terms.
-constexpr auto kTermFields = std::to_array<TermField>({
+// Every term is a text; the gaps between ids are not terms.
+constexpr RecordField<Terms> kTermFields[] = {
     {1, "encounter", &Terms::encounter},
     {2, "special_combat", &Terms::special_combat},
     {3, "escape_success", &Terms::escape_success},
@@ -169,26 +164,24 @@ constexpr auto kTermFields = std::to_array<TermField>({
     {217, "corvalen_battle2k3_special_combat_back", &Terms::corvalen_battle2k3_special_combat_back},
     {218, "corvalen_battle2k3_skill", &Terms::corvalen_battle2k3_skill},
     {219, "corvalen_battle2k3_item", &Terms::corvalen_battle2k3_item},
-});
-
-static_assert(std::ranges::is_sorted(kTermFields, {}, &TermField::id));
+};
 
 }  // namespace
 
 LcfResult<bool> Terms::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  const auto found = std::ranges::lower_bound(kTermFields, id, {}, &TermField::id);
-  if (found == kTermFields.end() || found->id != id) return false;
-  return lcf_field_handled(read_lcf_string_field(this->*found->field, reader, size));
+  return read_lcf_table_field(kTermFields, *this, id, size, reader);
 }
 
 LcfResult<bool> Terms::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  const auto found = std::ranges::find(kTermFields, name, &TermField::name);
-  if (found == kTermFields.end()) return false;
-  return read_xml_value(this->*found->field, reader, parse_xml_string);
+  return read_xml_table_field(kTermFields, *this, name, reader);
 }
 
 void for_each_term(Terms& terms, const std::function<void(std::string_view name, std::string& text)>& visit) {
-  for (const auto& field : kTermFields) visit(field.name, terms.*field.field);
+  for (const auto& field : kTermFields) {
+    field.member.visit([&](auto member) {
+      if constexpr (std::is_same_v<decltype(member), std::string Terms::*>) visit(field.name, terms.*member);
+    });
+  }
 }
 
 std::string term_or_default(std::string_view term, std::string_view fallback) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "lcf/propagate.hpp"
 #include "lcf/xml/xml.hpp"
 
 namespace corvalen::lcf {
@@ -27,7 +28,7 @@ constexpr std::size_t kTerminatorSize = 4;
 
 LcfResult<void> read_parameters(std::vector<std::int32_t>& parameters, LcfReader& reader) {
   std::int32_t count = 0;
-  if (auto read = read_lcf_ber_item(count, reader); !read) return read;
+  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(count, reader));
   parameters.clear();
   if (count <= 0) return {};
   // Every parameter takes at least one byte, so a count beyond the data is
@@ -35,7 +36,7 @@ LcfResult<void> read_parameters(std::vector<std::int32_t>& parameters, LcfReader
   parameters.reserve(std::min(static_cast<std::size_t>(count), reader.remaining()));
   for (std::int32_t i = 0; i < count && !reader.at_end(); ++i) {
     std::int32_t value = 0;
-    if (auto read = read_lcf_ber_item(value, reader); !read) return read;
+    CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(value, reader));
     parameters.push_back(value);
   }
   return {};
@@ -44,15 +45,14 @@ LcfResult<void> read_parameters(std::vector<std::int32_t>& parameters, LcfReader
 }  // namespace
 
 LcfResult<void> read_lcf_ber_item(std::int32_t& field, LcfReader& reader) {
-  const auto value = reader.read_ber();
-  if (!value) return std::unexpected(value.error());
-  field = static_cast<std::int32_t>(*value);
+  CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());
+  field = static_cast<std::int32_t>(value);
   return {};
 }
 
 LcfResult<void> read_lcf_text_item(std::string& text, LcfReader& reader) {
   std::int32_t length = 0;
-  if (auto read = read_lcf_ber_item(length, reader); !read) return read;
+  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(length, reader));
   if (length <= 0) {
     text.clear();
     return {};
@@ -71,24 +71,23 @@ void write_lcf_text_item(std::string_view text, LcfWriter& writer) {
 }
 
 LcfResult<void> EventCommand::read_lcf(LcfReader& reader) {
-  if (auto read = read_lcf_ber_item(code, reader); !read) return read;
+  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(code, reader));
   if (code == 0) return {};
-  if (auto read = read_lcf_ber_item(indent, reader); !read) return read;
-  if (auto read = read_lcf_text_item(string, reader); !read) return read;
+  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(indent, reader));
+  CORVALEN_RETURN_IF_ERROR(read_lcf_text_item(string, reader));
   return read_parameters(parameters, reader);
 }
 
 LcfResult<bool> EventCommand::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  const auto text = read_xml_text(reader);
-  if (!text) return std::unexpected(text.error());
+  CORVALEN_ASSIGN_OR_RETURN(const auto text, read_xml_text(reader));
   if (name == "code") {
-    parse_xml_i32(code, *text);
+    parse_xml_i32(code, text);
   } else if (name == "indent") {
-    parse_xml_i32(indent, *text);
+    parse_xml_i32(indent, text);
   } else if (name == "string") {
-    string = *text;
+    string = text;
   } else if (name == "parameters") {
-    parse_xml_i32_list(parameters, *text);
+    parse_xml_i32_list(parameters, text);
   }
   return true;
 }
@@ -120,7 +119,7 @@ LcfResult<void> read_lcf_event_commands(std::vector<EventCommand>& commands, Lcf
     }
     if (reader.position() >= end || reader.at_end()) return {};
     EventCommand command;
-    if (auto read = command.read_lcf(reader); !read) return read;
+    CORVALEN_RETURN_IF_ERROR(command.read_lcf(reader));
     commands.push_back(std::move(command));
   }
 }

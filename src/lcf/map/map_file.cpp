@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "lcf/propagate.hpp"
 #include "lcf/reader/data_file.hpp"
 #include "lcf/text/encoding.hpp"
 #include "lcf/text/encoding_detection.hpp"
@@ -56,20 +57,18 @@ void repair_map_names(TreeMap& tree, std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 LcfResult<Map> read_lmu_from_reader(LcfReader& reader) {
-  auto header = read_lcf_header(reader, kMapUnitHeader);
-  if (!header) return std::unexpected(std::move(header.error()));
+  CORVALEN_ASSIGN_OR_RETURN(auto header, read_lcf_header(reader, kMapUnitHeader));
   Map map;
-  map.header = std::move(*header);
-  if (auto read = read_lcf_chunks(map, &Map::read_lcf_field, reader); !read) return std::unexpected(read.error());
+  map.header = std::move(header);
+  CORVALEN_RETURN_IF_ERROR(read_lcf_chunks(map, &Map::read_lcf_field, reader));
   return map;
 }
 
 LcfResult<TreeMap> read_lmt_from_reader(LcfReader& reader) {
-  auto header = read_lcf_header(reader, kMapTreeHeader);
-  if (!header) return std::unexpected(std::move(header.error()));
+  CORVALEN_ASSIGN_OR_RETURN(auto header, read_lcf_header(reader, kMapTreeHeader));
   TreeMap tree;
-  tree.header = std::move(*header);
-  if (auto read = tree.read_lcf(reader); !read) return std::unexpected(read.error());
+  tree.header = std::move(header);
+  CORVALEN_RETURN_IF_ERROR(tree.read_lcf(reader));
   return tree;
 }
 
@@ -93,17 +92,13 @@ LcfResult<TreeMap> read_lmt_raw(std::span<const std::uint8_t> bytes) {
 
 LcfResult<Map> read_lmu_xml(std::span<const std::uint8_t> bytes) {
   Map map;
-  if (auto read = read_xml_file_record(bytes, "LMU", "Map", map, &Map::read_xml_field); !read) {
-    return std::unexpected(std::move(read.error()));
-  }
+  CORVALEN_RETURN_IF_ERROR(read_xml_file_record(bytes, "LMU", "Map", map, &Map::read_xml_field));
   return map;
 }
 
 LcfResult<TreeMap> read_lmt_xml(std::span<const std::uint8_t> bytes) {
   TreeMap tree;
-  if (auto read = read_xml_file_record(bytes, "LMT", "TreeMap", tree, &TreeMap::read_xml_field); !read) {
-    return std::unexpected(std::move(read.error()));
-  }
+  CORVALEN_RETURN_IF_ERROR(read_xml_file_record(bytes, "LMT", "TreeMap", tree, &TreeMap::read_xml_field));
   return tree;
 }
 

@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "lcf/map/event_command.hpp"
+#include "lcf/propagate.hpp"
+#include "lcf/record/chunk_walk.hpp"
+#include "lcf/record/record_fields.hpp"
 #include "lcf/xml/xml.hpp"
 
 namespace corvalen::lcf {
@@ -49,39 +52,46 @@ std::size_t carried_integers(std::int32_t command_id) {
   }
 }
 
-std::uint32_t steps_lcf_size(std::span<const MoveCommand> steps, const LcfWriter& writer) {
-  std::uint32_t size = 0;
-  for (const MoveCommand& step : steps) size += step.lcf_size(writer);
-  return size;
-}
+// The steps as a chunk body: one after another, no count, no terminator.
+struct StepsBody {
+  std::span<const MoveCommand> steps;
+
+  std::uint32_t lcf_size(const LcfWriter& writer) const {
+    std::uint32_t size = 0;
+    for (const MoveCommand& step : steps) size += step.lcf_size(writer);
+    return size;
+  }
+  void write_lcf(LcfWriter& writer) const {
+    for (const MoveCommand& step : steps) step.write_lcf(writer);
+  }
+};
 
 }  // namespace
 
 LcfResult<void> MoveCommand::read_lcf(LcfReader& reader) {
-  if (auto read = read_lcf_ber_item(command_id, reader); !read) return read;
+  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(command_id, reader));
   if (carries_text(command_id)) {
-    if (auto read = read_lcf_text_item(parameter_string, reader); !read) return read;
+    CORVALEN_RETURN_IF_ERROR(read_lcf_text_item(parameter_string, reader));
   }
   const std::array<std::int32_t*, 3> integers = {&parameter_a, &parameter_b, &parameter_c};
   for (std::size_t i = 0; i < carried_integers(command_id); ++i) {
-    if (auto read = read_lcf_ber_item(*integers[i], reader); !read) return read;
+    CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(*integers[i], reader));
   }
   return {};
 }
 
 LcfResult<bool> MoveCommand::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  const auto text = read_xml_text(reader);
-  if (!text) return std::unexpected(text.error());
+  CORVALEN_ASSIGN_OR_RETURN(const auto text, read_xml_text(reader));
   if (name == "command_id") {
-    parse_xml_i32(command_id, *text);
+    parse_xml_i32(command_id, text);
   } else if (name == "parameter_string") {
-    parameter_string = *text;
+    parameter_string = text;
   } else if (name == "parameter_a") {
-    parse_xml_i32(parameter_a, *text);
+    parse_xml_i32(parameter_a, text);
   } else if (name == "parameter_b") {
-    parse_xml_i32(parameter_b, *text);
+    parse_xml_i32(parameter_b, text);
   } else if (name == "parameter_c") {
-    parse_xml_i32(parameter_c, *text);
+    parse_xml_i32(parameter_c, text);
   }
   return true;
 }
@@ -112,7 +122,7 @@ LcfResult<void> read_lcf_move_commands(std::vector<MoveCommand>& steps, LcfReade
   // the data.
   while (reader.position() < end && !reader.at_end()) {
     MoveCommand step;
-    if (auto read = step.read_lcf(reader); !read) return read;
+    CORVALEN_RETURN_IF_ERROR(step.read_lcf(reader));
     steps.push_back(std::move(step));
   }
   return {};
@@ -122,54 +132,48 @@ LcfResult<void> read_xml_move_commands(std::vector<MoveCommand>& steps, XmlPullR
   return read_xml_list(steps, reader);
 }
 
-LcfResult<bool> MoveRoute::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  LcfResult<void> read;
-  switch (id) {
-    case kStepsLengthId: {
-      // Only a hint for the steps' length; chunk 12 gives its own size.
-      std::int32_t ignored = 0;
-      read = read_lcf_ber_item(ignored, reader);
-      break;
-    }
-    case kStepsId:
-      read = read_lcf_move_commands(move_commands, reader, size);
-      break;
-    case kRepeatId:
-      read = read_lcf_bool_field(repeat, reader, size);
-      break;
-    case kSkippableId:
-      read = read_lcf_bool_field(skippable, reader, size);
-      break;
-    default:
-      return false;
+namespace {
+
+// The steps' byte length (11) is only a hint when read, since chunk 12
+// gives its own size; it is written before the steps when there are any.
+constexpr RecordField<MoveRoute> kRouteFields[] = {
+    {kStepsLengthId, "", DroppedInteger{}},
+    {kStepsId, "move_commands", nested_field<&MoveRoute::move_commands, read_lcf_move_commands, read_xml_move_commands>},
+    {kRepeatId, "repeat", &MoveRoute::repeat},
+    {kSkippableId, "skippable", &MoveRoute::skippable},
+};
+
+template <typename Out>
+void put_route_chunks(const MoveRoute& route, Out& out) {
+  const StepsBody steps{route.move_commands};
+  if (!route.move_commands.empty()) {
+    out.integer(kStepsLengthId, static_cast<std::int32_t>(steps.lcf_size(out.writer())));
   }
-  return lcf_field_handled(std::move(read));
+  out.record(kStepsId, steps);
+  // The table's chunks 11 and 12 are read only; 21 and 22 follow.
+  out.fields(kRouteFields, route);
+  out.end();
+}
+
+}  // namespace
+
+LcfResult<bool> MoveRoute::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
+  return read_lcf_table_field(kRouteFields, *this, id, size, reader);
 }
 
 LcfResult<bool> MoveRoute::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  if (name == "move_commands") return xml_field_handled(read_xml_move_commands(move_commands, reader));
-  if (name == "repeat") return read_xml_value(repeat, reader, parse_xml_flag);
-  if (name == "skippable") return read_xml_value(skippable, reader, parse_xml_flag);
-  return false;
+  return read_xml_table_field(kRouteFields, *this, name, reader);
 }
 
 std::uint32_t MoveRoute::lcf_size(const LcfWriter& writer) const {
-  const std::uint32_t steps_size = steps_lcf_size(move_commands, writer);
-  std::uint32_t size = chunk_size(kStepsId, steps_size) + 1;  // the closing 0
-  if (!move_commands.empty()) size += int_chunk_size(kStepsLengthId, static_cast<std::int32_t>(steps_size));
-  if (!repeat) size += flag_chunk_size(kRepeatId);
-  if (skippable) size += flag_chunk_size(kSkippableId);
-  return size;
+  ChunkSizer sizer(writer);
+  put_route_chunks(*this, sizer);
+  return sizer.size();
 }
 
 void MoveRoute::write_lcf(LcfWriter& writer) const {
-  const std::uint32_t steps_size = steps_lcf_size(move_commands, writer);
-  if (!move_commands.empty()) write_int_chunk(writer, kStepsLengthId, static_cast<std::int32_t>(steps_size));
-  write_chunk_header(writer, kStepsId, steps_size);
-  for (const MoveCommand& step : move_commands) step.write_lcf(writer);
-  if (!repeat) write_flag_chunk(writer, kRepeatId, repeat);
-  if (skippable) write_flag_chunk(writer, kSkippableId, skippable);
-  writer.write_byte(0);
+  ChunkEmitter emitter(writer);
+  put_route_chunks(*this, emitter);
 }
 
 LcfResult<void> read_lcf_move_route(MoveRoute& route, LcfReader& reader) {

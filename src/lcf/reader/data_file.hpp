@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "lcf/propagate.hpp"
 #include "lcf/reader/lcf_error.hpp"
 #include "lcf/reader/lcf_reader.hpp"
 #include "lcf/xml/xml.hpp"
@@ -35,9 +36,8 @@ template <typename Body>
   requires std::invocable<Body&, LcfReader&>
 std::invoke_result_t<Body&, LcfReader&> read_lcf_file(std::span<const std::uint8_t> bytes,
                                                       std::string_view encoding_name, Body&& body) {
-  auto reader = open_lcf_reader(bytes, encoding_name);
-  if (!reader) return std::unexpected(std::move(reader.error()));
-  return std::invoke(body, *reader);
+  CORVALEN_ASSIGN_OR_RETURN(auto reader, open_lcf_reader(bytes, encoding_name));
+  return std::invoke(body, reader);
 }
 
 // The same file read with one character per byte (LcfReader::raw), before
@@ -63,7 +63,7 @@ LcfResult<void> read_xml_file_record(std::span<const std::uint8_t> bytes, std::s
                                      std::string_view record_element, Record& record,
                                      FieldReader&& field_reader) {
   XmlPullReader reader(bytes);
-  if (auto checked = expect_xml_root(reader, root); !checked) return checked;
+  CORVALEN_RETURN_IF_ERROR(expect_xml_root(reader, root));
   return read_xml_children(reader, [&](const XmlStartTag& child) -> LcfResult<bool> {
     if (child.empty || child.name != record_element) return false;
     return xml_field_handled(read_xml_record(record, reader, field_reader));

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "lcf/propagate.hpp"
 #include "lcf/text/encoding_detection.hpp"
 
 namespace corvalen::lcf {
@@ -100,11 +101,10 @@ LcfResult<std::span<const std::uint8_t>> LcfReader::read_bytes(std::uint64_t cou
 }
 
 LcfResult<FlagSet> LcfReader::read_flag_set(std::uint64_t count) {
-  const auto bytes = read_bytes(count);
-  if (!bytes) return std::unexpected(bytes.error());
-  FlagSet flags(bytes->size());
-  for (std::size_t i = 0; i < bytes->size(); ++i) {
-    if ((*bytes)[i] != 0) flags.set(i, true);
+  CORVALEN_ASSIGN_OR_RETURN(const auto bytes, read_bytes(count));
+  FlagSet flags(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != 0) flags.set(i, true);
   }
   return flags;
 }
@@ -128,9 +128,8 @@ bool LcfReader::take_element_past_end() {
 
 LcfResult<void> read_lcf_int_field(std::int32_t& field, LcfReader& reader, std::int64_t size) {
   if (size >= 1 && size <= kMaxBerBytes) {
-    const auto value = reader.read_ber();
-    if (!value) return std::unexpected(value.error());
-    field = static_cast<std::int32_t>(*value);
+    CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());
+    field = static_cast<std::int32_t>(value);
     return {};
   }
   field = 0;
@@ -144,24 +143,21 @@ LcfResult<void> read_lcf_bool_field(bool& field, LcfReader& reader, std::int64_t
     return {};
   }
   const std::size_t start = reader.position();
-  const auto value = reader.read_ber();
-  if (!value) return std::unexpected(value.error());
-  field = static_cast<std::int32_t>(*value) > 0;
+  CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());
+  field = static_cast<std::int32_t>(value) > 0;
   reader.seek(reader.chunk_end(start, size));
   return {};
 }
 
 LcfResult<void> read_lcf_string_field(std::string& field, LcfReader& reader, std::int64_t size) {
-  const auto bytes = read_chunk_bytes(reader, size);
-  if (!bytes) return std::unexpected(bytes.error());
-  field = reader.decode_text(*bytes);
+  CORVALEN_ASSIGN_OR_RETURN(const auto bytes, read_chunk_bytes(reader, size));
+  field = reader.decode_text(bytes);
   return {};
 }
 
 LcfResult<void> read_lcf_bytes_field(Bytes& field, LcfReader& reader, std::int64_t size) {
-  const auto bytes = read_chunk_bytes(reader, size);
-  if (!bytes) return std::unexpected(bytes.error());
-  field.assign(bytes->begin(), bytes->end());
+  CORVALEN_ASSIGN_OR_RETURN(const auto bytes, read_chunk_bytes(reader, size));
+  field.assign(bytes.begin(), bytes.end());
   return {};
 }
 
@@ -183,15 +179,13 @@ LcfResult<void> read_lcf_i32_array_field(std::vector<std::uint32_t>& field, LcfR
 
 LcfResult<void> read_lcf_flag_set_field(FlagSet& field, LcfReader& reader, std::int64_t size) {
   if (size < 0) return negative_size_error(reader.position(), size);
-  auto flags = reader.read_flag_set(static_cast<std::uint64_t>(size));
-  if (!flags) return std::unexpected(flags.error());
-  field = std::move(*flags);
+  CORVALEN_ASSIGN_OR_RETURN(auto flags, reader.read_flag_set(static_cast<std::uint64_t>(size)));
+  field = std::move(flags);
   return {};
 }
 
 LcfResult<void> skip_lcf_ber(LcfReader& reader) {
-  const auto value = reader.read_ber();
-  if (!value) return std::unexpected(value.error());
+  CORVALEN_RETURN_IF_ERROR(reader.read_ber());
   return {};
 }
 

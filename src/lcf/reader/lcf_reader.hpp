@@ -27,10 +27,11 @@
 #include <utility>
 #include <vector>
 
-#include "lcf/text/encoding.hpp"
+#include "lcf/limits.hpp"
+#include "lcf/propagate.hpp"
 #include "lcf/reader/flag_set.hpp"
 #include "lcf/reader/lcf_error.hpp"
-#include "lcf/limits.hpp"
+#include "lcf/text/encoding.hpp"
 
 namespace corvalen::lcf {
 
@@ -175,7 +176,7 @@ concept LcfFieldReader =
 // For field readers: a field read by one of the readers above reports
 // itself handled, or passes the error up.
 inline LcfResult<bool> lcf_field_handled(LcfResult<void> read) {
-  if (!read) return std::unexpected(std::move(read.error()));
+  CORVALEN_RETURN_IF_ERROR(std::move(read));
   return true;
 }
 
@@ -188,16 +189,12 @@ inline LcfResult<bool> lcf_field_handled(LcfResult<void> read) {
 template <typename Record, LcfFieldReader<Record> FieldReader>
 LcfResult<void> read_lcf_chunks(Record& record, FieldReader&& read_field, LcfReader& reader) {
   while (!reader.at_end()) {
-    const auto id = reader.read_ber();
-    if (!id) return std::unexpected(id.error());
-    if (*id == 0) return {};
-    const auto size = reader.read_ber();
-    if (!size) return std::unexpected(size.error());
+    CORVALEN_ASSIGN_OR_RETURN(const auto id, reader.read_ber());
+    if (id == 0) return {};
+    CORVALEN_ASSIGN_OR_RETURN(const auto size, reader.read_ber());
     const std::size_t chunk_start = reader.position();
-    const std::int64_t signed_size = static_cast<std::int32_t>(*size);
-    const LcfResult<bool> handled =
-        std::invoke(read_field, record, static_cast<std::int32_t>(*id), signed_size, reader);
-    if (!handled) return std::unexpected(handled.error());
+    const std::int64_t signed_size = static_cast<std::int32_t>(size);
+    CORVALEN_RETURN_IF_ERROR(std::invoke(read_field, record, static_cast<std::int32_t>(id), signed_size, reader));
     reader.seek(reader.chunk_end(chunk_start, signed_size));
   }
   return {};
@@ -223,17 +220,16 @@ namespace lcf_list_detail {
 template <typename Record, typename ReadElement, std::invocable MakeElement>
 LcfResult<void> read_counted_list(std::vector<Record>& list, LcfReader& reader, std::size_t min_element_bytes,
                                   MakeElement& make_element, ReadElement&& read_element) {
-  const auto count = reader.read_ber();
-  if (!count) return std::unexpected(count.error());
+  CORVALEN_ASSIGN_OR_RETURN(const auto count, reader.read_ber());
   list.clear();
-  const std::int32_t wanted = static_cast<std::int32_t>(*count);
+  const std::int32_t wanted = static_cast<std::int32_t>(count);
   if (wanted <= 0) return {};
   list.reserve(std::min({static_cast<std::size_t>(wanted), reader.remaining() / min_element_bytes,
                          limits::kListReserve}));
   for (std::int32_t i = 0; i < wanted; ++i) {
     if (reader.at_end() && !reader.take_element_past_end()) break;
     Record element = make_element();
-    if (auto read = read_element(element); !read) return read;
+    CORVALEN_RETURN_IF_ERROR(read_element(element));
     list.push_back(std::move(element));
   }
   return {};
@@ -255,9 +251,8 @@ LcfResult<void> read_lcf_record_list(std::vector<Record>& list, ElementId elemen
                                      LcfReader& reader, MakeElement make_element = {}) {
   using Id = std::remove_cvref_t<std::invoke_result_t<ElementId&, Record&>>;
   return lcf_list_detail::read_counted_list(list, reader, 2, make_element, [&](Record& element) -> LcfResult<void> {
-    const auto id = reader.read_ber();
-    if (!id) return std::unexpected(id.error());
-    std::invoke(element_id, element) = static_cast<Id>(*id);
+    CORVALEN_ASSIGN_OR_RETURN(const auto id, reader.read_ber());
+    std::invoke(element_id, element) = static_cast<Id>(id);
     if (reader.at_end()) return {};
     return read_lcf_chunks(element, read_field, reader);
   });

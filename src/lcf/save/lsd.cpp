@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "lcf/propagate.hpp"
 #include "lcf/reader/data_file.hpp"
 #include "lcf/reader/lcf_writer.hpp"
 #include "lcf/text/unicode.hpp"
@@ -18,33 +19,28 @@ std::string code_page_name(std::int32_t codepage) { return fmt::format("{}", cod
 
 LcfResult<Save> read_save_body(LcfReader& reader) {
   Save save;
-  if (auto read = save.read_lcf(reader); !read) return std::unexpected(std::move(read.error()));
+  CORVALEN_RETURN_IF_ERROR(save.read_lcf(reader));
   return save;
 }
 
 }  // namespace
 
 LcfResult<Save> read_lsd(std::span<const std::uint8_t> bytes, std::string_view encoding_name) {
-  auto reader = open_lcf_reader(bytes, encoding_name);
-  if (!reader) return std::unexpected(std::move(reader.error()));
-  if (auto header = read_lcf_header(*reader, kSaveHeader); !header) return std::unexpected(std::move(header.error()));
-  const auto body = bytes.subspan(reader->position());
-  auto first = read_save_body(*reader);
-  if (!first) return first;
-  const std::int32_t codepage = first->cext_data.codepage;
+  CORVALEN_ASSIGN_OR_RETURN(auto reader, open_lcf_reader(bytes, encoding_name));
+  CORVALEN_RETURN_IF_ERROR(read_lcf_header(reader, kSaveHeader));
+  const auto body = bytes.subspan(reader.position());
+  CORVALEN_ASSIGN_OR_RETURN(auto first, read_save_body(reader));
+  const std::int32_t codepage = first.cext_data.codepage;
   if (codepage <= 0) return first;
   // Texts of the first reading were decoded with the caller's encoding:
   // read everything again in the save's own code page.
-  auto stored = open_lcf_reader(body, code_page_name(codepage));
-  if (!stored) return std::unexpected(std::move(stored.error()));
-  return read_save_body(*stored);
+  CORVALEN_ASSIGN_OR_RETURN(auto stored, open_lcf_reader(body, code_page_name(codepage)));
+  return read_save_body(stored);
 }
 
 LcfResult<Save> read_lsd_xml(std::span<const std::uint8_t> bytes) {
   Save save;
-  if (auto read = read_xml_file_record(bytes, "LSD", "Save", save, &Save::read_xml); !read) {
-    return std::unexpected(std::move(read.error()));
-  }
+  CORVALEN_RETURN_IF_ERROR(read_xml_file_record(bytes, "LSD", "Save", save, &Save::read_xml));
   return save;
 }
 

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "lcf/save/save_chunk_walk.hpp"
+#include "lcf/record/chunk_walk.hpp"
 #include "lcf/xml/xml.hpp"
 
 namespace corvalen::lcf {
@@ -85,12 +85,12 @@ struct SectionWriter {
   void record(std::uint32_t id, std::string_view, std::string_view, const Record& record,
               WhenDefault when_default) {
     if (when_default == WhenDefault::left_out && record == Record{}) return;
-    SaveChunkEmitter(writer).record(id, record);
+    ChunkEmitter(writer).record(id, record);
   }
 
   template <typename Record>
   void list(std::uint32_t id, std::string_view, const std::vector<Record>& list) {
-    SaveChunkEmitter(writer).record_list(id, std::span(list), &Record::id);
+    ChunkEmitter(writer).record_list(id, std::span(list), &Record::id);
   }
 };
 

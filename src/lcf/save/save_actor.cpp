@@ -2,16 +2,17 @@
 
 #include <array>
 
-#include "lcf/save/save_field_table.hpp"
+#include "lcf/record/chunk_walk.hpp"
+#include "lcf/record/record_fields.hpp"
 
 namespace corvalen::lcf {
 namespace {
 
-constexpr auto kAlways = SaveWrite::always;
-constexpr auto k2003 = SaveWrite::when_changed_2003;
+constexpr auto kAlways = FieldWrite::always;
+constexpr auto k2003 = FieldWrite::when_changed_2003;
 
 // In chunk-id order, which is the writer's.
-constexpr std::array<SaveField<SaveActor>, 31> kActorFields = {{
+constexpr std::array<RecordField<SaveActor>, 31> kActorFields = {{
     {1, "name", &SaveActor::name, kAlways},
     {2, "title", &SaveActor::title, kAlways},
     {11, "sprite_name", &SaveActor::sprite_name},
@@ -27,14 +28,14 @@ constexpr std::array<SaveField<SaveActor>, 31> kActorFields = {{
     {42, "defense_mod", &SaveActor::defense_mod},
     {43, "spirit_mod", &SaveActor::spirit_mod},
     {44, "agility_mod", &SaveActor::agility_mod},
-    {51, "", SaveListCount<SaveActor>{&SaveActor::skills}, kAlways},
+    {51, "", ListCount<SaveActor>{&SaveActor::skills}, kAlways},
     {52, "skills", &SaveActor::skills, kAlways},
     {61, "equipped", &SaveActor::equipped, kAlways},
     {71, "current_hp", &SaveActor::current_hp},
     {72, "current_sp", &SaveActor::current_sp},
-    {80, "battle_commands", &SaveActor::battle_commands, SaveWrite::always_2003},
+    {80, "battle_commands", &SaveActor::battle_commands, FieldWrite::always_2003},
     // Left out while "status" is empty, whose count is then the default 0.
-    {81, "", SaveListCount<SaveActor>{&SaveActor::status}},
+    {81, "", ListCount<SaveActor>{&SaveActor::status}},
     {82, "status", &SaveActor::status, kAlways},
     {83, "changed_battle_commands", &SaveActor::changed_battle_commands},
     {90, "class_id", &SaveActor::class_id},
@@ -46,10 +47,10 @@ constexpr std::array<SaveField<SaveActor>, 31> kActorFields = {{
     {96, "battler_animation", &SaveActor::battler_animation, k2003},
 }};
 
-constexpr std::array<SaveField<SaveInventory>, 21> kInventoryFields = {{
-    {1, "", SaveListCount<SaveInventory>{&SaveInventory::party}, kAlways},
+constexpr std::array<RecordField<SaveInventory>, 21> kInventoryFields = {{
+    {1, "", ListCount<SaveInventory>{&SaveInventory::party}, kAlways},
     {2, "party", &SaveInventory::party, kAlways},
-    {11, "", SaveListCount<SaveInventory>{&SaveInventory::item_ids}, kAlways},
+    {11, "", ListCount<SaveInventory>{&SaveInventory::item_ids}, kAlways},
     {12, "item_ids", &SaveInventory::item_ids, kAlways},
     {13, "item_counts", &SaveInventory::item_counts, kAlways},
     {14, "item_usage", &SaveInventory::item_usage, kAlways},
@@ -70,7 +71,7 @@ constexpr std::array<SaveField<SaveInventory>, 21> kInventoryFields = {{
     {42, "steps", &SaveInventory::steps},
 }};
 
-constexpr std::array<SaveField<SaveTarget>, 5> kTargetFields = {{
+constexpr std::array<RecordField<SaveTarget>, 5> kTargetFields = {{
     {1, "map_id", &SaveTarget::map_id},
     {2, "map_x", &SaveTarget::map_x},
     {3, "map_y", &SaveTarget::map_y},
@@ -81,48 +82,48 @@ constexpr std::array<SaveField<SaveTarget>, 5> kTargetFields = {{
 }  // namespace
 
 LcfResult<bool> SaveActor::read_lcf_field(std::int32_t chunk_id, std::int64_t size, LcfReader& reader) {
-  return read_lcf_save_field<SaveActor>(kActorFields, *this, chunk_id, size, reader);
+  return read_lcf_table_field<SaveActor>(kActorFields, *this, chunk_id, size, reader);
 }
 
 LcfResult<bool> SaveActor::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  return read_xml_save_field<SaveActor>(kActorFields, *this, name, reader);
+  return read_xml_table_field<SaveActor>(kActorFields, *this, name, reader);
 }
 
 std::uint32_t SaveActor::lcf_size(const LcfWriter& writer) const {
-  return save_record_lcf_size<SaveActor>(kActorFields, *this, writer);
+  return table_record_lcf_size<SaveActor>(kActorFields, *this, writer);
 }
 
-void SaveActor::write_lcf(LcfWriter& writer) const { write_save_record<SaveActor>(kActorFields, *this, writer); }
+void SaveActor::write_lcf(LcfWriter& writer) const { write_table_record<SaveActor>(kActorFields, *this, writer); }
 
 LcfResult<bool> SaveInventory::read_lcf_field(std::int32_t chunk_id, std::int64_t size, LcfReader& reader) {
-  return read_lcf_save_field<SaveInventory>(kInventoryFields, *this, chunk_id, size, reader);
+  return read_lcf_table_field<SaveInventory>(kInventoryFields, *this, chunk_id, size, reader);
 }
 
 LcfResult<bool> SaveInventory::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  return read_xml_save_field<SaveInventory>(kInventoryFields, *this, name, reader);
+  return read_xml_table_field<SaveInventory>(kInventoryFields, *this, name, reader);
 }
 
 std::uint32_t SaveInventory::lcf_size(const LcfWriter& writer) const {
-  return save_record_lcf_size<SaveInventory>(kInventoryFields, *this, writer);
+  return table_record_lcf_size<SaveInventory>(kInventoryFields, *this, writer);
 }
 
 void SaveInventory::write_lcf(LcfWriter& writer) const {
-  write_save_record<SaveInventory>(kInventoryFields, *this, writer);
+  write_table_record<SaveInventory>(kInventoryFields, *this, writer);
 }
 
 LcfResult<bool> SaveTarget::read_lcf_field(std::int32_t chunk_id, std::int64_t size, LcfReader& reader) {
-  return read_lcf_save_field<SaveTarget>(kTargetFields, *this, chunk_id, size, reader);
+  return read_lcf_table_field<SaveTarget>(kTargetFields, *this, chunk_id, size, reader);
 }
 
 LcfResult<bool> SaveTarget::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  return read_xml_save_field<SaveTarget>(kTargetFields, *this, name, reader);
+  return read_xml_table_field<SaveTarget>(kTargetFields, *this, name, reader);
 }
 
 std::uint32_t SaveTarget::lcf_size(const LcfWriter& writer) const {
-  return save_record_lcf_size<SaveTarget>(kTargetFields, *this, writer);
+  return table_record_lcf_size<SaveTarget>(kTargetFields, *this, writer);
 }
 
-void SaveTarget::write_lcf(LcfWriter& writer) const { write_save_record<SaveTarget>(kTargetFields, *this, writer); }
+void SaveTarget::write_lcf(LcfWriter& writer) const { write_table_record<SaveTarget>(kTargetFields, *this, writer); }
 
 LcfResult<void> read_xml_save_actors(std::vector<SaveActor>& actors, XmlPullReader& reader) {
   return read_xml_list(actors, reader);

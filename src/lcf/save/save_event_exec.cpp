@@ -3,9 +3,9 @@
 #include <array>
 #include <span>
 
-#include "lcf/save/save_chunk_walk.hpp"
-#include "lcf/save/save_field_table.hpp"
-#include "lcf/save/save_fields.hpp"
+#include "lcf/record/chunk_walk.hpp"
+#include "lcf/record/field_kinds.hpp"
+#include "lcf/record/record_fields.hpp"
 
 namespace corvalen::lcf {
 
@@ -34,8 +34,8 @@ const std::array<std::string_view, kSaveEventExecStateRuntimeFlagCount> kSaveEve
 
 namespace {
 
-using FrameField = SaveField<SaveEventExecFrame>;
-using StateField = SaveField<SaveEventExecState>;
+using FrameField = RecordField<SaveEventExecFrame>;
+using StateField = RecordField<SaveEventExecState>;
 
 // Written between the command list (1, 2) and the branch path (21, 22).
 constexpr FrameField kFrameFields[] = {
@@ -95,13 +95,21 @@ constexpr std::uint32_t kKeyVariableId = 22;
 
 constexpr std::uint32_t kCommonEventStateId = 1;
 
+// A command list as a chunk body, with its four-zero terminator.
+struct CommandsBody {
+  std::span<const EventCommand> commands;
+
+  std::uint32_t lcf_size(const LcfWriter& writer) const { return event_commands_lcf_size(commands, writer); }
+  void write_lcf(LcfWriter& writer) const { write_lcf_event_commands(commands, writer); }
+};
+
 // Chunk 1 gives chunk 2's byte size, terminator included, and chunk 22 is
 // written even when empty; the path's length (21) only when it is not.
 template <typename Out>
 void put_frame_chunks(const SaveEventExecFrame& frame, Out& out) {
-  const std::uint32_t commands_size = event_commands_lcf_size(frame.commands, out.writer());
-  out.integer(kCommandsLengthId, static_cast<std::int32_t>(commands_size));
-  out.commands(kCommandsId, frame.commands);
+  const CommandsBody commands{frame.commands};
+  out.integer(kCommandsLengthId, static_cast<std::int32_t>(commands.lcf_size(out.writer())));
+  out.record(kCommandsId, commands);
   out.fields(kFrameFields, frame);
   if (!frame.subcommand_path.empty()) {
     out.integer(kPathLengthId, static_cast<std::int32_t>(frame.subcommand_path.size()));
@@ -140,7 +148,7 @@ LcfResult<bool> SaveEventExecFrame::read_lcf_field(std::int32_t chunk_id, std::i
     case kCommandsId: return lcf_field_handled(read_lcf_event_commands(commands, reader, size));
     case kPathId: return lcf_field_handled(read_lcf_bytes_field(subcommand_path, reader, size));
     case kRuntimeFlagsId: return lcf_field_handled(read_lcf_flags_record_field(corvalen_runtime_flags, reader, size));
-    default: return read_lcf_save_field<SaveEventExecFrame>(kFrameFields, *this, chunk_id, size, reader);
+    default: return read_lcf_table_field<SaveEventExecFrame>(kFrameFields, *this, chunk_id, size, reader);
   }
 }
 
@@ -151,17 +159,17 @@ LcfResult<bool> SaveEventExecFrame::read_xml_field(std::string_view name, XmlPul
     return xml_field_handled(read_xml_flags(reader, "SaveEventExecFrame_CExtFrameRuntime_Flags",
                                             corvalen_runtime_flags, kFrameRuntimeFlagNames));
   }
-  return read_xml_save_field<SaveEventExecFrame>(kFrameFields, *this, name, reader);
+  return read_xml_table_field<SaveEventExecFrame>(kFrameFields, *this, name, reader);
 }
 
 std::uint32_t SaveEventExecFrame::lcf_size(const LcfWriter& writer) const {
-  SaveChunkSizer sizer(writer);
+  ChunkSizer sizer(writer);
   put_frame_chunks(*this, sizer);
   return sizer.size();
 }
 
 void SaveEventExecFrame::write_lcf(LcfWriter& writer) const {
-  SaveChunkEmitter emitter(writer);
+  ChunkEmitter emitter(writer);
   put_frame_chunks(*this, emitter);
 }
 
@@ -175,7 +183,7 @@ LcfResult<bool> SaveEventExecState::read_lcf_field(std::int32_t chunk_id, std::i
     default: break;
   }
   for (const auto table : kStateTables) {
-    auto handled = read_lcf_save_field(table, *this, chunk_id, size, reader);
+    auto handled = read_lcf_table_field(table, *this, chunk_id, size, reader);
     if (!handled || *handled) return handled;
   }
   return false;
@@ -188,20 +196,20 @@ LcfResult<bool> SaveEventExecState::read_xml_field(std::string_view name, XmlPul
     return xml_field_handled(read_xml_state_runtime_flags(corvalen_runtime_flags, reader));
   }
   for (const auto table : kStateTables) {
-    auto handled = read_xml_save_field(table, *this, name, reader);
+    auto handled = read_xml_table_field(table, *this, name, reader);
     if (!handled || *handled) return handled;
   }
   return false;
 }
 
 std::uint32_t SaveEventExecState::lcf_size(const LcfWriter& writer) const {
-  SaveChunkSizer sizer(writer);
+  ChunkSizer sizer(writer);
   put_state_chunks(*this, sizer);
   return sizer.size();
 }
 
 void SaveEventExecState::write_lcf(LcfWriter& writer) const {
-  SaveChunkEmitter emitter(writer);
+  ChunkEmitter emitter(writer);
   put_state_chunks(*this, emitter);
 }
 
@@ -216,13 +224,13 @@ LcfResult<bool> SaveCommonEvent::read_xml_field(std::string_view name, XmlPullRe
 }
 
 std::uint32_t SaveCommonEvent::lcf_size(const LcfWriter& writer) const {
-  SaveChunkSizer sizer(writer);
+  ChunkSizer sizer(writer);
   put_common_event_chunks(*this, sizer);
   return sizer.size();
 }
 
 void SaveCommonEvent::write_lcf(LcfWriter& writer) const {
-  SaveChunkEmitter emitter(writer);
+  ChunkEmitter emitter(writer);
   put_common_event_chunks(*this, emitter);
 }
 

@@ -5,13 +5,13 @@
 #include <numeric>
 #include <span>
 
-#include "lcf/save/save_chunk_walk.hpp"
-#include "lcf/save/save_field_table.hpp"
+#include "lcf/record/chunk_walk.hpp"
+#include "lcf/record/record_fields.hpp"
 
 namespace corvalen::lcf {
 namespace {
 
-using Field = SaveField<SaveMapInfo>;
+using Field = RecordField<SaveMapInfo>;
 
 // In chunk-id order, which is the writer's.
 constexpr std::array<Field, 13> kFields = {{
@@ -19,8 +19,8 @@ constexpr std::array<Field, 13> kFields = {{
     {2, "position_y", &SaveMapInfo::position_y},
     {3, "encounter_steps", &SaveMapInfo::encounter_steps},
     {5, "chipset_id", &SaveMapInfo::chipset_id},
-    {21, "lower_tiles", &SaveMapInfo::lower_tiles, SaveWrite::always},
-    {22, "upper_tiles", &SaveMapInfo::upper_tiles, SaveWrite::always},
+    {21, "lower_tiles", &SaveMapInfo::lower_tiles, FieldWrite::always},
+    {22, "upper_tiles", &SaveMapInfo::upper_tiles, FieldWrite::always},
     {32, "parallax_name", &SaveMapInfo::parallax_name},
     {33, "parallax_horz", &SaveMapInfo::parallax_horz},
     {34, "parallax_vert", &SaveMapInfo::parallax_vert},
@@ -38,7 +38,15 @@ static_assert(kFields[kEventsAt - 1].id < kEventsId && kEventsId < kFields[kEven
 constexpr std::span<const Field> kFieldsBeforeEvents = std::span(kFields).first(kEventsAt);
 constexpr std::span<const Field> kFieldsAfterEvents = std::span(kFields).subspan(kEventsAt);
 
-constexpr std::array<SaveField<SavePanorama>, 2> kPanoramaFields = {{
+template <typename Out>
+void put_map_info_chunks(const SaveMapInfo& info, Out& out) {
+  out.fields(kFieldsBeforeEvents, info);
+  out.record_list(kEventsId, std::span(info.events), &SaveMapEvent::id);
+  out.fields(kFieldsAfterEvents, info);
+  out.end();
+}
+
+constexpr std::array<RecordField<SavePanorama>, 2> kPanoramaFields = {{
     {1, "pan_x", &SavePanorama::pan_x},
     {2, "pan_y", &SavePanorama::pan_y},
 }};
@@ -55,33 +63,31 @@ LcfResult<bool> SaveMapInfo::read_lcf_field(std::int32_t chunk_id, std::int64_t 
   if (chunk_id == static_cast<std::int32_t>(kEventsId)) {
     return lcf_field_handled(read_lcf_record_list(events, &SaveMapEvent::id, &SaveMapEvent::read_lcf_field, reader));
   }
-  return read_lcf_save_field<SaveMapInfo>(kFields, *this, chunk_id, size, reader);
+  return read_lcf_table_field<SaveMapInfo>(kFields, *this, chunk_id, size, reader);
 }
 
 LcfResult<bool> SaveMapInfo::read_xml_field(std::string_view name, XmlPullReader& reader) {
   if (name == "events") return xml_field_handled(read_xml_list(events, reader));
-  return read_xml_save_field<SaveMapInfo>(kFields, *this, name, reader);
+  return read_xml_table_field<SaveMapInfo>(kFields, *this, name, reader);
 }
 
 std::uint32_t SaveMapInfo::lcf_size(const LcfWriter& writer) const {
-  return save_fields_lcf_size<SaveMapInfo>(kFieldsBeforeEvents, *this, writer) +
-         chunk_size(kEventsId, record_list_lcf_size(writer, std::span(events), &SaveMapEvent::id)) +
-         save_fields_lcf_size<SaveMapInfo>(kFieldsAfterEvents, *this, writer) + 1;  // the closing 0
+  ChunkSizer sizer(writer);
+  put_map_info_chunks(*this, sizer);
+  return sizer.size();
 }
 
 void SaveMapInfo::write_lcf(LcfWriter& writer) const {
-  write_save_fields<SaveMapInfo>(kFieldsBeforeEvents, *this, writer);
-  SaveChunkEmitter(writer).record_list(kEventsId, std::span(events), &SaveMapEvent::id);
-  write_save_fields<SaveMapInfo>(kFieldsAfterEvents, *this, writer);
-  writer.write_byte(0);
+  ChunkEmitter emitter(writer);
+  put_map_info_chunks(*this, emitter);
 }
 
 LcfResult<bool> SavePanorama::read_lcf_field(std::int32_t chunk_id, std::int64_t size, LcfReader& reader) {
-  return read_lcf_save_field<SavePanorama>(kPanoramaFields, *this, chunk_id, size, reader);
+  return read_lcf_table_field<SavePanorama>(kPanoramaFields, *this, chunk_id, size, reader);
 }
 
 LcfResult<bool> SavePanorama::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  return read_xml_save_field<SavePanorama>(kPanoramaFields, *this, name, reader);
+  return read_xml_table_field<SavePanorama>(kPanoramaFields, *this, name, reader);
 }
 
 LcfResult<void> SavePanorama::read_xml(XmlPullReader& reader) {
@@ -89,11 +95,11 @@ LcfResult<void> SavePanorama::read_xml(XmlPullReader& reader) {
 }
 
 std::uint32_t SavePanorama::lcf_size(const LcfWriter& writer) const {
-  return save_record_lcf_size<SavePanorama>(kPanoramaFields, *this, writer);
+  return table_record_lcf_size<SavePanorama>(kPanoramaFields, *this, writer);
 }
 
 void SavePanorama::write_lcf(LcfWriter& writer) const {
-  write_save_record<SavePanorama>(kPanoramaFields, *this, writer);
+  write_table_record<SavePanorama>(kPanoramaFields, *this, writer);
 }
 
 }  // namespace corvalen::lcf

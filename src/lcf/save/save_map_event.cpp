@@ -3,15 +3,16 @@
 #include <array>
 #include <span>
 
-#include "lcf/save/save_chunk_walk.hpp"
-#include "lcf/save/save_field_table.hpp"
-#include "lcf/save/save_fields.hpp"
+#include "lcf/propagate.hpp"
+#include "lcf/record/chunk_walk.hpp"
+#include "lcf/record/field_kinds.hpp"
+#include "lcf/record/record_fields.hpp"
 
 namespace corvalen::lcf {
 namespace {
 
-using BaseField = SaveField<SaveMapEventBase>;
-constexpr auto kAlways = SaveWrite::always;
+using BaseField = RecordField<SaveMapEventBase>;
+constexpr auto kAlways = FieldWrite::always;
 
 // The base fields of plain kinds, in chunk-id order. The move route (41)
 // stands between the first two tables; the clone ids (202, 203) and the
@@ -75,7 +76,7 @@ constexpr std::uint32_t kRuntimeFlagsId = 204;
 
 constexpr std::array<std::string_view, 1> kEventRuntimeFlagNames = {"reserved_1"};
 
-constexpr SaveField<SavePartyLocation> kPartyFields[] = {
+constexpr RecordField<SavePartyLocation> kPartyFields[] = {
     {101, "boarding", &SavePartyLocation::boarding},
     {102, "aboard", &SavePartyLocation::aboard},
     {103, "vehicle", &SavePartyLocation::vehicle},
@@ -96,7 +97,7 @@ constexpr SaveField<SavePartyLocation> kPartyFields[] = {
     {142, "maniac_vertical_pan_speed", &SavePartyLocation::maniac_vertical_pan_speed},
 };
 
-constexpr SaveField<SaveVehicleLocation> kVehicleFields[] = {
+constexpr RecordField<SaveVehicleLocation> kVehicleFields[] = {
     {101, "vehicle", &SaveVehicleLocation::vehicle},
     {106, "remaining_ascent", &SaveVehicleLocation::remaining_ascent},
     {107, "remaining_descent", &SaveVehicleLocation::remaining_descent},
@@ -105,7 +106,7 @@ constexpr SaveField<SaveVehicleLocation> kVehicleFields[] = {
 };
 
 // The parallel interpreter's state (108) follows them.
-constexpr SaveField<SaveMapEvent> kEventFields[] = {
+constexpr RecordField<SaveMapEvent> kEventFields[] = {
     {101, "waiting_execution", &SaveMapEvent::waiting_execution},
     {102, "original_move_route_index", &SaveMapEvent::original_move_route_index},
     {103, "triggered_by_decision_key", &SaveMapEvent::triggered_by_decision_key},
@@ -116,10 +117,9 @@ constexpr std::uint32_t kExecStateId = 108;
 // Four bytes little-endian at the chunk start, whatever the chunk's size;
 // the chunk loop then moves to the chunk's end.
 LcfResult<void> read_lcf_u32_le_field(std::uint32_t& field, LcfReader& reader) {
-  const auto bytes = reader.read_bytes(4);
-  if (!bytes) return std::unexpected(bytes.error());
+  CORVALEN_ASSIGN_OR_RETURN(const auto bytes, reader.read_bytes(4));
   field = 0;
-  for (std::size_t i = 0; i < 4; ++i) field |= static_cast<std::uint32_t>((*bytes)[i]) << (8 * i);
+  for (std::size_t i = 0; i < 4; ++i) field |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
   return {};
 }
 
@@ -169,7 +169,7 @@ LcfResult<bool> SaveMapEventBase::read_lcf_field(std::int32_t chunk_id, std::int
     default: break;
   }
   for (const auto table : kBaseTables) {
-    auto handled = read_lcf_save_field(table, *this, chunk_id, size, reader);
+    auto handled = read_lcf_table_field(table, *this, chunk_id, size, reader);
     if (!handled || *handled) return handled;
   }
   return false;
@@ -184,32 +184,32 @@ LcfResult<bool> SaveMapEventBase::read_xml_field(std::string_view name, XmlPullR
                                             corvalen_runtime_flags, kEventRuntimeFlagNames));
   }
   for (const auto table : kBaseTables) {
-    auto handled = read_xml_save_field(table, *this, name, reader);
+    auto handled = read_xml_table_field(table, *this, name, reader);
     if (!handled || *handled) return handled;
   }
   return false;
 }
 
 LcfResult<bool> SavePartyLocation::read_lcf_field(std::int32_t chunk_id, std::int64_t size, LcfReader& reader) {
-  auto handled = read_lcf_save_field<SavePartyLocation>(kPartyFields, *this, chunk_id, size, reader);
+  auto handled = read_lcf_table_field<SavePartyLocation>(kPartyFields, *this, chunk_id, size, reader);
   if (!handled || *handled) return handled;
   return SaveMapEventBase::read_lcf_field(chunk_id, size, reader);
 }
 
 LcfResult<bool> SavePartyLocation::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  auto handled = read_xml_save_field<SavePartyLocation>(kPartyFields, *this, name, reader);
+  auto handled = read_xml_table_field<SavePartyLocation>(kPartyFields, *this, name, reader);
   if (!handled || *handled) return handled;
   return SaveMapEventBase::read_xml_field(name, reader);
 }
 
 std::uint32_t SavePartyLocation::lcf_size(const LcfWriter& writer) const {
-  SaveChunkSizer sizer(writer);
+  ChunkSizer sizer(writer);
   put_party_chunks(*this, sizer);
   return sizer.size();
 }
 
 void SavePartyLocation::write_lcf(LcfWriter& writer) const {
-  SaveChunkEmitter emitter(writer);
+  ChunkEmitter emitter(writer);
   put_party_chunks(*this, emitter);
 }
 
@@ -222,25 +222,25 @@ LcfResult<void> SaveVehicleLocation::read_xml(XmlPullReader& reader) {
 }
 
 LcfResult<bool> SaveVehicleLocation::read_lcf_field(std::int32_t chunk_id, std::int64_t size, LcfReader& reader) {
-  auto handled = read_lcf_save_field<SaveVehicleLocation>(kVehicleFields, *this, chunk_id, size, reader);
+  auto handled = read_lcf_table_field<SaveVehicleLocation>(kVehicleFields, *this, chunk_id, size, reader);
   if (!handled || *handled) return handled;
   return SaveMapEventBase::read_lcf_field(chunk_id, size, reader);
 }
 
 LcfResult<bool> SaveVehicleLocation::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  auto handled = read_xml_save_field<SaveVehicleLocation>(kVehicleFields, *this, name, reader);
+  auto handled = read_xml_table_field<SaveVehicleLocation>(kVehicleFields, *this, name, reader);
   if (!handled || *handled) return handled;
   return SaveMapEventBase::read_xml_field(name, reader);
 }
 
 std::uint32_t SaveVehicleLocation::lcf_size(const LcfWriter& writer) const {
-  SaveChunkSizer sizer(writer);
+  ChunkSizer sizer(writer);
   put_vehicle_chunks(*this, sizer);
   return sizer.size();
 }
 
 void SaveVehicleLocation::write_lcf(LcfWriter& writer) const {
-  SaveChunkEmitter emitter(writer);
+  ChunkEmitter emitter(writer);
   put_vehicle_chunks(*this, emitter);
 }
 
@@ -248,7 +248,7 @@ LcfResult<bool> SaveMapEvent::read_lcf_field(std::int32_t chunk_id, std::int64_t
   if (chunk_id == static_cast<std::int32_t>(kExecStateId)) {
     return lcf_field_handled(read_lcf_exec_state(parallel_event_execstate, reader));
   }
-  auto handled = read_lcf_save_field<SaveMapEvent>(kEventFields, *this, chunk_id, size, reader);
+  auto handled = read_lcf_table_field<SaveMapEvent>(kEventFields, *this, chunk_id, size, reader);
   if (!handled || *handled) return handled;
   return SaveMapEventBase::read_lcf_field(chunk_id, size, reader);
 }
@@ -257,19 +257,19 @@ LcfResult<bool> SaveMapEvent::read_xml_field(std::string_view name, XmlPullReade
   if (name == "parallel_event_execstate") {
     return xml_field_handled(read_xml_exec_state(parallel_event_execstate, reader));
   }
-  auto handled = read_xml_save_field<SaveMapEvent>(kEventFields, *this, name, reader);
+  auto handled = read_xml_table_field<SaveMapEvent>(kEventFields, *this, name, reader);
   if (!handled || *handled) return handled;
   return SaveMapEventBase::read_xml_field(name, reader);
 }
 
 std::uint32_t SaveMapEvent::lcf_size(const LcfWriter& writer) const {
-  SaveChunkSizer sizer(writer);
+  ChunkSizer sizer(writer);
   put_event_chunks(*this, sizer);
   return sizer.size();
 }
 
 void SaveMapEvent::write_lcf(LcfWriter& writer) const {
-  SaveChunkEmitter emitter(writer);
+  ChunkEmitter emitter(writer);
   put_event_chunks(*this, emitter);
 }
 

@@ -4,14 +4,15 @@
 #include <cstddef>
 #include <span>
 
-#include "lcf/save/save_field_table.hpp"
-#include "lcf/save/save_fields.hpp"
+#include "lcf/record/chunk_walk.hpp"
+#include "lcf/record/field_kinds.hpp"
+#include "lcf/record/record_fields.hpp"
 
 namespace corvalen::lcf {
 namespace {
 
-using Field = SaveField<SavePicture>;
-constexpr auto k2003 = SaveWrite::when_changed_2003;
+using Field = RecordField<SavePicture>;
+constexpr auto k2003 = FieldWrite::when_changed_2003;
 
 // In chunk-id order, which is the writer's.
 constexpr std::array<Field, 43> kFields = {{
@@ -73,34 +74,37 @@ constexpr std::array<std::string_view, kSavePictureFlagCount> kFlagNames = {
     "affected_by_tint",    "affected_by_flash",   "affected_by_shake",
 };
 
+template <typename Out>
+void put_picture_chunks(const SavePicture& picture, Out& out) {
+  out.fields(kFieldsBeforeFlags, picture);
+  if (picture.flags != kSavePictureDefaultFlags) out.flags(kFlagsId, picture.flags, kSavePictureFlags2003Only);
+  out.fields(kFieldsAfterFlags, picture);
+  out.end();
+}
+
 }  // namespace
 
 LcfResult<bool> SavePicture::read_lcf_field(std::int32_t chunk_id, std::int64_t size, LcfReader& reader) {
   if (chunk_id == static_cast<std::int32_t>(kFlagsId)) {
     return lcf_field_handled(read_lcf_flags_record_field(flags, reader, size));
   }
-  return read_lcf_save_field<SavePicture>(kFields, *this, chunk_id, size, reader);
+  return read_lcf_table_field<SavePicture>(kFields, *this, chunk_id, size, reader);
 }
 
 LcfResult<bool> SavePicture::read_xml_field(std::string_view name, XmlPullReader& reader) {
   if (name == "flags") return xml_field_handled(read_xml_flags(reader, "SavePicture_Flags", flags, kFlagNames));
-  return read_xml_save_field<SavePicture>(kFields, *this, name, reader);
+  return read_xml_table_field<SavePicture>(kFields, *this, name, reader);
 }
 
 std::uint32_t SavePicture::lcf_size(const LcfWriter& writer) const {
-  std::uint32_t size = save_fields_lcf_size<SavePicture>(kFieldsBeforeFlags, *this, writer);
-  if (flags != kSavePictureDefaultFlags) {
-    size += flags_chunk_size(writer, kFlagsId, flags, kSavePictureFlags2003Only);
-  }
-  size += save_fields_lcf_size<SavePicture>(kFieldsAfterFlags, *this, writer);
-  return size + 1;  // the closing 0
+  ChunkSizer sizer(writer);
+  put_picture_chunks(*this, sizer);
+  return sizer.size();
 }
 
 void SavePicture::write_lcf(LcfWriter& writer) const {
-  write_save_fields<SavePicture>(kFieldsBeforeFlags, *this, writer);
-  if (flags != kSavePictureDefaultFlags) write_flags_chunk(writer, kFlagsId, flags, kSavePictureFlags2003Only);
-  write_save_fields<SavePicture>(kFieldsAfterFlags, *this, writer);
-  writer.write_byte(0);
+  ChunkEmitter emitter(writer);
+  put_picture_chunks(*this, emitter);
 }
 
 }  // namespace corvalen::lcf

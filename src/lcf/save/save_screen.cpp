@@ -1,11 +1,12 @@
 #include "lcf/save/save_screen.hpp"
 
-#include "lcf/save/save_field_table.hpp"
+#include "lcf/record/chunk_walk.hpp"
+#include "lcf/record/record_fields.hpp"
 
 namespace corvalen::lcf {
 namespace {
 
-constexpr SaveField<SaveScreen> kFields[] = {
+constexpr RecordField<SaveScreen> kFields[] = {
     {1, "tint_finish_red", &SaveScreen::tint_finish_red},
     {2, "tint_finish_green", &SaveScreen::tint_finish_green},
     {3, "tint_finish_blue", &SaveScreen::tint_finish_blue},
@@ -41,17 +42,17 @@ constexpr SaveField<SaveScreen> kFields[] = {
 }  // namespace
 
 LcfResult<bool> SaveScreen::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  return read_lcf_save_field<SaveScreen>(kFields, *this, id, size, reader);
+  return read_lcf_table_field<SaveScreen>(kFields, *this, id, size, reader);
 }
 
 LcfResult<bool> SaveScreen::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  return read_xml_save_field<SaveScreen>(kFields, *this, name, reader);
+  return read_xml_table_field<SaveScreen>(kFields, *this, name, reader);
 }
 
 std::uint32_t SaveScreen::lcf_size(const LcfWriter& writer) const {
-  return save_record_lcf_size<SaveScreen>(kFields, *this, writer);
+  return table_record_lcf_size<SaveScreen>(kFields, *this, writer);
 }
 
-void SaveScreen::write_lcf(LcfWriter& writer) const { write_save_record<SaveScreen>(kFields, *this, writer); }
+void SaveScreen::write_lcf(LcfWriter& writer) const { write_table_record<SaveScreen>(kFields, *this, writer); }
 
 }  // namespace corvalen::lcf

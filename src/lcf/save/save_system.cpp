@@ -4,8 +4,9 @@
 #include <array>
 #include <span>
 
-#include "lcf/save/save_chunk_walk.hpp"
-#include "lcf/save/save_fields.hpp"
+#include "lcf/propagate.hpp"
+#include "lcf/record/chunk_walk.hpp"
+#include "lcf/record/field_kinds.hpp"
 #include "lcf/xml/xml.hpp"
 
 namespace corvalen::lcf {
@@ -100,16 +101,14 @@ SaveSystemManiacMessageHookFlags hook_flags_from_bits(const std::array<bool, kHo
 LcfResult<void> read_lcf_hook_flags(SaveSystemManiacMessageHookFlags& flags, LcfReader& reader,
                                     std::int64_t size) {
   auto bits = hook_flag_bits(flags);
-  if (auto read = read_lcf_flags_record_field(bits, reader, size); !read) return read;
+  CORVALEN_RETURN_IF_ERROR(read_lcf_flags_record_field(bits, reader, size));
   flags = hook_flags_from_bits(bits);
   return {};
 }
 
 LcfResult<void> read_xml_hook_flags(SaveSystemManiacMessageHookFlags& flags, XmlPullReader& reader) {
   auto bits = hook_flag_bits(flags);
-  if (auto read = read_xml_flags(reader, "SaveSystem_ManiacMessageHook_Flags", bits, kHookFlagNames); !read) {
-    return read;
-  }
+  CORVALEN_RETURN_IF_ERROR(read_xml_flags(reader, "SaveSystem_ManiacMessageHook_Flags", bits, kHookFlagNames));
   flags = hook_flags_from_bits(bits);
   return {};
 }
@@ -340,13 +339,13 @@ LcfResult<bool> SaveSystem::read_xml_field(std::string_view name, XmlPullReader&
 }
 
 std::uint32_t SaveSystem::lcf_size(const LcfWriter& writer) const {
-  SaveChunkSizer sizer(writer);
+  ChunkSizer sizer(writer);
   visit_chunks(*this, sizer);
   return sizer.size();
 }
 
 void SaveSystem::write_lcf(LcfWriter& writer) const {
-  SaveChunkEmitter emitter(writer);
+  ChunkEmitter emitter(writer);
   visit_chunks(*this, emitter);
 }
 

@@ -1,11 +1,12 @@
 #include "lcf/save/save_title.hpp"
 
-#include "lcf/save/save_field_table.hpp"
+#include "lcf/record/chunk_walk.hpp"
+#include "lcf/record/record_fields.hpp"
 
 namespace corvalen::lcf {
 namespace {
 
-constexpr SaveField<SaveTitle> kFields[] = {
+constexpr RecordField<SaveTitle> kFields[] = {
     {1, "timestamp", &SaveTitle::timestamp},
     {11, "hero_name", &SaveTitle::hero_name},
     {12, "hero_level", &SaveTitle::hero_level},
@@ -23,17 +24,17 @@ constexpr SaveField<SaveTitle> kFields[] = {
 }  // namespace
 
 LcfResult<bool> SaveTitle::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  return read_lcf_save_field<SaveTitle>(kFields, *this, id, size, reader);
+  return read_lcf_table_field<SaveTitle>(kFields, *this, id, size, reader);
 }
 
 LcfResult<bool> SaveTitle::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  return read_xml_save_field<SaveTitle>(kFields, *this, name, reader);
+  return read_xml_table_field<SaveTitle>(kFields, *this, name, reader);
 }
 
 std::uint32_t SaveTitle::lcf_size(const LcfWriter& writer) const {
-  return save_record_lcf_size<SaveTitle>(kFields, *this, writer);
+  return table_record_lcf_size<SaveTitle>(kFields, *this, writer);
 }
 
-void SaveTitle::write_lcf(LcfWriter& writer) const { write_save_record<SaveTitle>(kFields, *this, writer); }
+void SaveTitle::write_lcf(LcfWriter& writer) const { write_table_record<SaveTitle>(kFields, *this, writer); }
 
 }  // namespace corvalen::lcf

@@ -6,8 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "lcf/text/encoding.hpp"
 #include "lcf/limits.hpp"
+#include "lcf/propagate.hpp"
+#include "lcf/text/encoding.hpp"
 #include "lcf/text/unicode.hpp"
 
 namespace corvalen::lcf {
@@ -197,13 +198,12 @@ void restore_control_characters(std::string& text) {
 
 LcfResult<void> expect_xml_root(XmlPullReader& reader, std::string_view root_name) {
   for (;;) {
-    auto event = reader.next();
-    if (!event) return std::unexpected(std::move(event.error()));
-    if (event->kind == XmlEventKind::EndOfInput) {
+    CORVALEN_ASSIGN_OR_RETURN(auto event, reader.next());
+    if (event.kind == XmlEventKind::EndOfInput) {
       return xml_error(fmt::format("unexpected EOF waiting for root <{}>", root_name));
     }
-    if (event->kind == XmlEventKind::StartTag) {
-      const auto name = element_name(event->bytes);
+    if (event.kind == XmlEventKind::StartTag) {
+      const auto name = element_name(event.bytes);
       if (name != root_name) return xml_error(fmt::format("expected root <{}>, got <{}>", root_name, name));
       return {};
     }
@@ -212,16 +212,14 @@ LcfResult<void> expect_xml_root(XmlPullReader& reader, std::string_view root_nam
 
 LcfResult<std::optional<XmlStartTag>> next_xml_child(XmlPullReader& reader) {
   for (;;) {
-    auto event = reader.next();
-    if (!event) return std::unexpected(std::move(event.error()));
-    switch (event->kind) {
+    CORVALEN_ASSIGN_OR_RETURN(auto event, reader.next());
+    switch (event.kind) {
       case XmlEventKind::StartTag:
       case XmlEventKind::EmptyElementTag: {
-        XmlStartTag tag{map_xml_tag_prefix(element_name(event->bytes)), std::nullopt,
-                        event->kind == XmlEventKind::EmptyElementTag};
-        auto id = read_xml_id_attribute(std::move(event->attributes));
-        if (!id) return std::unexpected(std::move(id.error()));
-        tag.id = *id;
+        XmlStartTag tag{map_xml_tag_prefix(element_name(event.bytes)), std::nullopt,
+                        event.kind == XmlEventKind::EmptyElementTag};
+        CORVALEN_ASSIGN_OR_RETURN(auto id, read_xml_id_attribute(std::move(event.attributes)));
+        tag.id = id;
         return tag;
       }
       case XmlEventKind::EndTag:
@@ -236,11 +234,10 @@ LcfResult<std::optional<XmlStartTag>> next_xml_child(XmlPullReader& reader) {
 LcfResult<void> skip_xml_element(XmlPullReader& reader) {
   std::size_t depth = 0;
   for (;;) {
-    auto event = reader.next();
-    if (!event) return std::unexpected(std::move(event.error()));
-    if (event->kind == XmlEventKind::EndOfInput) return {};
-    if (event->kind == XmlEventKind::StartTag) ++depth;
-    if (event->kind == XmlEventKind::EndTag) {
+    CORVALEN_ASSIGN_OR_RETURN(auto event, reader.next());
+    if (event.kind == XmlEventKind::EndOfInput) return {};
+    if (event.kind == XmlEventKind::StartTag) ++depth;
+    if (event.kind == XmlEventKind::EndTag) {
       if (depth == 0) return {};
       --depth;
     }
@@ -251,21 +248,20 @@ LcfResult<std::string> read_xml_text(XmlPullReader& reader) {
   std::string text;
   std::size_t depth = 0;
   for (;;) {
-    auto event = reader.next();
-    if (!event) return std::unexpected(std::move(event.error()));
-    switch (event->kind) {
+    CORVALEN_ASSIGN_OR_RETURN(auto event, reader.next());
+    switch (event.kind) {
       case XmlEventKind::Text:
       case XmlEventKind::CData:
-        if (auto error = check_text_utf8(event->bytes)) return std::unexpected(std::move(*error));
-        text += event->bytes;
+        if (auto error = check_text_utf8(event.bytes)) return std::unexpected(std::move(*error));
+        text += event.bytes;
         break;
       case XmlEventKind::Reference:
-        if (auto error = check_text_utf8(event->bytes)) return std::unexpected(std::move(*error));
-        if (const auto character = resolve_reference(event->bytes)) {
+        if (auto error = check_text_utf8(event.bytes)) return std::unexpected(std::move(*error));
+        if (const auto character = resolve_reference(event.bytes)) {
           append_utf8(text, *character);
         } else {
           text += '&';
-          text += event->bytes;
+          text += event.bytes;
           text += ';';
         }
         break;
@@ -299,11 +295,10 @@ std::string map_xml_tag_prefix(std::string_view name) {
 
 LcfResult<std::optional<std::int32_t>> read_xml_id_attribute(XmlAttributeList attributes) {
   for (;;) {
-    auto attribute = attributes.next();
-    if (!attribute) return std::unexpected(std::move(attribute.error()));
-    if (!*attribute) return std::optional<std::int32_t>();
-    if ((*attribute)->name != "id") continue;
-    const auto value = (*attribute)->value;
+    CORVALEN_ASSIGN_OR_RETURN(auto attribute, attributes.next());
+    if (!attribute) return std::optional<std::int32_t>();
+    if (attribute->name != "id") continue;
+    const auto value = attribute->value;
     if (auto error = utf8_error(value)) return xml_error(std::move(*error));
     if (const auto id = parse_decimal<std::int32_t>(value)) return id;
   }
@@ -358,10 +353,9 @@ LcfResult<void> read_xml_flags(XmlPullReader& reader, std::string_view flags_ele
                                std::span<bool> flags, std::span<const std::string_view> names) {
   const auto read_flag = [&](const XmlStartTag& flag) -> LcfResult<bool> {
     if (flag.empty) return false;
-    auto text = read_xml_text(reader);
-    if (!text) return std::unexpected(std::move(text.error()));
+    CORVALEN_ASSIGN_OR_RETURN(auto text, read_xml_text(reader));
     const auto index = static_cast<std::size_t>(std::ranges::find(names, flag.name) - names.begin());
-    if (index < names.size() && index < flags.size()) parse_xml_flag(flags[index], *text);
+    if (index < names.size() && index < flags.size()) parse_xml_flag(flags[index], text);
     return true;
   };
   return read_xml_children(reader, [&](const XmlStartTag& element) -> LcfResult<bool> {
@@ -376,9 +370,8 @@ LcfResult<void> read_xml_indexed_strings(std::vector<std::string>& texts, XmlPul
     if (item.name != "item") return false;
     std::string text;
     if (!item.empty) {
-      auto read = read_xml_text(reader);
-      if (!read) return std::unexpected(std::move(read.error()));
-      text = std::move(*read);
+      CORVALEN_ASSIGN_OR_RETURN(auto read, read_xml_text(reader));
+      text = std::move(read);
     }
     if (item.id && *item.id > 0 && static_cast<std::size_t>(*item.id) <= limits::kMaxIndexedStrings) {
       const auto position = static_cast<std::size_t>(*item.id);

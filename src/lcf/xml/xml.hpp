@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "lcf/propagate.hpp"
 #include "lcf/reader/flag_set.hpp"
 #include "lcf/reader/lcf_error.hpp"
 #include "lcf/xml/xml_pull_reader.hpp"
@@ -104,7 +105,7 @@ void parse_xml_u32_list(std::vector<std::uint32_t>& field, std::string_view text
 // For field readers: a field read by one of the readers below reports
 // itself handled, or passes the error up.
 inline LcfResult<bool> xml_field_handled(LcfResult<void> read) {
-  if (!read) return std::unexpected(std::move(read.error()));
+  CORVALEN_RETURN_IF_ERROR(std::move(read));
   return true;
 }
 
@@ -113,9 +114,8 @@ inline LcfResult<bool> xml_field_handled(LcfResult<void> read) {
 template <typename Field>
 LcfResult<bool> read_xml_value(Field& field, XmlPullReader& reader,
                                void (*parse)(Field&, std::string_view)) {
-  auto text = read_xml_text(reader);
-  if (!text) return std::unexpected(std::move(text.error()));
-  parse(field, *text);
+  CORVALEN_ASSIGN_OR_RETURN(auto text, read_xml_text(reader));
+  parse(field, text);
   return true;
 }
 
@@ -126,13 +126,11 @@ LcfResult<bool> read_xml_value(Field& field, XmlPullReader& reader,
 template <typename OnChild>
 LcfResult<void> read_xml_children(XmlPullReader& reader, OnChild&& on_child) {
   for (;;) {
-    auto child = next_xml_child(reader);
-    if (!child) return std::unexpected(std::move(child.error()));
-    if (!*child) return {};
-    const LcfResult<bool> handled = on_child(std::as_const(**child));
-    if (!handled) return std::unexpected(handled.error());
-    if (!*handled && !(*child)->empty) {
-      if (auto skipped = skip_xml_element(reader); !skipped) return skipped;
+    CORVALEN_ASSIGN_OR_RETURN(auto child, next_xml_child(reader));
+    if (!child) return {};
+    CORVALEN_ASSIGN_OR_RETURN(const bool handled, on_child(std::as_const(*child)));
+    if (!handled && !child->empty) {
+      CORVALEN_RETURN_IF_ERROR(skip_xml_element(reader));
     }
   }
 }
@@ -212,9 +210,7 @@ LcfResult<void> read_xml_list(std::vector<Item>& list, XmlPullReader& reader) {
     Item item = Traits::make_default();
     if (child.id) Traits::set_id(item, *child.id);
     if (!child.empty) {
-      if (auto read = read_xml_record(item, reader, Traits::read_field); !read) {
-        return std::unexpected(std::move(read.error()));
-      }
+      CORVALEN_RETURN_IF_ERROR(read_xml_record(item, reader, Traits::read_field));
     }
     list.push_back(std::move(item));
     return true;

@@ -1,14 +1,14 @@
-// One walk over a save record's chunks serves both its size function and
-// its writer: the record lists the chunks it writes once, as calls on an
-// output, and is walked with a SaveChunkSizer (which adds up the bytes) or
-// a SaveChunkEmitter (which appends them). Both have the same calls and
+// One walk over a record's chunks serves both its size function and its
+// writer: the record lists the chunks it writes once, as calls on an
+// output, and is walked with a ChunkSizer (which adds up the bytes) or a
+// ChunkEmitter (which appends them). Both have the same calls and
 // each call of the sizer counts exactly what the emitter's appends, so a
 // record's size cannot drift from its bytes as fields are added.
 //
 //   template <typename Out> void put_chunks(const Record& r, Out& out) {
 //     out.integer(1, r.value);
 //     if (r.name != "") out.text(2, r.name);
-//     out.fields(kPlainFields, r);  // a SaveField table's chunks
+//     out.fields(kPlainFields, r);  // a RecordField table's chunks
 //     out.end();
 //   }
 #pragma once
@@ -19,17 +19,17 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
-#include "lcf/map/event_command.hpp"
 #include "lcf/reader/flag_set.hpp"
 #include "lcf/reader/lcf_writer.hpp"
-#include "lcf/save/save_field_table.hpp"
-#include "lcf/save/save_fields.hpp"
+#include "lcf/record/field_kinds.hpp"
+#include "lcf/record/record_fields.hpp"
 
 namespace corvalen::lcf {
 
-// A record with the size and writer pair of every nested save record.
+// A record with the size and writer pair of every nested written record.
 template <typename Record>
 concept LcfWritableRecord = requires(const Record& record, LcfWriter& writer) {
   { record.lcf_size(std::as_const(writer)) } -> std::same_as<std::uint32_t>;
@@ -46,9 +46,17 @@ std::uint32_t record_list_lcf_size(const LcfWriter& writer, std::span<const Reco
   return size;
 }
 
-class SaveChunkSizer {
+// The same without element ids: BER count, then per element its record.
+template <typename Record>
+std::uint32_t unnumbered_record_list_lcf_size(const LcfWriter& writer, std::span<const Record> list) {
+  std::uint32_t size = ber_length(static_cast<std::uint32_t>(list.size()));
+  for (const Record& element : list) size += element.lcf_size(writer);
+  return size;
+}
+
+class ChunkSizer {
  public:
-  explicit SaveChunkSizer(const LcfWriter& writer) : writer_(writer) {}
+  explicit ChunkSizer(const LcfWriter& writer) : writer_(writer) {}
 
   void integer(std::uint32_t id, std::int32_t value) { size_ += int_chunk_size(id, value); }
   void flag(std::uint32_t id, bool) { size_ += flag_chunk_size(id); }
@@ -58,6 +66,7 @@ class SaveChunkSizer {
   void u32_le(std::uint32_t id, std::uint32_t) { size_ += chunk_size(id, 4); }
   void text(std::uint32_t id, std::string_view text) { size_ += text_chunk_size(writer_, id, text); }
   void bytes(std::uint32_t id, std::span<const std::uint8_t> bytes) { size_ += bytes_chunk_size(id, bytes); }
+  void i16_array(std::uint32_t id, std::span<const std::int16_t> values) { size_ += i16_array_chunk_size(id, values); }
   void i32_array(std::uint32_t id, std::span<const std::int32_t> values) { size_ += i32_array_chunk_size(id, values); }
   void flag_list(std::uint32_t id, const FlagSet& flags) { size_ += flag_list_chunk_size(id, flags); }
   void sparse_text_list(std::uint32_t id, std::span<const std::string> texts) {
@@ -66,15 +75,11 @@ class SaveChunkSizer {
   void flags(std::uint32_t id, std::span<const bool> flags, std::span<const bool> only_2003) {
     size_ += flags_chunk_size(writer_, id, flags, only_2003);
   }
-  // A command list with its four-zero terminator.
-  void commands(std::uint32_t id, std::span<const EventCommand> commands) {
-    size_ += chunk_size(id, event_commands_lcf_size(commands, writer_));
-  }
   // The chunks of a table's fields that the writer emits.
-  // `table` is any range of SaveField<Record>.
+  // `table` is any range of RecordField<Record>.
   template <typename Record, typename Table>
   void fields(const Table& table, const Record& record) {
-    size_ += save_fields_lcf_size<Record>(table, record, writer_);
+    put_fields<Record>(table, record, *this);
   }
   template <LcfWritableRecord Record>
   void record(std::uint32_t id, const Record& record) {
@@ -83,6 +88,10 @@ class SaveChunkSizer {
   template <LcfWritableRecord Record, typename ElementId>
   void record_list(std::uint32_t id, std::span<const Record> list, ElementId element_id) {
     size_ += chunk_size(id, record_list_lcf_size(writer_, list, element_id));
+  }
+  template <LcfWritableRecord Record>
+  void unnumbered_record_list(std::uint32_t id, std::span<const Record> list) {
+    size_ += chunk_size(id, unnumbered_record_list_lcf_size(writer_, list));
   }
   // The record's closing 0.
   void end() { size_ += 1; }
@@ -95,9 +104,9 @@ class SaveChunkSizer {
   std::uint32_t size_ = 0;
 };
 
-class SaveChunkEmitter {
+class ChunkEmitter {
  public:
-  explicit SaveChunkEmitter(LcfWriter& writer) : writer_(writer) {}
+  explicit ChunkEmitter(LcfWriter& writer) : writer_(writer) {}
 
   void integer(std::uint32_t id, std::int32_t value) { write_int_chunk(writer_, id, value); }
   void flag(std::uint32_t id, bool value) { write_flag_chunk(writer_, id, value); }
@@ -109,6 +118,7 @@ class SaveChunkEmitter {
   }
   void text(std::uint32_t id, std::string_view text) { write_text_chunk(writer_, id, text); }
   void bytes(std::uint32_t id, std::span<const std::uint8_t> bytes) { write_bytes_chunk(writer_, id, bytes); }
+  void i16_array(std::uint32_t id, std::span<const std::int16_t> values) { write_i16_array_chunk(writer_, id, values); }
   void i32_array(std::uint32_t id, std::span<const std::int32_t> values) { write_i32_array_chunk(writer_, id, values); }
   void flag_list(std::uint32_t id, const FlagSet& flags) { write_flag_list_chunk(writer_, id, flags); }
   void sparse_text_list(std::uint32_t id, std::span<const std::string> texts) {
@@ -117,13 +127,9 @@ class SaveChunkEmitter {
   void flags(std::uint32_t id, std::span<const bool> flags, std::span<const bool> only_2003) {
     write_flags_chunk(writer_, id, flags, only_2003);
   }
-  void commands(std::uint32_t id, std::span<const EventCommand> commands) {
-    write_chunk_header(writer_, id, event_commands_lcf_size(commands, writer_));
-    write_lcf_event_commands(commands, writer_);
-  }
   template <typename Record, typename Table>
   void fields(const Table& table, const Record& record) {
-    write_save_fields<Record>(table, record, writer_);
+    put_fields<Record>(table, record, *this);
   }
   template <LcfWritableRecord Record>
   void record(std::uint32_t id, const Record& record) {
@@ -139,6 +145,12 @@ class SaveChunkEmitter {
       element.write_lcf(writer_);
     }
   }
+  template <LcfWritableRecord Record>
+  void unnumbered_record_list(std::uint32_t id, std::span<const Record> list) {
+    write_chunk_header(writer_, id, unnumbered_record_list_lcf_size(std::as_const(writer_), list));
+    writer_.write_ber(static_cast<std::uint32_t>(list.size()));
+    for (const Record& element : list) element.write_lcf(writer_);
+  }
   void end() { writer_.write_byte(0); }
 
   const LcfWriter& writer() const { return writer_; }
@@ -146,5 +158,24 @@ class SaveChunkEmitter {
  private:
   LcfWriter& writer_;
 };
+
+// A record made of the table's fields alone: their chunks and the closing
+// 0.
+template <typename Record>
+std::uint32_t table_record_lcf_size(std::type_identity_t<std::span<const RecordField<Record>>> table,
+                                    const Record& record, const LcfWriter& writer) {
+  ChunkSizer sizer(writer);
+  sizer.fields(table, record);
+  sizer.end();
+  return sizer.size();
+}
+
+template <typename Record>
+void write_table_record(std::type_identity_t<std::span<const RecordField<Record>>> table, const Record& record,
+                        LcfWriter& writer) {
+  ChunkEmitter emitter(writer);
+  emitter.fields(table, record);
+  emitter.end();
+}
 
 }  // namespace corvalen::lcf

@@ -1,10 +1,11 @@
-#include "lcf/save/save_fields.hpp"
+#include "lcf/record/field_kinds.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
 #include "lcf/limits.hpp"
+#include "lcf/propagate.hpp"
 
 namespace corvalen::lcf {
 namespace {
@@ -37,10 +38,9 @@ void walk_sparse_texts(std::span<const std::string> texts, OnText&& on_text) {
 
 LcfResult<void> read_lcf_real_field(double& field, LcfReader& reader, std::int64_t size) {
   const std::size_t start = reader.position();
-  const auto bytes = reader.read_bytes(sizeof(double));
-  if (!bytes) return std::unexpected(bytes.error());
+  CORVALEN_ASSIGN_OR_RETURN(const auto bytes, reader.read_bytes(sizeof(double)));
   std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < sizeof(double); ++i) bits |= std::uint64_t{(*bytes)[i]} << (8 * i);
+  for (std::size_t i = 0; i < sizeof(double); ++i) bits |= std::uint64_t{bytes[i]} << (8 * i);
   field = std::bit_cast<double>(bits);
   reader.seek(reader.chunk_end(start, size));
   return {};
@@ -58,9 +58,8 @@ bool real_differs(double value, double default_value) { return std::isnan(value)
 
 LcfResult<void> read_lcf_byte_field(std::uint8_t& field, LcfReader& reader, std::int64_t size) {
   const std::size_t start = reader.position();
-  const auto byte = reader.read_bytes(1);
-  if (!byte) return std::unexpected(byte.error());
-  field = (*byte)[0];
+  CORVALEN_ASSIGN_OR_RETURN(const auto byte, reader.read_bytes(1));
+  field = byte[0];
   reader.seek(reader.chunk_end(start, size));
   return {};
 }
@@ -80,11 +79,10 @@ LcfResult<void> read_lcf_flags_record_field(std::span<bool> flags, LcfReader& re
   }
   const std::uint64_t needed = (flags.size() + 7) / 8;
   const std::uint64_t taken = size < 0 ? needed : std::min<std::uint64_t>(needed, static_cast<std::uint64_t>(size));
-  const auto bytes = reader.read_bytes(taken);
-  if (!bytes) return std::unexpected(bytes.error());
+  CORVALEN_ASSIGN_OR_RETURN(const auto bytes, reader.read_bytes(taken));
   for (std::size_t i = 0; i < flags.size(); ++i) {
     const std::size_t byte = i / 8;
-    flags[i] = byte < bytes->size() && (((*bytes)[byte] >> (i % 8)) & 1) != 0;
+    flags[i] = byte < bytes.size() && ((bytes[byte] >> (i % 8)) & 1) != 0;
   }
   reader.seek(reader.chunk_end(start, size));
   return {};
@@ -161,17 +159,15 @@ LcfResult<void> read_lcf_sparse_text_list(std::vector<std::string>& texts, LcfRe
   const std::size_t end = reader.chunk_end(reader.position(), size);
   constexpr std::size_t kCap = limits::kMaxIndexedStrings;
   while (reader.position() < end) {
-    const auto number = read_ber64(reader);
-    if (!number) return std::unexpected(number.error());
-    if (!*number) {
+    CORVALEN_ASSIGN_OR_RETURN(const auto number, read_ber64(reader));
+    if (!number) {
       if (texts.size() < kCap) texts.emplace_back();
       continue;
     }
-    const std::uint64_t v = **number;
+    const std::uint64_t v = *number;
     if (v < kFirstMarker) {
-      const auto bytes = reader.read_bytes(v);
-      if (!bytes) return std::unexpected(bytes.error());
-      if (texts.size() < kCap) texts.push_back(reader.decode_text(*bytes));
+      CORVALEN_ASSIGN_OR_RETURN(const auto bytes, reader.read_bytes(v));
+      if (texts.size() < kCap) texts.push_back(reader.decode_text(bytes));
     } else if (v <= kSkipBase) {
       const std::uint64_t grown = texts.size() + (kSkipBase - v);
       texts.resize(static_cast<std::size_t>(std::min<std::uint64_t>(grown, kCap)));

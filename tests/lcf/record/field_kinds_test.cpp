@@ -1,4 +1,4 @@
-#include "lcf/save/save_fields.hpp"
+#include "lcf/record/field_kinds.hpp"
 
 #include <gtest/gtest.h>
 

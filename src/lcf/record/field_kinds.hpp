@@ -1,10 +1,11 @@
-// Field kinds that saved games use and the game data does not: reals,
-// single bytes, flags records read back from their packed bytes, flag lists
-// written one byte per flag, and the sparse text list of the string
-// variables with its 64-bit BER numbers. They follow the conventions of
-// lcf_reader.hpp and lcf_writer.hpp: readers are called at the first byte of
-// the chunk's data with the chunk size taken as signed, and each
-// *_chunk_size is the exact byte count its write_*_chunk appends.
+// Chunk forms beyond the basic ones of lcf_reader.hpp and lcf_writer.hpp,
+// so far used by saved games only: reals, single bytes, flags records read
+// back from their packed bytes, flag lists written one byte per flag, and
+// the sparse text list of the string variables with its 64-bit BER numbers.
+// They follow the conventions of lcf_reader.hpp and lcf_writer.hpp: readers
+// are called at the first byte of the chunk's data with the chunk size
+// taken as signed, and each *_chunk_size is the exact byte count its
+// write_*_chunk appends.
 //
 // Kinds the general readers and writers already cover are not repeated:
 // flag lists read with read_lcf_flag_set_field, byte lists with
