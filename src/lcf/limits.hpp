@@ -102,4 +102,10 @@ inline constexpr std::size_t kResamplerMaxChannels = 8;
 // so a long or endlessly looping file must not decode for ever.
 inline constexpr std::size_t kSoundEffectPcmBytes = 32u * 1024 * 1024;
 
+// A map layer holds at most this many cells: over four times the largest
+// map the editors make. Map sizes come straight from map files, so a layer
+// whose width x height (computed in 64 bits) passes it draws nothing and
+// allocates no cells.
+inline constexpr std::size_t kMaxMapCells = 1024u * 1024;
+
 }  // namespace corvalen::limits

@@ -27,6 +27,24 @@ TEST(BlendTest, EffectiveAlphaScalesByTheClampedRowOpacity) {
   EXPECT_EQ(effective_alpha(0xff000000, -5), 0u);
 }
 
+TEST(BlendTest, OverAnOpaquePixelComposesAsTheGeneralFormula) {
+  // The general rule: weights a and (255 - a) ⊗ 255, divided by their sum.
+  // Every alpha and source value; destination values 0, 5, ..., 255.
+  for (std::uint32_t a = 1; a < 255; ++a) {
+    const std::uint32_t w = scaled_product(255 - a, 255);
+    for (std::uint32_t sc = 0; sc < 256; ++sc) {
+      for (std::uint32_t dc = 0; dc < 256; dc += 5) {
+        const std::uint32_t expected = std::min((a * sc + w * dc) / (a + w), 255u);
+        const Pixel got = compose_over(rgba(sc, 255 - sc, sc / 2, 9), a, rgba(dc, 255 - dc, dc / 2, 255));
+        ASSERT_EQ(red(got), expected) << a << " " << sc << " " << dc;
+        ASSERT_EQ(green(got), std::min((a * (255 - sc) + w * (255 - dc)) / (a + w), 255u));
+        ASSERT_EQ(blue(got), std::min((a * (sc / 2) + w * (dc / 2)) / (a + w), 255u));
+        ASSERT_EQ(alpha(got), std::min(a + w, 255u));
+      }
+    }
+  }
+}
+
 struct ComposeCase {
   const char* what;
   BlitMode mode;

@@ -84,6 +84,22 @@ TEST(BlitTest, FastPathsDrawWhatPerPixelCompositionDraws) {
   }
 }
 
+TEST(BlitTest, ABitmapBlittedOntoItselfCopiesOverlappingRowsWhole) {
+  // Row copies of tile width and of other widths, moved by less than their
+  // length in either direction.
+  for (const std::int32_t width : {16, 13}) {
+    for (const std::int32_t shift : {-5, 4}) {
+      auto bitmap = Bitmap::create(40, 2, false);
+      for (std::uint32_t x = 0; x < 40; ++x) bitmap->set_pixel(x, 0, 0xff000000u | x);
+      const auto before = std::make_shared<Bitmap>(*bitmap);
+      bitmap->blit(10 + shift, 0, *bitmap, {10, 0, width, 1}, kFullOpacity, BlitMode::Copy);
+      for (std::int32_t i = 0; i < width; ++i) {
+        ASSERT_EQ(bitmap->pixel(10 + shift + i, 0), before->pixel(10 + i, 0)) << width << " " << shift << " " << i;
+      }
+    }
+  }
+}
+
 // One column of four pixels: the rows hold alpha 255, 128, 0 and 255.
 std::shared_ptr<Bitmap> column_with_alpha(bool transparent) {
   auto bitmap = Bitmap::create(1, 4, transparent);

@@ -53,6 +53,12 @@ constexpr Pixel compose_over(Pixel s, std::uint32_t a, Pixel d) {
   if (a == 0) return d;
   const std::uint32_t b = alpha(d);
   if (a == 255 || b == 0) return with_alpha(s, a);
+  if (b == 255) {
+    // Over an opaque pixel the weights a and (255 - a) ⊗ 255 = 255 - a sum
+    // to 255: the same result, divided by a constant.
+    const auto mix = [&](std::uint32_t sc, std::uint32_t dc) { return (a * sc + (255 - a) * dc) / 255; };
+    return rgba(mix(red(s), red(d)), mix(green(s), green(d)), mix(blue(s), blue(d)), 255);
+  }
   const std::uint32_t w = scaled_product(255 - a, b);
   const std::uint32_t t = a + w;
   const auto mix = [&](std::uint32_t sc, std::uint32_t dc) { return std::min((a * sc + w * dc) / t, 255u); };

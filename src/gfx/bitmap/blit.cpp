@@ -1,3 +1,4 @@
+#include <array>
 #include <cstring>
 
 #include "gfx/bitmap/bitmap.hpp"
@@ -43,16 +44,33 @@ void blit_at(Bitmap& destination, std::int64_t x, std::int64_t y, const Bitmap& 
   if (!clipped) return;
   const BlitPath path = choose_path(source, opacity, mode);
   const auto width = static_cast<std::size_t>(clipped->width);
+  // Rows found by index arithmetic in place: small blits (tiles, glyphs)
+  // would otherwise spend more on finding their rows than on copying them.
+  const Pixel* const source_pixels = source.pixels().data();
+  Pixel* const destination_pixels = destination.pixels().data();
+  const auto row_start = [](std::int64_t row, std::uint32_t stride, std::int64_t column) {
+    return static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(column);
+  };
   for (std::int64_t i = 0; i < clipped->height; ++i) {
-    const Pixel* from = source.row(static_cast<std::uint32_t>(clipped->source_y + i)).data() + clipped->source_x;
-    Pixel* to = destination.row(static_cast<std::uint32_t>(clipped->y + i)).data() + clipped->x;
+    const Pixel* from = source_pixels + row_start(clipped->source_y + i, source.width(), clipped->source_x);
+    Pixel* to = destination_pixels + row_start(clipped->y + i, destination.width(), clipped->x);
     switch (path) {
+      // Rows of whole tiles (the tilemap draws hundreds a frame) take a
+      // fixed-size form that the compiler inlines instead of a call per row.
       case BlitPath::RowCopy:
         // A bitmap may be blitted onto itself.
-        std::memmove(to, from, width * sizeof(Pixel));
+        if (width == kTileSize) {
+          // Through registers, so that overlapping rows stay correct.
+          std::array<Pixel, kTileSize> tile_row;
+          std::memcpy(tile_row.data(), from, sizeof tile_row);
+          std::memcpy(to, tile_row.data(), sizeof tile_row);
+        } else {
+          std::memmove(to, from, width * sizeof(Pixel));
+        }
         break;
       case BlitPath::AlphaTest:
-        alpha_test_row(to, from, width);
+        if (width == kTileSize) alpha_test_row(to, from, kTileSize);
+        else alpha_test_row(to, from, width);
         break;
       case BlitPath::PerPixel: {
         const std::int32_t row_opacity = opacity.for_row(clipped->first_row_offset + i);
