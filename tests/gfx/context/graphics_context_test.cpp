@@ -219,12 +219,17 @@ TEST(NotificationQueueTest, TenLinesFitTheLayer) {
   EXPECT_FALSE(all_black(context.frame, {0, 0, 320, 12}));
 }
 
-// Whether every pixel of the rectangle is white.
-bool all_white(const Bitmap& frame, PixelRect r) {
-  for (std::int32_t y = r.y; y < r.y + r.height; ++y)
-    for (std::int32_t x = r.x; x < r.x + r.width; ++x)
-      if (frame.pixel(x, y) != 0xffffffffu) return false;
-  return true;
+// Whether a white frame shows a drawing exactly in the box: white all
+// around it, and not at the box's corners.
+bool only_box_drawn(const Bitmap& frame, PixelRect box) {
+  for (std::int32_t y = 0; y < static_cast<std::int32_t>(frame.height()); ++y) {
+    for (std::int32_t x = 0; x < static_cast<std::int32_t>(frame.width()); ++x) {
+      const bool inside = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+      if (!inside && frame.pixel(x, y) != 0xffffffffu) return false;
+    }
+  }
+  return frame.pixel(box.x, box.y) != 0xffffffffu &&
+         frame.pixel(box.x + box.width - 1, box.y + box.height - 1) != 0xffffffffu;
 }
 
 void whiten(Bitmap& frame) { std::fill(frame.pixels().begin(), frame.pixels().end(), 0xffffffffu); }
@@ -237,12 +242,7 @@ TEST(FpsOverlayTest, BitmapsSizesAndPlaces) {
   // "FPS: 60" measures 42 x 12: a 43 x 11 box at (1, 2).
   ASSERT_TRUE(context.fps_overlay.text_bitmap);
   EXPECT_EQ(context.fps_overlay.text_rect, (PixelRect{0, 0, 43, 11}));
-  EXPECT_TRUE(all_white(context.frame, {0, 0, 320, 2}));
-  EXPECT_TRUE(all_white(context.frame, {0, 0, 1, 240}));
-  EXPECT_TRUE(all_white(context.frame, {44, 0, 276, 240}));
-  EXPECT_TRUE(all_white(context.frame, {0, 13, 320, 227}));
-  EXPECT_FALSE(all_white(context.frame, {1, 2, 1, 1}));
-  EXPECT_FALSE(all_white(context.frame, {43, 12, 1, 1}));
+  EXPECT_TRUE(only_box_drawn(context.frame, {1, 2, 43, 11}));
 
   const std::shared_ptr<Bitmap> made = context.fps_overlay.text_bitmap;
   context.render_frame();
@@ -261,11 +261,7 @@ TEST(FpsOverlayTest, BitmapsSizesAndPlaces) {
   fast.render_frame();
   ASSERT_TRUE(fast.fps_overlay.speed_bitmap);
   EXPECT_EQ(fast.fps_overlay.speed_rect, (PixelRect{0, 0, 25, 11}));
-  EXPECT_TRUE(all_white(fast.frame, {0, 0, 294, 240}));
-  EXPECT_TRUE(all_white(fast.frame, {319, 0, 1, 240}));
-  EXPECT_TRUE(all_white(fast.frame, {0, 13, 320, 227}));
-  EXPECT_FALSE(all_white(fast.frame, {294, 2, 1, 1}));
-  EXPECT_FALSE(all_white(fast.frame, {318, 12, 1, 1}));
+  EXPECT_TRUE(only_box_drawn(fast.frame, {294, 2, 25, 11}));
 }
 
 TEST(GraphicsContextGoldenTest, NotificationsAndFrameRate) {
