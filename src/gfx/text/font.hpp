@@ -75,8 +75,8 @@ class Font {
 
   Font(std::string name, std::uint32_t size, Kind kind);
 
-  // A built-in font named after its table; an unknown selector searches
-  // like selector 0's fallbacks end: the replacement glyph.
+  // A built-in font named after its table (an unknown selector searches as
+  // selector 0 and has no name).
   static SharedFont builtin(std::uint8_t selector, bool simplified_chinese, std::uint32_t size);
   // The ExFont font "exfont" over a glyph sheet, size 12.
   static SharedFont exfont(std::shared_ptr<const Bitmap> sheet);

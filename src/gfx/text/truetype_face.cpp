@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "lcf/text/unicode.hpp"
+#include "lcf/text/codec/text_codec.hpp"
 
 namespace corvalen::gfx {
 namespace {
@@ -24,29 +24,6 @@ std::string_view freetype_message(FT_Error error) {
 #define FT_ERROR_END_LIST }
 #include FT_ERRORS_H
   return "unknown error";
-}
-
-// UTF-16 big-endian to UTF-8; an odd trailing byte and lone surrogates
-// become U+FFFD.
-std::string utf16be_to_utf8(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  std::size_t i = 0;
-  const auto unit = [&](std::size_t at) { return static_cast<char32_t>((bytes[at] << 8) | bytes[at + 1]); };
-  while (i + 1 < bytes.size()) {
-    const char32_t first = unit(i);
-    i += 2;
-    if (first >= 0xD800 && first <= 0xDBFF && i + 1 < bytes.size()) {
-      const char32_t second = unit(i);
-      if (second >= 0xDC00 && second <= 0xDFFF) {
-        i += 2;
-        lcf::append_utf8(out, 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
-        continue;
-      }
-    }
-    lcf::append_utf8(out, first);  // a lone surrogate is written as U+FFFD
-  }
-  if (i < bytes.size()) lcf::append_utf8(out, lcf::kReplacementCharacter);
-  return out;
 }
 
 }  // namespace
@@ -95,7 +72,8 @@ std::vector<std::string> TrueTypeFace::family_names() const {
     if (record.name_id != 1) continue;
     const bool unicode = record.platform_id == 0 || (record.platform_id == 3 && record.encoding_id <= 1);
     if (!unicode) continue;
-    names.push_back(utf16be_to_utf8({record.string, record.string_len}));
+    // UTF-16BE; an odd length or a lone surrogate reads as U+FFFD.
+    names.push_back(lcf::codec::encoding(lcf::codec::EncodingId::Utf16Be).decode({record.string, record.string_len}));
   }
   return names;
 }

@@ -13,6 +13,7 @@
 #include "gfx/text/font.hpp"
 #include "gfx/text/font_selection.hpp"
 #include "gfx/text/text_fixtures.hpp"
+#include "gfx/text/truetype_face.hpp"
 
 namespace corvalen::gfx {
 namespace {
@@ -220,6 +221,13 @@ TEST(TrueTypeFontTest, CffFaceRenders) {
   std::uint32_t opaque = 0;
   for (Pixel p : b.bitmap->pixels()) opaque += alpha(p) == 255;
   EXPECT_GT(opaque, 50u);
+
+  // Family names come decoded from the name table's UTF-16 records.
+  const auto face = TrueTypeFace::load(test_text::file(test_text::test_font("cff-test.otf")), 20);
+  ASSERT_TRUE(face);
+  const std::vector<std::string> names = (*face)->family_names();
+  EXPECT_FALSE(names.empty());
+  for (const std::string& name : names) EXPECT_EQ(name, "Corvalen CFF Test");
 }
 
 TEST(TrueTypeFontTest, GarbageGivesTheParseError) {

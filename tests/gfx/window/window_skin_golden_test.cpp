@@ -9,6 +9,7 @@
 #include "gfx/image/builtin_bitmaps.hpp"
 #include "gfx/text/font.hpp"
 #include "gfx/text/text_draw.hpp"
+#include "gfx/window/skinned_window.hpp"
 #include "gfx/window/window_skin.hpp"
 #include "support/golden.hpp"
 
@@ -16,12 +17,7 @@ namespace corvalen::gfx {
 namespace {
 
 WindowSkin window(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, const char* text) {
-  WindowSkin w;
-  w.x = x;
-  w.y = y;
-  w.width = width;
-  w.height = height;
-  w.system_graphic = builtin_system_graphic();
+  WindowSkin w = test_window::skinned_window(x, y, width, height);
   w.contents = Bitmap::create(static_cast<std::uint32_t>(width - 16), static_cast<std::uint32_t>(height - 16), true);
   const auto font = Font::builtin(3, false, 12);
   const auto exfont = Font::exfont(builtin_exfont());

@@ -9,6 +9,7 @@
 
 #include "gfx/coded_pattern.hpp"
 #include "gfx/image/builtin_bitmaps.hpp"
+#include "gfx/window/skinned_window.hpp"
 #include "gfx/window/window_skin.hpp"
 
 namespace corvalen::gfx {
@@ -16,15 +17,7 @@ namespace {
 
 constexpr Pixel kFloor = 0xff102030u;
 
-WindowSkin window(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
-  WindowSkin w;
-  w.x = x;
-  w.y = y;
-  w.width = width;
-  w.height = height;
-  w.system_graphic = builtin_system_graphic();
-  return w;
-}
+using test_window::skinned_window;
 
 std::shared_ptr<Bitmap> floor_canvas() { return Bitmap::create_filled(120, 100, kFloor); }
 
@@ -78,7 +71,7 @@ TEST(WindowSkinTest, PartsDrawnBySizeOpacityAndPlace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WindowSkin w = window(10, 10, 40, 40);
+    WindowSkin w = skinned_window(10, 10, 40, 40);
     w.cursor_rect = {0, 0, 20, 12};
     c.set(w);
     auto canvas = floor_canvas();
@@ -91,8 +84,8 @@ TEST(WindowSkinTest, PartsDrawnBySizeOpacityAndPlace) {
 }
 
 TEST(WindowSkinTest, BackgroundOpacityIsTheProduct) {
-  WindowSkin full = window(0, 0, 40, 40);
-  WindowSkin half = window(0, 0, 40, 40);
+  WindowSkin full = skinned_window(0, 0, 40, 40);
+  WindowSkin half = skinned_window(0, 0, 40, 40);
   half.opacity = 128;
   auto a = floor_canvas();
   auto b = floor_canvas();
@@ -112,7 +105,7 @@ TEST(WindowSkinTest, BackgroundOpacityIsTheProduct) {
 TEST(WindowSkinTest, OpeningShowsBandsAroundTheMiddle) {
   // 40 high: the middle is row 20 of the window, at y 30. Without a
   // background the frame's bands show over the floor.
-  WindowSkin small = window(10, 10, 40, 40);
+  WindowSkin small = skinned_window(10, 10, 40, 40);
   small.back_opacity = 0;
   small.open_frames = 3;
   small.openness = 4.9;  // D = 4
@@ -128,7 +121,7 @@ TEST(WindowSkinTest, OpeningShowsBandsAroundTheMiddle) {
   EXPECT_FALSE(touched(*canvas, {0, 34, 120, 66}));
   EXPECT_EQ(small.cursor_frames[0], nullptr);
 
-  WindowSkin tall = window(10, 10, 40, 40);
+  WindowSkin tall = skinned_window(10, 10, 40, 40);
   tall.back_opacity = 0;
   tall.open_frames = 3;
   tall.openness = 12;  // rows 8..31 of the window
@@ -143,7 +136,7 @@ TEST(WindowSkinTest, OpeningShowsBandsAroundTheMiddle) {
 
 // A window showing only what is drawn without frame and background.
 WindowSkin bare(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
-  WindowSkin w = window(x, y, width, height);
+  WindowSkin w = skinned_window(x, y, width, height);
   w.opacity = 0;
   return w;
 }
@@ -268,7 +261,7 @@ TEST(WindowSkinTest, PauseArrowsAndBlinking) {
 }
 
 TEST(WindowSkinTest, WithoutSystemGraphicOnlyContents) {
-  WindowSkin w = window(10, 10, 40, 30);
+  WindowSkin w = skinned_window(10, 10, 40, 30);
   w.system_graphic = nullptr;
   w.contents = Bitmap::create_filled(24, 14, 0xff0000ffu);
   w.pause = w.up_arrow = w.left_arrow = true;
@@ -284,7 +277,7 @@ TEST(WindowSkinTest, WithoutSystemGraphicOnlyContents) {
 }
 
 TEST(WindowSkinTest, PiecesAreRebuiltOnlyWhenAsked) {
-  WindowSkin w = window(10, 10, 40, 40);
+  WindowSkin w = skinned_window(10, 10, 40, 40);
   w.cursor_rect = {0, 0, 20, 12};
   auto canvas = floor_canvas();
   draw_window_skin(w, *canvas);
