@@ -6,8 +6,8 @@
 #include <string>
 #include <variant>
 
-#include <fmt/format.h>
 
+#include "lcf/error_format.hpp"
 #include "vfs/fs/vfs_error.hpp"
 
 namespace corvalen::audio {
@@ -40,10 +40,3 @@ template <typename T>
 using AudioResult = std::expected<T, AudioError>;
 
 }  // namespace corvalen::audio
-
-template <>
-struct fmt::formatter<corvalen::audio::AudioError> : fmt::formatter<std::string_view> {
-  auto format(const corvalen::audio::AudioError& error, fmt::format_context& ctx) const {
-    return fmt::formatter<std::string_view>::format(error.format_message(), ctx);
-  }
-};

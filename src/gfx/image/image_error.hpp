@@ -8,8 +8,8 @@
 #include <string>
 #include <variant>
 
-#include <fmt/format.h>
 
+#include "lcf/error_format.hpp"
 #include "vfs/fs/vfs_error.hpp"
 
 namespace corvalen::gfx {
@@ -49,10 +49,3 @@ template <typename T>
 using ImageResult = std::expected<T, ImageError>;
 
 }  // namespace corvalen::gfx
-
-template <>
-struct fmt::formatter<corvalen::gfx::ImageError> : fmt::formatter<std::string_view> {
-  auto format(const corvalen::gfx::ImageError& error, fmt::format_context& ctx) const {
-    return fmt::formatter<std::string_view>::format(error.format_message(), ctx);
-  }
-};

@@ -8,7 +8,8 @@
 #include <string>
 #include <variant>
 
-#include <fmt/format.h>
+#include "lcf/error_format.hpp"
+
 
 namespace corvalen::lcf {
 
@@ -58,10 +59,3 @@ template <typename T>
 using LcfResult = std::expected<T, LcfError>;
 
 }  // namespace corvalen::lcf
-
-template <>
-struct fmt::formatter<corvalen::lcf::LcfError> : fmt::formatter<std::string_view> {
-  auto format(const corvalen::lcf::LcfError& error, fmt::format_context& ctx) const {
-    return fmt::formatter<std::string_view>::format(error.format_message(), ctx);
-  }
-};

@@ -7,8 +7,8 @@
 #include <string>
 #include <variant>
 
-#include <fmt/format.h>
 
+#include "lcf/error_format.hpp"
 #include "lcf/reader/lcf_error.hpp"
 
 namespace corvalen::vfs {
@@ -90,10 +90,3 @@ template <typename T>
 using VfsResult = std::expected<T, VfsError>;
 
 }  // namespace corvalen::vfs
-
-template <>
-struct fmt::formatter<corvalen::vfs::VfsError> : fmt::formatter<std::string_view> {
-  auto format(const corvalen::vfs::VfsError& error, fmt::format_context& ctx) const {
-    return fmt::formatter<std::string_view>::format(error.format_message(), ctx);
-  }
-};
