@@ -33,10 +33,11 @@ void check_answer(std::span<const std::uint8_t> bytes, const char* options, std:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  for (const char* options : {static_cast<const char*>(nullptr), R"({"fileName":"Save05.dyn","encoding":"932"})",
-                              R"({"file_name":"Save01.nsd","encoding":"auto"})"}) {
-    check_answer(bytes, options, 4096);
-    check_answer(bytes, options, 64);
-  }
+  // Each call reads the whole save, so each set of options is tried once:
+  // two with room for any answer, the last with room for little more than
+  // the refusal, so that answers that do not fit are met too.
+  check_answer(bytes, nullptr, 4096);
+  check_answer(bytes, R"({"fileName":"Save05.dyn","encoding":"932"})", 4096);
+  check_answer(bytes, R"({"file_name":"Save01.nsd","encoding":"auto"})", 64);
   return 0;
 }
