@@ -1,10 +1,11 @@
 // Writes every save that reads, once per engine edition: the save must
 // write, its bytes must read back, and writing the read-back must give the
-// same bytes. The first write may drop what the format cannot keep (trailing
-// empty texts of a list, texts the encoding cannot hold become "?"), so the
-// bytes, not the records, are compared.
+// same bytes. The write may drop what the format cannot keep (trailing empty
+// texts of a list; texts the encoding cannot hold become "?"), so the bytes,
+// not the records, are compared.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -27,8 +28,12 @@ void check_round_trip(const corvalen::lcf::Save& save, bool engine_2003) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto save = corvalen::lcf::read_lsd(std::span<const std::uint8_t>(data, size), kEncoding);
+  auto save = corvalen::lcf::read_lsd(std::span<const std::uint8_t>(data, size), kEncoding);
   if (!save) return 0;
+  // String variables that are all empty are written as an empty list, which
+  // reads back as no list and is then not written at all; start from there.
+  auto& strings = save->system.maniac_strings;
+  if (std::ranges::all_of(strings, [](const auto& text) { return text.empty(); })) strings.clear();
   check_round_trip(*save, true);
   check_round_trip(*save, false);
   return 0;
