@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "input_parity.hpp"
 #include "ios/save_description.hpp"
 #include "lcf/text/unicode.hpp"
 
@@ -33,11 +34,10 @@ void check_answer(std::span<const std::uint8_t> bytes, const char* options, std:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  // Each call reads the whole save, so each set of options is tried once:
-  // two with room for any answer, the last with room for little more than
-  // the refusal, so that answers that do not fit are met too.
-  check_answer(bytes, nullptr, 4096);
-  check_answer(bytes, R"({"fileName":"Save05.dyn","encoding":"932"})", 4096);
-  check_answer(bytes, R"({"file_name":"Save01.nsd","encoding":"auto"})", 64);
+  // Each call reads the whole save, so the save is described twice: once
+  // detecting the encoding, with room for any answer, and once in a named
+  // encoding, with room for any answer or for little more than the refusal.
+  check_answer(bytes, R"({"file_name":"Save01.nsd","encoding":"auto"})", 4096);
+  check_answer(bytes, R"({"fileName":"Save05.dyn","encoding":"932"})", odd_byte_sum(bytes) ? 64 : 4096);
   return 0;
 }

@@ -4,9 +4,9 @@
 // but must never crash, hang or allocate beyond what the bytes justify.
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
 #include <span>
 
+#include "input_parity.hpp"
 #include "lcf/database/database.hpp"
 
 namespace {
@@ -21,10 +21,9 @@ void check(const corvalen::lcf::LcfResult<corvalen::lcf::Database>& database) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   // A damaged count makes thousands of default records, whichever way the
-  // texts decode, so the LCF form is read once: in raw-byte mode when the
-  // bytes add up to an odd sum, so that flipping the lowest bit of any byte
-  // tries the other way.
-  if (std::accumulate(bytes.begin(), bytes.end(), 0u) % 2 == 1) {
+  // texts decode, so the LCF form is read once, in raw-byte mode or with
+  // the encoding.
+  if (odd_byte_sum(bytes)) {
     auto raw = corvalen::lcf::LcfReader::raw(bytes);
     check(corvalen::lcf::read_ldb_from_reader(raw));
   } else {
