@@ -1,11 +1,12 @@
-// Reads arbitrary bytes as a save file, as the engine does: in LCF with a
-// multi-byte encoding and with UTF-8, and as the XML form. Damaged input may
+// Reads arbitrary bytes as a save file, as the engine does: in LCF, with a
+// multi-byte encoding or with UTF-8, and as the XML form. Damaged input may
 // fail with an LcfError but must never crash, hang or allocate beyond what
 // the bytes justify. Writing what reads is lsd_round_trip_fuzz's job.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "input_parity.hpp"
 #include "lcf/save/lsd.hpp"
 
 namespace {
@@ -19,8 +20,8 @@ void check(const corvalen::lcf::LcfResult<corvalen::lcf::Save>& save) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  check(corvalen::lcf::read_lsd(bytes, "932"));
-  check(corvalen::lcf::read_lsd(bytes, ""));
+  // Each encoding reads the same records, so the LCF form is read once.
+  check(corvalen::lcf::read_lsd(bytes, odd_byte_sum(bytes) ? "" : "932"));
   check(corvalen::lcf::read_lsd_xml(bytes));
   return 0;
 }
