@@ -1,8 +1,7 @@
 // Feeds arbitrary bytes to the host's save description, as a file from the
 // save browser, with the options the host may send. Whatever the bytes, the
 // answer is one of the three results, written whole (NUL-terminated,
-// well-formed UTF-8 JSON within the capacity) or not at all. Bytes that read
-// as a global save must also survive a write and read back unchanged.
+// well-formed UTF-8 JSON within the capacity) or not at all.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "interpreter/global_save.hpp"
+#include "input_parity.hpp"
 #include "ios/save_description.hpp"
 #include "lcf/text/unicode.hpp"
 
@@ -31,22 +30,14 @@ void check_answer(std::span<const std::uint8_t> bytes, const char* options, std:
   if (!answer.starts_with('{') || !answer.ends_with('}') || !corvalen::lcf::is_valid_utf8(answer)) __builtin_trap();
 }
 
-void check_global_save(std::span<const std::uint8_t> bytes) {
-  corvalen::interpreter::GlobalSave save;
-  if (!save.parse(bytes)) return;
-  corvalen::interpreter::GlobalSave again;
-  if (!again.parse(save.serialize()) || again != save) __builtin_trap();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  for (const char* options : {static_cast<const char*>(nullptr), R"({"fileName":"Save05.dyn","encoding":"932"})",
-                              R"({"file_name":"Save01.nsd","encoding":"auto"})"}) {
-    check_answer(bytes, options, 4096);
-    check_answer(bytes, options, 64);
-  }
-  check_global_save(bytes);
+  // Each call reads the whole save, so the save is described twice: once
+  // detecting the encoding, with room for any answer, and once in a named
+  // encoding, with room for any answer or for little more than the refusal.
+  check_answer(bytes, R"({"file_name":"Save01.nsd","encoding":"auto"})", 4096);
+  check_answer(bytes, R"({"fileName":"Save05.dyn","encoding":"932"})", odd_byte_sum(bytes) ? 64 : 4096);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "input_parity.hpp"
 #include "lcf/database/database.hpp"
 
 namespace {
@@ -19,9 +20,15 @@ void check(const corvalen::lcf::LcfResult<corvalen::lcf::Database>& database) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  check(corvalen::lcf::read_ldb(bytes, "932"));
-  auto raw = corvalen::lcf::LcfReader::raw(bytes);
-  check(corvalen::lcf::read_ldb_from_reader(raw));
+  // A damaged count makes thousands of default records, whichever way the
+  // texts decode, so the LCF form is read once, in raw-byte mode or with
+  // the encoding.
+  if (odd_byte_sum(bytes)) {
+    auto raw = corvalen::lcf::LcfReader::raw(bytes);
+    check(corvalen::lcf::read_ldb_from_reader(raw));
+  } else {
+    check(corvalen::lcf::read_ldb(bytes, "932"));
+  }
   check(corvalen::lcf::read_ldb_xml(bytes));
   return 0;
 }

@@ -110,6 +110,7 @@ class LcfReader {
   // past the end of the data, counting it when so. One read makes at most
   // limits::kDefaultElementsPastEnd of them, however many lists ask.
   bool take_element_past_end();
+  std::size_t elements_past_end_left() const { return elements_past_end_left_; }
 
  private:
   LcfReader(std::span<const std::uint8_t> data, EncodingChoice encoding);
@@ -224,13 +225,15 @@ LcfResult<void> read_counted_list(std::vector<Record>& list, LcfReader& reader, 
   list.clear();
   const std::int32_t wanted = static_cast<std::int32_t>(count);
   if (wanted <= 0) return {};
-  list.reserve(std::min({static_cast<std::size_t>(wanted), reader.remaining() / min_element_bytes,
+  // The defaults a count past the end can still make count too, so such a
+  // list never grows by copying what it holds.
+  list.reserve(std::min({static_cast<std::size_t>(wanted),
+                         reader.remaining() / min_element_bytes + reader.elements_past_end_left(),
                          limits::kListReserve}));
   for (std::int32_t i = 0; i < wanted; ++i) {
     if (reader.at_end() && !reader.take_element_past_end()) break;
-    Record element = make_element();
-    CORVALEN_RETURN_IF_ERROR(read_element(element));
-    list.push_back(std::move(element));
+    // Read in place: a failed element fails the whole read, list and all.
+    CORVALEN_RETURN_IF_ERROR(read_element(list.emplace_back(make_element())));
   }
   return {};
 }

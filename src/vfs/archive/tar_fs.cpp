@@ -101,11 +101,12 @@ TarNode* ensure_directories(TarNode& root, std::string_view path) {
 
 // Puts an entry read from the archive into the tree. A path ending in "/"
 // stands for a folder whatever its type; otherwise the node replaces any
-// node of its name, with everything below it.
+// node of its name, with everything below it. The path is resolved as a
+// lookup resolves it, so "." and ".." never become names in the tree; a
+// path that resolves to the root names nothing and is skipped.
 VfsResult<void> place(TarNode& root, const std::string& path, TarNode node) {
-  std::string_view trimmed = path;
-  while (trimmed.starts_with("./")) trimmed.remove_prefix(2);
-  while (trimmed.starts_with('/')) trimmed.remove_prefix(1);
+  const std::string key = archive_key(path);
+  const std::string_view trimmed = key;
   if (trimmed.empty()) return {};
   const auto refused = [&] { return std::unexpected(invalid_tar(fmt::format("invalid archive path {}", path))); };
   if (path.ends_with('/')) {
