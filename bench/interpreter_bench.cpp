@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "interpreter/bridge/battle_bridge.hpp"
+#include "interpreter/commands/command_table.hpp"
 #include "interpreter/core/interpreter.hpp"
 #include "support/interpreter/fake_bridge.hpp"
 

@@ -2,6 +2,8 @@
 // the loop, with a budget of 10,000 commands per update.
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "interpreter/bridge/battle_bridge.hpp"
 #include "interpreter/bridge/runtime_bridge.hpp"
 #include "interpreter/core/interpreter.hpp"
