@@ -104,6 +104,7 @@ std::uint8_t& Interpreter::branch_state(std::int32_t indent) {
 }
 
 void Interpreter::set_branch_state(RuntimeBridge& bridge, std::int32_t indent, std::int32_t value) {
+  if (stack.empty()) return;
   if (inn_wait) {
     const auto inn = *inn_wait;
     inn_wait.reset();
@@ -117,6 +118,7 @@ void Interpreter::set_branch_state(RuntimeBridge& bridge, std::int32_t indent, s
 
 void Interpreter::resolve_inn_choice(RuntimeBridge& bridge, std::int32_t indent, std::int32_t result,
                                      std::int32_t price) {
+  if (stack.empty()) return;
   if (result != 0) {
     branch_state(indent) = 1;
     return;

@@ -146,6 +146,7 @@ class Interpreter {
 
   // The top frame's branch state at the indent (clamped to 0 ..
   // kMaxCommandIndent); resolves a waiting inn of that indent instead.
+  // Both do nothing while idle.
   void set_branch_state(RuntimeBridge& bridge, std::int32_t indent, std::int32_t value);
   // Result 0 stays (pays, posts CallInn, state 0); any other state 1.
   void resolve_inn_choice(RuntimeBridge& bridge, std::int32_t indent, std::int32_t result, std::int32_t price);
