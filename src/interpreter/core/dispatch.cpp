@@ -6,6 +6,7 @@
 
 #include "interpreter/bridge/runtime_bridge.hpp"
 #include "interpreter/commands/command_table.hpp"
+#include "interpreter/commands/inline_commands.hpp"
 #include "interpreter/core/interpreter.hpp"
 #include "lcf/arith.hpp"
 #include "lcf/limits.hpp"
@@ -42,6 +43,9 @@ bool Interpreter::execute_command(const lcf::EventCommand& command, RuntimeBridg
   const bool answer = command.parameters.size() >= minimum
                           ? info->handler(*this, command, bridge, battle)
                           : info->handler(*this, pad_parameters(command, minimum), bridge, battle);
+  // A command whose handler is not built yet continues whatever its row
+  // says, so a waiting or stopping command cannot hold its frame for ever.
+  if (info->handler == &inline_commands::placeholder) return true;
   switch (info->result) {
     case CommandResult::Continue: return true;
     case CommandResult::Handler: return answer;
