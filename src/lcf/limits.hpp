@@ -108,4 +108,14 @@ inline constexpr std::size_t kSoundEffectPcmBytes = 32u * 1024 * 1024;
 // allocates no cells.
 inline constexpr std::size_t kMaxMapCells = 1024u * 1024;
 
+// The branch states and loop data of a running event list are kept per
+// indent level, and indents come from game data: positions above this are
+// clamped to it, so a hostile indent of 2^31 costs a few KiB, not
+// gigabytes. The editors nest far below it.
+inline constexpr std::int32_t kMaxCommandIndent = 1024;
+
+// A command built at run time from variables (Maniac_CallCommand) takes at
+// most this many parameters, whatever count its variables give.
+inline constexpr std::int32_t kMaxBuiltCommandParameters = 65536;
+
 }  // namespace corvalen::limits

@@ -1,0 +1,99 @@
+// One command through the command table, and the command a
+// Maniac_CallCommand builds.
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "interpreter/bridge/runtime_bridge.hpp"
+#include "interpreter/commands/command_table.hpp"
+#include "interpreter/commands/inline_commands.hpp"
+#include "interpreter/core/interpreter.hpp"
+#include "lcf/arith.hpp"
+#include "lcf/limits.hpp"
+
+namespace corvalen::interpreter {
+
+namespace {
+
+std::int32_t field_of(std::int32_t word, unsigned field) {
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(word) >> (4u * field)) & 15u);
+}
+
+// Parameter counts of a built command, capped.
+std::size_t built_count(std::int32_t count) {
+  return static_cast<std::size_t>(std::clamp(count, 0, limits::kMaxBuiltCommandParameters));
+}
+
+inline constexpr std::size_t kCallCommandMinimum = 6;
+
+}  // namespace
+
+bool Interpreter::execute_command(const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge& battle) {
+  const auto map_id = bridge.current_map_id();
+  const auto* info = find_command(command.code);
+  if (info == nullptr) {
+    record_recent_command(map_id, command.code, {});
+    note_unsupported(bridge, command.code,
+                     fmt::format("Unknown/invalid event command code={} on map={} event={}", command.code, map_id,
+                                 top_event_id()));
+    return true;
+  }
+  record_recent_command(map_id, command.code, info->name);
+  const auto minimum = static_cast<std::size_t>(command_minimum(*info, bridge.is_rpg2k()));
+  const bool answer = command.parameters.size() >= minimum
+                          ? info->handler(*this, command, bridge, battle)
+                          : info->handler(*this, pad_parameters(command, minimum), bridge, battle);
+  // A command whose handler is not built yet continues whatever its row
+  // says, so a waiting or stopping command cannot hold its frame for ever.
+  if (info->handler == &inline_commands::placeholder) return true;
+  switch (info->result) {
+    case CommandResult::Continue: return true;
+    case CommandResult::Handler: return answer;
+    case CommandResult::Stop: return false;
+  }
+  return true;
+}
+
+lcf::EventCommand Interpreter::fetch_command(RuntimeBridge& bridge, const lcf::EventCommand& command) {
+  if (command.code != static_cast<std::int32_t>(CommandKind::Maniac_CallCommand) ||
+      !feature_enabled(bridge, PatchFeature::Maniac)) {
+    return command;
+  }
+  auto call = pad_parameters(command, kCallCommandMinimum);
+  const auto& p = call.parameters;
+  const auto mode_word = p[0];
+  const auto processing = field_of(mode_word, 1);
+  if (processing != 0 && processing != 1 && processing != 3 && processing != 4) {
+    log_with_recent(bridge, fmt::format("Call Command: Unsupported Processing Mode: {}", processing));
+    return call;
+  }
+
+  lcf::EventCommand built;
+  built.code = read_operand(bridge, field_of(mode_word, 0), p[1]);
+  built.indent = command.indent;
+  built.string = bridge.resolve_string_operand(command.string, field_of(mode_word, 3), p[4]);
+  if (processing == 0 || processing == 1) {
+    const auto first = processing == 1 ? bridge.variable(p[2]) : p[2];
+    const auto count = built_count(read_operand(bridge, field_of(mode_word, 2), p[3]));
+    built.parameters.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      built.parameters.push_back(bridge.variable(lcf::saturating_add(first, static_cast<std::int32_t>(i))));
+    }
+  } else if (processing == 3) {
+    const auto count = built_count(p[3]);
+    const auto words = static_cast<std::int64_t>(std::max(p[2], 0));
+    built.parameters.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto value_at = 5 + i;
+      const auto value = value_at < p.size() ? p[value_at] : 0;
+      const auto word_at = static_cast<std::uint64_t>(words) + i / 4;
+      const auto word = word_at < p.size() ? p[word_at] : 0;
+      built.parameters.push_back(read_packed_operand(bridge, word, static_cast<std::int32_t>(i % 4), value));
+    }
+  }
+  // Processing mode 4 (Maniac expressions) yields no parameters until the
+  // expression host is built.
+  return built;
+}
+
+}  // namespace corvalen::interpreter

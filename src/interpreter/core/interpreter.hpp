@@ -1,0 +1,209 @@
+// The state of one running stack of event command lists. An interpreter is
+// a plain value inside its owner (the map scene, a battle) and holds no
+// reference to the game: every operation that needs the game is handed the
+// RuntimeBridge, and battle commands the BattleBridge.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "interpreter/core/execution_frame.hpp"
+#include "interpreter/core/feature_overrides.hpp"
+#include "interpreter/core/interpreter_request.hpp"
+#include "interpreter/core/key_input_config.hpp"
+#include "interpreter/core/recent_commands.hpp"
+#include "interpreter/global_save.hpp"
+#include "interpreter/patch/patch_states.hpp"
+#include "lcf/database/enemy.hpp"
+
+namespace corvalen::interpreter {
+
+class RuntimeBridge;
+class BattleBridge;
+
+inline constexpr std::size_t kMaxFrames = 1000;
+inline constexpr std::int32_t kCommandsPerUpdate = 10000;
+// Recent commands shown in the interpreter's log messages.
+inline constexpr std::size_t kRecentShown = 16;
+
+// A push onto a full stack; carries the limit.
+struct FrameLimitError {
+  std::size_t limit = kMaxFrames;
+};
+
+struct InnWait {
+  std::int32_t indent = 0;
+  std::int32_t price = 0;
+};
+
+struct BattleWait {
+  std::int32_t indent = 0;
+  std::int32_t defeat_allowed = 0;
+};
+
+class Interpreter {
+ public:
+  // A fresh, idle interpreter.
+  explicit Interpreter(bool is_main);
+
+  // A main battle interpreter owning the troop's pages.
+  static Interpreter new_for_battle(std::vector<lcf::TroopPage> troop_pages);
+
+  // --- Saved group ---
+  std::vector<ExecutionFrame> stack;
+  std::string cext_string;
+  std::vector<std::int32_t> cext_parameters;
+  FeatureOverrides runtime_flags;
+  std::int32_t keyinput_decision = 0;
+  std::int32_t keyinput_cancel = 0;
+  std::int32_t keyinput_2kshift_2k3numbers = 0;
+  std::int32_t keyinput_2kdown_2k3operators = 0;
+  std::int32_t keyinput_2kleft_2k3shift = 0;
+  std::int32_t keyinput_2kright = 0;
+  std::int32_t keyinput_2kup = 0;
+  std::int32_t keyinput_time_variable = 0;
+  std::int32_t keyinput_2k3down = 0;
+  std::int32_t keyinput_2k3left = 0;
+  std::int32_t keyinput_2k3right = 0;
+  std::int32_t keyinput_2k3up = 0;
+  std::int32_t wait_time = 0;
+  bool show_message = false;
+  bool abort_on_escape = false;
+  bool wait_movement = false;
+  bool keyinput_wait = false;
+  bool keyinput_all_directions = false;
+  bool keyinput_timed = false;
+  bool wait_key_enter = false;
+  bool cext_active = false;
+  std::uint8_t keyinput_variable = 0;
+
+  // --- Running group ---
+  InterpreterRequest request;
+  std::optional<std::int32_t> message_result_wait;
+  std::optional<InnWait> inn_wait;
+  std::optional<std::int32_t> shop_wait;
+  std::optional<BattleWait> battle_wait;
+  KeyInputConfig key_input_wait;
+  std::int32_t commands_this_update = 0;
+
+  // --- Battle group ---
+  std::vector<lcf::TroopPage> troop_pages;
+  std::vector<bool> troop_page_done;
+  // Hook kind to (common event id, first variable id).
+  std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> maniac_battle_hooks;
+  std::int32_t target_index = 0;
+  std::int32_t acting_actor_id = 0;
+  bool context_set = false;
+  bool forced_flee = false;
+  std::unique_ptr<Interpreter> hook_interpreter;
+
+  // --- Patch group ---
+  GlobalSave global_save;
+  DestinyState destiny;
+  DynRpgRegistry dynrpg_plugins;
+  KeyPatch key_patch;
+
+  // --- Diagnostic group ---
+  RecentCommandRing recent_commands;
+  // Saturates.
+  std::uint64_t commands_executed = 0;
+  // Unknown and unsupported codes met, by code.
+  std::map<std::int32_t, std::uint64_t> unsupported_command_counts;
+
+  // --- Identity ---
+  bool is_main = false;
+  bool is_battle = false;
+
+  bool idle() const { return stack.empty(); }
+  ExecutionFrame* top_frame() { return stack.empty() ? nullptr : &stack.back(); }
+  const ExecutionFrame* top_frame() const { return stack.empty() ? nullptr : &stack.back(); }
+  // The top frame's event id, 0 when idle.
+  std::int32_t top_event_id() const;
+
+  // Drops every frame and resets the saved group and the waits; keeps the
+  // battle, patch and diagnostic groups and the identity.
+  void clear();
+
+  // Pushes a list to run from its first command at the next step of the
+  // update loop. An empty list pushes nothing.
+  std::expected<void, FrameLimitError> push_frame(RuntimeBridge& bridge, std::int32_t trigger, FrameKind kind,
+                                                   CommandList commands, std::int32_t source_id,
+                                                   std::int32_t page_id);
+  std::expected<void, FrameLimitError> push_frame(RuntimeBridge& bridge, std::int32_t trigger, FrameKind kind,
+                                                   std::vector<lcf::EventCommand> commands, std::int32_t source_id,
+                                                   std::int32_t page_id);
+
+  // Turns 10005 (this event) into a real event id; other ids unchanged.
+  std::optional<std::int32_t> resolve_this_event(RuntimeBridge& bridge, std::int32_t id) const;
+
+  // The top frame's branch state at the indent (clamped to 0 ..
+  // kMaxCommandIndent); resolves a waiting inn of that indent instead.
+  // Both do nothing while idle.
+  void set_branch_state(RuntimeBridge& bridge, std::int32_t indent, std::int32_t value);
+  // Result 0 stays (pays, posts CallInn, state 0); any other state 1.
+  void resolve_inn_choice(RuntimeBridge& bridge, std::int32_t indent, std::int32_t result, std::int32_t price);
+
+  // `name` empty for a code not in the table.
+  void record_recent_command(std::int32_t map_id, std::int32_t code, std::string_view name);
+  std::string format_recent_commands(std::size_t count) const;
+
+  // The feature test of every handler.
+  bool feature_enabled(RuntimeBridge& bridge, PatchFeature feature) const {
+    return runtime_flags.enabled(feature, bridge);
+  }
+
+  // One game frame: serves the waits, then runs commands until something
+  // stops it. Afterwards the owner serves `request`.
+  void update(RuntimeBridge& bridge, BattleBridge& battle, bool new_frame);
+
+  // Runs one command through the command table; the continue flag.
+  bool execute_command(const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge& battle);
+
+  // The effective command: a Maniac_CallCommand (with Maniac on) is
+  // resolved into the command it builds; any other command is copied.
+  lcf::EventCommand fetch_command(RuntimeBridge& bridge, const lcf::EventCommand& command);
+
+  // Operand modes: 0 the value, 1 the variable; with Maniac on 2 the
+  // variable through a variable, 3 the switch (1 or 0), 4 the switch
+  // through a variable; anything else -1.
+  std::int32_t read_operand(RuntimeBridge& bridge, std::int32_t mode, std::int32_t value) const;
+  // The mode is 4-bit field `field` of `mode_word`.
+  std::int32_t read_packed_operand(RuntimeBridge& bridge, std::int32_t mode_word, std::int32_t field,
+                                   std::int32_t value) const;
+
+  // Enters the case when the top frame's branch state at the indent equals
+  // the value's low byte (the state becomes unset), else skips to the next
+  // command of `end_codes` at or above the indent.
+  void enter_branch_case(std::int32_t indent, std::int32_t value, std::span<const std::int32_t> end_codes);
+  // Moves the top frame to the next command after its index whose indent
+  // is at most `indent` and whose code is in `codes`; none ends the frame.
+  void skip_to_command(std::int32_t indent, std::span<const std::int32_t> codes);
+
+  // Counts a command that is not (yet) carried out and warns about it
+  // once per code and update.
+  void note_unsupported(RuntimeBridge& bridge, std::int32_t code, std::string_view warning);
+  // "[interp] " + text + "; recent(16): [...]" at warning level.
+  void log_with_recent(RuntimeBridge& bridge, std::string_view text) const;
+
+ private:
+  bool run_loop(RuntimeBridge& bridge, BattleBridge& battle);
+  // A wait or state that stops the loop before the next command.
+  bool waits_stop(RuntimeBridge& bridge);
+  bool key_input_stops(RuntimeBridge& bridge);
+  // Ends the top frame; false when the loop must stop.
+  bool end_top_frame(RuntimeBridge& bridge, BattleBridge& battle);
+  std::uint8_t& branch_state(std::int32_t indent);
+
+  // Codes warned about in this update.
+  std::vector<std::int32_t> warned_codes_;
+};
+
+}  // namespace corvalen::interpreter

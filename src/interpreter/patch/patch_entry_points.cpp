@@ -1,0 +1,19 @@
+#include "interpreter/patch/patch_entry_points.hpp"
+
+namespace corvalen::interpreter {
+
+// Until the patch extensions are built: neutral answers only.
+
+void KeyPatch::update(KeyPatchHost&) {}
+
+std::int32_t evaluate_maniac_value(std::span<const std::int32_t>, ExpressionHost&) { return 0; }
+
+std::vector<std::int32_t> evaluate_maniac_value_list(std::span<const std::int32_t>, ExpressionHost&) { return {}; }
+
+void run_destiny_script(DestinyState&, ExecutionFrame&, DestinyHost&) {}
+
+bool run_dynrpg_comment(DynRpgRegistry&, std::string_view, DynRpgHost&) { return true; }
+
+bool handle_key_patch_sound(KeyPatch&, const lcf::Sound&, KeyPatchHost&) { return false; }
+
+}  // namespace corvalen::interpreter

@@ -1,0 +1,41 @@
+// What the interpreter and its hosts call of the patch extensions besides
+// their commands: Maniac expressions, Destiny scripts, DynRPG comments and
+// the key patch's sound scripts. Not available yet: each answers
+// neutrally (0, an empty list, continue, not handled) until the patch
+// extensions are built.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "interpreter/patch/patch_states.hpp"
+
+namespace corvalen::lcf {
+struct Sound;
+}
+
+namespace corvalen::interpreter {
+
+class ExpressionHost;
+class DestinyHost;
+class DynRpgHost;
+struct ExecutionFrame;
+
+// The first value of the expression stored in `parameters`; 0 when it
+// yields none.
+std::int32_t evaluate_maniac_value(std::span<const std::int32_t> parameters, ExpressionHost& host);
+std::vector<std::int32_t> evaluate_maniac_value_list(std::span<const std::int32_t> parameters, ExpressionHost& host);
+
+// Runs the "$" script of the comment at the frame's index and the lines
+// that continue it, and moves the frame past them.
+void run_destiny_script(DestinyState& state, ExecutionFrame& frame, DestinyHost& host);
+
+// The comment command's continue flag.
+bool run_dynrpg_comment(DynRpgRegistry& plugins, std::string_view text, DynRpgHost& host);
+
+// Whether the key patch took a sound whose name ends in ".script".
+bool handle_key_patch_sound(KeyPatch& state, const lcf::Sound& sound, KeyPatchHost& host);
+
+}  // namespace corvalen::interpreter

@@ -1,0 +1,45 @@
+// Builds event command lists for tests and fuzz seeds: commands by their
+// table kind at the current indent, blocks that indent their body and
+// emit their case and end commands, and raw commands.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "interpreter/commands/command_table.hpp"
+#include "lcf/map/event_command.hpp"
+
+namespace corvalen::interpreter::testing {
+
+class EventScript {
+ public:
+  using Body = std::function<void(EventScript&)>;
+
+  EventScript& add(CommandKind kind, std::vector<std::int32_t> parameters = {}, std::string text = {});
+  // Any code at any indent, as game data may hold it.
+  EventScript& raw(std::int32_t code, std::vector<std::int32_t> parameters = {}, std::string text = {},
+                   std::optional<std::int32_t> indent = std::nullopt);
+
+  // ConditionalBranch with its parameters, the then-part, an optional
+  // else-part (ElseBranch) and EndBranch.
+  EventScript& branch(std::vector<std::int32_t> condition, const Body& then_part, const Body& else_part = {});
+  // ShowChoice with one ShowChoiceOption per option, then ShowChoiceEnd.
+  EventScript& choice(const std::vector<std::string>& options, std::int32_t cancel,
+                      const std::vector<Body>& bodies);
+  // ShowInn followed by its Stay, NoStay and EndInn cases.
+  EventScript& inn(std::vector<std::int32_t> parameters, const Body& stay, const Body& no_stay);
+
+  std::vector<lcf::EventCommand> build() const { return commands_; }
+  const std::vector<lcf::EventCommand>& commands() const { return commands_; }
+
+ private:
+  void nested(const Body& body);
+
+  std::vector<lcf::EventCommand> commands_;
+  std::int32_t indent_ = 0;
+};
+
+}  // namespace corvalen::interpreter::testing
