@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace corvalen::gfx {
 namespace {
@@ -126,6 +127,21 @@ const ComposeCase kComposeCases[] = {
      rgba(199, 200, 0, 255)},
 };
 
+// The branch-free form for opaque destinations against `compose_over`:
+// every alpha, every source and destination channel value, each channel
+// of the pixel taking a different pair.
+TEST(BlendTest, OverAnOpaquePixelTheBranchFreeFormIsExact) {
+  for (std::uint32_t a = 0; a < 256; ++a) {
+    for (std::uint32_t sc = 0; sc < 256; ++sc) {
+      for (std::uint32_t dc = 0; dc < 256; ++dc) {
+        const Pixel s = rgba(sc, 255 - sc, dc, 255 - a);
+        const Pixel d = rgba(dc, sc, 255 - dc, 255);
+        ASSERT_EQ(compose_over_opaque(s, a, d), compose_over(s, a, d)) << a << " " << sc << " " << dc;
+      }
+    }
+  }
+}
+
 TEST(BlendTest, EveryModeFollowsItsFormula) {
   for (const ComposeCase& c : kComposeCases) {
     EXPECT_EQ(compose(c.mode, c.source, c.a, c.destination), c.expected)
@@ -141,6 +157,25 @@ TEST(BlendTest, TheRowComposesEachPixelAtItsEffectiveAlpha) {
   EXPECT_EQ(row[0], rgba(128, 0, 127, 255));
   EXPECT_EQ(row[1], rgba(0, 0, 255, 255));
   EXPECT_EQ(row[2], rgba(0, 255, 0, 128));
+}
+
+// An opaque row takes the branch-free form: the same pixels as composing
+// one at a time, for every source alpha at full and reduced opacity.
+TEST(BlendTest, AnOpaqueRowComposesEachPixelAtItsEffectiveAlpha) {
+  std::vector<Pixel> source(256);
+  for (std::uint32_t i = 0; i < 256; ++i) source[i] = rgba(i, 255 - i, (i * 7) & 255, i);
+  for (const BlitMode mode : {BlitMode::Normal, BlitMode::Blend}) {
+    for (const std::int32_t opacity : {-5, 0, 1, 128, 254, 255, 300}) {
+      std::vector<Pixel> row(256);
+      for (std::uint32_t i = 0; i < 256; ++i) row[i] = rgba((i * 3) & 255, i / 2, 255 - i, 255);
+      std::vector<Pixel> expected = row;
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        expected[i] = compose(mode, source[i], effective_alpha(source[i], opacity), expected[i]);
+      }
+      compose_row(mode, row, source.data(), opacity);
+      EXPECT_EQ(row, expected) << static_cast<int>(mode) << " at " << opacity;
+    }
+  }
 }
 
 }  // namespace

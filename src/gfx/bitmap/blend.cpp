@@ -97,8 +97,39 @@ Pixel compose_mode(Pixel s, std::uint32_t a, Pixel d) {
   }
 }
 
+bool all_opaque(std::span<const Pixel> row) {
+  Pixel all = 0xffffffffu;
+  for (const Pixel p : row) all &= p;
+  return alpha(all) == 255;
+}
+
+// Source over an opaque row (a map frame is one): the branch-free form,
+// with the row's opacity hoisted out of the loop. Pixels drawn at alpha 0
+// leave the destination as it is and are skipped: weather layers and
+// pictures hold many.
+void compose_over_opaque_row(std::span<Pixel> destination, const Pixel* source, std::int32_t row_opacity) {
+  const auto opacity = static_cast<std::uint32_t>(std::clamp(row_opacity, 0, 255));
+  const auto draw = [&](auto alpha_of) {
+    for (std::size_t i = 0; i < destination.size(); ++i) {
+      const std::uint32_t a = alpha_of(source[i]);
+      if (a != 0) destination[i] = compose_over_opaque(source[i], a, destination[i]);
+    }
+  };
+  if (row_opacity > 254) {
+    draw([](Pixel s) { return alpha(s); });
+  } else {
+    draw([&](Pixel s) { return scaled_product(alpha(s), opacity); });
+  }
+}
+
 template <BlitMode M>
 void compose_row_in(std::span<Pixel> destination, const Pixel* source, std::int32_t row_opacity) {
+  if constexpr (M == BlitMode::Normal || M == BlitMode::Blend) {
+    if (all_opaque(destination)) {
+      compose_over_opaque_row(destination, source, row_opacity);
+      return;
+    }
+  }
   for (std::size_t i = 0; i < destination.size(); ++i) {
     destination[i] = compose_mode<M>(source[i], effective_alpha(source[i], row_opacity), destination[i]);
   }
