@@ -127,17 +127,26 @@ const ComposeCase kComposeCases[] = {
      rgba(199, 200, 0, 255)},
 };
 
-// The branch-free form for opaque destinations against `compose_over`:
-// every alpha, every source and destination channel value, each channel
-// of the pixel taking a different pair.
-TEST(BlendTest, OverAnOpaquePixelTheBranchFreeFormIsExact) {
+// The branch-free form for opaque destinations against `compose_over`,
+// alone and through an opaque row (four pixels at a time): every alpha,
+// every source and destination channel value, each channel of the pixel
+// taking a different pair.
+TEST(BlendTest, OverAnOpaquePixelTheBranchFreeFormsAreExact) {
+  std::vector<Pixel> source(256 * 256);
+  std::vector<Pixel> row(source.size());
   for (std::uint32_t a = 0; a < 256; ++a) {
-    for (std::uint32_t sc = 0; sc < 256; ++sc) {
-      for (std::uint32_t dc = 0; dc < 256; ++dc) {
-        const Pixel s = rgba(sc, 255 - sc, dc, 255 - a);
-        const Pixel d = rgba(dc, sc, 255 - dc, 255);
-        ASSERT_EQ(compose_over_opaque(s, a, d), compose_over(s, a, d)) << a << " " << sc << " " << dc;
-      }
+    for (std::uint32_t i = 0; i < row.size(); ++i) {
+      const std::uint32_t sc = i >> 8;
+      const std::uint32_t dc = i & 255;
+      source[i] = rgba(sc, 255 - sc, dc, a);
+      row[i] = rgba(dc, sc, 255 - dc, 255);
+    }
+    const std::vector<Pixel> destination = row;
+    compose_row(BlitMode::Normal, row, source.data(), 255);
+    for (std::uint32_t i = 0; i < row.size(); ++i) {
+      const Pixel expected = compose_over(source[i], a, destination[i]);
+      ASSERT_EQ(compose_over_opaque(source[i], a, destination[i]), expected) << a << " " << i;
+      ASSERT_EQ(row[i], expected) << a << " " << i;
     }
   }
 }
@@ -160,12 +169,13 @@ TEST(BlendTest, TheRowComposesEachPixelAtItsEffectiveAlpha) {
 }
 
 // An opaque row takes the branch-free form: the same pixels as composing
-// one at a time, for every source alpha at full and reduced opacity.
+// one at a time, for every source alpha at every row opacity (and beyond
+// both ends).
 TEST(BlendTest, AnOpaqueRowComposesEachPixelAtItsEffectiveAlpha) {
   std::vector<Pixel> source(256);
   for (std::uint32_t i = 0; i < 256; ++i) source[i] = rgba(i, 255 - i, (i * 7) & 255, i);
   for (const BlitMode mode : {BlitMode::Normal, BlitMode::Blend}) {
-    for (const std::int32_t opacity : {-5, 0, 1, 128, 254, 255, 300}) {
+    for (std::int32_t opacity = -5; opacity <= 300; ++opacity) {
       std::vector<Pixel> row(256);
       for (std::uint32_t i = 0; i < 256; ++i) row[i] = rgba((i * 3) & 255, i / 2, 255 - i, 255);
       std::vector<Pixel> expected = row;
