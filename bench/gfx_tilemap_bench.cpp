@@ -1,7 +1,8 @@
 // Speed of one tile layer over a 320 x 240 frame at an odd scroll offset,
 // against memcpy of the same bytes: the lower layer of the busy map (lower
 // tiles, water, autotiles and animated tiles, all opaque) over an opaque
-// screen, and an upper layer whose every cell is a two-level tile.
+// screen, and an upper layer whose every cell is a two-level tile; and one
+// whole busy-map frame composed from scratch.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -48,7 +49,20 @@ void BM_TilemapUpperLayerOfTwoLevelTiles(benchmark::State& state) {
   draw_layer(state, map, kUpperBelow);
 }
 
+// Every layer of the frame is drawn again each time; only what the engine
+// keeps between frames (atlases, toned copies, window pieces, the
+// rendered frame-rate text) is reused.
+void BM_BusyMapFrame(benchmark::State& state) {
+  const auto scene = corvalen::test::build_busy_map_scene(1);
+  for (auto _ : state) {
+    corvalen::test::draw_busy_map_scene(*scene);
+    benchmark::DoNotOptimize(scene->context.frame.pixels().data());
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(BM_TilemapLowerLayerOverOpaqueScreen);
 BENCHMARK(BM_TilemapUpperLayerOfTwoLevelTiles);
+BENCHMARK(BM_BusyMapFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

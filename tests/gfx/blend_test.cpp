@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace corvalen::gfx {
 namespace {
@@ -126,6 +127,30 @@ const ComposeCase kComposeCases[] = {
      rgba(199, 200, 0, 255)},
 };
 
+// The branch-free form for opaque destinations against `compose_over`,
+// alone and through an opaque row (four pixels at a time): every alpha,
+// every source and destination channel value, each channel of the pixel
+// taking a different pair.
+TEST(BlendTest, OverAnOpaquePixelTheBranchFreeFormsAreExact) {
+  std::vector<Pixel> source(256 * 256);
+  std::vector<Pixel> row(source.size());
+  for (std::uint32_t a = 0; a < 256; ++a) {
+    for (std::uint32_t i = 0; i < row.size(); ++i) {
+      const std::uint32_t sc = i >> 8;
+      const std::uint32_t dc = i & 255;
+      source[i] = rgba(sc, 255 - sc, dc, a);
+      row[i] = rgba(dc, sc, 255 - dc, 255);
+    }
+    const std::vector<Pixel> destination = row;
+    compose_row(BlitMode::Normal, row, source.data(), 255);
+    for (std::uint32_t i = 0; i < row.size(); ++i) {
+      const Pixel expected = compose_over(source[i], a, destination[i]);
+      ASSERT_EQ(compose_over_opaque(source[i], a, destination[i]), expected) << a << " " << i;
+      ASSERT_EQ(row[i], expected) << a << " " << i;
+    }
+  }
+}
+
 TEST(BlendTest, EveryModeFollowsItsFormula) {
   for (const ComposeCase& c : kComposeCases) {
     EXPECT_EQ(compose(c.mode, c.source, c.a, c.destination), c.expected)
@@ -141,6 +166,26 @@ TEST(BlendTest, TheRowComposesEachPixelAtItsEffectiveAlpha) {
   EXPECT_EQ(row[0], rgba(128, 0, 127, 255));
   EXPECT_EQ(row[1], rgba(0, 0, 255, 255));
   EXPECT_EQ(row[2], rgba(0, 255, 0, 128));
+}
+
+// An opaque row takes the branch-free form: the same pixels as composing
+// one at a time, for every source alpha at every row opacity (and beyond
+// both ends).
+TEST(BlendTest, AnOpaqueRowComposesEachPixelAtItsEffectiveAlpha) {
+  std::vector<Pixel> source(256);
+  for (std::uint32_t i = 0; i < 256; ++i) source[i] = rgba(i, 255 - i, (i * 7) & 255, i);
+  for (const BlitMode mode : {BlitMode::Normal, BlitMode::Blend}) {
+    for (std::int32_t opacity = -5; opacity <= 300; ++opacity) {
+      std::vector<Pixel> row(256);
+      for (std::uint32_t i = 0; i < 256; ++i) row[i] = rgba((i * 3) & 255, i / 2, 255 - i, 255);
+      std::vector<Pixel> expected = row;
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        expected[i] = compose(mode, source[i], effective_alpha(source[i], opacity), expected[i]);
+      }
+      compose_row(mode, row, source.data(), opacity);
+      EXPECT_EQ(row, expected) << static_cast<int>(mode) << " at " << opacity;
+    }
+  }
 }
 
 }  // namespace

@@ -65,7 +65,12 @@ TEST(BlitTest, FastPathsDrawWhatPerPixelCompositionDraws) {
       const auto sw = 1 + random() % 24;
       const auto sh = 1 + random() % 24;
       const auto source = random_bitmap(kind, sw, sh, random);
-      const auto fast = random_bitmap(SourceKind::Unanalysed, 20, 16, random);
+      // Every other destination opaque, as a map frame is.
+      const auto fast = random_bitmap(round % 2 == 0 ? SourceKind::Unanalysed : SourceKind::OpaqueWithLowAlpha, 20,
+                                      16, random);
+      if (round % 2 != 0) {
+        for (Pixel& p : fast->pixels()) p = with_alpha(p, 255);
+      }
       const auto slow = std::make_shared<Bitmap>(*fast);
       std::uniform_int_distribution<std::int32_t> offset(-10, 30);
       const PixelRect rect{offset(random), offset(random), offset(random), offset(random)};

@@ -3,21 +3,38 @@
 #include <algorithm>
 
 #include "support/gfx/busy_map_scene.hpp"
+#include "support/golden.hpp"
 
 namespace corvalen::gfx {
 namespace {
 
-std::shared_ptr<Bitmap> draw_scene(std::uint32_t seed) {
+std::vector<Pixel> draw_scene(std::uint32_t seed) {
   const auto scene = test::build_busy_map_scene(seed);
-  auto frame = Bitmap::create(test::kScreenWidth, test::kScreenHeight, false);
-  test::draw_busy_map_scene(*scene, *frame);
-  return frame;
+  test::draw_busy_map_scene(*scene);
+  const auto pixels = scene->context.frame.pixels();
+  return {pixels.begin(), pixels.end()};
 }
 
 TEST(BusyMapSceneTest, TheSeedFixesEveryPixel) {
   const auto first = draw_scene(3);
-  EXPECT_TRUE(std::ranges::equal(first->pixels(), draw_scene(3)->pixels()));
-  EXPECT_FALSE(std::ranges::equal(first->pixels(), draw_scene(4)->pixels()));
+  EXPECT_EQ(first, draw_scene(3));
+  EXPECT_NE(first, draw_scene(4));
+}
+
+// Drawing the same scene again gives the same frame: nothing of the last
+// frame shows through, and the kept window and overlay pieces draw as new.
+TEST(BusyMapSceneTest, AFrameComposedAgainIsTheSame) {
+  const auto scene = test::build_busy_map_scene(1);
+  test::draw_busy_map_scene(*scene);
+  const auto pixels = scene->context.frame.pixels();
+  const std::vector<Pixel> first(pixels.begin(), pixels.end());
+  test::draw_busy_map_scene(*scene);
+  EXPECT_TRUE(std::ranges::equal(first, scene->context.frame.pixels()));
+}
+
+TEST(BusyMapSceneTest, ComposesTheGoldenFrame) {
+  const auto frame = draw_scene(1);
+  EXPECT_TRUE(test::matches_golden_image("gfx", "BusyMapFrame", test::kScreenWidth, test::kScreenHeight, frame));
 }
 
 TEST(BusyMapSceneTest, HoldsWhatABusyMapShows) {
@@ -29,6 +46,8 @@ TEST(BusyMapSceneTest, HoldsWhatABusyMapShows) {
   EXPECT_EQ(scene->characters.size(), 40u);
   EXPECT_EQ(scene->rain.size(), 100u);
   EXPECT_NE(scene->lower.scroll_x % 16, 0);
+  EXPECT_TRUE(scene->context.fps_overlay.visible);
+  EXPECT_NE(scene->message.system_graphic, nullptr);
 }
 
 }  // namespace

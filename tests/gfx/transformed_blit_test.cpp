@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 
 #include "gfx/coded_pattern.hpp"
+#include "random_bitmaps.hpp"
 
 namespace corvalen::gfx {
 namespace {
@@ -17,6 +19,10 @@ using test::coded_x;
 using test::coded_y;
 
 constexpr Pixel kRed = 0xff0000ff;
+
+PixelRect whole_of(const Bitmap& bitmap) {
+  return {0, 0, static_cast<std::int32_t>(bitmap.width()), static_cast<std::int32_t>(bitmap.height())};
+}
 
 // A transparent source holding one pixel of alpha 128, classed `Mixed`.
 std::shared_ptr<Bitmap> half_transparent_pixel() {
@@ -159,6 +165,42 @@ TEST(TransformedBlitTest, TiledSplitsByPatternRowAndCopyWritesInvisibleRows) {
     const Pixel from = coded_pixel(1, pattern_row);
     EXPECT_EQ(copied->pixel(1, y), pattern_row < 2 ? from : with_alpha(from, 0)) << y;
     EXPECT_EQ(blended->pixel(1, y), pattern_row < 2 ? from : kRed) << y;
+  }
+}
+
+// Runs of the pattern composed a row at a time draw what composing each
+// pixel draws: every mode, sources of every class, opaque destinations
+// (as a map frame is) and destinations of any alpha, at any opacity.
+TEST(TransformedBlitTest, TiledComposesEachPixelAsThePerPixelRule) {
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 300; ++round) {
+    const auto kind = test::kSourceKinds[round % std::size(test::kSourceKinds)];
+    const auto source = test::random_bitmap(kind, 1 + random() % 9, 1 + random() % 9, random);
+    auto tiled = test::random_bitmap(test::SourceKind::Unanalysed, 23, 5, random);
+    if (round % 2 == 0) {
+      for (Pixel& p : tiled->pixels()) p = with_alpha(p, 255);
+    }
+    const Bitmap before = *tiled;
+    const auto mode = static_cast<BlitMode>(random() % kBlitModeCount);
+    const auto level = static_cast<std::int32_t>(random() % 300) - 20;
+    const Opacity opacity{level, level, 0};
+    const std::int32_t px = static_cast<std::int32_t>(random() % 40) - 20;
+    const std::int32_t py = static_cast<std::int32_t>(random() % 40) - 20;
+    blit_tiled(*tiled, px, py, whole_of(*source), *source, whole_of(before), opacity, mode);
+    const BlitMode resolved = resolve_transformed_mode(mode, opacity, *source);
+    const auto w = static_cast<std::int32_t>(source->width());
+    const auto h = static_cast<std::int32_t>(source->height());
+    for (std::int32_t y = 0; y < 5; ++y) {
+      for (std::int32_t x = 0; x < 23; ++x) {
+        const Pixel s = source->pixel(((x + px) % w + w) % w, ((y + py) % h + h) % h);
+        Pixel expected = before.pixel(x, y);
+        if (level > 0 || resolved == BlitMode::Copy) {
+          expected = compose(resolved, s, effective_alpha(s, level), expected);
+        }
+        if (opacity.invisible()) expected = before.pixel(x, y);
+        ASSERT_EQ(tiled->pixel(x, y), expected) << "round " << round << " at " << x << "," << y;
+      }
+    }
   }
 }
 

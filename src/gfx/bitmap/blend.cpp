@@ -1,6 +1,8 @@
 #include "gfx/bitmap/blend.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace corvalen::gfx {
 namespace {
@@ -97,8 +99,70 @@ Pixel compose_mode(Pixel s, std::uint32_t a, Pixel d) {
   }
 }
 
+bool all_opaque(std::span<const Pixel> row) {
+  Pixel all = 0xffffffffu;
+  for (const Pixel p : row) all &= p;
+  return alpha(all) == 255;
+}
+
+// Four pixels in one vector: `compose_over_opaque` lane by lane, with
+// every channel in 16 bits (each channel pair of a pixel shares a 32-bit
+// lane, as in the scalar form), so that the compiler's plain 16-bit
+// vector operations do the work on every target.
+using Lanes32 = std::uint32_t __attribute__((vector_size(16)));
+using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
+constexpr std::size_t kLanes = 4;
+
+// The channels at 0x00ff00ff of each lane, composed at the alphas of a2
+// (each alpha in both halves of its lane).
+Lanes32 mix_lanes(Lanes32 s, Lanes32 d, Lanes16 a2) {
+  const Lanes16 x = a2 * std::bit_cast<Lanes16>(s) + (255 - a2) * std::bit_cast<Lanes16>(d);
+  const Lanes16 q = (x + 1 + (x >> 8)) >> 8;
+  return std::bit_cast<Lanes32>(q);
+}
+
+// Source over an opaque row (a map frame is one): the branch-free form,
+// four pixels at a time, with the row's opacity hoisted out of the loop.
+// Groups drawn at alpha 0 leave the destination as it is and are skipped:
+// weather layers and pictures hold many.
+void compose_over_opaque_row(std::span<Pixel> destination, const Pixel* source, std::int32_t row_opacity) {
+  const auto opacity = static_cast<std::uint16_t>(std::clamp(row_opacity, 0, 255));
+  const bool full = row_opacity > 254;
+  const std::size_t count = destination.size();
+  std::size_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    Lanes32 s;
+    Lanes32 d;
+    std::memcpy(&s, source + i, sizeof s);
+    std::memcpy(&d, destination.data() + i, sizeof d);
+    const Lanes32 alphas = s >> 24;
+    Lanes16 a2 = std::bit_cast<Lanes16>(alphas | (alphas << 16));
+    if (!full) {
+      // scaled_product(alpha, opacity), lane by lane.
+      const Lanes16 t = a2 * opacity;
+      a2 = (t + ((t + 128) >> 8) + 128) >> 8;
+    }
+    const Lanes32 any = std::bit_cast<Lanes32>(a2);
+    if ((any[0] | any[1] | any[2] | any[3]) == 0) continue;
+    const Lanes32 red_blue = mix_lanes(s & 0x00ff00ffu, d & 0x00ff00ffu, a2);
+    const Lanes32 green = mix_lanes((s >> 8) & 0xffu, (d >> 8) & 0xffu, a2);
+    const Lanes32 composed = (red_blue & 0x00ff00ffu) | ((green & 0xffu) << 8) | 0xff000000u;
+    std::memcpy(destination.data() + i, &composed, sizeof composed);
+  }
+  for (; i < count; ++i) {
+    const std::uint32_t a = full ? alpha(source[i]) : scaled_product(alpha(source[i]), opacity);
+    if (a != 0) destination[i] = compose_over_opaque(source[i], a, destination[i]);
+  }
+}
+
 template <BlitMode M>
 void compose_row_in(std::span<Pixel> destination, const Pixel* source, std::int32_t row_opacity) {
+  if constexpr (M == BlitMode::Normal || M == BlitMode::Blend) {
+    if (all_opaque(destination)) {
+      compose_over_opaque_row(destination, source, row_opacity);
+      return;
+    }
+  }
   for (std::size_t i = 0; i < destination.size(); ++i) {
     destination[i] = compose_mode<M>(source[i], effective_alpha(source[i], row_opacity), destination[i]);
   }

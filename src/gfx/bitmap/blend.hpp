@@ -65,6 +65,22 @@ constexpr Pixel compose_over(Pixel s, std::uint32_t a, Pixel d) {
   return rgba(mix(red(s), red(d)), mix(green(s), green(d)), mix(blue(s), blue(d)), std::min(t, 255u));
 }
 
+// `compose_over` onto an opaque d, without branches so that rows of it
+// run at full speed: (a·s + (255 − a)·d) / 255 per channel, alpha 255,
+// which also gives d for a = 0 and s for a = 255. Red and blue are worked
+// together, each in 16 bits of one word (no product or sum reaches 65536),
+// and the division is (x + 1 + (x >> 8)) >> 8, exact for x up to 255·255.
+constexpr Pixel compose_over_opaque(Pixel s, std::uint32_t a, Pixel d) {
+  constexpr std::uint32_t kFields = 0x00ff00ffu;
+  const auto mix = [&](std::uint32_t sc, std::uint32_t dc, std::uint32_t fields) {
+    const std::uint32_t x = a * sc + (255 - a) * dc;
+    return ((x + (0x00010001u & fields) + ((x >> 8) & fields)) >> 8) & fields;
+  };
+  const std::uint32_t red_blue = mix(s & kFields, d & kFields, kFields);
+  const std::uint32_t middle = mix(green(s), green(d), 0xffu);
+  return red_blue | (middle << 8) | 0xff000000u;
+}
+
 // Source pixel s drawn at alpha a onto d in any mode.
 Pixel compose(BlitMode mode, Pixel s, std::uint32_t a, Pixel d);
 

@@ -39,6 +39,29 @@ Pixel through_tables(Pixel pixel, const ToneTable& table) {
   return rgba(table.red[red(pixel)], table.green[green(pixel)], table.blue[blue(pixel)], alpha(pixel));
 }
 
+// The three tables with each entry already at its channel's place in the
+// pixel, for an area toned without the saturation step: a pixel costs three
+// lookups and no shifts or masks of the results.
+class PlacedTables {
+ public:
+  explicit PlacedTables(const ToneTable& table) {
+    for (std::uint32_t v = 0; v < 256; ++v) {
+      red_[v] = table.red[v];
+      green_[v] = Pixel{table.green[v]} << 8;
+      blue_[v] = Pixel{table.blue[v]} << 16;
+    }
+  }
+
+  Pixel operator()(Pixel pixel) const {
+    return red_[red(pixel)] | green_[green(pixel)] | blue_[blue(pixel)] | (pixel & 0xff000000u);
+  }
+
+ private:
+  std::array<Pixel, 256> red_{};
+  std::array<Pixel, 256> green_{};
+  std::array<Pixel, 256> blue_{};
+};
+
 // The saturation step and the tables of a whole area folded into lookups,
 // so the frame's tone costs no multiplication at all. Since
 // ((L << 10) + (c − L)·f) >> 10 = L + floor((c − L)·f / 1024), the step
@@ -121,7 +144,7 @@ void apply_tone(Bitmap& destination, std::int32_t x, std::int32_t y, const Bitma
     if (table.gray_active) {
       recolour_in_place(destination, rect, AreaTone(table));
     } else {
-      recolour_in_place(destination, rect, [&](Pixel p) { return through_tables(p, table); });
+      recolour_in_place(destination, rect, PlacedTables(table));
     }
     return;
   }

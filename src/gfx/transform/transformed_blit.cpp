@@ -88,19 +88,17 @@ void blit_tiled(Bitmap& destination, std::int32_t pattern_x, std::int32_t patter
     const Pixel* from = row_at(source, pattern.rows.begin + pattern_row) + pattern.columns.begin;
     Pixel* to = row_at(destination, y);
     std::int64_t column = floor_mod(target.columns.begin - destination_rect.x + pattern_x, width);
-    if (mode == BlitMode::Copy && row_opacity > 254) {
-      // Whole runs of the pattern row; the source may be the destination.
-      for (std::int64_t x = target.columns.begin; x < target.columns.end;) {
-        const std::int64_t run = std::min(width - column, target.columns.end - x);
+    // Whole runs of the pattern row; the source may be the destination.
+    const bool copy = mode == BlitMode::Copy && row_opacity > 254;
+    for (std::int64_t x = target.columns.begin; x < target.columns.end;) {
+      const std::int64_t run = std::min(width - column, target.columns.end - x);
+      if (copy) {
         std::memmove(to + x, from + column, static_cast<std::size_t>(run) * sizeof(Pixel));
-        x += run;
-        column = 0;
+      } else {
+        compose_row(mode, std::span<Pixel>(to + x, static_cast<std::size_t>(run)), from + column, row_opacity);
       }
-      continue;
-    }
-    for (std::int64_t x = target.columns.begin; x < target.columns.end; ++x) {
-      draw_pixel(to[x], from[column], row_opacity, mode);
-      if (++column == width) column = 0;
+      x += run;
+      column = 0;
     }
   }
 }

@@ -1,8 +1,10 @@
 #include "support/gfx/busy_map_scene.hpp"
 
+#include <array>
 #include <random>
+#include <string_view>
 
-#include "gfx/transform/transformed_blit.hpp"
+#include "gfx/text/text_draw.hpp"
 #include "support/gfx/coded_chipset.hpp"
 
 namespace corvalen::test {
@@ -14,6 +16,13 @@ constexpr std::int32_t kCharacterWidth = 24;
 constexpr std::int32_t kCharacterHeight = 32;
 constexpr std::size_t kCharacters = 40;
 constexpr std::size_t kRainDrops = 100;
+constexpr std::int32_t kLineHeight = 16;
+constexpr std::array<std::string_view, 4> kMessage = {
+    "The rain has not stopped for three days.",
+    "Nobody crosses the lake after dark;",
+    "the ferryman says the water remembers",
+    "every lantern that ever sank in it.",
+};
 
 // Tile ids of the lower layer: grass of lower tiles, a lake of water with
 // edges, a path of autotiles and animated tiles along the lake.
@@ -98,9 +107,10 @@ std::unique_ptr<BusyMapScene> build_busy_map_scene(std::uint32_t seed) {
 
   auto panorama = Bitmap::create(64, 48, false);
   for (Pixel& p : panorama->pixels()) p = 0xff000000u | (random() & 0x3f3f7fu);
-  scene->panorama = panorama;
-  scene->panorama_x = 41;
-  scene->panorama_y = 28;
+  scene->panorama.bitmap = panorama;
+  scene->panorama.loop_x = true;
+  scene->panorama.map_width = kBusyMapWidth;
+  scene->panorama.scroll = {41, 28};
 
   const auto sheet = character_sheet(random);
   scene->characters.resize(kCharacters);
@@ -130,15 +140,26 @@ std::unique_ptr<BusyMapScene> build_busy_map_scene(std::uint32_t seed) {
   }
   scene->effects.tone = {68, 68, 136, 128};
   scene->frame_counter = 30;
+
+  GraphicsContext& context = scene->context;
+  WindowSkin& message = scene->message;
+  message.system_graphic = context.image_cache.system_graphic();
+  message.x = 0;
+  message.y = static_cast<std::int32_t>(kScreenHeight) - 80;
+  message.width = static_cast<std::int32_t>(kScreenWidth);
+  message.height = 80;
+  message.contents = Bitmap::create(kScreenWidth - 16, 4 * kLineHeight, true);
+  const TextStyle style{*context.font1, *context.exfont, *message.system_graphic};
+  for (std::size_t line = 0; line < kMessage.size(); ++line) {
+    draw_text(*message.contents, 0, static_cast<std::int32_t>(line) * kLineHeight, style, kMessage[line]);
+  }
+  context.fps_overlay.visible = true;
   return scene;
 }
 
-void draw_busy_map_scene(BusyMapScene& scene, Bitmap& frame) {
-  const PixelRect screen{0, 0, static_cast<std::int32_t>(frame.width()), static_cast<std::int32_t>(frame.height())};
-  const PixelRect panorama{0, 0, static_cast<std::int32_t>(scene.panorama->width()),
-                           static_cast<std::int32_t>(scene.panorama->height())};
-  blit_tiled(frame, scene.panorama_x, scene.panorama_y, panorama, *scene.panorama, screen, kFullOpacity,
-             BlitMode::Copy);
+void draw_busy_map_scene(BusyMapScene& scene) {
+  Bitmap& frame = scene.context.frame;
+  scene.panorama.draw(frame);
   const std::uint32_t counter = scene.frame_counter;
   scene.lower.draw_layer(frame, kLowerBelow, counter);
   scene.upper.draw_layer(frame, kUpperBelow, counter);
@@ -151,6 +172,8 @@ void draw_busy_map_scene(BusyMapScene& scene, Bitmap& frame) {
   scene.picture.draw(frame);
   scene.screen_picture.draw(frame);
   apply_screen_effects(scene.effects, frame);
+  draw_window_skin(scene.message, frame);
+  scene.context.render_frame();
 }
 
 }  // namespace corvalen::test
