@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ class RecordingAudio final : public audio::AudioService {
   RecordingAudio() : AudioService(audio::AudioSettings{}) {}
 
   std::vector<std::string> calls;
+  // The file operations report a decode failure after recording the call.
+  bool fail_files = false;
 
   void update() override { record("update"); }
   void play_bgm(audio::Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
@@ -56,7 +59,7 @@ class RecordingAudio final : public audio::AudioService {
   audio::AudioResult<void> play_bgm_file(vfs::OpenedFile file, const lcf::Music& music) override {
     record(fmt::format("play_bgm_file {} {} {} {} {} {}", file_name(file), music.name, music.fadein, music.volume,
                        music.tempo, music.balance));
-    return {};
+    return file_result();
   }
   void play_se_data(audio::Bytes data, const lcf::Sound& sound) override {
     record(fmt::format("play_se_data {} {} bytes {} {} {}", sound.name, data.size(), sound.volume, sound.tempo,
@@ -65,10 +68,14 @@ class RecordingAudio final : public audio::AudioService {
   audio::AudioResult<void> play_se_file(vfs::OpenedFile file, const lcf::Sound& sound) override {
     record(fmt::format("play_se_file {} {} {} {} {}", file_name(file), sound.name, sound.volume, sound.tempo,
                        sound.balance));
-    return {};
+    return file_result();
   }
 
  private:
+  audio::AudioResult<void> file_result() const {
+    if (fail_files) return std::unexpected(audio::AudioError::decode("read failed"));
+    return {};
+  }
   void record(std::string call) { calls.push_back(std::move(call)); }
   // The file's name without its folders.
   static std::string_view file_name(const vfs::OpenedFile& file) {

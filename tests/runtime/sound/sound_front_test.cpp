@@ -110,6 +110,18 @@ TEST_F(SoundFrontTest, SoundRules) {
   EXPECT_EQ(files.missing_assets().size(), misses);
 }
 
+TEST_F(SoundFrontTest, ServiceFailuresAreWarningsAndTheRecordKeepsTheRequest) {
+  audio.fail_files = true;
+  play_bgm(system, {.name = "Town", .volume = 40}, context);
+  play_sound({.name = "Beep"}, false, context);
+  EXPECT_EQ(system.current_music, (lcf::Music{.name = "Town", .volume = 40}));
+  ASSERT_EQ(log.records().size(), 2u);
+  for (const GameLogRecord& record : log.records()) {
+    EXPECT_EQ(record.level, lcf::LogLevel::Warning);
+    EXPECT_EQ(record.text, "audio decode error: read failed");
+  }
+}
+
 TEST_F(SoundFrontTest, MemorizedMusicPlaysLikeAnyOther) {
   system.stored_music = {.name = "Town", .volume = 70};
   play_memorized_bgm(system, context);
