@@ -416,6 +416,10 @@ TEST_F(GamePicturesTest, EveryFieldSurvivesTheSave) {
   update(2);
   picture.maniac_image_data = {1, 2};
   picture.cext_type = 1;
+  picture.frames = 5;
+  picture.current_rotation = 3;
+  picture.cext_flip = 3;
+  picture.cext_blend_mode = 2;
   const auto saved = pictures.to_save(0, false);
   GamePictures loaded;
   loaded.load_save(saved, log);
