@@ -46,6 +46,11 @@ inline constexpr std::int32_t kMaxVariableId = 1048576;
 // keep their first this many entries.
 inline constexpr std::int32_t kMaxPictureId = 10000;
 
+// The highest level an actor can reach, whatever the database or the limit
+// overrides ask for. It bounds each actor's EXP table, whose build grows
+// with the square of the level on the 2000 curve.
+inline constexpr std::int32_t kMaxActorLevel = 999;
+
 // A decoded image holds at most this many bytes of RGBA.
 inline constexpr std::size_t kDecodedImageBytes = 64u * 1024 * 1024;
 
