@@ -1,0 +1,86 @@
+// One hero of the game at run time: its saved record, the EXP table derived
+// from its curve, and its per-battle block. The game keeps one per
+// database actor, actor id n at index n - 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lcf/save/save_actor.hpp"
+#include "runtime/battle/battler_data.hpp"
+
+namespace corvalen::lcf {
+struct Database;
+}
+
+namespace corvalen::runtime {
+
+class EngineLimits;
+struct TermContext;
+
+// Where level-up and skill texts go; none are built unless both are given.
+struct ActorMessages {
+  std::vector<std::string>* lines = nullptr;
+  const TermContext* terms = nullptr;
+};
+
+struct GameActor {
+  // Exactly what the save file keeps of the actor.
+  lcf::SaveActor saved;
+  // Entry i: the total EXP that reaches level i + 1; entry 0 is 0.
+  std::vector<std::int32_t> exp_table;
+  BattlerData battler;
+
+  // A fresh actor for database actor `id`; an id that names none gives the
+  // default record with that id.
+  static GameActor create(std::int32_t id, const lcf::Database& db, const EngineLimits& limits, std::int32_t flags);
+
+  // Replaces the saved part by `record` (keeping this actor's id); in 2000
+  // mode the four battle flags come from the database again.
+  void load_from_save(const lcf::SaveActor& record, const lcf::Database& db, const EngineLimits& limits,
+                      std::int32_t flags);
+
+  // The name shown: the database name while the stored one is the marker.
+  std::string_view name(const lcf::Database& db) const;
+
+  std::int32_t max_level(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags) const;
+  std::int32_t exp_for_level(std::int32_t levels, const lcf::Database& db, const EngineLimits& limits,
+                             std::int32_t flags) const;
+  void build_exp_table(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags);
+
+  std::int32_t calc_max_hp(bool include_bonus, const lcf::Database& db, const EngineLimits& limits,
+                           std::int32_t flags) const;
+  std::int32_t calc_max_sp(bool include_bonus, const lcf::Database& db, const EngineLimits& limits) const;
+
+  // Sets EXP (within 0 and the highest EXP) and moves the level to match.
+  void change_exp(std::int32_t value, const ActorMessages& messages, const lcf::Database& db,
+                  const EngineLimits& limits, std::int32_t flags);
+  // Sets the level (within 1 and the highest) and keeps EXP within it; a
+  // rise shows the level-up text, learns the skills and ends the page.
+  void change_level(std::int32_t value, const ActorMessages& messages, const lcf::Database& db,
+                    const EngineLimits& limits, std::int32_t flags);
+
+  // The EXP of the next level, or dashes at the highest level.
+  std::string next_exp_text(bool wide, const lcf::Database& db, const EngineLimits& limits,
+                            std::int32_t flags) const;
+
+  bool learn_skill(std::int32_t skill_id, const ActorMessages& messages, const lcf::Database& db);
+  // Learns the skills of the class (or the actor) for levels from..to.
+  std::uint32_t learn_level_skills(std::int32_t from, std::int32_t to, const ActorMessages& messages,
+                                   const lcf::Database& db);
+
+ private:
+  // The EXP that reaches `level`: 0 at 1, -1 past the table.
+  std::int32_t threshold(std::int32_t level, std::int32_t highest_level) const;
+};
+
+// Fills `actors` with a fresh actor for every database actor.
+void create_actors(std::vector<GameActor>& actors, const lcf::Database& db, const EngineLimits& limits,
+                   std::int32_t flags);
+
+// The saved records; 2000 games write the four battle flags false.
+std::vector<lcf::SaveActor> actors_to_save(const std::vector<GameActor>& actors, std::int32_t flags);
+
+}  // namespace corvalen::runtime
