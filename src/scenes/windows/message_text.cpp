@@ -30,6 +30,18 @@ std::size_t line_count(const runtime::MessageContent& message) {
   return message.lines ? message.lines->size() : 0;
 }
 
+// The sum of the advances of the line's characters and codes, measured
+// with the game's ExFont (rather than a sheet decoded for the call).
+std::int64_t line_width(std::string_view line, const gfx::Font& main, const gfx::Font& exfont, char32_t escape) {
+  std::int64_t width = 0;
+  while (!line.empty()) {
+    const gfx::CharMeasure m = gfx::measure_char(line, main, exfont, escape);
+    width += m.advance;
+    line.remove_prefix(std::min<std::size_t>(std::max<std::size_t>(m.bytes, 1), line.size()));
+  }
+  return width;
+}
+
 }  // namespace
 
 bool ends_with_space_or_newline(std::string_view text) {
@@ -117,7 +129,7 @@ void MessageWindow::layout_page(GameView& game, runtime::MessageContent taken) {
     std::vector<std::string_view> pieces;
     if (message.auto_wrap && !c.empty())
       pieces = wrap_message_line(c, auto_limit, f, exfont, escape);
-    else if (!choice_line && !c.empty() && gfx::measure_text_width(c, f, escape) > static_cast<std::uint32_t>(limit))
+    else if (!choice_line && !c.empty() && line_width(c, f, exfont, escape) > limit)
       pieces = wrap_message_line(c, limit, f, exfont, escape);
     else
       pieces = {c};
