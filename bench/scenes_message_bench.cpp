@@ -29,7 +29,7 @@ void BM_MessageInstantPage(benchmark::State& state) {
   fields.battle_active = true;  // shown at once, no opening animation
   fields.test_play = true;
   input.held[runtime::InputState::index(runtime::InputButton::SHIFT)] = 1;
-  scenes::GameView game{graphics, files, database, save_system, input, mailbox, variables, config, fields, {}};
+  scenes::GameView game{graphics, files, database, save_system, input, mailbox, variables, config, fields};
   scenes::MessageWindow window = scenes::MessageWindow::make(game, 0, 160, 320, 80);
   runtime::MessageContent content;
   content.lines = std::vector<std::string>{"The old bridge creaks under every step you take.",

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   runtime::GameVariables variables;
   runtime::GameConfig config;
   scenes::GameFields fields;
-  scenes::GameView game{graphics, files, database, save_system, input, mailbox, variables, config, fields, {}};
+  scenes::GameView game{graphics, files, database, save_system, input, mailbox, variables, config, fields};
 
   const std::uint8_t flags = data[0];
   fields.battle_active = (flags & 1) != 0;

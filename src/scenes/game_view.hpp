@@ -6,17 +6,16 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "gfx/bitmap/pixel.hpp"
 #include "gfx/context/graphics_context.hpp"
 #include "lcf/database/database.hpp"
-#include "lcf/map/music.hpp"
 #include "lcf/save/save_system.hpp"
 #include "runtime/config.hpp"
 #include "runtime/input/input_state.hpp"
 #include "runtime/messages/game_message.hpp"
+#include "runtime/sound/sound_front.hpp"
 #include "runtime/values/game_variables.hpp"
 #include "vfs/discovery/game_fs.hpp"
 
@@ -57,8 +56,8 @@ struct GameView {
   runtime::GameVariables& variables;
   const runtime::GameConfig& config;
   GameFields& fields;
-  // Plays a sound effect through the game's audio; empty: silence.
-  std::function<void(const lcf::Sound&)> play_sound;
+  // The game's audio; none: silence.
+  const runtime::SoundContext* sound = nullptr;
 };
 
 }  // namespace corvalen::scenes

@@ -1,7 +1,7 @@
 // The game records a window test runs over: a 320 x 240 graphics context
 // with the built-in fonts and System graphic, an empty game folder, a
-// default database and save, and the frame's input set by hand. Sounds
-// played are logged by their file name.
+// default database and save, and the frame's input set by hand. The audio
+// records the sounds played.
 #pragma once
 
 #include <string>
@@ -13,8 +13,11 @@
 #include "runtime/config.hpp"
 #include "runtime/input/input_state.hpp"
 #include "runtime/messages/game_message.hpp"
+#include "runtime/sound/sound_front.hpp"
+#include "runtime/state/game_log.hpp"
 #include "runtime/values/game_variables.hpp"
 #include "scenes/game_view.hpp"
+#include "support/recording_audio.hpp"
 #include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::scenes::test {
@@ -30,8 +33,7 @@ struct SceneGame {
   SceneGame& operator=(const SceneGame&) = delete;
 
   GameView view() {
-    return GameView{graphics, files,  database, save_system, input, message,
-                    variables, config, fields, [this](const lcf::Sound& s) { sounds.push_back(s.name); }};
+    return GameView{graphics, files, database, save_system, input, message, variables, config, fields, &sound};
   }
   // A frame with only these buttons triggered (and repeated).
   void press(std::initializer_list<runtime::InputButton> buttons) {
@@ -59,7 +61,20 @@ struct SceneGame {
   runtime::GameVariables variables;
   runtime::GameConfig config;
   GameFields fields;
-  std::vector<std::string> sounds;
+  corvalen::test::RecordingAudio audio;
+  runtime::GameLog log;
+  runtime::SoundContext sound{audio, files, log};
+
+  // The names of the sound effects played (no file matches them).
+  std::vector<std::string> sounds() const {
+    std::vector<std::string> names;
+    for (const std::string& call : audio.calls) {
+      if (!call.starts_with("play_se_data ")) continue;
+      const std::string rest = call.substr(13);
+      names.push_back(rest.substr(0, rest.find(' ')));
+    }
+    return names;
+  }
 };
 
 }  // namespace corvalen::scenes::test

@@ -21,7 +21,7 @@ void play_system_se(GameView& game, std::int32_t index) {
   const lcf::Sound* sound = system_sound(game.save_system, index);
   if (sound == nullptr) return;
   if (sound->name.empty()) sound = system_sound(game.database.system, index);
-  if (game.play_sound) game.play_sound(*sound);
+  if (game.sound != nullptr) runtime::play_sound(*sound, false, *game.sound);
 }
 
 }  // namespace corvalen::scenes

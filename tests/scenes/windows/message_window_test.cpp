@@ -111,11 +111,11 @@ TEST_F(MessageWindowFixture, ChoicesAnswerWithSoundsAndRespectDisabledOnes) {
   game.press({InputButton::DECISION});
   w.update(view);
   EXPECT_EQ(w.index, 1);
-  EXPECT_EQ(game.sounds.back(), "buzzer");
+  EXPECT_EQ(game.sounds().back(), "buzzer");
 
   game.press({InputButton::CANCEL});
   w.update(view);
-  EXPECT_EQ(game.sounds.back(), "cancel");
+  EXPECT_EQ(game.sounds().back(), "cancel");
   EXPECT_EQ(game.message.result, std::optional<std::int32_t>(1));
   EXPECT_FALSE(game.message.active);
   EXPECT_FALSE(w.visible);

@@ -58,11 +58,11 @@ TEST_F(NumberFixture, DigitsWrapWithoutCarry) {
   tens.update(view);
   EXPECT_EQ(tens.value, 5);
 
-  game.sounds.clear();
+  game.audio.calls.clear();
   game.repeat({InputButton::UP, InputButton::DOWN});
   tens.update(view);
   EXPECT_EQ(tens.value, 5);
-  EXPECT_EQ(game.sounds.size(), 1u);
+  EXPECT_EQ(game.sounds().size(), 1u);
 }
 
 TEST_F(NumberFixture, SignCellAndTypedDigits) {
@@ -79,10 +79,10 @@ TEST_F(NumberFixture, SignCellAndTypedDigits) {
   EXPECT_EQ(typed.cursor_pos, 0);
 
   NumberInputWindow one = open(1, false, 0);
-  game.sounds.clear();
+  game.audio.calls.clear();
   game.repeat({InputButton::LEFT, InputButton::RIGHT});
   one.update(view);
-  EXPECT_TRUE(game.sounds.empty());
+  EXPECT_TRUE(game.sounds().empty());
 }
 
 TEST_F(NumberFixture, SetValueCapsAndKeepsTheSign) {

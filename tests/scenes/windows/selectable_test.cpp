@@ -59,7 +59,7 @@ TEST(SelectableWindowTest, CursorMovesAsTheButtonsAsk) {
     }
     EXPECT_EQ(w.update(view), c.want_index != c.index) << c.name;
     EXPECT_EQ(w.index, c.want_index) << c.name;
-    EXPECT_EQ(game.sounds.size(), c.want_sound ? 1u : 0u) << c.name;
+    EXPECT_EQ(game.sounds().size(), c.want_sound ? 1u : 0u) << c.name;
   }
 }
 

@@ -175,7 +175,7 @@ TEST(SystemSoundTest, SavedSoundReplacesTheDatabasesAndFadeStartsATransition) {
   game.save_system.decision_se.name = "saved";
   play_system_se(view, kDecisionSe);
   play_system_se(view, 12);
-  EXPECT_EQ(game.sounds, (std::vector<std::string>{"decision", "saved"}));
+  EXPECT_EQ(game.sounds(), (std::vector<std::string>{"decision", "saved"}));
 
   fade_in_from_black(game.graphics);
   EXPECT_TRUE(game.graphics.transition.running());
