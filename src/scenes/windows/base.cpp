@@ -7,6 +7,8 @@
 #include "gfx/text/text_draw.hpp"
 #include "gfx/text/text_measure.hpp"
 #include "gfx/transform/transformed_blit.hpp"
+#include "runtime/actors/find_record.hpp"
+#include "runtime/actors/game_actor.hpp"
 #include "runtime/state/engine_rules.hpp"
 
 namespace corvalen::scenes {
@@ -235,6 +237,14 @@ void Window::draw_face(GameView& game, std::string_view face_name, std::int32_t 
   const gfx::PixelRect cell{static_cast<std::int32_t>(column * kFaceSide), static_cast<std::int32_t>(row * kFaceSide),
                             kFaceSide, kFaceSide};
   gfx::blit_flipped(contents_mut(), fx, fy, **faces, cell, flip, false, gfx::kFullOpacity, gfx::BlitMode::Normal);
+}
+
+void Window::draw_actor_face(GameView& game, const runtime::GameActor& actor, std::int32_t fx, std::int32_t fy) {
+  if (!actor.saved.face_name.empty()) {
+    draw_face(game, actor.saved.face_name, actor.saved.face_id, fx, fy, false);
+  } else if (const lcf::Actor* record = runtime::find_record(game.database.actors, actor.saved.id)) {
+    draw_face(game, record->face_name, record->face_index, fx, fy, false);
+  }
 }
 
 }  // namespace corvalen::scenes

@@ -19,6 +19,10 @@
 #include "gfx/window/window_skin.hpp"
 #include "scenes/game_view.hpp"
 
+namespace corvalen::runtime {
+struct GameActor;
+}
+
 namespace corvalen::scenes {
 
 // What one text drawing drew: its plain characters (ExFont glyphs add no
@@ -76,6 +80,8 @@ struct Window : gfx::WindowSkin {
   // One 48 x 48 cell of a FaceSet image into the contents.
   void draw_face(GameView& game, std::string_view face_name, std::int32_t face_index, std::int32_t x,
                  std::int32_t y, bool flip);
+  // The actor's own face, else its database actor's; never flipped.
+  void draw_actor_face(GameView& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y);
   // The first steps of `update`: the counters and the open/close animation.
   void advance_counters_and_openness();
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gfx/bitmap/pixel.hpp"
+#include "runtime/actors/game_actor.hpp"
 #include "scenes/fade_in.hpp"
 #include "scenes/scene_game.hpp"
 #include "scenes/windows/base.hpp"
@@ -99,6 +100,22 @@ TEST(WindowTest, FaceIndexFivePicksTheSecondRowSecondColumn) {
   EXPECT_EQ(window.contents->pixel(10, 10), 0xFF0000FFu);
   window.draw_face(view, "absent", 0, 0, 0, false);
   EXPECT_EQ(window.contents->pixel(10, 10), 0xFF0000FFu);
+
+  // An actor without a face of its own shows its database actor's.
+  lcf::Actor record;
+  record.id = 1;
+  record.face_name = "faces";
+  record.face_index = 5;
+  game.database.actors.push_back(record);
+  runtime::GameActor actor;
+  actor.saved.id = 1;
+  Window actor_window = Window::make(0, 0, 80, 80);
+  actor_window.draw_actor_face(view, actor, 0, 0);
+  EXPECT_EQ(actor_window.contents->pixel(10, 10), 0xFF0000FFu);
+  actor.saved.face_name = "faces";
+  actor.saved.face_id = 0;
+  actor_window.draw_actor_face(view, actor, 0, 0);
+  EXPECT_EQ(actor_window.contents->pixel(10, 10), 0xFF000000u);
 }
 
 TEST(WindowTest, AnimationsAndCounters) {
