@@ -5,17 +5,12 @@
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
 #include "lcf/limits.hpp"
+#include "runtime/actors/find_record.hpp"
 #include "runtime/state/engine_rules.hpp"
 
 namespace corvalen::runtime {
 
 namespace {
-
-template <typename Record>
-const Record* find_record(const std::vector<Record>& records, std::int32_t id) {
-  if (id < 1 || static_cast<std::uint64_t>(id) > records.size()) return nullptr;
-  return &records[static_cast<std::size_t>(id - 1)];
-}
 
 template <typename Record>
 ExpCurve curve_of(const Record* record) {

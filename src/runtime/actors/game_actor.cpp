@@ -7,6 +7,7 @@
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
 #include "runtime/actors/exp_curve.hpp"
+#include "runtime/actors/find_record.hpp"
 #include "runtime/messages/battle_texts.hpp"
 #include "runtime/messages/game_message.hpp"
 #include "runtime/state/engine_rules.hpp"
@@ -15,12 +16,6 @@ namespace corvalen::runtime {
 
 namespace {
 
-template <typename Record>
-const Record* find_record(const std::vector<Record>& records, std::int32_t id) {
-  if (id < 1 || static_cast<std::uint64_t>(id) > records.size()) return nullptr;
-  return &records[static_cast<std::size_t>(id - 1)];
-}
-
 bool rpg2000(std::int32_t flags) { return has_engine_flags(flags, engine_flags::kRpg2000); }
 
 void copy_battle_flags(lcf::SaveActor& saved, const lcf::Actor& actor) {
@@ -28,11 +23,6 @@ void copy_battle_flags(lcf::SaveActor& saved, const lcf::Actor& actor) {
   saved.lock_equipment = actor.lock_equipment;
   saved.auto_battle = actor.auto_battle;
   saved.super_guard = actor.super_guard;
-}
-
-std::int32_t curve_entry(const std::vector<std::int16_t>& curve, std::int32_t level) {
-  const auto index = static_cast<std::size_t>(level - 1);
-  return index < curve.size() ? curve[index] : 0;
 }
 
 }  // namespace
@@ -93,36 +83,6 @@ std::int32_t GameActor::exp_for_level(std::int32_t levels, const lcf::Database& 
 void GameActor::build_exp_table(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags) {
   runtime::build_exp_table(exp_table, max_level(db, limits, flags), exp_curve(saved.id, saved.class_id, db),
                            exp_formula(db, flags), highest_exp(db, limits, flags));
-}
-
-std::int32_t GameActor::calc_max_hp(bool include_bonus, const lcf::Database& db, const EngineLimits& limits,
-                                    std::int32_t flags) const {
-  std::int32_t value = 0;
-  if (saved.level >= 1) {
-    if (const lcf::Class* job = find_record(db.classes, saved.class_id)) {
-      value = curve_entry(job->parameters.maxhp, saved.level);
-    } else if (const lcf::Actor* actor = find_record(db.actors, saved.id)) {
-      value = curve_entry(actor->parameters.maxhp, saved.level);
-    }
-  }
-  if (include_bonus) value = lcf::wrapping_add(value, saved.hp_mod);
-  if (value <= 0) return 1;
-  return std::min(value, resolve_limit(LimitKind::ActorMaxHp, limits, db.system, flags));
-}
-
-std::int32_t GameActor::calc_max_sp(bool include_bonus, const lcf::Database& db, const EngineLimits& limits) const {
-  std::int32_t value = 0;
-  if (saved.level >= 1) {
-    if (const lcf::Class* job = find_record(db.classes, saved.class_id)) {
-      value = curve_entry(job->parameters.maxsp, saved.level);
-    } else if (const lcf::Actor* actor = find_record(db.actors, saved.id)) {
-      value = curve_entry(actor->parameters.maxsp, saved.level);
-    }
-  }
-  if (include_bonus) value = lcf::wrapping_add(value, saved.sp_mod);
-  if (value < 0) return 0;
-  // The SP limit does not depend on the engine.
-  return std::min(value, resolve_limit(LimitKind::ActorMaxSp, limits, db.system, 0));
 }
 
 std::int32_t GameActor::threshold(std::int32_t level, std::int32_t highest_level) const {

@@ -12,7 +12,9 @@
 #include "runtime/battle/battler_data.hpp"
 
 namespace corvalen::lcf {
+struct BattleCommand;
 struct Database;
+struct Item;
 }
 
 namespace corvalen::runtime {
@@ -50,9 +52,39 @@ struct GameActor {
                              std::int32_t flags) const;
   void build_exp_table(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags);
 
+  // Parameters: the class curve (or the actor's own) at the level, plus
+  // the bonus and the equipment when asked, within the limits. A weapon
+  // choice of 0 counts every weapon, 1 or 2 only the weapon in that slot.
   std::int32_t calc_max_hp(bool include_bonus, const lcf::Database& db, const EngineLimits& limits,
                            std::int32_t flags) const;
   std::int32_t calc_max_sp(bool include_bonus, const lcf::Database& db, const EngineLimits& limits) const;
+  std::int32_t calc_attack(std::uint8_t weapon, bool include_bonus, bool include_equipment, const lcf::Database& db,
+                           const EngineLimits& limits) const;
+  std::int32_t calc_defense(std::uint8_t weapon, bool include_bonus, bool include_equipment,
+                            const lcf::Database& db, const EngineLimits& limits) const;
+  std::int32_t calc_spirit(std::uint8_t weapon, bool include_bonus, bool include_equipment, const lcf::Database& db,
+                           const EngineLimits& limits) const;
+  std::int32_t calc_agility(std::uint8_t weapon, bool include_bonus, bool include_equipment,
+                            const lcf::Database& db, const EngineLimits& limits) const;
+  // Moves the bonus so that the maximum becomes `value`; returns the HP or
+  // SP, kept within the new maximum.
+  std::int32_t set_max_hp(std::int32_t value, const lcf::Database& db, const EngineLimits& limits, std::int32_t flags);
+  std::int32_t set_max_sp(std::int32_t value, const lcf::Database& db, const EngineLimits& limits);
+
+  // The weapon in slot 1 or 2, when that slot holds one.
+  const lcf::Item* first_weapon(const lcf::Database& db) const;
+  const lcf::Item* second_weapon(const lcf::Database& db) const;
+  std::vector<const lcf::Item*> chosen_weapons(std::uint8_t weapon, const lcf::Database& db) const;
+  // Locked by the flag, or (when asked) by a cursed state held.
+  bool is_equipment_locked(bool check_states, const lcf::Database& db) const;
+
+  // The actor's own command list once changed, else the database actor's;
+  // ids naming no command are skipped.
+  std::vector<const lcf::BattleCommand*> battle_commands(const lcf::Database& db) const;
+  void change_battle_commands(bool add, std::int32_t command_id, const lcf::Database& db);
+  // Overrides of the sprite and face; the database's own values clear them.
+  void set_sprite(const std::string& sprite, std::int32_t index, bool transparent, const lcf::Database& db);
+  void set_face(const std::string& face, std::int32_t index, const lcf::Database& db);
 
   // Sets EXP (within 0 and the highest EXP) and moves the level to match.
   void change_exp(std::int32_t value, const ActorMessages& messages, const lcf::Database& db,
@@ -75,6 +107,9 @@ struct GameActor {
   // The EXP that reaches `level`: 0 at 1, -1 past the table.
   std::int32_t threshold(std::int32_t level, std::int32_t highest_level) const;
 };
+
+// The highest damage of one hit.
+std::int32_t damage_limit(const EngineLimits& limits, const lcf::Database& db, std::int32_t flags);
 
 // Fills `actors` with a fresh actor for every database actor.
 void create_actors(std::vector<GameActor>& actors, const lcf::Database& db, const EngineLimits& limits,
