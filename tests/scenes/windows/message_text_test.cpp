@@ -137,6 +137,29 @@ TEST_F(MessageFixture, CodesWaitPauseAndTurnInstantTextOnAndOff) {
   EXPECT_EQ(pause.dialogue_run.text, "ab");
 }
 
+TEST_F(MessageFixture, AutoCloseGoldAndHalfSpaceCodes) {
+  // "^" ends the page without waiting for a key.
+  MessageWindow closing = typing({"a\\^"});
+  for (int i = 0; i < 6 && closing.message.lines; ++i) closing.update(view);
+  EXPECT_FALSE(closing.message.lines.has_value());
+  EXPECT_FALSE(closing.pause);
+
+  // "_" moves the pen by half a space and adds one space to the text.
+  MessageWindow half = typing({"a\\_b"});
+  half.update(view);
+  half.update(view);
+  EXPECT_EQ(half.dialogue_run.text, "a b");
+  EXPECT_EQ(half.dialogue_run.clusters[1].x, 6.0f + 3.0f);
+
+  // "$" opens the gold window outside battle.
+  game.fields.battle_active = false;
+  MessageWindow gold = window();
+  gold.layout_page(view, content({"pay \\$ now"}));
+  EXPECT_FALSE(gold.gold_window.visible);
+  for (int i = 0; i < 12; ++i) gold.update(view);
+  EXPECT_TRUE(gold.gold_window.visible);
+}
+
 TEST_F(MessageFixture, SpeedAndColourArguments) {
   struct Case {
     const char* line;
