@@ -45,11 +45,9 @@ GameActor GameActor::create(std::int32_t id, const lcf::Database& db, const Engi
   actor.saved.current_sp = std::max(actor.calc_max_sp(true, db, limits), 0);
   const lcf::Equipment& start = record->initial_equipment;
   const std::int16_t ids[] = {start.weapon_id, start.shield_id, start.armor_id, start.helmet_id, start.accessory_id};
-  for (std::size_t slot = 0; slot < 5; ++slot) {
-    const bool known = ids[slot] > 0 && static_cast<std::size_t>(ids[slot]) <= db.items.size();
-    actor.saved.equipped[slot] = known ? ids[slot] : 0;
-  }
+  for (std::int32_t slot = 1; slot <= 5; ++slot) actor.set_equipment(slot, ids[slot - 1], db, limits, flags);
   actor.saved.status.resize(db.states.size(), 0);
+  actor.apply_armor_states(false, db, flags);
   return actor;
 }
 
@@ -62,6 +60,7 @@ void GameActor::load_from_save(const lcf::SaveActor& record, const lcf::Database
     if (const lcf::Actor* actor = find_record(db.actors, id)) copy_battle_flags(saved, *actor);
   }
   build_exp_table(db, limits, flags);
+  apply_armor_states(false, db, flags);
 }
 
 std::string_view GameActor::name(const lcf::Database& db) const {

@@ -10,6 +10,7 @@
 
 #include "lcf/save/save_actor.hpp"
 #include "runtime/battle/battler_data.hpp"
+#include "runtime/battle/state_rules.hpp"
 
 namespace corvalen::lcf {
 struct BattleCommand;
@@ -78,6 +79,30 @@ struct GameActor {
   // Locked by the flag, or (when asked) by a cursed state held.
   bool is_equipment_locked(bool check_states, const lcf::Database& db) const;
 
+  // Equipment. Puts an item (0 or an id naming none: empty) into slot
+  // 1..5 and returns the id that was there, -1 for a bad slot. In 2003
+  // games armour with reversed state effects brings its states along.
+  std::int32_t set_equipment(std::int32_t slot, std::int32_t item_id, const lcf::Database& db,
+                             const EngineLimits& limits, std::int32_t flags);
+  // Adds the states that worn armour imposes (2003 games only).
+  void apply_armor_states(bool in_battle, const lcf::Database& db, std::int32_t flags);
+  // Whether the actor (or its class, by the database's setting) may equip
+  // or use the item.
+  bool is_item_allowed(std::int32_t item_id, const lcf::Database& db, std::int32_t flags) const;
+  // The states worn armour keeps on the actor (2003 games only).
+  KeptStates equipment_states(const lcf::Database& db, std::int32_t flags) const;
+
+  // States and HP outside battle. Adds a state (forced: also one that
+  // ends with the battle); true when it is held afterwards.
+  bool inflict_state(std::int32_t state_id, bool forced, const lcf::Database& db, std::int32_t flags);
+  // Removes a held state that armour does not keep; death revives with 1 HP.
+  bool cure_state(std::int32_t state_id, const lcf::Database& db, const EngineLimits& limits, std::int32_t flags);
+  // Changes the HP of a living actor, never below 1.
+  void change_hp_nonlethal(std::int32_t delta, const lcf::Database& db, const EngineLimits& limits,
+                           std::int32_t flags);
+  // Spirit with the battle modifier and the state effects.
+  std::int32_t battle_spirit(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags) const;
+
   // The actor's own command list once changed, else the database actor's;
   // ids naming no command are skipped.
   std::vector<const lcf::BattleCommand*> battle_commands(const lcf::Database& db) const;
@@ -97,6 +122,9 @@ struct GameActor {
   // The EXP of the next level, or dashes at the highest level.
   std::string next_exp_text(bool wide, const lcf::Database& db, const EngineLimits& limits,
                             std::int32_t flags) const;
+
+  // One battle frame of the actor's shake, flash and effect frame counter.
+  void update_battle_effects() { update_battler_effects(battler); }
 
   bool learn_skill(std::int32_t skill_id, const ActorMessages& messages, const lcf::Database& db);
   // Learns the skills of the class (or the actor) for levels from..to.
