@@ -47,6 +47,7 @@ GameActor GameActor::create(std::int32_t id, const lcf::Database& db, const Engi
   const std::int16_t ids[] = {start.weapon_id, start.shield_id, start.armor_id, start.helmet_id, start.accessory_id};
   for (std::int32_t slot = 1; slot <= 5; ++slot) actor.set_equipment(slot, ids[slot - 1], db, limits, flags);
   actor.saved.status.resize(db.states.size(), 0);
+  actor.normalize_equipment(db, limits, flags);
   actor.apply_armor_states(false, db, flags);
   return actor;
 }
@@ -60,6 +61,7 @@ void GameActor::load_from_save(const lcf::SaveActor& record, const lcf::Database
     if (const lcf::Actor* actor = find_record(db.actors, id)) copy_battle_flags(saved, *actor);
   }
   build_exp_table(db, limits, flags);
+  normalize_equipment(db, limits, flags);
   apply_armor_states(false, db, flags);
 }
 

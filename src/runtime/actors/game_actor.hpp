@@ -84,6 +84,18 @@ struct GameActor {
   // games armour with reversed state effects brings its states along.
   std::int32_t set_equipment(std::int32_t slot, std::int32_t item_id, const lcf::Database& db,
                              const EngineLimits& limits, std::int32_t flags);
+  // Repairs what a load or the database may leave wrong: items the slots
+  // cannot hold, a class past the table, unknown skills, a state list
+  // longer than the table and a level out of range.
+  void normalize_equipment(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags);
+  // Changes the class (0: none) at `level`. Skill mode 0 keeps the skills,
+  // 1 relearns them from scratch, 2 learns the new ones; parameter mode 0
+  // keeps the parameters, 1 halves them, 2 takes the class's at level 1, 3
+  // leaves the bonuses cleared. Returns the ids of the items taken off,
+  // which do not go back into the inventory.
+  std::vector<std::int32_t> change_class(std::int32_t class_id, std::int32_t level, std::int32_t skill_mode,
+                                         std::int32_t parameter_mode, const ActorMessages& messages,
+                                         const lcf::Database& db, const EngineLimits& limits, std::int32_t flags);
   // Adds the states that worn armour imposes (2003 games only).
   void apply_armor_states(bool in_battle, const lcf::Database& db, std::int32_t flags);
   // Whether the actor (or its class, by the database's setting) may equip

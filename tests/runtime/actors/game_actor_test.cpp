@@ -48,6 +48,7 @@ lcf::Database actor_database() {
     db.skills.push_back(skill);
   }
   db.items.resize(2);
+  db.items[0].type = 1;  // a weapon
   db.states.resize(3);
   db.terms.level_up = "grew";
   db.terms.level = "Lv";
