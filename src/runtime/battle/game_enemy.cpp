@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lcf/database/database.hpp"
+#include "runtime/actors/find_record.hpp"
 #include "runtime/random/game_rng.hpp"
 
 namespace corvalen::runtime {
@@ -28,16 +29,12 @@ std::int32_t enemy_max_sp(const lcf::Enemy* enemy, const lcf::Database& db) {
   return within_limit(std::max(enemy->max_sp, 0), limit);
 }
 
-const lcf::Enemy* GameEnemy::record(const lcf::Database& db) const {
-  if (enemy_id < 1 || static_cast<std::uint64_t>(enemy_id) > db.enemies.size()) return nullptr;
-  return &db.enemies[static_cast<std::size_t>(enemy_id - 1)];
-}
+const lcf::Enemy* GameEnemy::record(const lcf::Database& db) const { return find_record(db.enemies, enemy_id); }
 
 GameEnemy GameEnemy::create(const lcf::TroopMember& member, const lcf::Database& db, GameRng& rng) {
   GameEnemy enemy;
   enemy.member = member;
-  enemy.enemy_id =
-      member.enemy_id >= 1 && static_cast<std::uint64_t>(member.enemy_id) <= db.enemies.size() ? member.enemy_id : 0;
+  enemy.enemy_id = find_record(db.enemies, member.enemy_id) != nullptr ? member.enemy_id : 0;
   enemy.battler.battle_x = member.x;
   enemy.battler.battle_y = member.y;
   enemy.battler.hidden = member.invisible;

@@ -2,6 +2,7 @@
 
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
+#include "runtime/actors/find_record.hpp"
 #include "runtime/config.hpp"
 #include "runtime/random/game_rng.hpp"
 #include "runtime/values/game_switches.hpp"
@@ -60,8 +61,9 @@ std::int32_t reward(const GameTroop& troop, const lcf::Database& db, const Rewar
 
 void GameTroop::setup(std::int32_t troop_id, const lcf::Database& db, GameRng& rng) {
   enemies.clear();
-  if (troop_id < 1 || static_cast<std::uint64_t>(troop_id) > db.troops.size()) return;
-  const lcf::Troop& troop = db.troops[static_cast<std::size_t>(troop_id - 1)];
+  const lcf::Troop* found = find_record(db.troops, troop_id);
+  if (found == nullptr) return;
+  const lcf::Troop& troop = *found;
   enemies.reserve(troop.members.size());
   std::int32_t visible = 0;
   for (const lcf::TroopMember& member : troop.members) {

@@ -6,6 +6,7 @@
 
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
+#include "runtime/actors/find_record.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battle/state_list.hpp"
 #include "runtime/state/engine_rules.hpp"
@@ -14,15 +15,9 @@ namespace corvalen::runtime {
 
 namespace {
 
-const GameActor* find_actor(const std::vector<GameActor>& actors, std::int32_t id) {
-  if (id < 1 || static_cast<std::uint64_t>(id) > actors.size()) return nullptr;
-  return &actors[static_cast<std::size_t>(id - 1)];
-}
+const GameActor* find_actor(const std::vector<GameActor>& actors, std::int32_t id) { return find_record(actors, id); }
 
-const lcf::Item* find_item(const lcf::Database& db, std::int32_t id) {
-  if (id < 1 || static_cast<std::uint64_t>(id) > db.items.size()) return nullptr;
-  return &db.items[static_cast<std::size_t>(id - 1)];
-}
+const lcf::Item* find_item(const lcf::Database& db, std::int32_t id) { return find_record(db.items, id); }
 
 // The entry of a held item, by bisection of the sorted ids.
 std::optional<std::size_t> find_entry(const GameParty& party, std::int32_t item_id) {
