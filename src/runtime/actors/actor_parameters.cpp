@@ -143,6 +143,28 @@ std::vector<const lcf::Item*> GameActor::chosen_weapons(std::uint8_t weapon, con
   return weapons;
 }
 
+std::int32_t GameActor::attacks_per_action(std::uint8_t weapon, const lcf::Database& db, std::int32_t flags) const {
+  const lcf::Actor* actor = find_record(db.actors, saved.id);
+  if (first_weapon(db) == nullptr && second_weapon(db) == nullptr) {
+    return actor != nullptr && actor->cext_dual_attack ? 2 : 1;
+  }
+  const bool per_actor = has_engine_flags(flags, engine_flags::kRpg2003) && actor != nullptr;
+  std::int32_t hits = 1;
+  for (std::size_t slot = 0; slot < saved.equipped.size(); ++slot) {
+    if (weapon != 0 && slot + 1 != weapon) continue;
+    const lcf::Item* item = weapon_in_slot(*this, slot, db);
+    if (item == nullptr) continue;
+    const auto entry = static_cast<std::size_t>(saved.id - 1);
+    std::int32_t value = item->dual_attack ? 2 : 1;
+    if (per_actor && entry < item->animation_data.size()) {
+      const std::int64_t attacks = std::int64_t{item->animation_data[entry].attacks} + 1;
+      value = lcf::saturating_cast<std::int32_t>(item->dual_attack ? attacks * 2 : attacks);
+    }
+    hits = std::max(hits, value);
+  }
+  return hits;
+}
+
 bool GameActor::is_equipment_locked(bool check_states, const lcf::Database& db) const {
   if (saved.lock_equipment) return true;
   if (!check_states) return false;

@@ -76,6 +76,8 @@ struct GameActor {
   const lcf::Item* first_weapon(const lcf::Database& db) const;
   const lcf::Item* second_weapon(const lcf::Database& db) const;
   std::vector<const lcf::Item*> chosen_weapons(std::uint8_t weapon, const lcf::Database& db) const;
+  // Hits of one normal attack with the chosen weapons, at least 1.
+  std::int32_t attacks_per_action(std::uint8_t weapon, const lcf::Database& db, std::int32_t flags) const;
   // Locked by the flag, or (when asked) by a cursed state held.
   bool is_equipment_locked(bool check_states, const lcf::Database& db) const;
 

@@ -124,6 +124,22 @@ TEST(ActorParameters, EquipmentByWeaponChoice) {
   EXPECT_EQ(f.actor.second_weapon(f.db), nullptr);
 }
 
+TEST(ActorParameters, AttacksPerAction) {
+  ParameterFixture f;
+  f.actor.saved.equipped = {0, 0, 0, 0, 0};
+  EXPECT_EQ(f.actor.attacks_per_action(0, f.db, k2003), 1);
+  f.db.actors[0].cext_dual_attack = true;
+  EXPECT_EQ(f.actor.attacks_per_action(0, f.db, k2003), 2);
+  // A 2003 weapon with one extra attack for this actor and dual attack: 4.
+  f.db.items[0].dual_attack = true;
+  f.db.items[0].animation_data.resize(1);
+  f.db.items[0].animation_data[0].attacks = 1;
+  f.actor.saved.equipped = {1, 2, 0, 0, 0};
+  EXPECT_EQ(f.actor.attacks_per_action(0, f.db, k2003), 4);
+  EXPECT_EQ(f.actor.attacks_per_action(2, f.db, k2003), 1);
+  EXPECT_EQ(f.actor.attacks_per_action(1, f.db, k2000), 2);  // dual attack alone
+}
+
 TEST(ActorParameters, EquipmentLock) {
   ParameterFixture f;
   EXPECT_FALSE(f.actor.is_equipment_locked(true, f.db));
