@@ -158,6 +158,25 @@ void setup_new_game_party(GameParty& party, const lcf::Database& db, const std::
   validate_party(party, db, actors);
 }
 
+void setup_battle_test_party(GameParty& party, const lcf::Database& db, std::vector<GameActor>& actors,
+                             const EngineLimits& limits, std::int32_t flags) {
+  party.party.clear();
+  for (const lcf::TestBattler& test : db.system.battletest_data) {
+    if (find_actor(actors, test.actor_id) == nullptr) continue;
+    add_party_actor(party, test.actor_id, actors);
+    GameActor& actor = actors[static_cast<std::size_t>(test.actor_id - 1)];
+    const std::int32_t ids[] = {test.weapon_id, test.shield_id, test.armor_id, test.helmet_id, test.accessory_id};
+    for (std::int32_t slot = 1; slot <= 5; ++slot) {
+      // The test data holds 16-bit ids.
+      const auto id = static_cast<std::int32_t>(static_cast<std::uint16_t>(ids[slot - 1]));
+      actor.set_equipment(slot, id, db, limits, flags);
+    }
+    actor.change_level(test.level, {}, db, limits, flags);
+    actor.saved.current_hp = actor.calc_max_hp(true, db, limits, flags);
+    actor.saved.current_sp = actor.calc_max_sp(true, db, limits);
+  }
+}
+
 void load_party_save(GameParty& party, const lcf::SaveInventory& saved, const lcf::Database& db,
                      const std::vector<GameActor>& actors) {
   party = saved;

@@ -49,6 +49,10 @@ void lose_party_gold(GameParty& party, std::int32_t amount, const lcf::Database&
 
 // The database's start party with nothing else.
 void setup_new_game_party(GameParty& party, const lcf::Database& db, const std::vector<GameActor>& actors);
+// The battle-test party: up to four of the database's test battlers, each
+// test actor (added or not) with its equipment, level and full HP and SP.
+void setup_battle_test_party(GameParty& party, const lcf::Database& db, std::vector<GameActor>& actors,
+                             const EngineLimits& limits, std::int32_t flags);
 // Takes a saved record, drops what is invalid and restores the item order.
 void load_party_save(GameParty& party, const lcf::SaveInventory& saved, const lcf::Database& db,
                      const std::vector<GameActor>& actors);

@@ -21,7 +21,7 @@ struct PartyFixture {
   PartyFixture() {
     for (int i = 0; i < 5; ++i) {
       lcf::Actor actor;
-      actor.parameters.maxhp = {50};
+      actor.parameters.maxhp = std::vector<std::int16_t>(99, 50);
       db.actors.push_back(actor);
     }
     db.items.resize(9);
@@ -119,6 +119,26 @@ TEST(GameParty, Gold) {
   f.limits.set(LimitKind::Gold, 100);
   gain_party_gold(party, 500, f.db, f.limits);
   EXPECT_EQ(party.gold, 100);
+}
+
+TEST(GameParty, BattleTestFillsFourAndEquipsEveryTestActor) {
+  PartyFixture f;
+  for (std::int32_t id : {1, 2, 9, 3, 4, 5}) {
+    lcf::TestBattler test;
+    test.actor_id = id;
+    test.level = 10 + id;
+    test.weapon_id = id == 5 ? 1 : 0;
+    test.armor_id = 70000;  // no such item
+    f.db.system.battletest_data.push_back(test);
+  }
+  GameParty party;
+  party.party = {5};
+  setup_battle_test_party(party, f.db, f.actors, f.limits, kFlags);
+  EXPECT_EQ(party.party, (std::vector<std::int16_t>{1, 2, 3, 4}));
+  const lcf::SaveActor& fifth = f.actors[4].saved;
+  EXPECT_EQ(fifth.level, 15);
+  EXPECT_EQ(fifth.equipped, (std::vector<std::int16_t>{1, 0, 0, 0, 0}));
+  EXPECT_EQ(fifth.current_hp, 50);
 }
 
 TEST(GameParty, NewGameAndSaves) {
