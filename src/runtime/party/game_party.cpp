@@ -144,6 +144,45 @@ void consume_party_item(GameParty& party, std::int32_t item_id, const lcf::Datab
   usage = 0;
 }
 
+namespace {
+
+// Slot 1 holds a weapon and slot 2 a weapon or shield, and one of them
+// needs both hands.
+bool hands_clash(const GameActor& actor, const lcf::Database& db) {
+  const std::vector<std::int16_t>& equipped = actor.saved.equipped;
+  if (equipped.size() < 2) return false;
+  const lcf::Item* first = find_item(db, equipped[0]);
+  const lcf::Item* second = find_item(db, equipped[1]);
+  if (first == nullptr || first->type != 1 || second == nullptr || (second->type != 1 && second->type != 2)) {
+    return false;
+  }
+  return first->two_handed || (second->type == 1 && second->two_handed);
+}
+
+}  // namespace
+
+void change_party_equipment(GameParty& party, std::int32_t actor_id, std::int32_t slot, std::int32_t item_id,
+                            std::vector<GameActor>& actors, const lcf::Database& db, const EngineLimits& limits,
+                            std::int32_t flags) {
+  if (find_actor(actors, actor_id) == nullptr) return;
+  GameActor& actor = actors[static_cast<std::size_t>(actor_id - 1)];
+  if (item_id != 0 && !actor.is_item_allowed(item_id, db, flags)) return;
+  const std::int32_t old = actor.set_equipment(slot, item_id, db, limits, flags);
+  // A slot the actor does not have takes nothing out of the inventory.
+  if (old < 0) return;
+  if (old > 0) change_party_item_count(party, old, 1, db, limits);
+  if (item_id > 0) change_party_item_count(party, item_id, -1, db, limits);
+  std::int32_t changed = slot;
+  // Each round clears a lower slot, so the walk ends at slot 1 or 2.
+  while (hands_clash(actor, db)) {
+    const std::int32_t cleared = changed == 1 ? 2 : changed - 1;
+    const std::int32_t taken = actor.set_equipment(cleared, 0, db, limits, flags);
+    if (taken < 0) break;
+    if (taken > 0) change_party_item_count(party, taken, 1, db, limits);
+    changed = cleared;
+  }
+}
+
 void gain_party_gold(GameParty& party, std::int32_t amount, const lcf::Database& db, const EngineLimits& limits) {
   party.gold = std::clamp(lcf::saturating_add(party.gold, amount), 0, std::max(highest_gold(db, limits), 0));
 }

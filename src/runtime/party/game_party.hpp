@@ -43,6 +43,13 @@ void change_party_item_count(GameParty& party, std::int32_t item_id, std::int32_
 // Spends one use of an item with limited uses; the last use takes a piece.
 void consume_party_item(GameParty& party, std::int32_t item_id, const lcf::Database& db);
 
+// Equips a member's slot (1..5) from the inventory: the item worn before
+// goes back, the new one is taken out, and a two-handed weapon takes the
+// other hand off (back into the inventory too).
+void change_party_equipment(GameParty& party, std::int32_t actor_id, std::int32_t slot, std::int32_t item_id,
+                            std::vector<GameActor>& actors, const lcf::Database& db, const EngineLimits& limits,
+                            std::int32_t flags);
+
 // Gold, within 0 and the highest gold.
 void gain_party_gold(GameParty& party, std::int32_t amount, const lcf::Database& db, const EngineLimits& limits);
 void lose_party_gold(GameParty& party, std::int32_t amount, const lcf::Database& db, const EngineLimits& limits);

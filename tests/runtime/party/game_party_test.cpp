@@ -105,6 +105,34 @@ TEST(GameParty, ItemsWithUsesAreUsedUp) {
   EXPECT_EQ(party.item_ids, (std::vector<std::int16_t>{1}));
 }
 
+TEST(GameParty, EquipmentFromTheInventory) {
+  PartyFixture f;
+  f.db.items[3].type = 1;  // item 4: a two-handed weapon
+  f.db.items[3].two_handed = true;
+  f.db.items[5].type = 2;  // item 6: a shield
+  GameParty party;
+  party.party = {1};
+  change_party_item_count(party, 1, 1, f.db, f.limits);
+  change_party_item_count(party, 4, 1, f.db, f.limits);
+  change_party_item_count(party, 6, 1, f.db, f.limits);
+  change_party_equipment(party, 1, 1, 1, f.actors, f.db, f.limits, kFlags);
+  change_party_equipment(party, 1, 2, 6, f.actors, f.db, f.limits, kFlags);
+  EXPECT_EQ(f.actors[0].saved.equipped, (std::vector<std::int16_t>{1, 6, 0, 0, 0}));
+  EXPECT_EQ(party.item_ids, (std::vector<std::int16_t>{4}));
+  // The two-handed weapon takes the shield off; both go back.
+  change_party_equipment(party, 1, 1, 4, f.actors, f.db, f.limits, kFlags);
+  EXPECT_EQ(f.actors[0].saved.equipped, (std::vector<std::int16_t>{4, 0, 0, 0, 0}));
+  EXPECT_EQ(party.item_ids, (std::vector<std::int16_t>{1, 6}));
+  // A shield put on beside it takes the weapon off instead.
+  change_party_equipment(party, 1, 2, 6, f.actors, f.db, f.limits, kFlags);
+  EXPECT_EQ(f.actors[0].saved.equipped, (std::vector<std::int16_t>{0, 6, 0, 0, 0}));
+  EXPECT_EQ(party.item_ids, (std::vector<std::int16_t>{1, 4}));
+  // A bad slot or actor changes nothing and never loops.
+  change_party_equipment(party, 1, 9, 1, f.actors, f.db, f.limits, kFlags);
+  change_party_equipment(party, 8, 1, 1, f.actors, f.db, f.limits, kFlags);
+  EXPECT_EQ(party.item_ids, (std::vector<std::int16_t>{1, 4}));
+}
+
 TEST(GameParty, Gold) {
   PartyFixture f;
   GameParty party;
