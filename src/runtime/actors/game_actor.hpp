@@ -140,9 +140,6 @@ struct GameActor {
   // One battle frame of the actor's shake, flash and effect frame counter.
   void update_battle_effects() { update_battler_effects(battler); }
 
-  // One battle frame of the actor's shake, flash and effect frame counter.
-  void update_battle_effects() { update_battler_effects(battler); }
-
   bool learn_skill(std::int32_t skill_id, const ActorMessages& messages, const lcf::Database& db);
   // Learns the skills of the class (or the actor) for levels from..to.
   std::uint32_t learn_level_skills(std::int32_t from, std::int32_t to, const ActorMessages& messages,
