@@ -40,6 +40,17 @@ inline constexpr std::size_t kMaxIndexedStrings = 65536;
 inline constexpr std::int32_t kMaxSwitchId = 1048576;
 inline constexpr std::int32_t kMaxVariableId = 1048576;
 
+// Picture ids, and the ids of the text windows pictures carry, whether
+// named by event commands, taken from variables or counted by a save's
+// lists. Show, move, erase and swap beyond it are ignored; a save's lists
+// keep their first this many entries.
+inline constexpr std::int32_t kMaxPictureId = 10000;
+
+// The highest level an actor can reach, whatever the database or the limit
+// overrides ask for. It bounds each actor's EXP table, whose build grows
+// with the square of the level on the 2000 curve.
+inline constexpr std::int32_t kMaxActorLevel = 999;
+
 // A decoded image holds at most this many bytes of RGBA.
 inline constexpr std::size_t kDecodedImageBytes = 64u * 1024 * 1024;
 

@@ -26,6 +26,13 @@ struct MessageContent {
   // Both 0 without a number input.
   std::int32_t number_variable_id = 0;
   std::int32_t number_digits = 0;
+  // How the message window shows it: the gold window from the first page,
+  // every line wrapped to the window, disabled choices in colour 3, the
+  // saved face graphic.
+  bool show_gold = false;
+  bool auto_wrap = false;
+  bool grey_disabled_choices = false;
+  bool show_face = true;
   // The request's display bytes, for the message window; the third is the
   // started-by-main flag.
   std::array<std::uint8_t, 5> display{};

@@ -1,0 +1,49 @@
+// One troop member in a battle.
+#pragma once
+
+#include <cstdint>
+
+#include "lcf/database/enemy.hpp"
+#include "runtime/battle/battler_data.hpp"
+#include "runtime/battle/state_list.hpp"
+
+namespace corvalen::lcf {
+struct Database;
+}
+
+namespace corvalen::runtime {
+
+class GameRng;
+
+struct GameEnemy {
+  StateList states;
+  BattlerData battler;
+  // The troop member it was made from.
+  lcf::TroopMember member;
+  // The member's enemy id when it names an enemy, else 0.
+  std::int32_t enemy_id = 0;
+  std::int32_t hp = 0;
+  std::int32_t sp = 0;
+  // Countdowns the battle sets for its sprite effects.
+  std::int32_t countdowns[3] = {0, 0, 0};
+
+  // A fresh enemy for `member`: full HP and SP, its position and hidden
+  // flag from the member, the effect frame counter drawn at random 0..63.
+  static GameEnemy create(const lcf::TroopMember& member, const lcf::Database& db, GameRng& rng);
+
+  // The database record, or none when the id names no enemy.
+  const lcf::Enemy* record(const lcf::Database& db) const;
+
+  // HP at or below 0, or the death state held.
+  bool is_defeated() const { return hp < 1 || holds_state(states, kDeathState); }
+
+  // One battle frame: the countdowns, the shake and flash, the frame counter.
+  void update_effects();
+};
+
+// An enemy's maximum HP and SP: from the record, each within the database
+// limit (-1: none); without a record 10, or the limit when it is lower.
+std::int32_t enemy_max_hp(const lcf::Enemy* enemy, const lcf::Database& db);
+std::int32_t enemy_max_sp(const lcf::Enemy* enemy, const lcf::Database& db);
+
+}  // namespace corvalen::runtime

@@ -1,0 +1,60 @@
+// The one road by which game code plays music and sound effects. Each
+// operation keeps the system record in step with what plays (the current
+// music, the music-faded flag, the system overrides), finds the file among
+// the game's assets and calls the audio service. A failure the service
+// reports is logged as a warning; the record keeps what was asked.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "lcf/map/music.hpp"
+
+namespace corvalen::audio {
+class AudioService;
+}
+namespace corvalen::lcf {
+struct SaveSystem;
+struct System;
+}  // namespace corvalen::lcf
+namespace corvalen::vfs {
+class GameFileSystem;
+}
+
+namespace corvalen::runtime {
+
+class GameLog;
+
+// What the operations work with besides the system record.
+struct SoundContext {
+  audio::AudioService& audio;
+  const vfs::GameFileSystem& files;
+  GameLog& log;
+};
+
+// The same music again (name, and no fade since) only changes volume,
+// tempo and balance where they differ; anything else starts it anew.
+void play_bgm(lcf::SaveSystem& system, const lcf::Music& music, const SoundContext& context);
+void play_memorized_bgm(lcf::SaveSystem& system, const SoundContext& context);
+// `forget` also records the music as "(OFF)".
+void fade_out_bgm(lcf::SaveSystem& system, std::int32_t ms, bool forget, audio::AudioService& audio);
+void stop_bgm(lcf::SaveSystem& system, audio::AudioService& audio);
+// An empty name or a volume of 0 plays nothing; "(OFF)" stops every sound
+// when `stop_all` is set.
+void play_sound(const lcf::Sound& sound, bool stop_all, const SoundContext& context);
+
+// Slot 0 to 6: battle, battle end, inn, boat, ship, airship, game over.
+// Music equal to the database's entry clears the override. Other slots are
+// logged and ignored.
+void set_system_bgm(lcf::SaveSystem& system, std::int32_t slot, const lcf::Music& music,
+                    const lcf::System& database, GameLog& log);
+// Slot 0 to 11: cursor, decision, cancel, buzzer, battle, escape, enemy
+// attack, enemy damaged, actor damaged, dodge, enemy death, item.
+void set_system_se(lcf::SaveSystem& system, std::int32_t slot, const lcf::Sound& sound,
+                   const lcf::System& database, GameLog& log);
+
+// Empty, "(OFF)", or a "(name)" no file matches.
+bool is_silent_music_name(std::string_view name, const vfs::GameFileSystem& files);
+bool is_silent_sound_name(std::string_view name, const vfs::GameFileSystem& files);
+
+}  // namespace corvalen::runtime

@@ -1,0 +1,54 @@
+#include "scenes/windows/command.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace corvalen::scenes {
+
+std::int32_t list_line_height(const GameView& game) {
+  return std::max(std::max(main_font(game)->pixel_size(), 1) + 4, 16);
+}
+
+CommandWindow CommandWindow::make(GameView& game, std::vector<std::string> commands, std::int32_t width,
+                                  std::int32_t rows) {
+  if (width < 0) {
+    width = 0;
+    for (const std::string& c : commands) width = std::max(width, measure_text(game, c).width);
+    width += 16;
+  }
+  if (rows < 0) rows = static_cast<std::int32_t>(commands.size());
+  const std::int32_t lh = list_line_height(game);
+  CommandWindow w;
+  static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, 0, 0, width, rows * lh + 16);
+  w.line_height = lh;
+  w.set_commands(game, std::move(commands));
+  return w;
+}
+
+void CommandWindow::set_commands(GameView& game, std::vector<std::string> new_commands) {
+  commands = std::move(new_commands);
+  enabled.assign(commands.size(), true);
+  item_count = static_cast<std::int32_t>(commands.size());
+  index = commands.empty() ? -1 : 0;
+  create_contents(std::max(width - 16, 0), std::max(item_count, 1) * line_height);
+  oy = 0;
+  update_cursor_rect();
+  refresh(game);
+}
+
+void CommandWindow::refresh(GameView& game) {
+  clear_contents();
+  for (std::int32_t i = 0; i < item_count; ++i) {
+    const bool on = static_cast<std::size_t>(i) < enabled.size() && enabled[static_cast<std::size_t>(i)];
+    draw_item(game, i, on ? 0 : 3);
+  }
+}
+
+void CommandWindow::draw_item(GameView& game, std::int32_t i, std::int32_t colour) {
+  if (i < 0 || static_cast<std::size_t>(i) >= commands.size()) return;
+  const std::int32_t lh = line_height;
+  clear_rect({0, i * lh, static_cast<std::int32_t>(contents_mut().width()), lh});
+  draw_text(game, 0, i * lh + lh / 8, colour, commands[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace corvalen::scenes

@@ -1,0 +1,30 @@
+// A one-column list of command texts, each enabled (colour 0) or disabled
+// (colour 3).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scenes/windows/selectable.hpp"
+
+namespace corvalen::scenes {
+
+struct CommandWindow : SelectableWindow {
+  std::vector<std::string> commands;
+  // An index beyond the list counts as disabled.
+  std::vector<bool> enabled;
+
+  // At (0, 0); width < 0: the widest command + 16; rows < 0: one per
+  // command.
+  static CommandWindow make(GameView& game, std::vector<std::string> commands, std::int32_t width,
+                            std::int32_t rows);
+  void set_commands(GameView& game, std::vector<std::string> new_commands);
+  void refresh(GameView& game);
+  void draw_item(GameView& game, std::int32_t i, std::int32_t colour);
+};
+
+// The row height of lists in the main font: its size + 4, at least 16.
+std::int32_t list_line_height(const GameView& game);
+
+}  // namespace corvalen::scenes

@@ -1,0 +1,15 @@
+// The party's gold as the message box, the menus and the shop show it:
+// the amount, then the currency term, right-aligned.
+#pragma once
+
+#include <cstdint>
+
+#include "scenes/windows/base.hpp"
+
+namespace corvalen::scenes {
+
+void draw_gold(Window& window, GameView& game, std::int32_t gold, std::int32_t right, std::int32_t y);
+// Clears the window and draws the party's gold in it.
+void refresh_gold_window(Window& window, GameView& game);
+
+}  // namespace corvalen::scenes

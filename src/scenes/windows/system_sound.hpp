@@ -1,0 +1,21 @@
+// The system sound effects the windows and scenes play by index: 0 cursor,
+// 1 decision, 2 cancel, 3 buzzer, 11 item use. A saved sound with a file
+// name replaces the database's.
+#pragma once
+
+#include <cstdint>
+
+#include "scenes/game_view.hpp"
+
+namespace corvalen::scenes {
+
+inline constexpr std::int32_t kCursorSe = 0;
+inline constexpr std::int32_t kDecisionSe = 1;
+inline constexpr std::int32_t kCancelSe = 2;
+inline constexpr std::int32_t kBuzzerSe = 3;
+inline constexpr std::int32_t kItemUseSe = 11;
+
+// Indices outside 0..11 play nothing.
+void play_system_se(GameView& game, std::int32_t index);
+
+}  // namespace corvalen::scenes

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gfx/bitmap/pixel.hpp"
+#include "runtime/actors/game_actor.hpp"
+#include "scenes/fade_in.hpp"
+#include "scenes/scene_game.hpp"
+#include "scenes/windows/base.hpp"
+#include "scenes/windows/system_sound.hpp"
+#include "support/png.hpp"
+#include "support/temp_dir.hpp"
+
+namespace corvalen::scenes {
+namespace {
+
+using test::SceneGame;
+
+std::size_t opaque_pixels(const gfx::Bitmap& bitmap, std::int32_t x0, std::int32_t x1) {
+  std::size_t n = 0;
+  for (std::uint32_t y = 0; y < bitmap.height(); ++y)
+    for (std::int32_t x = x0; x < x1; ++x) n += gfx::alpha(bitmap.pixel(x, y)) != 0;
+  return n;
+}
+
+TEST(WindowTextTest, DrawingRecordsRunsAndClearingForgetsThem) {
+  SceneGame game;
+  GameView view = game.view();
+  Window window = Window::with_system_graphic(view, 0, 0, 100, 50);
+  EXPECT_FALSE(window.contents);
+
+  EXPECT_EQ(window.draw_text(view, 0, 0, 0, ""), (gfx::DrawnSize{0, 0}));
+  EXPECT_TRUE(window.glyph_runs.empty());
+  EXPECT_FALSE(window.contents);
+
+  // ExFont glyphs draw but add no text.
+  EXPECT_GT(window.draw_text(view, 0, 0, 0, "$A$B").width, 0);
+  EXPECT_TRUE(window.glyph_runs.empty());
+  ASSERT_TRUE(window.contents);
+  EXPECT_EQ(window.contents->width(), 84u);
+  EXPECT_EQ(window.contents->height(), 34u);
+  EXPECT_GT(opaque_pixels(*window.contents, 0, 24), 0u);
+
+  window.clear_contents();
+  const gfx::DrawnSize size = window.draw_text(view, 0, 16, 0, "abcd");
+  EXPECT_EQ(size.width, 24);
+  ASSERT_EQ(window.glyph_runs.size(), 1u);
+  EXPECT_EQ(window.glyph_runs[0].text, "abcd");
+  ASSERT_EQ(window.glyph_runs[0].clusters.size(), 4u);
+  EXPECT_EQ(window.glyph_runs[0].clusters[2].s, 2u);
+  EXPECT_EQ(window.glyph_runs[0].clusters[2].x, 12.0f);
+
+  // Clearing the left half drops the whole run while the right half stays.
+  window.clear_rect({0, 16, 12, 16});
+  EXPECT_TRUE(window.glyph_runs.empty());
+  EXPECT_EQ(opaque_pixels(*window.contents, 0, 12), 0u);
+  EXPECT_GT(opaque_pixels(*window.contents, 12, 24), 0u);
+}
+
+TEST(WindowTest, ContentsFrameSettingAndFace) {
+  SceneGame game;
+  GameView view = game.view();
+  EXPECT_EQ(Window::make(0, 0, 16, 16).contents->width(), 0u);
+  EXPECT_EQ(Window::make(0, 0, 10, 40).contents->height(), 24u);
+
+  struct Case {
+    std::int32_t setting;
+    bool stretch;
+  };
+  for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{3, true}}) {
+    game.database.system.message_stretch = c.setting;
+    Window window = Window::make(0, 0, 64, 64);
+    window.update(view);
+    EXPECT_EQ(window.stretch, c.stretch) << c.setting;
+    EXPECT_TRUE(window.system_graphic);
+  }
+  // A saved System graphic brings its own frame setting.
+  game.save_system.graphics_name = "missing";
+  game.save_system.message_stretch = 1;
+  game.database.system.message_stretch = 0;
+  Window saved = Window::with_system_graphic(view, 0, 0, 64, 64);
+  EXPECT_FALSE(saved.stretch);
+  EXPECT_EQ(saved.system_graphic, game.graphics.image_cache.system_graphic());
+  EXPECT_EQ(game.fields.current_system_graphic, "missing");
+}
+
+TEST(WindowTest, FaceIndexFivePicksTheSecondRowSecondColumn) {
+  SceneGame game;
+  corvalen::test::TempDir dir;
+  std::vector<std::uint32_t> pixels(192 * 96, 0xFF000000);
+  for (std::uint32_t y = 48; y < 96; ++y)
+    for (std::uint32_t x = 48; x < 96; ++x) pixels[y * 192 + x] = 0xFF0000FF;
+  const auto png = corvalen::test::encode_png(corvalen::test::rgba_png(192, 96, pixels)).value();
+  dir.write("game/FaceSet/faces.png", std::string(png.begin(), png.end()));
+  game.files.game_view = *game.files.root_view.open_archive_view("file://" + (dir / "game"));
+  GameView view = game.view();
+  Window window = Window::make(0, 0, 80, 80);
+  window.draw_face(view, "faces", 5, 0, 0, false);
+  EXPECT_EQ(window.contents->pixel(10, 10), 0xFF0000FFu);
+  window.draw_face(view, "absent", 0, 0, 0, false);
+  EXPECT_EQ(window.contents->pixel(10, 10), 0xFF0000FFu);
+
+  // An actor without a face of its own shows its database actor's.
+  lcf::Actor record;
+  record.id = 1;
+  record.face_name = "faces";
+  record.face_index = 5;
+  game.database.actors.push_back(record);
+  runtime::GameActor actor;
+  actor.saved.id = 1;
+  Window actor_window = Window::make(0, 0, 80, 80);
+  actor_window.draw_actor_face(view, actor, 0, 0);
+  EXPECT_EQ(actor_window.contents->pixel(10, 10), 0xFF0000FFu);
+  actor.saved.face_name = "faces";
+  actor.saved.face_id = 0;
+  actor_window.draw_actor_face(view, actor, 0, 0);
+  EXPECT_EQ(actor_window.contents->pixel(10, 10), 0xFF000000u);
+}
+
+TEST(WindowTest, AnimationsAndCounters) {
+  SceneGame game;
+  GameView view = game.view();
+  Window window = Window::make(0, 0, 64, 64);
+  window.move_duration = 4;
+  window.move_to_x = 10;
+  std::vector<std::int32_t> xs;
+  for (int i = 0; i < 5; ++i) {
+    window.update(view);
+    xs.push_back(window.x);
+  }
+  EXPECT_EQ(xs, (std::vector<std::int32_t>{2, 5, 7, 10, 10}));
+
+  Window counter = Window::make(0, 0, 64, 64);
+  std::vector<std::int32_t> counts;
+  for (int i = 0; i < 22; ++i) {
+    counter.update(view);
+    counts.push_back(counter.cursor_count);
+  }
+  EXPECT_EQ(counts[19], 20);
+  EXPECT_EQ(counts[20], 0);
+  EXPECT_EQ(counts[21], 1);
+  counter.active = false;
+  counter.update(view);
+  EXPECT_EQ(counter.cursor_count, 1);
+
+  Window closing = Window::make(0, 0, 64, 64);
+  closing.closing = true;
+  closing.open_frames = 2;
+  closing.openness = 32;
+  closing.openness_step = -16;
+  closing.update(view);
+  EXPECT_TRUE(closing.visible);
+  closing.update(view);
+  EXPECT_FALSE(closing.visible);
+  EXPECT_FALSE(closing.closing);
+  EXPECT_EQ(closing.openness, 0);
+}
+
+TEST(WindowPublishTest, OnlySettledWindowsPublishClustersInView) {
+  SceneGame game;
+  GameView view = game.view();
+  Window window = Window::make(10, 20, 100, 48);
+  window.draw_text(view, 0, 0, 0, "ab");
+  window.draw_text(view, 0, 16, 0, "cd");
+  std::vector<gfx::TextLayoutBlock> blocks;
+
+  window.open_frames = 3;
+  window.publish_text_layout(blocks, "ui-0", gfx::TextLayoutRole::Ui);
+  EXPECT_TRUE(blocks.empty());
+
+  window.open_frames = 0;
+  window.oy = 16;  // the first line scrolled out above
+  window.publish_text_layout(blocks, "ui-0", gfx::TextLayoutRole::Ui);
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0].utf8_text, "ab\ncd");
+  ASSERT_EQ(blocks[0].clusters.size(), 2u);
+  EXPECT_EQ(blocks[0].clusters[0].s, 3u);
+  EXPECT_EQ(blocks[0].clusters[0].x, 18.0f);
+  EXPECT_EQ(blocks[0].clusters[0].y, 28.0f);
+
+  blocks.clear();
+  window.oy = 64;
+  window.publish_text_layout(blocks, "ui-0", gfx::TextLayoutRole::Ui);
+  EXPECT_TRUE(blocks.empty());
+}
+
+TEST(SystemSoundTest, SavedSoundReplacesTheDatabasesAndFadeStartsATransition) {
+  SceneGame game;
+  GameView view = game.view();
+  play_system_se(view, kDecisionSe);
+  game.save_system.decision_se.name = "saved";
+  play_system_se(view, kDecisionSe);
+  play_system_se(view, 12);
+  EXPECT_EQ(game.sounds(), (std::vector<std::string>{"decision", "saved"}));
+
+  fade_in_from_black(game.graphics);
+  EXPECT_TRUE(game.graphics.transition.running());
+}
+
+}  // namespace
+}  // namespace corvalen::scenes
