@@ -77,6 +77,41 @@ std::vector<std::int16_t> party_held_states(const GameParty& party, const std::v
   return ids;
 }
 
+bool apply_step_state_effects(GameParty& party, std::vector<GameActor>& actors, const lcf::Database& db,
+                              const EngineLimits& limits, std::int32_t flags) {
+  bool lost = false;
+  const auto due = [&](std::int32_t steps, std::int32_t value) {
+    return steps > 0 && value > 0 && party.steps % steps == 0;
+  };
+  for (std::int16_t id : party_held_states(party, actors)) {
+    const lcf::State* state = find_record(db.states, id);
+    if (state == nullptr) continue;
+    const bool hp_due = due(state->hp_change_map_steps, state->hp_change_map_val) &&
+                        (state->hp_change_type == 0 || state->hp_change_type == 1);
+    const bool sp_due = due(state->sp_change_map_steps, state->sp_change_map_val) &&
+                        (state->sp_change_type == 0 || state->sp_change_type == 1);
+    lost = lost || (hp_due && state->hp_change_type == 0) || (sp_due && state->sp_change_type == 0);
+    for (std::int16_t member : party.party) {
+      if (find_actor(actors, member) == nullptr) continue;
+      GameActor& actor = actors[static_cast<std::size_t>(member - 1)];
+      lcf::SaveActor& saved = actor.saved;
+      if (!holds_state(saved.status, id)) continue;
+      if (hp_due && saved.current_hp > 0 && !holds_state(saved.status, kDeathState)) {
+        const std::int32_t change = state->hp_change_type == 1 ? state->hp_change_map_val : -state->hp_change_map_val;
+        const std::int32_t max_hp = actor.calc_max_hp(true, db, limits, flags);
+        saved.current_hp = std::min(std::max(lcf::saturating_add(saved.current_hp, change), 1), max_hp);
+        if (max_hp <= 0) actor.inflict_state(kDeathState, true, db, flags);
+      }
+      if (sp_due) {
+        const std::int32_t change = state->sp_change_type == 1 ? state->sp_change_map_val : -state->sp_change_map_val;
+        saved.current_sp =
+            std::clamp(lcf::saturating_add(saved.current_sp, change), 0, actor.calc_max_sp(true, db, limits));
+      }
+    }
+  }
+  return lost;
+}
+
 std::uint8_t party_item_count(const GameParty& party, std::int32_t item_id) {
   const auto entry = find_entry(party, item_id);
   return entry && *entry < party.item_counts.size() ? party.item_counts[*entry] : 0;

@@ -29,6 +29,11 @@ bool party_has_living_member(const GameParty& party, const std::vector<GameActor
 // The states any member holds, ascending, each once.
 std::vector<std::int16_t> party_held_states(const GameParty& party, const std::vector<GameActor>& actors);
 
+// One step's HP and SP effects of the members' states (the caller counts
+// the step first). HP effects never kill. True when a member lost HP or SP.
+bool apply_step_state_effects(GameParty& party, std::vector<GameActor>& actors, const lcf::Database& db,
+                              const EngineLimits& limits, std::int32_t flags);
+
 // Inventory.
 std::uint8_t party_item_count(const GameParty& party, std::int32_t item_id);
 // Held pieces plus the members' equipment slots holding the item.

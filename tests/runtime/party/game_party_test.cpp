@@ -133,6 +133,31 @@ TEST(GameParty, EquipmentFromTheInventory) {
   EXPECT_EQ(party.item_ids, (std::vector<std::int16_t>{1, 4}));
 }
 
+TEST(GameParty, StepEffectsOfStatesNeverKill) {
+  PartyFixture f;
+  f.db.states[2].hp_change_type = 0;  // state 3: poison, 5 HP every 4 steps
+  f.db.states[2].hp_change_map_steps = 4;
+  f.db.states[2].hp_change_map_val = 5;
+  f.db.states[3].sp_change_type = 1;  // state 4: 2 SP every step
+  f.db.states[3].sp_change_map_steps = 1;
+  f.db.states[3].sp_change_map_val = 2;
+  GameParty party;
+  party.party = {1, 2};
+  f.actors[0].saved.status[2] = 1;
+  f.actors[0].saved.current_hp = 3;
+  f.actors[1].saved.status[3] = 1;
+  f.actors[1].saved.current_sp = 0;
+  f.actors[1].saved.sp_mod = 10;  // maximum SP 10
+  std::vector<bool> lost;
+  for (int step = 1; step <= 8; ++step) {
+    ++party.steps;
+    lost.push_back(apply_step_state_effects(party, f.actors, f.db, f.limits, kFlags));
+  }
+  EXPECT_EQ(lost, (std::vector<bool>{false, false, false, true, false, false, false, true}));
+  EXPECT_EQ(f.actors[0].saved.current_hp, 1);
+  EXPECT_EQ(f.actors[1].saved.current_sp, 10);
+}
+
 TEST(GameParty, Gold) {
   PartyFixture f;
   GameParty party;
