@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "audio/audio_kind.hpp"
-#include "audio/memory_pcm_decoder.hpp"
-#include "audio/mixer.hpp"
+#include "audio/decoder/audio_kind.hpp"
+#include "audio/decoder/memory_pcm_decoder.hpp"
+#include "audio/mixer/mixer.hpp"
 #include "support/tone_decoder.hpp"
 
 namespace {

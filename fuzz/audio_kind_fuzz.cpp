@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "audio/audio_kind.hpp"
+#include "audio/decoder/audio_kind.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "audio/loop_window.hpp"
+#include "audio/decoder/loop_window.hpp"
 
 namespace {
 

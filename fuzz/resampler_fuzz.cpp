@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "audio/memory_pcm_decoder.hpp"
-#include "audio/resampler.hpp"
+#include "audio/decoder/memory_pcm_decoder.hpp"
+#include "audio/resample/resampler.hpp"
 #include "lcf/limits.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "audio/audio_error.hpp"
+#include "audio/decoder/audio_error.hpp"
 
 #include <gtest/gtest.h>
 

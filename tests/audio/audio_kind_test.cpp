@@ -1,10 +1,10 @@
-#include "audio/audio_kind.hpp"
+#include "audio/decoder/audio_kind.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "audio/audio_format.hpp"
+#include "audio/decoder/audio_format.hpp"
 
 namespace corvalen::audio {
 namespace {

@@ -1,4 +1,4 @@
-#include "audio/audio_service.hpp"
+#include "audio/service/audio_service.hpp"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "audio/decoder_factory.hpp"
+#include "audio/decoder/decoder_factory.hpp"
 
 #include <gtest/gtest.h>
 
-#include "audio/resampler.hpp"
+#include "audio/resample/resampler.hpp"
 #include "support/tone_decoder.hpp"
 
 namespace corvalen::audio {

@@ -1,11 +1,11 @@
-#include "audio/decoder.hpp"
+#include "audio/decoder/decoder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numeric>
 
-#include "audio/decoder_base.hpp"
+#include "audio/decoder/decoder_base.hpp"
 #include "vfs/fs/memory_stream.hpp"
 
 namespace corvalen::audio {

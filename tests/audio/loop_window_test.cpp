@@ -1,4 +1,4 @@
-#include "audio/loop_window.hpp"
+#include "audio/decoder/loop_window.hpp"
 
 #include <gtest/gtest.h>
 

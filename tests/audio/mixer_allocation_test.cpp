@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/mixer.hpp"
+#include "audio/mixer/mixer.hpp"
 #include "support/allocation_counter.hpp"
 #include "support/tone_decoder.hpp"
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/mixer.hpp"
-#include "audio/sample_conversion.hpp"
+#include "audio/mixer/mixer.hpp"
+#include "audio/resample/sample_conversion.hpp"
 #include "support/tone_decoder.hpp"
 #include "support/golden.hpp"
 

@@ -1,4 +1,4 @@
-#include "audio/mixer.hpp"
+#include "audio/mixer/mixer.hpp"
 
 #include <algorithm>
 #include <bit>

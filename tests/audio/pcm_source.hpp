@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "audio/memory_pcm_decoder.hpp"
-#include "audio/sample_conversion.hpp"
+#include "audio/decoder/memory_pcm_decoder.hpp"
+#include "audio/resample/sample_conversion.hpp"
 
 namespace corvalen::test {
 

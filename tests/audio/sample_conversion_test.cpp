@@ -1,4 +1,4 @@
-#include "audio/sample_conversion.hpp"
+#include "audio/resample/sample_conversion.hpp"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "audio/sound_cache.hpp"
+#include "audio/mixer/sound_cache.hpp"
 
 #include <limits>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/pcm_source.hpp"
-#include "audio/resampler.hpp"
+#include "audio/resample/resampler.hpp"
 #include "lcf/limits.hpp"
 #include "support/tone_decoder.hpp"
 

@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "audio/audio_service.hpp"
+#include "audio/service/audio_service.hpp"
 
 namespace corvalen::test {
 

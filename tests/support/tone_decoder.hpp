@@ -10,9 +10,9 @@
 #include <optional>
 #include <string_view>
 
-#include "audio/audio_format.hpp"
-#include "audio/decoder_base.hpp"
-#include "audio/decoder_factory.hpp"
+#include "audio/decoder/audio_format.hpp"
+#include "audio/decoder/decoder_base.hpp"
+#include "audio/decoder/decoder_factory.hpp"
 
 namespace corvalen::test {
 

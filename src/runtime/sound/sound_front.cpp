@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "audio/audio_service.hpp"
+#include "audio/service/audio_service.hpp"
 #include "lcf/database/system.hpp"
 #include "lcf/save/save_system.hpp"
 #include "runtime/state/game_log.hpp"

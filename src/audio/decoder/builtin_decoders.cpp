@@ -1,7 +1,7 @@
 // The decoders this build plays. No file decoder is registered yet: until
 // the sampled, MIDI and tracker decoders add their entries, every file is
 // an unrecognized audio format.
-#include "audio/decoder_factory.hpp"
+#include "audio/decoder/decoder_factory.hpp"
 
 namespace corvalen::audio {
 

@@ -1,10 +1,10 @@
-#include "audio/sound_cache.hpp"
+#include "audio/mixer/sound_cache.hpp"
 
 #include <algorithm>
 #include <limits>
 #include <vector>
 
-#include "audio/resampler.hpp"
+#include "audio/resample/resampler.hpp"
 #include "lcf/limits.hpp"
 
 namespace corvalen::audio {

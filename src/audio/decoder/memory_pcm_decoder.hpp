@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "audio/decoder_base.hpp"
+#include "audio/decoder/decoder_base.hpp"
 
 namespace corvalen::audio {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "audio/audio_error.hpp"
-#include "audio/audio_format.hpp"
-#include "audio/audio_settings.hpp"
+#include "audio/decoder/audio_error.hpp"
+#include "audio/decoder/audio_format.hpp"
+#include "audio/decoder/audio_settings.hpp"
 #include "lcf/map/music.hpp"
 #include "vfs/fs/opened.hpp"
 #include "vfs/fs/stream.hpp"

@@ -1,9 +1,9 @@
-#include "audio/resampler.hpp"
+#include "audio/resample/resampler.hpp"
 
 #include <algorithm>
 #include <limits>
 
-#include "audio/sample_conversion.hpp"
+#include "audio/resample/sample_conversion.hpp"
 #include "lcf/limits.hpp"
 
 namespace corvalen::audio {

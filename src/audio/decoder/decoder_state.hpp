@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "audio/decoder.hpp"
+#include "audio/decoder/decoder.hpp"
 
 namespace corvalen::audio {
 

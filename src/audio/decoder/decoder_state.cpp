@@ -1,4 +1,4 @@
-#include "audio/decoder_state.hpp"
+#include "audio/decoder/decoder_state.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "audio/audio_kind.hpp"
+#include "audio/decoder/audio_kind.hpp"
 
 #include <algorithm>
 #include <array>

@@ -10,11 +10,11 @@
 #include <span>
 #include <string_view>
 
-#include "audio/audio_error.hpp"
-#include "audio/audio_format.hpp"
-#include "audio/audio_kind.hpp"
-#include "audio/audio_settings.hpp"
-#include "audio/decoder.hpp"
+#include "audio/decoder/audio_error.hpp"
+#include "audio/decoder/audio_format.hpp"
+#include "audio/decoder/audio_kind.hpp"
+#include "audio/decoder/audio_settings.hpp"
+#include "audio/decoder/decoder.hpp"
 
 namespace corvalen::audio {
 

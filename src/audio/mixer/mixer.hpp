@@ -22,10 +22,10 @@
 #include <string_view>
 #include <vector>
 
-#include "audio/audio_settings.hpp"
-#include "audio/decoder.hpp"
-#include "audio/decoder_factory.hpp"
-#include "audio/sound_cache.hpp"
+#include "audio/decoder/audio_settings.hpp"
+#include "audio/decoder/decoder.hpp"
+#include "audio/decoder/decoder_factory.hpp"
+#include "audio/mixer/sound_cache.hpp"
 
 namespace corvalen::audio {
 

@@ -1,4 +1,4 @@
-#include "audio/memory_pcm_decoder.hpp"
+#include "audio/decoder/memory_pcm_decoder.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "audio/audio_format.hpp"
+#include "audio/decoder/audio_format.hpp"
 
 namespace corvalen::audio {
 

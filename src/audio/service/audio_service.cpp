@@ -1,10 +1,10 @@
-#include "audio/audio_service.hpp"
+#include "audio/service/audio_service.hpp"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 
-#include "audio/audio_kind.hpp"
+#include "audio/decoder/audio_kind.hpp"
 #include "lcf/limits.hpp"
 
 namespace corvalen::audio {

@@ -1,4 +1,4 @@
-#include "audio/decoder.hpp"
+#include "audio/decoder/decoder.hpp"
 
 #include <algorithm>
 #include <array>

@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "audio/decoder.hpp"
-#include "audio/decoder_state.hpp"
+#include "audio/decoder/decoder.hpp"
+#include "audio/decoder/decoder_state.hpp"
 
 namespace corvalen::audio {
 

@@ -1,10 +1,10 @@
-#include "audio/mixer.hpp"
+#include "audio/mixer/mixer.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
-#include "audio/sample_conversion.hpp"
+#include "audio/resample/sample_conversion.hpp"
 
 namespace corvalen::audio {
 namespace {

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "audio/decoder.hpp"
+#include "audio/decoder/decoder.hpp"
 
 namespace corvalen::audio {
 

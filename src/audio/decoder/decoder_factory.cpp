@@ -1,6 +1,6 @@
-#include "audio/decoder_factory.hpp"
+#include "audio/decoder/decoder_factory.hpp"
 
-#include "audio/resampler.hpp"
+#include "audio/resample/resampler.hpp"
 
 namespace corvalen::audio {
 

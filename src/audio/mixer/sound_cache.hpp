@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "audio/audio_settings.hpp"
-#include "audio/decoder_factory.hpp"
-#include "audio/memory_pcm_decoder.hpp"
+#include "audio/decoder/audio_settings.hpp"
+#include "audio/decoder/decoder_factory.hpp"
+#include "audio/decoder/memory_pcm_decoder.hpp"
 
 namespace corvalen::audio {
 

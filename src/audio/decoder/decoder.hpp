@@ -14,8 +14,8 @@
 #include <span>
 #include <string_view>
 
-#include "audio/audio_error.hpp"
-#include "audio/audio_format.hpp"
+#include "audio/decoder/audio_error.hpp"
+#include "audio/decoder/audio_format.hpp"
 #include "vfs/fs/stream.hpp"
 
 namespace corvalen::audio {
