@@ -1,5 +1,7 @@
 #include "player/config_location.hpp"
 
+#include "player/cli/command_line.hpp"
+#include "player/host_file.hpp"
 #include "vfs/fs/path_utils.hpp"
 
 namespace corvalen::player {
@@ -33,6 +35,21 @@ std::optional<std::string> config_file_path(const std::optional<std::string>& co
   const auto directory = config_directory(environment);
   if (!directory) return std::nullopt;
   return join(*directory, "config.ini");
+}
+
+std::optional<runtime::UserConfig> load_user_config(const LaunchConfig& launch, std::span<const std::string> args,
+                                                    const lcf::Environment& environment) {
+  const auto path = config_file_path(launch.config_path, environment);
+  if (!path) return std::nullopt;
+  const auto bytes = read_capped_file(*path);
+  if (!bytes) return std::nullopt;
+  runtime::UserConfig user;
+  user.load_ini(lcf::IniDocument::from_bytes(*bytes));
+  // The paths the display pass also fills are already the command line's.
+  auto scratch = launch;
+  CmdlineParser parser(args);
+  parse_display_options(parser, user, scratch);
+  return user;
 }
 
 }  // namespace corvalen::player

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cli_cases.hpp"
+#include "player/host_file.hpp"
+#include "support/temp_dir.hpp"
 
 namespace corvalen::player {
 namespace {
@@ -35,6 +37,31 @@ TEST(ConfigLocation, ConfigFilePathFollowsTheCommandLine) {
   EXPECT_EQ(config_file_path(std::string(), home), "/home/u/.config/Quillmere/Corvalen/config.ini");
   EXPECT_EQ(config_file_path(test::parse({"--config-path", "cfg"}).config_path, home), "cfg/config.ini");
   EXPECT_EQ(config_file_path(std::nullopt, Env()), std::nullopt);
+}
+
+TEST(ConfigLocation, UserConfigFileWithTheCommandLineOnTop) {
+  const corvalen::test::TempDir dir;
+  dir.write("cfg/config.ini", "[Audio]\nMusicVolume=40\nSoundVolume=30\n[Video]\nFullscreen=0\n");
+  const std::vector<std::string> args = {"corvalen-player", "--config-path", dir / "cfg", "--sound-volume", "70"};
+  const auto launch = parse_command_line(args);
+  const auto user = load_user_config(launch, args, Env());
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->audio.music_volume.value, 40);
+  EXPECT_EQ(user->audio.sound_volume.value, 70);
+  EXPECT_FALSE(user->video.fullscreen.value);
+
+  const std::vector<std::string> elsewhere = {"corvalen-player", "--config-path", dir / "none"};
+  EXPECT_FALSE(load_user_config(parse_command_line(elsewhere), elsewhere, Env()));
+}
+
+TEST(ConfigLocation, WholeFileReadsAreCapped) {
+  const corvalen::test::TempDir dir;
+  dir.write("four", "abcd");
+  dir.make_dir("folder");
+  EXPECT_EQ(read_capped_file(dir / "four", 4), (vfs::Bytes{'a', 'b', 'c', 'd'}));
+  EXPECT_FALSE(read_capped_file(dir / "four", 3));
+  EXPECT_FALSE(read_capped_file(dir / "folder"));
+  EXPECT_FALSE(read_capped_file(dir / "missing"));
 }
 
 }  // namespace
