@@ -1,6 +1,7 @@
 #include "player/headless_ui.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "player/screenshot.hpp"
@@ -87,6 +88,16 @@ runtime::VideoConfig HeadlessUi::video_config() const {
     video.renderer.locked = true;
   }
   return video;
+}
+
+std::unique_ptr<HeadlessUi> make_headless_ui(const LaunchConfig& launch) {
+  constexpr std::array<std::int32_t, 3> kWidths = {320, 416, 560};
+  const auto choice = std::min<std::size_t>(launch.user.video.game_resolution.value, kWidths.size() - 1);
+  auto ui = std::make_unique<HeadlessUi>(kWidths[choice], 240);
+  ui->set_max_frames(launch.max_frames);
+  if (const auto frame = launch.screenshot_at)
+    ui->schedule_screenshot(*frame, launch.screenshot_path.value_or(fmt::format("screenshot_{}.png", *frame)));
+  return ui;
 }
 
 PlayerResult<void> HeadlessUi::take_screenshot(const gfx::Bitmap& frame, std::string_view path) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
+#include "player/cli/launch_config.hpp"
 #include "player/ui.hpp"
 
 namespace corvalen::player {
@@ -66,5 +68,11 @@ class HeadlessUi final : public Ui {
   std::int32_t height_;
   std::uint8_t last_fps_mode_ = kFpsOff;
 };
+
+// The Ui a player built from a command line gets: 320, 416 or 560 wide
+// for the "GameResolution" choice and 240 high, stopping after
+// `max_frames`, and with "--screenshot-at N" writing presented frame N to
+// the screenshot path, else to "screenshot_N.png".
+std::unique_ptr<HeadlessUi> make_headless_ui(const LaunchConfig& launch);
 
 }  // namespace corvalen::player

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "cli_cases.hpp"
 #include "gfx/image/png.hpp"
 #include "support/file_bytes.hpp"
 #include "support/temp_dir.hpp"
@@ -141,18 +142,28 @@ TEST(HeadlessUi, ZoomCyclesThroughOneToThree) {
   EXPECT_EQ(zooms, (std::vector<std::int32_t>{3, 1, 2, 3}));
 }
 
+TEST(HeadlessUi, MadeFromTheCommandLine) {
+  const auto wide = make_headless_ui(test::parse({"--game-resolution", "ultrawide", "--max-frames", "2"}));
+  EXPECT_EQ(wide->width(), 560);
+  EXPECT_EQ(wide->height(), 240);
+  wide->present(gfx::Bitmap());
+  EXPECT_FALSE(wide->should_quit());
+  wide->present(gfx::Bitmap());
+  EXPECT_TRUE(wide->should_quit());
+  EXPECT_EQ(make_headless_ui(test::parse({}))->width(), 320);
+  EXPECT_EQ(make_headless_ui(test::parse({"--game-resolution", "widescreen"}))->width(), 416);
+}
+
 TEST(HeadlessUi, ScheduledScreenshotHoldsTheFramePresentedAsItsNumber) {
-  const test::TempDir dir;
-  HeadlessUi ui(2, 1);
-  ui.schedule_screenshot(0, dir / "never.png");
-  ui.schedule_screenshot(3, dir / "first.png");
-  ui.schedule_screenshot(3, dir / "third.png");
+  const corvalen::test::TempDir dir;
+  const auto ui = make_headless_ui(test::parse({"--screenshot-at", "3", "--screenshot-path", dir / "third.png"}));
+  ui->schedule_screenshot(0, dir / "never.png");
   for (std::uint32_t n = 1; n <= 4; ++n) {
     const auto frame = gfx::Bitmap::create_filled(2, 1, 0xff000000u | n);
-    ui.present(*frame);
+    ui->present(*frame);
   }
   EXPECT_EQ(dir.names(), std::vector<std::string>{"third.png"});
-  const auto bytes = test::read_whole_file(dir / "third.png");
+  const auto bytes = corvalen::test::read_whole_file(dir / "third.png");
   ASSERT_TRUE(bytes);
   const auto image = gfx::decode_png(*bytes, true);
   ASSERT_TRUE(image);
