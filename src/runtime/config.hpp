@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "lcf/text/ini.hpp"
 #include "runtime/config_param.hpp"
@@ -156,5 +157,9 @@ struct GameConfig {
   // stores them in engine_flags and returns them; 0 for an unknown text.
   std::int32_t parse_engine();
 };
+
+// The engine flags an "Engine" text names, compared byte for byte; 0 for
+// an unknown text.
+std::int32_t engine_flags_for_text(std::string_view text);
 
 }  // namespace corvalen::runtime

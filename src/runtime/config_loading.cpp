@@ -110,11 +110,15 @@ std::int32_t GameConfig::load_ini(const lcf::IniDocument& ini) {
 }
 
 std::int32_t GameConfig::parse_engine() {
-  engine_flags = 0;
-  for (const auto& name : kEngineNames) {
-    if (engine.value == name.text) engine_flags = name.flags;
-  }
+  engine_flags = engine_flags_for_text(engine.value);
   return engine_flags;
+}
+
+std::int32_t engine_flags_for_text(std::string_view text) {
+  for (const auto& name : kEngineNames) {
+    if (text == name.text) return name.flags;
+  }
+  return 0;
 }
 
 }  // namespace corvalen::runtime

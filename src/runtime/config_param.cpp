@@ -98,10 +98,13 @@ bool EnumParam::set(std::uint8_t index) {
 
 bool EnumParam::load_ini_key(const lcf::IniDocument& ini, std::string_view ini_key) {
   if (!ini.has_key(section, ini_key)) return false;
-  const auto text = read_text(ini, section, ini_key);
-  const auto found = std::ranges::find(choice_values, std::string_view(text));
-  if (found != choice_values.end()) set(static_cast<std::uint8_t>(found - choice_values.begin()));
+  set_by_value(read_text(ini, section, ini_key));
   return true;
+}
+
+bool EnumParam::set_by_value(std::string_view text) {
+  const auto found = std::ranges::find(choice_values, text);
+  return found != choice_values.end() && set(static_cast<std::uint8_t>(found - choice_values.begin()));
 }
 
 }  // namespace corvalen::runtime

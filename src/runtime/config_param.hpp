@@ -104,6 +104,9 @@ class EnumParam : public ConfigParam {
             Texts choice_values, Texts choice_helps, std::uint8_t default_index);
   // Refuses an index above 2 and a choice that is not enabled.
   bool set(std::uint8_t index);
+  // Sets the first choice whose value equals the text byte for byte; a
+  // text that equals none changes nothing.
+  bool set_by_value(std::string_view text);
   // The text is compared byte for byte with the choice values in order;
   // the first equal one is set. A text that equals none changes nothing.
   bool load_ini(const lcf::IniDocument& ini) { return load_ini_key(ini, key); }
