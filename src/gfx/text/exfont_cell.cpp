@@ -14,7 +14,8 @@ ExFontCell exfont_cell(char32_t code_point) {
 
 RenderedGlyph render_exfont_cell(const Bitmap& sheet, char32_t code_point) {
   RenderedGlyph glyph;
-  glyph.bitmap = Bitmap::create(kExFontCell, kExFontCell, true);
+  const auto cell_bitmap = Bitmap::create(kExFontCell, kExFontCell, true);
+  glyph.bitmap = cell_bitmap;
   glyph.advance = kExFontCell;
   const ExFontCell cell = exfont_cell(code_point);
   const std::int64_t left = std::int64_t{cell.column} * kExFontCell;
@@ -23,7 +24,7 @@ RenderedGlyph render_exfont_cell(const Bitmap& sheet, char32_t code_point) {
   for (std::int32_t y = 0; y < kExFontCell; ++y) {
     for (std::int32_t x = 0; x < kExFontCell; ++x) {
       const Pixel p = sheet.pixel(left + x, top + y);
-      glyph.bitmap->set_pixel(x, y, p);
+      cell_bitmap->set_pixel(x, y, p);
       const Pixel rgb = p & 0x00ffffffu;
       if (alpha(p) > 0 && rgb != 0 && rgb != 0x00ffffffu) glyph.coloured = true;
     }

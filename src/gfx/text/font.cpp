@@ -93,7 +93,7 @@ RenderedGlyph Font::render_glyph(char32_t code_point) const {
     const std::int32_t size = font->pixel_size();
     if (const auto* b = std::get_if<Builtin>(&font->kind_)) {
       const auto record = find_builtin_glyph(b->selector, code_point, b->simplified_chinese);
-      return RenderedGlyph{builtin_glyph_bitmap(record, size), builtin_glyph_width(record, size), 0, 0, 0, false};
+      return RenderedGlyph{font->builtin_glyph(record, code_point), builtin_glyph_width(record, size), 0, 0, 0, false};
     }
     if (const auto* e = std::get_if<ExFont>(&font->kind_)) {
       return e->sheet ? render_exfont_cell(*e->sheet, code_point)
@@ -118,6 +118,16 @@ RenderedGlyph Font::render_glyph(char32_t code_point) const {
                          lcf::saturating_add(height, ymin) - t.baseline,
                          false};
   }
+}
+
+std::shared_ptr<const Bitmap> Font::builtin_glyph(builtin::GlyphRecord record, char32_t code_point) const {
+  // Bounded by the table's size; cleared whole if a game somehow passes it.
+  constexpr std::size_t kMaxCachedGlyphs = 8192;
+  if (const auto found = builtin_glyphs_.find(code_point); found != builtin_glyphs_.end()) return found->second;
+  if (builtin_glyphs_.size() >= kMaxCachedGlyphs) builtin_glyphs_.clear();
+  std::shared_ptr<const Bitmap> bitmap = builtin_glyph_bitmap(record, pixel_size());
+  builtin_glyphs_.emplace(code_point, bitmap);
+  return bitmap;
 }
 
 DrawnSize Font::draw_glyph(Bitmap& destination, std::int32_t x, std::int32_t y, Pixel colour,

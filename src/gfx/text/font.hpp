@@ -14,11 +14,16 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <variant>
 
 #include "gfx/bitmap/bitmap.hpp"
 
 namespace corvalen::gfx {
+
+namespace builtin {
+class GlyphRecord;
+}
 
 class TrueTypeFace;
 class Font;
@@ -43,8 +48,9 @@ struct DrawnSize {
 
 struct RenderedGlyph {
   // White pixels whose alpha is the coverage, or an ExFont cell's own
-  // colours; never null, possibly 0 x 0.
-  std::shared_ptr<Bitmap> bitmap;
+  // colours; never null, possibly 0 x 0. Built-in glyphs are shared with
+  // the font's cache.
+  std::shared_ptr<const Bitmap> bitmap;
   std::int32_t advance = 0;
   // 0: the font's size applies.
   std::int32_t line_height = 0;
@@ -108,9 +114,16 @@ class Font {
                                     std::int32_t colour, char32_t code_point) const;
 
  private:
+  // A built-in glyph scaled to the font's size, made once: text is drawn
+  // again every time a window's contents are refreshed.
+  std::shared_ptr<const Bitmap> builtin_glyph(builtin::GlyphRecord record, char32_t code_point) const;
+
   std::string name_;
   std::uint32_t size_;
   Kind kind_;
+  // Glyph bitmaps by code point; the font is otherwise immutable, and only
+  // the game thread draws text.
+  mutable std::unordered_map<char32_t, std::shared_ptr<const Bitmap>> builtin_glyphs_;
 };
 
 }  // namespace corvalen::gfx

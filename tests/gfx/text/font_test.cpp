@@ -95,6 +95,15 @@ TEST(BuiltinFontTest, GlyphsScaleToTheFontSize) {
       EXPECT_EQ(big.bitmap->pixel(x, y), record.pixel(x / 2, y / 2) ? 0xffffffffu : 0u) << x << "," << y;
 }
 
+TEST(BuiltinFontTest, EachGlyphIsScaledOncePerFont) {
+  const auto font = Font::builtin(0, false, 12);
+  const auto first = font->render_glyph(U'A').bitmap;
+  EXPECT_EQ(font->render_glyph(U'A').bitmap, first);
+  EXPECT_NE(font->render_glyph(U'B').bitmap, first);
+  // Another size is another font with glyphs of its own.
+  EXPECT_EQ(Font::builtin(0, false, 24)->render_glyph(U'A').bitmap->height(), 24u);
+}
+
 TEST(BuiltinFontTest, TableNamesGiveTheirSelectors) {
   EXPECT_EQ(builtin_selector_by_name("Shinonome Gothic"), 0);
   EXPECT_EQ(builtin_selector_by_name("WenQuanYi"), 5);
