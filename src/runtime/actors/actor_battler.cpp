@@ -24,12 +24,6 @@ void for_each_armor(const GameActor& actor, const lcf::Database& db, Visit visit
   }
 }
 
-bool any_armor(const GameActor& actor, const lcf::Database& db, bool lcf::Item::*flag) {
-  bool found = false;
-  for_each_armor(actor, db, [&](const lcf::Item& item) { found = found || item.*flag; });
-  return found;
-}
-
 // The weapons' flag when the actor holds a weapon, else its own.
 bool weapon_flag(const GameActor& actor, std::uint8_t weapon, const lcf::Database& db, bool lcf::Item::*item_flag,
                  bool lcf::Actor::*actor_flag) {
@@ -42,6 +36,12 @@ bool weapon_flag(const GameActor& actor, std::uint8_t weapon, const lcf::Databas
 }
 
 }  // namespace
+
+bool GameActor::wears_armor_with(bool lcf::Item::*flag, const lcf::Database& db) const {
+  bool found = false;
+  for_each_armor(*this, db, [&](const lcf::Item& item) { found = found || item.*flag; });
+  return found;
+}
 
 std::int32_t GameActor::max_hp_limit(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags) const {
   return resolve_limit(LimitKind::ActorMaxHp, limits, db.system, flags);
@@ -68,7 +68,7 @@ std::int32_t GameActor::state_rate(std::int32_t state_id, const lcf::Database& d
   if (state == nullptr) return 0;
   const lcf::Actor* record = find_record(db.actors, saved.id);
   const std::int32_t rate =
-      state_rate_for_rank(*state, record == nullptr ? 2 : rank_of(record->state_ranks, state_id, 2));
+      rate_for_rank(*state, record == nullptr ? 2 : rank_of(record->state_ranks, state_id, 2));
   const bool rpg2003 = has_engine_flags(flags, engine_flags::kRpg2003);
   std::int64_t chance = 100;
   for_each_armor(*this, db, [&](const lcf::Item& item) {
@@ -112,12 +112,12 @@ bool GameActor::ignores_evasion(std::uint8_t weapon, const lcf::Database& db) co
 
 bool GameActor::prevents_critical(const lcf::Database& db) const {
   const lcf::Actor* record = find_record(db.actors, saved.id);
-  return (record != nullptr && record->cext_prevent_critical) || any_armor(*this, db, &lcf::Item::prevent_critical);
+  return (record != nullptr && record->cext_prevent_critical) || wears_armor_with(&lcf::Item::prevent_critical, db);
 }
 
 bool GameActor::raises_evasion(const lcf::Database& db) const {
   const lcf::Actor* record = find_record(db.actors, saved.id);
-  return (record != nullptr && record->cext_raise_evasion) || any_armor(*this, db, &lcf::Item::raise_evasion);
+  return (record != nullptr && record->cext_raise_evasion) || wears_armor_with(&lcf::Item::raise_evasion, db);
 }
 
 std::vector<lcf::FlagSet> GameActor::attack_attribute_sets(std::uint8_t weapon, const lcf::Database& db) const {

@@ -31,7 +31,7 @@ std::int32_t GameEnemy::state_rate(std::int32_t state_id, const lcf::Database& d
   const lcf::State* state = find_record(db.states, state_id);
   if (state == nullptr) return 0;
   const lcf::Enemy* enemy = record(db);
-  return state_rate_for_rank(*state, enemy == nullptr ? 1 : rank_of(enemy->state_ranks, state_id, 1));
+  return rate_for_rank(*state, enemy == nullptr ? 1 : rank_of(enemy->state_ranks, state_id, 1));
 }
 
 std::int32_t GameEnemy::hit_rate(const lcf::Database& db) const {

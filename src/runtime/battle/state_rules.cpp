@@ -186,15 +186,4 @@ std::int32_t rank_of(const std::vector<std::uint8_t>& ranks, std::int32_t id, st
   return ranks[static_cast<std::size_t>(id - 1)];
 }
 
-std::int32_t state_rate_for_rank(const lcf::State& state, std::int32_t rank) {
-  switch (rank) {
-    case 0: return state.a_rate;
-    case 1: return state.b_rate;
-    case 2: return state.c_rate;
-    case 3: return state.d_rate;
-    case 4: return state.e_rate;
-    default: return 0;
-  }
-}
-
 }  // namespace corvalen::runtime

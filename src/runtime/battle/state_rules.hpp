@@ -68,7 +68,17 @@ std::int32_t battle_parameter_value(std::int32_t base, std::int32_t modifier, st
 
 // The rank byte of a 1-based id (0 A .. 4 E), or `fallback` past the list.
 std::int32_t rank_of(const std::vector<std::uint8_t>& ranks, std::int32_t id, std::int32_t fallback);
-// The state's chance for a rank; 0 for a rank past E.
-std::int32_t state_rate_for_rank(const lcf::State& state, std::int32_t rank);
+// A state's or an attribute's rate for a rank (0 A .. 4 E); 0 past E.
+template <typename Rates>
+std::int32_t rate_for_rank(const Rates& rates, std::int32_t rank) {
+  switch (rank) {
+    case 0: return rates.a_rate;
+    case 1: return rates.b_rate;
+    case 2: return rates.c_rate;
+    case 3: return rates.d_rate;
+    case 4: return rates.e_rate;
+    default: return 0;
+  }
+}
 
 }  // namespace corvalen::runtime
