@@ -124,21 +124,9 @@ void GameActor::change_hp_nonlethal(std::int32_t delta, const lcf::Database& db,
 }
 
 std::int32_t GameActor::battle_spirit(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags) const {
-  const std::int32_t limit = resolve_limit(LimitKind::BattleParameter, limits, db.system, flags);
-  std::int32_t value = lcf::saturating_add(calc_spirit(0, true, true, db, limits), battler.spirit_modifier);
-  value = std::clamp(value, 1, std::max(limit, 1));
-  bool halves = false;
-  bool doubles = false;
-  const std::size_t count = std::min(saved.status.size(), db.states.size());
-  for (std::size_t index = 0; index < count; ++index) {
-    const lcf::State& state = db.states[index];
-    if (saved.status[index] <= 0 || !state.affect_spirit) continue;
-    halves = halves || state.affect_type == 0;
-    doubles = doubles || state.affect_type == 1;
-  }
-  if (doubles && !halves) return lcf::saturating_mul(value, 2);
-  if (halves && !doubles) return std::max(value / 2, 1);
-  return value;
+  return battle_parameter_value(calc_spirit(0, true, true, db, limits), battler.spirit_modifier,
+                                resolve_limit(LimitKind::BattleParameter, limits, db.system, flags), saved.status,
+                                db.states, &lcf::State::affect_spirit);
 }
 
 }  // namespace corvalen::runtime

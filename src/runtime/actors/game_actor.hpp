@@ -13,15 +13,26 @@
 #include "runtime/battle/state_rules.hpp"
 
 namespace corvalen::lcf {
+class FlagSet;
 struct BattleCommand;
 struct Database;
 struct Item;
+struct Skill;
 }
 
 namespace corvalen::runtime {
 
 class EngineLimits;
+class GameRng;
+class GameSwitches;
 struct TermContext;
+
+// What the effects of items and skills read.
+struct EffectContext {
+  const lcf::Database& db;
+  const EngineLimits& limits;
+  std::int32_t flags;
+};
 
 // Where level-up and skill texts go; none are built unless both are given.
 struct ActorMessages {
@@ -117,6 +128,51 @@ struct GameActor {
   // Spirit with the battle modifier and the state effects.
   std::int32_t battle_spirit(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags) const;
 
+  // Battle answers from the database record and the equipment (no record:
+  // rank 2, hit rate 90, false flags, empty lists). A weapon choice as for
+  // the parameters; the weapons decide the attack properties when the actor
+  // holds one, else the actor's own unarmed values do.
+  std::int32_t max_hp_limit(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags) const;
+  // Some worn shield, armour, helmet or accessory has the flag.
+  bool wears_armor_with(bool lcf::Item::*flag, const lcf::Database& db) const;
+  std::int32_t max_sp_limit(const lcf::Database& db, const EngineLimits& limits) const;
+  // 0 (A) .. 4 (E): the database rank, one more (up to 4) when worn
+  // armour has the attribute.
+  std::int32_t attribute_rank(std::int32_t attribute_id, const lcf::Database& db) const;
+  // Percent chance that the state takes, lowered by resisting armour.
+  std::int32_t state_rate(std::int32_t state_id, const lcf::Database& db, std::int32_t flags) const;
+  std::int32_t hit_rate(std::uint8_t weapon, const lcf::Database& db) const;
+  float critical_chance(std::uint8_t weapon, const lcf::Database& db) const;
+  bool attacks_all(std::uint8_t weapon, const lcf::Database& db) const;
+  bool ignores_evasion(std::uint8_t weapon, const lcf::Database& db) const;
+  bool prevents_critical(const lcf::Database& db) const;
+  bool raises_evasion(const lcf::Database& db) const;
+  std::vector<lcf::FlagSet> attack_attribute_sets(std::uint8_t weapon, const lcf::Database& db) const;
+  // Animation ids of a normal attack: the chosen weapons', else unarmed.
+  std::vector<std::int32_t> attack_animations(std::uint8_t weapon, const lcf::Database& db) const;
+
+  // Skills, items and costs outside battle. A user of none means the
+  // target uses the item or skill on itself.
+  // No restricting state held and not fighting on its own.
+  bool can_take_commands(const lcf::Database& db) const;
+  // The weapon attributes the skill needs, the SP and HP costs, being
+  // alive and the seals of held states.
+  bool can_use_skill(std::int32_t skill_id, const lcf::Database& db, const EngineLimits& limits,
+                     std::int32_t flags) const;
+  // Half-cost armour halves a fixed cost upwards, a percentage downwards.
+  std::int32_t skill_sp_cost(std::int32_t skill_id, const lcf::Database& db, const EngineLimits& limits,
+                             std::int32_t flags) const;
+  std::int32_t skill_hp_cost(std::int32_t skill_id, const lcf::Database& db, const EngineLimits& limits,
+                             std::int32_t flags) const;
+  std::int32_t weapon_sp_cost(std::uint8_t weapon, const lcf::Database& db) const;
+  // True when the item or skill had an effect on this actor.
+  bool apply_item(std::int32_t item_id, const GameActor* user, const EffectContext& ctx, GameRng& rng,
+                  GameSwitches& switches);
+  bool apply_skill(std::int32_t skill_id, const GameActor* user, const EffectContext& ctx, GameRng& rng,
+                   GameSwitches& switches);
+  // Full heal: states (but those armour keeps) cleared, HP and SP full.
+  void recover_all(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags);
+
   // The actor's own command list once changed, else the database actor's;
   // ids naming no command are skipped.
   std::vector<const lcf::BattleCommand*> battle_commands(const lcf::Database& db) const;
@@ -149,6 +205,21 @@ struct GameActor {
   // The EXP that reaches `level`: 0 at 1, -1 past the table.
   std::int32_t threshold(std::int32_t level, std::int32_t highest_level) const;
 };
+
+// Item types that have an effect when used.
+namespace item_type {
+inline constexpr std::int32_t kRecovery = 6;
+inline constexpr std::int32_t kSkillBook = 7;
+inline constexpr std::int32_t kParameter = 8;
+inline constexpr std::int32_t kSkill = 9;
+inline constexpr std::int32_t kSwitch = 10;
+}  // namespace item_type
+
+// A skill item, or equipment that casts its skill.
+bool item_casts_skill(const lcf::Item& item);
+
+// The skill's own occasion rules: whether it can act now at all.
+bool skill_usable_by_kind(const lcf::Skill& skill, bool in_battle, std::size_t state_count);
 
 // The highest damage of one hit.
 std::int32_t damage_limit(const EngineLimits& limits, const lcf::Database& db, std::int32_t flags);

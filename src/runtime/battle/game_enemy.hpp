@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "lcf/database/enemy.hpp"
 #include "runtime/battle/battler_data.hpp"
@@ -13,6 +15,7 @@ struct Database;
 
 namespace corvalen::runtime {
 
+class EngineLimits;
 class GameRng;
 
 struct GameEnemy {
@@ -33,6 +36,23 @@ struct GameEnemy {
 
   // The database record, or none when the id names no enemy.
   const lcf::Enemy* record(const lcf::Database& db) const;
+
+  // Battle answers from the database record; without one: an empty name,
+  // parameters of 10, rank 2 (state rank 1), hit rate 90, no critical
+  // hits, no attribute sets or animations.
+  std::string_view name(const lcf::Database& db) const;
+  // A parameter field of the record (10 without one), within 1 and the
+  // base parameter limit.
+  std::int32_t base_parameter(std::int32_t lcf::Enemy::*field, const lcf::Database& db,
+                              const EngineLimits& limits) const;
+  std::int32_t attribute_rank(std::int32_t attribute_id, const lcf::Database& db) const;
+  std::int32_t state_rate(std::int32_t state_id, const lcf::Database& db) const;
+  std::int32_t hit_rate(const lcf::Database& db) const;
+  float critical_chance(const lcf::Database& db) const;
+  // The record's flag; false without one.
+  bool has_flag(bool lcf::Enemy::*flag, const lcf::Database& db) const;
+  std::vector<lcf::FlagSet> attack_attribute_sets(const lcf::Database& db) const;
+  std::vector<std::int32_t> attack_animations(const lcf::Database& db) const;
 
   // HP at or below 0, or the death state held.
   bool is_defeated() const { return hp < 1 || holds_state(states, kDeathState); }

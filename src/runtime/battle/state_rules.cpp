@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
 #include "runtime/random/game_rng.hpp"
 
@@ -160,6 +161,29 @@ std::int32_t state_hit_ratio(const StateList& states, const StateTable& table) {
   for_each_held(states, table,
                 [&](std::size_t, const lcf::State& state) { ratio = std::min(ratio, state.reduce_hit_ratio); });
   return ratio;
+}
+
+std::int32_t battle_parameter_value(std::int32_t base, std::int32_t modifier, std::int32_t limit,
+                                    const StateList& states, const StateTable& table, bool lcf::State::*affects) {
+  std::int32_t value = lcf::saturating_add(base, modifier);
+  value = value <= 0 ? 1 : std::min(value, std::max(limit, 1));
+  bool halves = false;
+  bool doubles = false;
+  const std::size_t count = std::min(states.size(), table.size());
+  for (std::size_t index = 0; index < count; ++index) {
+    const lcf::State& state = table[index];
+    if (states[index] <= 0 || !(state.*affects)) continue;
+    halves = halves || state.affect_type == 0;
+    doubles = doubles || state.affect_type == 1;
+  }
+  if (doubles && !halves) return lcf::saturating_mul(value, 2);
+  if (halves && !doubles) return std::max(value / 2, 1);
+  return value;
+}
+
+std::int32_t rank_of(const std::vector<std::uint8_t>& ranks, std::int32_t id, std::int32_t fallback) {
+  if (id < 1 || static_cast<std::uint64_t>(id) > ranks.size()) return fallback;
+  return ranks[static_cast<std::size_t>(id - 1)];
 }
 
 }  // namespace corvalen::runtime

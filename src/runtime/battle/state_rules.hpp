@@ -60,4 +60,25 @@ bool states_reflect_magic(const StateList& states, const StateTable& table);
 // 100, lowered to the smallest hit ratio of the held states.
 std::int32_t state_hit_ratio(const StateList& states, const StateTable& table);
 
+// A battle parameter: base plus modifier, within 1 and `limit`, then
+// doubled when held states that affect it (`affects`) only double, halved
+// (at least 1) when they only halve.
+std::int32_t battle_parameter_value(std::int32_t base, std::int32_t modifier, std::int32_t limit,
+                                    const StateList& states, const StateTable& table, bool lcf::State::*affects);
+
+// The rank byte of a 1-based id (0 A .. 4 E), or `fallback` past the list.
+std::int32_t rank_of(const std::vector<std::uint8_t>& ranks, std::int32_t id, std::int32_t fallback);
+// A state's or an attribute's rate for a rank (0 A .. 4 E); 0 past E.
+template <typename Rates>
+std::int32_t rate_for_rank(const Rates& rates, std::int32_t rank) {
+  switch (rank) {
+    case 0: return rates.a_rate;
+    case 1: return rates.b_rate;
+    case 2: return rates.c_rate;
+    case 3: return rates.d_rate;
+    case 4: return rates.e_rate;
+    default: return 0;
+  }
+}
+
 }  // namespace corvalen::runtime

@@ -15,6 +15,9 @@ struct Database;
 namespace corvalen::runtime {
 
 class EngineLimits;
+class GameRng;
+class GameSwitches;
+struct EffectContext;
 struct GameActor;
 
 using GameParty = lcf::SaveInventory;
@@ -47,6 +50,18 @@ void change_party_item_count(GameParty& party, std::int32_t item_id, std::int32_
                              const EngineLimits& limits);
 // Spends one use of an item with limited uses; the last use takes a piece.
 void consume_party_item(GameParty& party, std::int32_t item_id, const lcf::Database& db);
+
+// Whether the item can be used now, by `actor` when given (none: judged
+// by the item alone and the members who could use it).
+bool is_item_usable(const GameParty& party, std::int32_t item_id, const GameActor* actor,
+                    const std::vector<GameActor>& actors, bool in_battle, const lcf::Database& db, std::int32_t flags);
+// The menu's item use on one member (`target_id`) or, unless `single`, on
+// every member. A skill that reaches beyond one ally is cast by the
+// strongest member able to act. True when the item had an effect and was
+// spent.
+bool use_party_item(GameParty& party, std::int32_t item_id, bool single, std::int32_t target_id,
+                    std::vector<GameActor>& actors, bool in_battle, const EffectContext& ctx, GameRng& rng,
+                    GameSwitches& switches);
 
 // Equips a member's slot (1..5) from the inventory: the item worn before
 // goes back, the new one is taken out, and a two-handed weapon takes the

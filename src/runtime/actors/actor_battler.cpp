@@ -1,0 +1,141 @@
+// The actor's battle answers that come from its record and its equipment.
+#include <algorithm>
+#include <ranges>
+#include <vector>
+
+#include "lcf/arith.hpp"
+
+#include "lcf/database/database.hpp"
+#include "runtime/actors/find_record.hpp"
+#include "runtime/actors/game_actor.hpp"
+#include "runtime/battle/state_rules.hpp"
+#include "runtime/state/engine_rules.hpp"
+
+namespace corvalen::runtime {
+
+namespace {
+
+// Calls `visit(item)` for each worn shield, armour, helmet or accessory.
+template <typename Visit>
+void for_each_armor(const GameActor& actor, const lcf::Database& db, Visit visit) {
+  for (const std::int16_t item_id : actor.saved.equipped) {
+    const lcf::Item* item = find_record(db.items, item_id);
+    if (item != nullptr && item->type >= 2 && item->type <= 5) visit(*item);
+  }
+}
+
+// The weapons' flag when the actor holds a weapon, else its own.
+bool weapon_flag(const GameActor& actor, std::uint8_t weapon, const lcf::Database& db, bool lcf::Item::*item_flag,
+                 bool lcf::Actor::*actor_flag) {
+  if (actor.first_weapon(db) == nullptr && actor.second_weapon(db) == nullptr) {
+    const lcf::Actor* record = find_record(db.actors, actor.saved.id);
+    return record != nullptr && record->*actor_flag;
+  }
+  const std::vector<const lcf::Item*> weapons = actor.chosen_weapons(weapon, db);
+  return std::ranges::any_of(weapons, [&](const lcf::Item* item) { return item->*item_flag; });
+}
+
+}  // namespace
+
+bool GameActor::wears_armor_with(bool lcf::Item::*flag, const lcf::Database& db) const {
+  bool found = false;
+  for_each_armor(*this, db, [&](const lcf::Item& item) { found = found || item.*flag; });
+  return found;
+}
+
+std::int32_t GameActor::max_hp_limit(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags) const {
+  return resolve_limit(LimitKind::ActorMaxHp, limits, db.system, flags);
+}
+
+std::int32_t GameActor::max_sp_limit(const lcf::Database& db, const EngineLimits& limits) const {
+  return resolve_limit(LimitKind::ActorMaxSp, limits, db.system, 0);
+}
+
+std::int32_t GameActor::attribute_rank(std::int32_t attribute_id, const lcf::Database& db) const {
+  const lcf::Actor* record = find_record(db.actors, saved.id);
+  std::int32_t rank = record == nullptr ? 2 : rank_of(record->attribute_ranks, attribute_id, 2);
+  if (attribute_id >= 1) {
+    bool armored = false;
+    const auto index = static_cast<std::size_t>(attribute_id - 1);
+    for_each_armor(*this, db, [&](const lcf::Item& item) { armored = armored || item.attribute_set.get(index); });
+    if (armored) ++rank;
+  }
+  return std::min(rank, 4);
+}
+
+std::int32_t GameActor::state_rate(std::int32_t state_id, const lcf::Database& db, std::int32_t flags) const {
+  const lcf::State* state = find_record(db.states, state_id);
+  if (state == nullptr) return 0;
+  const lcf::Actor* record = find_record(db.actors, saved.id);
+  const std::int32_t rate =
+      rate_for_rank(*state, record == nullptr ? 2 : rank_of(record->state_ranks, state_id, 2));
+  const bool rpg2003 = has_engine_flags(flags, engine_flags::kRpg2003);
+  std::int64_t chance = 100;
+  for_each_armor(*this, db, [&](const lcf::Item& item) {
+    if (rpg2003 && item.reverse_state_effect) return;
+    if (item.state_set.get(static_cast<std::size_t>(state_id - 1))) {
+      chance = std::min<std::int64_t>(chance, std::int64_t{100} - item.state_chance);
+    }
+  });
+  return lcf::saturating_cast<std::int32_t>(std::int64_t{rate} * chance / 100);
+}
+
+std::int32_t GameActor::hit_rate(std::uint8_t weapon, const lcf::Database& db) const {
+  const std::vector<const lcf::Item*> weapons = chosen_weapons(weapon, db);
+  if (!weapons.empty()) {
+    return std::ranges::max(weapons | std::views::transform([](const lcf::Item* item) { return item->hit; }));
+  }
+  const lcf::Actor* record = find_record(db.actors, saved.id);
+  return record == nullptr || record->cext_unarmed_hit == -1 ? 90 : record->cext_unarmed_hit;
+}
+
+float GameActor::critical_chance(std::uint8_t weapon, const lcf::Database& db) const {
+  const lcf::Actor* record = find_record(db.actors, saved.id);
+  float chance = 0;
+  if (record != nullptr && record->critical_hit && record->critical_hit_chance > 0) {
+    chance = 1.0F / static_cast<float>(record->critical_hit_chance);
+  }
+  float bonus = 0;
+  for (const lcf::Item* item : chosen_weapons(weapon, db)) {
+    bonus = std::max(bonus, static_cast<float>(item->critical_hit));
+  }
+  return chance + bonus / 100.0F;
+}
+
+bool GameActor::attacks_all(std::uint8_t weapon, const lcf::Database& db) const {
+  return weapon_flag(*this, weapon, db, &lcf::Item::attack_all, &lcf::Actor::cext_attack_all);
+}
+
+bool GameActor::ignores_evasion(std::uint8_t weapon, const lcf::Database& db) const {
+  return weapon_flag(*this, weapon, db, &lcf::Item::ignore_evasion, &lcf::Actor::cext_ignore_evasion);
+}
+
+bool GameActor::prevents_critical(const lcf::Database& db) const {
+  const lcf::Actor* record = find_record(db.actors, saved.id);
+  return (record != nullptr && record->cext_prevent_critical) || wears_armor_with(&lcf::Item::prevent_critical, db);
+}
+
+bool GameActor::raises_evasion(const lcf::Database& db) const {
+  const lcf::Actor* record = find_record(db.actors, saved.id);
+  return (record != nullptr && record->cext_raise_evasion) || wears_armor_with(&lcf::Item::raise_evasion, db);
+}
+
+std::vector<lcf::FlagSet> GameActor::attack_attribute_sets(std::uint8_t weapon, const lcf::Database& db) const {
+  std::vector<lcf::FlagSet> sets;
+  for (const lcf::Item* item : chosen_weapons(weapon, db)) sets.push_back(item->attribute_set);
+  if (sets.empty()) {
+    if (const lcf::Actor* record = find_record(db.actors, saved.id)) sets.push_back(record->cext_unarmed_attribute_set);
+  }
+  return sets;
+}
+
+std::vector<std::int32_t> GameActor::attack_animations(std::uint8_t weapon, const lcf::Database& db) const {
+  std::vector<std::int32_t> animations;
+  for (const lcf::Item* item : chosen_weapons(weapon, db)) animations.push_back(item->animation_id);
+  if (animations.empty()) {
+    if (const lcf::Actor* record = find_record(db.actors, saved.id)) animations.push_back(record->unarmed_animation);
+  }
+  return animations;
+}
+
+}  // namespace corvalen::runtime
