@@ -1,0 +1,69 @@
+// What the per-frame character updates work with: the parts of the game
+// state they read and change, handed over as one record that the map frame
+// builds each frame (tests build it by hand).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/map/game_event.hpp"
+#include "runtime/scene/scene_action.hpp"
+#include "runtime/sound/sound_front.hpp"
+
+namespace corvalen::lcf {
+struct Database;
+struct TreeMap;
+struct SaveSystem;
+}  // namespace corvalen::lcf
+
+namespace corvalen::runtime {
+
+class EngineLimits;
+class GameLog;
+class GameMessage;
+class InputState;
+struct GameConfig;
+struct GameScreen;
+struct GamePictures;
+
+struct MapUpdateContext {
+  const lcf::Database& database;
+  const lcf::TreeMap& map_tree;
+  const vfs::GameFileSystem& file_system;
+  const GameConfig& game_config;
+  audio::AudioService& audio;
+  const EngineLimits& limits;
+  GameSwitches& switches;
+  GameVariables& variables;
+  std::vector<GameActor>& actors;
+  GameParty& party;
+  lcf::SaveSystem& system;
+  GameScreen& screen;
+  GamePictures& pictures;
+  const GameMessage& message;
+  InputState& input;
+  GameRng& rng;
+  GameLog& log;
+  // A scene that the updates ask for (battle, menu, game over): Push of
+  // its request. None while nothing is asked.
+  SceneAction& pending_scene_action;
+  std::int32_t engine_flags = 0;
+  // The logical screen in pixels.
+  std::int32_t screen_width = 320;
+  std::int32_t screen_height = 240;
+  bool test_play = false;
+  // An event runs or a message is pending or shown.
+  bool busy = false;
+  // How deep the passability test has nested character updates this frame.
+  std::int32_t nested_updates = 0;
+
+  // The 2003 bit, else the game's RPG2k3Commands setting.
+  bool rpg2003_rules() const;
+  // The game's FakeResolution setting: maps narrower than the screen are
+  // centred.
+  bool small_map() const;
+  SoundContext sound() const { return SoundContext{audio, file_system, log}; }
+  EventRefreshContext refresh_context() const;
+};
+
+}  // namespace corvalen::runtime
