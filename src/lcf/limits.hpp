@@ -119,6 +119,11 @@ inline constexpr std::size_t kSoundEffectPcmBytes = 32u * 1024 * 1024;
 // allocates no cells.
 inline constexpr std::size_t kMaxMapCells = 1024u * 1024;
 
+// Events of one map, whether stored in its file or added by the clone
+// command. A map file with more builds its first this many; the editors
+// stay far below it.
+inline constexpr std::size_t kMaxMapEvents = 10000;
+
 // The branch states and loop data of a running event list are kept per
 // indent level, and indents come from game data: positions above this are
 // clamped to it, so a hostile indent of 2^31 costs a few KiB, not

@@ -10,7 +10,6 @@ namespace corvalen::runtime {
 void GameMap::teleport(std::int32_t, std::int32_t, std::int32_t, std::optional<lcf::Map>, const MapSetupContext&) {}
 void GameMap::play_map_music(const lcf::TreeMap&, lcf::SaveSystem&, const SoundContext&) const {}
 void GameMap::leave_vehicle_now(lcf::SaveSystem&, const SoundContext&) {}
-void GameMap::center_display_on_player(bool, std::int32_t, std::int32_t, std::int32_t) {}
 void GameMap::scroll_by(std::int32_t, std::int32_t, GameScreen&, GamePictures&, bool, std::int32_t, std::int32_t,
                         std::int32_t) {}
 void GameMap::pan_panorama_x(std::int32_t, bool, std::int32_t, std::int32_t) {}
