@@ -20,6 +20,8 @@ MapBuilder::MapBuilder(std::int32_t width, std::int32_t height) {
   map_.upper_layer.assign(cells, 10000);
 }
 
+MapBuilder::MapBuilder(lcf::Map map) : map_(std::move(map)) {}
+
 MapBuilder& MapBuilder::chipset(std::int32_t id) {
   map_.chipset_id = id;
   return *this;
@@ -155,7 +157,11 @@ void MapWorld::load(const lcf::Map& built, std::int32_t player_x, std::int32_t p
   map.player.position_x = player_x;
   map.player.position_y = player_y;
   const runtime::EventRefreshContext refresh = refresh_context();
-  const runtime::MapSetupContext setup{
+  map.setup(built, setup_context(refresh));
+}
+
+runtime::MapSetupContext MapWorld::setup_context(const runtime::EventRefreshContext& refresh) {
+  return runtime::MapSetupContext{
       .database = database,
       .map_tree = tree,
       .system = system,
@@ -169,7 +175,6 @@ void MapWorld::load(const lcf::Map& built, std::int32_t player_x, std::int32_t p
       .screen_height = 240,
       .sound = runtime::SoundContext{audio, files, log},
   };
-  map.setup(built, setup);
 }
 
 }  // namespace corvalen::test

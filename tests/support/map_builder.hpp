@@ -39,6 +39,8 @@ namespace corvalen::test {
 class MapBuilder {
  public:
   MapBuilder(std::int32_t width, std::int32_t height);
+  // Goes on from a map built before (a map file edited since, say).
+  explicit MapBuilder(lcf::Map map);
 
   MapBuilder& chipset(std::int32_t id);
   MapBuilder& scroll_type(std::int32_t type);
@@ -97,6 +99,8 @@ struct MapWorld {
 
   runtime::MapUpdateContext context();
   runtime::EventRefreshContext refresh_context();
+  // What load() sets a map up with, reading pages through `refresh`.
+  runtime::MapSetupContext setup_context(const runtime::EventRefreshContext& refresh);
   // Puts `built` in place as the current map (set up on map id 1 with the
   // player at (x, y)), events built and pages chosen.
   void load(const lcf::Map& built, std::int32_t player_x = 0, std::int32_t player_y = 0);
