@@ -109,6 +109,10 @@ CellOffset direction_offset(std::int32_t direction);
 // default record.
 GameVehicle for_vehicle(VehicleKind kind, const lcf::Database& db, const lcf::TreeMap& tree);
 
+// Pixels a jumping character is drawn above its path with `remaining_step`
+// sub-steps left: rising to 16 at the middle of the jump.
+std::int32_t jump_height(std::int32_t remaining_step);
+
 // Pixel y of the character's base on the screen, with the step, the jump
 // arc and the airship's altitude.
 std::int32_t screen_y(const GameVehicle& character, std::int32_t scroll_y, bool vertical_loop,
