@@ -1,3 +1,5 @@
+#include <string>
+
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
 #include "lcf/map/map_tree.hpp"
@@ -11,27 +13,23 @@ GameVehicle for_vehicle(VehicleKind kind, const lcf::Database& db, const lcf::Tr
   record.facing = 3;
   const lcf::System& system = db.system;
   const lcf::Start& start = tree.start;
+  const auto place = [&record](const std::string& name, std::int32_t index, std::int32_t map_id, std::int32_t x,
+                               std::int32_t y) {
+    record.sprite_name = name;
+    record.sprite_id = index;
+    record.map_id = map_id;
+    record.position_x = x;
+    record.position_y = y;
+  };
   switch (kind) {
     case VehicleKind::Boat:
-      record.sprite_name = system.boat_name;
-      record.sprite_id = system.boat_index;
-      record.map_id = start.boat_map_id;
-      record.position_x = start.boat_x;
-      record.position_y = start.boat_y;
+      place(system.boat_name, system.boat_index, start.boat_map_id, start.boat_x, start.boat_y);
       break;
     case VehicleKind::Ship:
-      record.sprite_name = system.ship_name;
-      record.sprite_id = system.ship_index;
-      record.map_id = start.ship_map_id;
-      record.position_x = start.ship_x;
-      record.position_y = start.ship_y;
+      place(system.ship_name, system.ship_index, start.ship_map_id, start.ship_x, start.ship_y);
       break;
     case VehicleKind::Airship:
-      record.sprite_name = system.airship_name;
-      record.sprite_id = system.airship_index;
-      record.map_id = start.airship_map_id;
-      record.position_x = start.airship_x;
-      record.position_y = start.airship_y;
+      place(system.airship_name, system.airship_index, start.airship_map_id, start.airship_x, start.airship_y);
       record.move_speed = 5;
       break;
     default:
