@@ -104,9 +104,9 @@ struct CellOffset {
 };
 CellOffset direction_offset(std::int32_t direction);
 
-// The vehicle record a new or reset map starts from: kinds 1..3 take the
-// database's graphic and the map tree's start cell; kind 0 gives the
-// default record.
+// The vehicle record a new or reset map starts from, facing left: kinds
+// 1..3 take the database's graphic and the map tree's start cell; kind 0
+// has neither.
 GameVehicle for_vehicle(VehicleKind kind, const lcf::Database& db, const lcf::TreeMap& tree);
 
 // Pixels a jumping character is drawn above its path with `remaining_step`

@@ -43,9 +43,10 @@ std::optional<Panorama> current_panorama(const GameMap& map) {
   return std::nullopt;
 }
 
-// `offset` moved by `delta` and wrapped into a panorama of `size` pixels
-// (not 0); the remainder keeps the sign of what it wraps.
+// `offset` moved by `delta` and wrapped into a panorama of `size` pixels;
+// the remainder keeps the sign of what it wraps. No size gives 0.
 std::int32_t wrap_offset(std::int64_t offset, std::int64_t delta, std::int32_t size) {
+  if (size == 0) return 0;
   const std::int64_t span = std::int64_t{size} * 32;
   return lcf::saturating_cast<std::int32_t>(lcf::saturating_add(lcf::saturating_add(offset, delta), span) % span);
 }
