@@ -199,7 +199,9 @@ class GameMap {
 
   // --- Move routes -------------------------------------------------------
   void run_move_route(CharacterRef ref, bool forced, MapUpdateContext& context);
-  bool begin_jump(CharacterRef ref, std::size_t command_index, const std::vector<lcf::MoveCommand>& commands,
+  // `command_index` comes in on the begin jump and comes back where the
+  // route rests: the end jump, or the last command when there is none.
+  bool begin_jump(CharacterRef ref, std::size_t& command_index, const std::vector<lcf::MoveCommand>& commands,
                   MapUpdateContext& context);
   bool jump_to(CharacterRef ref, std::int32_t x, std::int32_t y, MapUpdateContext& context);
   void face_player(CharacterRef ref);
