@@ -100,6 +100,10 @@ struct MapWorld {
   // Puts `built` in place as the current map (set up on map id 1 with the
   // player at (x, y)), events built and pages chosen.
   void load(const lcf::Map& built, std::int32_t player_x = 0, std::int32_t player_y = 0);
+  // One frame of the characters as the map frame runs them: the
+  // updated-this-frame marks cleared, the events in list order, the
+  // player, then the vehicles on the player's map.
+  void update_characters();
 };
 
 }  // namespace corvalen::test

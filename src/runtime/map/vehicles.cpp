@@ -117,25 +117,30 @@ void board_airship(GameMap& map, MapUpdateContext& context) {
   play_vehicle_music(VehicleKind::Airship, context);
 }
 
-// The ship, else the boat, standing on the front cell of the player's map.
-GameVehicle* vessel_at(GameMap& map, std::int32_t x, std::int32_t y) {
-  for (GameVehicle* vessel : {&map.ship, &map.boat}) {
-    if (on_player_map(*vessel, map.player) && vessel->position_x == x && vessel->position_y == y) return vessel;
+// The ship, else the boat, standing on (x, y) of the player's map; None
+// when neither does.
+VehicleKind vessel_at(GameMap& map, std::int32_t x, std::int32_t y) {
+  for (const VehicleKind kind : {VehicleKind::Ship, VehicleKind::Boat}) {
+    const GameVehicle* vessel = map.vehicle(kind);
+    if (vessel != nullptr && on_player_map(*vessel, map.player) && vessel->position_x == x &&
+        vessel->position_y == y) {
+      return kind;
+    }
   }
-  return nullptr;
+  return VehicleKind::None;
 }
 
-bool board_boat_or_ship(GameMap& map, GameVehicle& vessel, MapUpdateContext& context) {
+bool board_boat_or_ship(GameMap& map, VehicleKind kind, MapUpdateContext& context) {
   GamePlayer& player = map.player;
   if (!map.is_tile_passable(CharacterRef::player(), exit_mask(player.direction), player.position_x,
                             player.position_y, true, true, context.database)) {
     return false;
   }
   step_through(map, player.direction, context);
-  player.vehicle = vessel.vehicle;
+  player.vehicle = kind_number(kind);
   player.preboard_move_speed = player.move_speed;
   player.boarding = true;
-  play_vehicle_music(vessel.kind(), context);
+  play_vehicle_music(kind, context);
   return true;
 }
 
@@ -204,8 +209,8 @@ bool GameMap::enter_exit_vehicle(MapUpdateContext& context) {
     board_airship(*this, context);
     return true;
   }
-  GameVehicle* vessel = vessel_at(*this, front_x, front_y);
-  return vessel != nullptr && board_boat_or_ship(*this, *vessel, context);
+  const VehicleKind vessel = vessel_at(*this, front_x, front_y);
+  return vessel != VehicleKind::None && board_boat_or_ship(*this, vessel, context);
 }
 
 bool update_airship_flight(GameMap& map, MapUpdateContext& context) {
