@@ -1,0 +1,141 @@
+#include "support/state_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "lcf/environment.hpp"
+#include "runtime/game_opener.hpp"
+#include "support/map_builder.hpp"
+#include "support/test_paths.hpp"
+#include "vfs/fs/native_fs.hpp"
+
+namespace corvalen::test {
+namespace {
+
+lcf::Actor state_game_actor(std::int32_t id, std::string name, std::string face) {
+  lcf::Actor actor;
+  actor.id = id;
+  actor.name = std::move(name);
+  actor.title = "Wanderer";
+  actor.character_name = "Hero";
+  actor.character_index = id - 1;
+  actor.face_name = std::move(face);
+  actor.face_index = id;
+  actor.initial_level = id;
+  actor.final_level = 50;
+  const auto curve = [](std::int16_t base) {
+    std::vector<std::int16_t> values(50);
+    for (std::size_t level = 0; level < values.size(); ++level)
+      values[level] = static_cast<std::int16_t>(base + 10 * level);
+    return values;
+  };
+  actor.parameters.maxhp = curve(100);
+  actor.parameters.maxsp = curve(30);
+  actor.parameters.attack = curve(20);
+  actor.parameters.defense = curve(15);
+  actor.parameters.spirit = curve(12);
+  actor.parameters.agility = curve(10);
+  return actor;
+}
+
+lcf::EventPage moving_page(std::int32_t move_type, std::int32_t trigger = 0) {
+  lcf::EventPage page = event_page(trigger, move_type);
+  page.move_frequency = 6;
+  page.move_speed = 4;
+  page.character_name = "People";
+  return page;
+}
+
+lcf::EventPage route_page() {
+  lcf::EventPage page = moving_page(6);
+  page.move_route.repeat = true;
+  // Step right, step left, face a random way, wait.
+  for (const std::int32_t command : {1, 3, 20, 23}) {
+    lcf::MoveCommand move;
+    move.command_id = command;
+    page.move_route.move_commands.push_back(std::move(move));
+  }
+  return page;
+}
+
+}  // namespace
+
+lcf::Database state_game_database() {
+  lcf::Database db = map_database();
+  db.system.party = {1, 2};
+  db.system.boat_name = "Boat";
+  db.system.ship_name = "Ship";
+  db.system.airship_name = "Airship";
+  db.actors.push_back(state_game_actor(1, "Alex", "Faces1"));
+  db.actors.push_back(state_game_actor(2, "Brenda", "Faces2"));
+  db.actors.push_back(state_game_actor(3, "Cleo", ""));
+  for (std::int32_t id = 1; id <= 3; ++id) {
+    lcf::Item item;
+    item.id = id;
+    item.name = "Item" + std::to_string(id);
+    db.items.push_back(std::move(item));
+  }
+  lcf::State death;
+  death.id = 1;
+  death.name = "Dead";
+  death.type = 1;
+  db.states.push_back(std::move(death));
+  for (std::int32_t id = 1; id <= 20; ++id) {
+    db.switches.push_back({{id, "S" + std::to_string(id)}});
+    db.variables.push_back({{id, "V" + std::to_string(id)}});
+  }
+  return db;
+}
+
+lcf::TreeMap state_game_tree() {
+  lcf::TreeMap tree = map_tree({1, 2});
+  tree.start.party_x = kStateGameStartX;
+  tree.start.party_y = kStateGameStartY;
+  return tree;
+}
+
+lcf::Map state_game_map(std::int32_t map_id, std::int32_t events) {
+  if (map_id != 1) return MapBuilder(10, 10).build();
+  MapBuilder builder(20, 15);
+  for (std::int32_t id = 1; id <= events; ++id) {
+    const std::int32_t x = (id * 7) % 20;
+    const std::int32_t y = (id * 3) % 15;
+    lcf::EventPage page = id == 3 ? moving_page(0, 4)
+                          : id % 4 == 0 ? moving_page(0)
+                          : id % 4 == 1 ? moving_page(1)
+                          : id % 4 == 2 ? moving_page(4)
+                                        : route_page();
+    builder.event(map_event(id, x, y, {std::move(page)}));
+  }
+  return builder.build();
+}
+
+void install_state_game(runtime::GameState& state) {
+  state.database = state_game_database();
+  state.map_tree = state_game_tree();
+  ASSERT_TRUE(state.reset_game_data().has_value());
+}
+
+void boot_test_game(runtime::GameState& state, std::string_view name) {
+  const auto folder = test_data_dir() / "games" / std::string(name);
+  auto view = vfs::FileSystemView::from_filesystem(std::make_shared<vfs::NativeFs>(folder.string()));
+  auto opened = runtime::open_game(view, lcf::process_environment());
+  ASSERT_TRUE(opened.has_value()) << "cannot open " << folder;
+  state.database = std::move(opened->database);
+  state.map_tree = std::move(opened->map_tree);
+  state.game_config = std::move(opened->config);
+  state.encoding = opened->encoding;
+  state.engine_flags = static_cast<std::int32_t>(opened->engine_flags);
+  if (state.engine_flags == 0) {
+    state.engine_flags = state.database.system.ldb_id == lcf::kLdbId2003 ? runtime::engine_flags::kRpg2003
+                                                                         : runtime::engine_flags::kRpg2000;
+  }
+  state.file_system.file_aliases = opened->aliases;
+  state.file_system.game_view = std::move(opened->view);
+  ASSERT_TRUE(state.reset_game_data().has_value());
+}
+
+}  // namespace corvalen::test
