@@ -6,8 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "lcf/environment.hpp"
-#include "runtime/game_opener.hpp"
+#include "state_check.hpp"
 #include "support/map_builder.hpp"
 #include "support/test_paths.hpp"
 #include "vfs/fs/native_fs.hpp"
@@ -121,21 +120,9 @@ void install_state_game(runtime::GameState& state) {
 
 void boot_test_game(runtime::GameState& state, std::string_view name) {
   const auto folder = test_data_dir() / "games" / std::string(name);
-  auto view = vfs::FileSystemView::from_filesystem(std::make_shared<vfs::NativeFs>(folder.string()));
-  auto opened = runtime::open_game(view, lcf::process_environment());
-  ASSERT_TRUE(opened.has_value()) << "cannot open " << folder;
-  state.database = std::move(opened->database);
-  state.map_tree = std::move(opened->map_tree);
-  state.game_config = std::move(opened->config);
-  state.encoding = opened->encoding;
-  state.engine_flags = static_cast<std::int32_t>(opened->engine_flags);
-  if (state.engine_flags == 0) {
-    state.engine_flags = state.database.system.ldb_id == lcf::kLdbId2003 ? runtime::engine_flags::kRpg2003
-                                                                         : runtime::engine_flags::kRpg2000;
-  }
-  state.file_system.file_aliases = opened->aliases;
-  state.file_system.game_view = std::move(opened->view);
-  ASSERT_TRUE(state.reset_game_data().has_value());
+  const auto view = vfs::FileSystemView::from_filesystem(std::make_shared<vfs::NativeFs>(folder.string()));
+  const auto booted = corpus::boot_game_state(state, view);
+  ASSERT_TRUE(booted.has_value()) << booted.error();
 }
 
 }  // namespace corvalen::test
