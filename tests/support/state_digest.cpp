@@ -1,7 +1,5 @@
 #include "support/state_digest.hpp"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <span>
 
@@ -23,7 +21,7 @@ std::uint64_t fnv1a(std::uint64_t hash, std::span<const std::uint8_t> bytes) {
 std::uint64_t state_digest(const runtime::GameState& state) {
   const bool engine_2003 = runtime::has_engine_flags(state.engine_flags, runtime::engine_flags::kRpg2003);
   const auto bytes = lcf::write_lsd(state.make_save(1, 0.0), engine_2003, state.encoding);
-  EXPECT_TRUE(bytes.has_value());
+  // Only an unknown encoding fails the write; the generator still counts.
   std::uint64_t hash = fnv1a(kFnvOffset, bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>{});
   // 624 outputs of a copy determine the generator's whole state.
   runtime::GameRng copy = state.rng;

@@ -1,15 +1,9 @@
 #include "support/state_game.hpp"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <utility>
 
-#include "state_check.hpp"
 #include "support/map_builder.hpp"
-#include "support/test_paths.hpp"
-#include "vfs/fs/native_fs.hpp"
 
 namespace corvalen::test {
 namespace {
@@ -112,17 +106,10 @@ lcf::Map state_game_map(std::int32_t map_id, std::int32_t events) {
   return builder.build();
 }
 
-void install_state_game(runtime::GameState& state) {
+runtime::RuntimeResult<void> install_state_game(runtime::GameState& state) {
   state.database = state_game_database();
   state.map_tree = state_game_tree();
-  ASSERT_TRUE(state.reset_game_data().has_value());
-}
-
-void boot_test_game(runtime::GameState& state, std::string_view name) {
-  const auto folder = test_data_dir() / "games" / std::string(name);
-  const auto view = vfs::FileSystemView::from_filesystem(std::make_shared<vfs::NativeFs>(folder.string()));
-  const auto booted = corpus::boot_game_state(state, view);
-  ASSERT_TRUE(booted.has_value()) << booted.error();
+  return state.reset_game_data();
 }
 
 }  // namespace corvalen::test

@@ -3,12 +3,10 @@
 // switches and variables, a map tree with two maps and the party starting
 // on map 1 at (5, 5), and the maps themselves with moving, parallel and
 // autorun-free events. Later tests extend this game rather than make
-// their own. Also the boot of a game folder under tests/data/games.
+// their own. Free of GoogleTest: benchmarks and fuzz harnesses use it too.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <string_view>
 
 #include "lcf/database/database.hpp"
 #include "lcf/map/map.hpp"
@@ -29,12 +27,6 @@ lcf::Map state_game_map(std::int32_t map_id, std::int32_t events = 8);
 
 // Puts the small game into `state` and runs its data reset (the engine
 // flags of `state` stay).
-void install_state_game(runtime::GameState& state);
-
-// Boots the game folder tests/data/games/`name` as the player does: its
-// data, configuration, encoding and engine flags, the game folder mounted,
-// then the data reset. Fails the calling test when the folder cannot be
-// opened.
-void boot_test_game(runtime::GameState& state, std::string_view name);
+runtime::RuntimeResult<void> install_state_game(runtime::GameState& state);
 
 }  // namespace corvalen::test

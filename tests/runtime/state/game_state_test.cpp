@@ -11,6 +11,7 @@
 #include "support/fake_clock.hpp"
 #include "support/state_digest.hpp"
 #include "support/state_game.hpp"
+#include "support/test_game_boot.hpp"
 
 namespace corvalen::runtime {
 namespace {
@@ -30,7 +31,7 @@ ClockedState clocked_state() {
 // The small game, reset, with the player standing on map 1.
 std::unique_ptr<GameState> small_game() {
   auto state = std::make_unique<GameState>(std::make_unique<test::FakeClock>());
-  test::install_state_game(*state);
+  EXPECT_TRUE(test::install_state_game(*state).has_value());
   state->map.player.map_id = 1;
   return state;
 }
@@ -184,7 +185,7 @@ TEST(GameStateTest, EveryFrameCountsOnceInBothCounters) {
 
 TEST(GameStateTest, MapFrameReadsNoClock) {
   ClockedState made = clocked_state();
-  test::install_state_game(*made.state);
+  ASSERT_TRUE(test::install_state_game(*made.state).has_value());
   made.state->map.player.map_id = 1;
   const auto monotonic = made.clock->monotonic_reads;
   const auto wall = made.clock->wall_reads;

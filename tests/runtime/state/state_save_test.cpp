@@ -10,6 +10,7 @@
 #include "support/file_bytes.hpp"
 #include "support/save_fixtures.hpp"
 #include "support/state_game.hpp"
+#include "support/test_game_boot.hpp"
 #include "support/test_paths.hpp"
 
 namespace corvalen::runtime {
@@ -17,7 +18,7 @@ namespace {
 
 std::unique_ptr<GameState> small_game() {
   auto state = std::make_unique<GameState>(std::make_unique<test::FakeClock>());
-  test::install_state_game(*state);
+  EXPECT_TRUE(test::install_state_game(*state).has_value());
   return state;
 }
 
