@@ -134,4 +134,11 @@ inline constexpr std::int32_t kMaxCommandIndent = 1024;
 // most this many parameters, whatever count its variables give.
 inline constexpr std::int32_t kMaxBuiltCommandParameters = 65536;
 
+// Before a step the passability test updates the characters standing on
+// the target cell, and their updates may step toward further occupied
+// cells, so the nesting follows a chain of events. Beyond this depth a
+// character is tested where it stands, without being updated first; real
+// chains are far shorter, and a thread of 1 MiB of stack keeps its room.
+inline constexpr std::int32_t kMaxNestedCharacterUpdates = 128;
+
 }  // namespace corvalen::limits

@@ -116,10 +116,14 @@ constexpr std::int64_t near_offset(std::int64_t d, bool loops, std::int32_t size
   return d;
 }
 
-// The vehicle record a new or reset map starts from: kinds 1..3 take the
-// database's graphic and the map tree's start cell; kind 0 gives the
-// default record.
+// The vehicle record a new or reset map starts from, facing left: kinds
+// 1..3 take the database's graphic and the map tree's start cell; kind 0
+// has neither.
 GameVehicle for_vehicle(VehicleKind kind, const lcf::Database& db, const lcf::TreeMap& tree);
+
+// Pixels a jumping character is drawn above its path with `remaining_step`
+// sub-steps left: rising to 16 at the middle of the jump.
+std::int32_t jump_height(std::int32_t remaining_step);
 
 // Pixel y of the character's base on the screen, with the step, the jump
 // arc and the airship's altitude.

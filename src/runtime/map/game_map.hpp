@@ -36,6 +36,7 @@ class GameFileSystem;
 namespace corvalen::runtime {
 
 struct BattleRequest;
+class GameLog;
 struct GameScreen;
 struct GamePictures;
 
@@ -110,9 +111,10 @@ class GameMap {
   void reset(const lcf::Database& db, const lcf::TreeMap& tree);
   void clear();
   // The map file, tried in the preferred form, then the other; none when
-  // both fail.
+  // both fail. A map too large to play counts as unreadable; what was
+  // refused or cut is logged.
   static std::optional<lcf::Map> load_map_file(std::int32_t map_id, const vfs::GameFileSystem& files, bool prefer_xml,
-                                               std::string_view encoding);
+                                               std::string_view encoding, GameLog& log);
   // Returns the map save count the player record now holds.
   std::int32_t setup(lcf::Map map, const MapSetupContext& context);
   void setup_events(const EventRefreshContext& refresh, GameRng& rng, std::int32_t screen_width,
@@ -197,7 +199,9 @@ class GameMap {
 
   // --- Move routes -------------------------------------------------------
   void run_move_route(CharacterRef ref, bool forced, MapUpdateContext& context);
-  bool begin_jump(CharacterRef ref, std::size_t command_index, const std::vector<lcf::MoveCommand>& commands,
+  // `command_index` comes in on the begin jump and comes back where the
+  // route rests: the end jump, or the last command when there is none.
+  bool begin_jump(CharacterRef ref, std::size_t& command_index, const std::vector<lcf::MoveCommand>& commands,
                   MapUpdateContext& context);
   bool jump_to(CharacterRef ref, std::int32_t x, std::int32_t y, MapUpdateContext& context);
   void face_player(CharacterRef ref);
