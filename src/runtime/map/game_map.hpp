@@ -135,7 +135,8 @@ class GameMap {
 
   // --- Events and pages --------------------------------------------------
   void watch_event_pages(const lcf::Event& stored);
-  // A map frame's page refresh of every event.
+  // Chooses every event's page again (none while the player is on no map)
+  // and clears need_refresh.
   void refresh_all_pages(const EventRefreshContext& refresh, GameRng& rng);
   // A switch or variable changed: sets need_refresh when an event watches it.
   void on_switch_changed(std::int32_t switch_id);
