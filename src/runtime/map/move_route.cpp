@@ -13,8 +13,6 @@ namespace corvalen::runtime {
 
 namespace {
 
-bool is_standing(const GameCharacter& character) { return !character.jumping && character.remaining_step == 0; }
-
 // The route the character would run now; none when it has nothing to run.
 const lcf::MoveRoute* route_to_run(const GameMap& map, CharacterRef ref, bool forced) {
   const GameCharacter* character = map.character(ref);
@@ -53,14 +51,14 @@ void GameMap::run_move_route(CharacterRef ref, bool forced, MapUpdateContext& co
   if (running == nullptr) return;
   GameCharacter& character = *character_mut(ref);
   // Most frames a route only waits: nothing to copy then.
-  if (!is_standing(character) || character.stop_count < character.max_stop_count) return;
+  if (!is_at_rest(character) || character.stop_count < character.max_stop_count) return;
   // A copy, so a command that replaces the route does not disturb this run.
   const lcf::MoveRoute route = *running;
   const auto count = static_cast<std::int64_t>(route.move_commands.size());
   const std::int32_t start = route_index(*this, ref, forced);
   std::int64_t index = start;
 
-  while (is_standing(character) && character.stop_count >= character.max_stop_count) {
+  while (is_at_rest(character) && character.stop_count >= character.max_stop_count) {
     if (index < 0 || index >= count) {
       if (forced) character.move_route_finished = true;
       if (!route.repeat) {
@@ -81,7 +79,7 @@ void GameMap::run_move_route(CharacterRef ref, bool forced, MapUpdateContext& co
 
     if (is_step_command(command.command_id)) {
       run_step_command(*this, ref, command.command_id, context);
-      if (is_standing(character)) {
+      if (is_at_rest(character)) {
         if (!route.skippable) {
           count_up(character.cext_move_failure_count);
           return;
