@@ -55,8 +55,15 @@ void GameMap::run_move_route(CharacterRef ref, bool forced, MapUpdateContext& co
   // A copy, so a command that replaces the route does not disturb this run.
   const lcf::MoveRoute route = *running;
   const auto count = static_cast<std::int64_t>(route.move_commands.size());
-  const std::int32_t start = route_index(*this, ref, forced);
+  // An index outside the route counts as its end.
+  const std::int64_t stored_start = route_index(*this, ref, forced);
+  const std::int64_t start = stored_start < 0 || stored_start > count ? count : stored_start;
   std::int64_t index = start;
+  // One whole pass at most: once wrapped, the run ends where it began, also
+  // when a skipped jump carries the index past that point (waiting for the
+  // exact index there would run the route forever).
+  bool wrapped = false;
+  const auto pass_done = [&] { return wrapped && index >= start; };
 
   while (is_at_rest(character) && character.stop_count >= character.max_stop_count) {
     if (index < 0 || index >= count) {
@@ -67,7 +74,8 @@ void GameMap::run_move_route(CharacterRef ref, bool forced, MapUpdateContext& co
       }
       index = 0;
       set_route_index(forced, ref, 0);
-      if (start == 0) return;
+      if (start == 0 || wrapped) return;
+      wrapped = true;
     }
     const lcf::MoveCommand& command = route.move_commands[static_cast<std::size_t>(index)];
     const std::int32_t direction_before = character.direction;
@@ -103,7 +111,7 @@ void GameMap::run_move_route(CharacterRef ref, bool forced, MapUpdateContext& co
       set_route_index(forced, ref, static_cast<std::int32_t>(index + 1));
       change_switch(*this, command, context);
       index = route_index(*this, ref, forced);
-      if (index == 0 || index == start) return;
+      if (index == 0 || pass_done()) return;
       continue;
     } else {
       run_plain_command(*this, ref, command, context);
@@ -112,7 +120,7 @@ void GameMap::run_move_route(CharacterRef ref, bool forced, MapUpdateContext& co
     character.cext_move_failure_count = 0;
     ++index;
     set_route_index(forced, ref, static_cast<std::int32_t>(index));
-    if (index == start) return;
+    if (pass_done()) return;
   }
 }
 

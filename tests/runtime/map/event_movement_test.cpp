@@ -162,6 +162,38 @@ TEST(EventMovementTest, BlockedMoverStartsItsCountOverAfterSixtyFrames) {
   EXPECT_EQ(character.stop_count, 1);
 }
 
+TEST(EventMovementTest, ChaserStepsTowardOrAwayFromThePlayerOnScreen) {
+  struct Case {
+    std::int32_t move_type;
+    std::int32_t player_x;
+    std::int32_t player_y;
+    std::int32_t direction;
+  };
+  // The event stands at (5, 5); ties between the axes go vertical.
+  const Case cases[] = {{4, 9, 6, 1}, {5, 9, 6, 3}, {4, 1, 5, 3}, {4, 6, 9, 2}, {5, 6, 9, 0}, {4, 7, 3, 0}};
+  const std::uint32_t seed = seed_drawing([](std::int32_t r) { return r >= 2; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.move_type << " player " << c.player_x << "," << c.player_y);
+    MapWorld world;
+    lcf::EventPage page = moving_page(c.move_type, 8);
+    world.load(MapBuilder(20, 15).event(test::map_event(1, 5, 5, {page})).build(), c.player_x, c.player_y);
+    world.rng.seed(seed);
+    update_events(world);
+    const GameCharacter& character = world.map.events[0].character;
+    EXPECT_EQ(character.direction, c.direction);
+    EXPECT_GT(character.remaining_step, 0);
+  }
+}
+
+TEST(EventMovementTest, ChaserOffScreenWandersAtRandom) {
+  MapWorld world;
+  world.load(MapBuilder(60, 60).event(test::map_event(1, 50, 50, {moving_page(4, 8)})).build(), 0, 0);
+  world.rng.seed(77);
+  GameRng expected(77);
+  update_events(world);
+  EXPECT_EQ(world.map.events[0].character.direction, expected.range(0, 3));
+}
+
 TEST(EventMovementTest, SpinningEventTurnsOncePerPeriod) {
   struct Case {
     std::int32_t speed;

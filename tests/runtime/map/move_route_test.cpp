@@ -170,6 +170,19 @@ TEST(MoveRouteTest, BlockedJumpSkipsOrWaitsOnItsBeginning) {
   }
 }
 
+TEST(MoveRouteTest, SkippedJumpPastTheStartStillEndsThePass) {
+  MapWorld world;
+  // On the right edge: the jump right fails and is skipped. Started on the
+  // step inside the jump, the index jumps past its start after wrapping.
+  GameCharacter& character = standing_event(world, 9, 5);
+  test::force_route(character, move_route({24, 1, 25}, true, true));
+  character.move_route_index = 1;
+  run(world);
+  EXPECT_EQ(character.move_route_index, 3);
+  EXPECT_EQ(character.position_x, 9);
+  EXPECT_FALSE(character.jumping);
+}
+
 // An event whose first page moves by its own route and whose second page
 // needs switch 7.
 lcf::Event two_page_event(const lcf::MoveRoute& first_route) {
