@@ -37,11 +37,7 @@ std::int32_t route_index(const GameMap& map, CharacterRef ref, bool forced) {
 void change_switch(GameMap& map, const lcf::MoveCommand& command, MapUpdateContext& context) {
   context.switches.set(command.parameter_a, command.command_id == move_command::kSwitchOn);
   map.need_refresh = true;
-  if (map.player.map_id > 0) {
-    const EventRefreshContext refresh = context.refresh_context();
-    for (GameEvent& event : map.events) event.refresh_page(refresh, context.rng);
-  }
-  map.need_refresh = false;
+  map.refresh_all_pages(context.refresh_context(), context.rng);
 }
 
 }  // namespace
