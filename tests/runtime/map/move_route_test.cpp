@@ -19,14 +19,7 @@ const CharacterRef kEvent = CharacterRef::event(0);
 // An event at (x, y) on a 10 x 10 map that may run its routes at once
 // (frequency 8, no wait).
 GameCharacter& standing_event(MapWorld& world, std::int32_t x = 5, std::int32_t y = 5) {
-  world.load(MapBuilder(10, 10).event(test::map_event(1, x, y)).build(), 0, 0);
-  GameCharacter& character = world.map.events.at(0).character;
-  character.move_frequency = 8;
-  character.max_stop_count = 0;
-  character.stop_count = 0;
-  character.direction = 2;
-  character.facing = 2;
-  return character;
+  return test::route_ready_event(world, MapBuilder(10, 10).event(test::map_event(1, x, y)).build(), 0, 0);
 }
 
 void run(MapWorld& world, bool forced = true) {

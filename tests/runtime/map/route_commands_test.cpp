@@ -19,14 +19,8 @@ using test::move_command;
 // An event at (5, 5) that stands and may run at once (frequency 8, no
 // wait), with the player at (8, 5), to its right.
 GameCharacter& standing_event(MapWorld& world, std::int32_t scroll_type = 0) {
-  world.load(MapBuilder(20, 15).scroll_type(scroll_type).event(test::map_event(1, 5, 5)).build(), 8, 5);
-  GameCharacter& character = world.map.events.at(0).character;
-  character.move_frequency = 8;
-  character.max_stop_count = 0;
-  character.stop_count = 0;
-  character.direction = 2;
-  character.facing = 2;
-  return character;
+  return test::route_ready_event(
+      world, MapBuilder(20, 15).scroll_type(scroll_type).event(test::map_event(1, 5, 5)).build(), 8, 5);
 }
 
 // Runs a repeating forced route of `commands` once.
