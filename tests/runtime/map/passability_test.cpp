@@ -162,17 +162,22 @@ TEST(Passability, CellLeftAndCellEntered) {
 }
 
 TEST(Passability, JumpsTestOnlyTheLandingCell) {
-  test::MapBuilder builder(5, 5);
-  builder.upper(1, 2, test::upper_tile(1)).upper(3, 2, test::upper_tile(2));
-  StepWorld w(builder);
-  // The start is closed on every side; the landing cell opens only below.
-  w.world.map.upper_passability.at(1) = 0x00;
-  w.world.map.upper_passability.at(2) = passage::kDown;
-  EXPECT_FALSE(w.step(CharacterRef::event(0), 1, 2, 3, 2));
-  w.mover().jumping = true;
-  EXPECT_TRUE(w.step(CharacterRef::event(0), 1, 2, 3, 2)) << "jumping over event 2 onto any open side";
-  w.world.map.upper_passability.at(2) = 0x00;
-  EXPECT_FALSE(w.step(CharacterRef::event(0), 1, 2, 3, 2));
+  // The start is closed on every side; the landing cell behind event 2
+  // opens only below (or not at all).
+  for (const std::uint8_t landing : {passage::kDown, std::uint8_t{0x00}}) {
+    SCOPED_TRACE(int{landing});
+    test::MapBuilder builder(5, 5);
+    builder.upper(1, 2, test::upper_tile(1)).upper(3, 2, test::upper_tile(2));
+    StepWorld w(builder);
+    w.world.map.upper_passability.at(1) = 0x00;
+    w.world.map.upper_passability.at(2) = landing;
+    MapUpdateContext context = w.world.context();
+    EXPECT_FALSE(w.world.map.move_character(CharacterRef::event(0), 1, context));
+    const bool lands = landing != 0;
+    EXPECT_EQ(w.world.map.jump_to(CharacterRef::event(0), 3, 2, context), lands);
+    EXPECT_EQ(w.mover().position_x, lands ? 3 : 1);
+    EXPECT_EQ(w.mover().jumping, lands);
+  }
 }
 
 TEST(Passability, TargetsOutsideTheMapFailEvenPassingThrough) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -19,21 +20,25 @@ constexpr std::int32_t kWall = 2;
 
 struct Seeker {
   test::MapWorld world;
+  std::size_t index = 0;
 
   // Event 1 searches from (x, y) on a map built by `builder`.
   Seeker(test::MapBuilder builder, std::int32_t x, std::int32_t y) {
     test::set_upper_passage(world.database, kWall, 0x00);
     world.load(builder.event(test::map_event(1, x, y)).build(), 0, 0);
     world.map.player.position_x = -10;  // off the map, out of every way
+    index = static_cast<std::size_t>(std::ranges::find(world.map.events, 1, &GameEvent::event_id) -
+                                     world.map.events.begin());
   }
 
-  GameCharacter& character() { return world.map.events.at(0).character; }
+  GameEvent& event() { return world.map.events.at(index); }
+  GameCharacter& character() { return event().character; }
 
-  bool find(PathRequest request) { return world.map.find_path(CharacterRef::event(0), request, world.database); }
+  bool find(PathRequest request) { return world.map.find_path(CharacterRef::event(index), request, world.database); }
 
-  std::vector<std::int32_t> route() const {
+  std::vector<std::int32_t> route() {
     std::vector<std::int32_t> ids;
-    for (const lcf::MoveCommand& command : world.map.events.at(0).character.move_route.move_commands) {
+    for (const lcf::MoveCommand& command : character().move_route.move_commands) {
       ids.push_back(command.command_id);
     }
     return ids;
@@ -76,7 +81,7 @@ TEST(PathSearch, RouteTakesTheFirstShortestWayAndRunsAtOnce) {
   EXPECT_EQ(character.stop_count, 65535);
   EXPECT_EQ(character.move_frequency, 6);
   EXPECT_EQ(character.max_stop_count, base_stop_time(6));
-  EXPECT_EQ(seeker.world.map.events.at(0).page_move_frequency, 3);
+  EXPECT_EQ(seeker.event().page_move_frequency, 3);
 }
 
 TEST(PathSearch, SearchShapes) {
