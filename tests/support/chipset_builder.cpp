@@ -4,6 +4,8 @@
 
 namespace corvalen::test {
 
+void close_walls(lcf::Database& db) { set_upper_passage(db, kWallIndex, 0x00); }
+
 void set_lower_passage(lcf::Database& db, std::size_t index, std::uint8_t bits) {
   db.chipsets.at(0).passable_data_lower.at(index) = bits;
 }

@@ -19,6 +19,10 @@ constexpr std::int16_t autotile(std::int32_t kind, std::int32_t piece) {
 // An upper tile of upper chipset index n.
 constexpr std::int16_t upper_tile(std::int32_t n) { return static_cast<std::int16_t>(10000 + n); }
 
+// The upper chipset index that close_walls() closes on every side.
+inline constexpr std::int32_t kWallIndex = 2;
+void close_walls(lcf::Database& db);
+
 void set_lower_passage(lcf::Database& db, std::size_t index, std::uint8_t bits);
 void set_upper_passage(lcf::Database& db, std::size_t index, std::uint8_t bits);
 // The lower tiles of chipset index `index` stand on terrain `terrain_id`.

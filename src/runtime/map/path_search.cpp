@@ -11,12 +11,12 @@
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
 #include "runtime/map/game_map.hpp"
+#include "runtime/map/route_commands.hpp"
 
 namespace corvalen::runtime {
 
 namespace {
 
-constexpr std::int32_t kWaitCommand = 23;
 // The first route command runs at once.
 constexpr std::int32_t kStopCountRunNow = 65535;
 
@@ -167,7 +167,7 @@ bool GameMap::find_path(CharacterRef ref, const PathRequest& request, const lcf:
     return step;
   };
   for (const std::int32_t direction : *directions) route.move_commands.push_back(command(direction));
-  route.move_commands.push_back(command(kWaitCommand));
+  route.move_commands.push_back(command(move_command::kWait));
 
   // The forced route ended above, so the current frequency is the own one.
   *own = character->move_frequency;

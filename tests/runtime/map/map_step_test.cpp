@@ -3,25 +3,25 @@
 #include <gtest/gtest.h>
 
 #include "support/chipset_builder.hpp"
+#include "support/directions.hpp"
 #include "support/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {
 
-constexpr std::int32_t kUp = 0;
-constexpr std::int32_t kRight = 1;
-constexpr std::int32_t kDown = 2;
-constexpr std::int32_t kLeft = 3;
+using test::direction::kDown;
+using test::direction::kLeft;
+using test::direction::kRight;
+using test::direction::kUp;
 
-// Upper index 2 of the test chipset closes a cell on every side.
-constexpr std::int32_t kWall = 2;
+using test::kWallIndex;
 
 struct Walker {
   test::MapWorld world;
 
   // Event 1 walks on a map built by `builder`, from (x, y).
   Walker(test::MapBuilder builder, std::int32_t x, std::int32_t y) {
-    test::set_upper_passage(world.database, kWall, 0x00);
+    test::close_walls(world.database);
     world.load(builder.event(test::map_event(1, x, y)).build(), 0, 0);
     world.map.player.position_x = -10;  // off the map, out of every way
   }
@@ -88,7 +88,7 @@ TEST(MapStep, DiagonalNeedsAnOpenLShapedWay) {
   for (const DiagonalCase& c : cases) {
     SCOPED_TRACE(c.what);
     test::MapBuilder builder(5, 5);
-    for (const auto& [x, y] : c.walls) builder.upper(x, y, test::upper_tile(kWall));
+    for (const auto& [x, y] : c.walls) builder.upper(x, y, test::upper_tile(kWallIndex));
     Walker walker(builder, 2, 2);
     EXPECT_EQ(walker.move(4), c.moves);
     EXPECT_EQ(walker.character().position_x, c.moves ? 3 : 2);

@@ -4,19 +4,20 @@
 #include <limits>
 #include <vector>
 
+#include "runtime/map/route_commands.hpp"
 #include "support/chipset_builder.hpp"
+#include "support/directions.hpp"
 #include "support/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {
 
-constexpr std::int32_t kUp = 0;
-constexpr std::int32_t kRight = 1;
-constexpr std::int32_t kDown = 2;
-constexpr std::int32_t kLeft = 3;
-constexpr std::int32_t kWait = 23;
-// Upper index 2 of the test chipset closes a cell on every side.
-constexpr std::int32_t kWall = 2;
+using move_command::kWait;
+using test::kWallIndex;
+using test::direction::kDown;
+using test::direction::kLeft;
+using test::direction::kRight;
+using test::direction::kUp;
 
 struct Seeker {
   test::MapWorld world;
@@ -24,7 +25,7 @@ struct Seeker {
 
   // Event 1 searches from (x, y) on a map built by `builder`.
   Seeker(test::MapBuilder builder, std::int32_t x, std::int32_t y) {
-    test::set_upper_passage(world.database, kWall, 0x00);
+    test::close_walls(world.database);
     world.load(builder.event(test::map_event(1, x, y)).build(), 0, 0);
     world.map.player.position_x = -10;  // off the map, out of every way
     index = static_cast<std::size_t>(std::ranges::find(world.map.events, 1, &GameEvent::event_id) -
@@ -60,7 +61,7 @@ PathRequest to(std::int32_t x, std::int32_t y) {
 test::MapBuilder walled(std::int32_t width, std::int32_t height,
                         std::vector<std::pair<std::int32_t, std::int32_t>> walls) {
   test::MapBuilder builder(width, height);
-  for (const auto& [x, y] : walls) builder.upper(x, y, test::upper_tile(kWall));
+  for (const auto& [x, y] : walls) builder.upper(x, y, test::upper_tile(kWallIndex));
   return builder;
 }
 
