@@ -81,7 +81,7 @@ TEST(Corpus, TestGamesPass) {
            kGames + "/windows-1252: encoding ibm-5348_P100-1997, 1 maps, 1 saves",
            kGames + "/shift-jis: 1 saves rewritten byte-exact, 0 differ",
            kGames + "/windows-1252: 1 saves rewritten byte-exact, 0 differ",
-           std::string("14 passed, 0 failed"),
+           std::string("16 passed, 0 failed"),
        }) {
     EXPECT_TRUE(has_line(result, line)) << line << "\nin:\n" << dump(result);
   }
@@ -114,7 +114,7 @@ TEST(Corpus, SaveRewritesAreComparedWithTheFile) {
   for (const std::string& line : {
            games.path() + "/shift-jis: 1 saves rewritten byte-exact, 0 differ",
            games.path() + "/windows-1252: 0 saves rewritten byte-exact, 1 differ",
-           std::string("8 passed, 0 failed"),
+           std::string("10 passed, 0 failed"),
        }) {
     EXPECT_TRUE(has_line(result, line)) << line << "\nin:\n" << dump(result);
   }
@@ -159,7 +159,7 @@ TEST(Corpus, TextsThatDecodeDoubtfullyAreCounted) {
   EXPECT_TRUE(has_line(result, "WARNING " + games.path() +
                                    "/shift-jis: 2 texts decode with U+FFFD or private-use characters"))
       << dump(result);
-  EXPECT_EQ(result.lines.back(), "4 passed, 0 failed");
+  EXPECT_EQ(result.lines.back(), "5 passed, 0 failed");
 }
 
 TEST(Corpus, DamagedFilesAreReportedWithTheirError) {
@@ -234,7 +234,24 @@ TEST(Corpus, LossySavesPassButAreReported) {
   EXPECT_TRUE(has_line(
       result, "LOSSY " + games.path() + "/shift-jis/Save01.lsd: texts did not decode cleanly in ibm-943_P15A-2003"))
       << dump(result);
-  EXPECT_EQ(result.lines.back(), "4 passed, 0 failed");
+  EXPECT_EQ(result.lines.back(), "5 passed, 0 failed");
+}
+
+// Each save read is loaded into the game's state: a game that cannot be
+// booted fails every save there.
+TEST(Corpus, SavesGoThroughTheGameState) {
+  const GamesCopy games;
+  const CorpusRun clean = run({games.path() + "/windows-1252"});
+  EXPECT_EQ(clean.status, 0) << dump(clean);
+  EXPECT_EQ(clean.lines.back(), "5 passed, 0 failed") << dump(clean);
+
+  games.change("windows-1252/RPG_RT.lmt", [](std::string& bytes) { bytes[1] = 'M'; });
+  const CorpusRun unbootable = run({games.path() + "/windows-1252"});
+  EXPECT_NE(unbootable.status, 0);
+  EXPECT_TRUE(std::ranges::any_of(unbootable.lines, [&](const std::string& line) {
+    return line.starts_with("FAILED " + games.path() + "/windows-1252/Save01.lsd (game state): cannot open the game");
+  })) << dump(unbootable);
+  EXPECT_EQ(unbootable.lines.back(), "3 passed, 2 failed") << dump(unbootable);
 }
 
 TEST(Corpus, TheIniEncodingComesFirst) {

@@ -1,5 +1,7 @@
 #include "data_file_check.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "lcf/save/lsd.hpp"
 #include "lcf/map/map_file.hpp"
 #include "save_round_trip.hpp"
+#include "state_check.hpp"
 #include "vfs/discovery/exe_reader.hpp"
 #include "vfs/fs/file_query.hpp"
 #include "vfs/discovery/game_encoding.hpp"
@@ -126,6 +129,19 @@ class GameReader {
     outcome_.files.push_back({std::move(name), FileOutcome::Kind::Failed, std::move(message)});
   }
 
+  // Every save read, through a game state of the game booted once.
+  void check_saves_in_state(const vfs::FileSystemView& game) {
+    if (saves_.empty()) return;
+    auto states = StateCheck::boot(game);
+    for (const auto& [name, save] : saves_) {
+      if (states) {
+        outcome_.files.push_back(states->check(name, save));
+      } else {
+        fail(fmt::format("{} (game state)", name), states.error());
+      }
+    }
+  }
+
  private:
   // Whether the file was read; a failure is recorded.
   template <typename Record>
@@ -171,6 +187,7 @@ class GameReader {
                  std::optional<std::span<const std::uint8_t>> original) {
     if (!save) return fail(name, save.error().format_message());
     outcome_.files.push_back(round_trip_save(name, *save, engine_2003_, outcome_.encoding));
+    saves_.emplace_back(name, *save);
     ++outcome_.saves_read;
     if (!original) return;
     if (rewrites_exactly(*save, *original, engine_2003_, outcome_.encoding))
@@ -180,6 +197,7 @@ class GameReader {
   }
 
   GameOutcome& outcome_;
+  std::vector<std::pair<std::string, lcf::Save>> saves_;
   // The executable named the edition; the database does not override it.
   bool edition_known_;
   bool engine_2003_;
@@ -208,6 +226,7 @@ GameOutcome check_game(const vfs::FileSystemView& game) {
     }
     reader.read(file, *bytes);
   }
+  reader.check_saves_in_state(game);
   return outcome;
 }
 

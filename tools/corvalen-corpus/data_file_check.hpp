@@ -43,7 +43,9 @@ bool is_game_folder(const vfs::FileSystemView& folder);
 
 // Reads every database, map tree, map and save file of the game, with the
 // encoding choose_game_encoding gives. Saves are written again for the
-// game's edition: the one its "RPG_RT.exe" names, else its database's.
+// game's edition: the one its "RPG_RT.exe" names, else its database's, and
+// each save read is then taken through a game state of the game (one more
+// outcome per save, see state_check.hpp).
 GameOutcome check_game(const vfs::FileSystemView& game);
 
 }  // namespace corvalen::corpus

@@ -1,0 +1,30 @@
+// Loads arbitrary save bytes into a game built in code, as the player loads
+// a save a player picked: read_lsd, GameState::load_save, 30 map frames,
+// then make_save and write_lsd. A save is untrusted; whatever it holds,
+// the load and the frames after it must never crash, hang or grow memory
+// beyond what the save's bytes justify. Only saves the reader takes reach
+// the game state.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "lcf/save/lsd.hpp"
+#include "support/state_game.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace corvalen;
+  auto save = lcf::read_lsd(std::span<const std::uint8_t>(data, size), "windows-1252");
+  if (!save) return 0;
+  runtime::GameState state;
+  if (!test::install_state_game(state)) return 0;
+  // The small game's own maps; any other id loads the default map.
+  const std::int32_t map_id = save->party_location.map_id;
+  std::optional<lcf::Map> map;
+  if (map_id == 1 || map_id == 2) map = test::state_game_map(map_id);
+  if (!state.load_save(std::move(*save), std::move(map))) return 0;
+  for (int frame = 0; frame < 30; ++frame) state.update_map(frame % 3 == 0);
+  (void)lcf::write_lsd(state.make_save(1, 0.0), true, state.encoding);
+  return 0;
+}
