@@ -27,11 +27,11 @@ void BM_MapCharactersFrame(benchmark::State& state) {
     state.PauseTiming();
     test::MapWorld world;
     world.database = test::walk_database();
-    world.load(map, 1, 1);
+    world.load(map, 50, 50);
     for (runtime::GameVehicle* vehicle : {&world.map.boat, &world.map.ship, &world.map.airship}) {
       vehicle->map_id = world.map.player.map_id;
-      vehicle->position_x = 1;
-      vehicle->position_y = 1;
+      vehicle->position_x = 50;
+      vehicle->position_y = 50;
     }
     state.ResumeTiming();
     for (const test::WalkInput& input : script) test::play_input_frame(world, input);

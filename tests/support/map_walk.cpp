@@ -61,7 +61,7 @@ lcf::Map generated_map(std::int32_t width, std::int32_t height, std::int32_t eve
   const auto cell = [&](std::int32_t x, std::int32_t y) {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
   };
-  taken[cell(1, 1)] = true;
+  taken[cell(width / 2, height / 2)] = true;
   for (std::int32_t y = 0; y < height; ++y) {
     for (std::int32_t x = 0; x < width; ++x) {
       if (taken[cell(x, y)] || draw(rng, 0, 11) != 0) continue;
@@ -103,6 +103,11 @@ void play_input_frame(MapWorld& world, const WalkInput& input) {
   world.input.dir4 = input.dir4;
   world.input.triggered[runtime::InputState::index(runtime::InputButton::DECISION)] = input.decision ? 1 : 0;
   world.update_characters();
+  for (runtime::GameEvent& event : world.map.events) {
+    if (!event.starting) continue;
+    event.starting = false;
+    event.character.pause = false;
+  }
 }
 
 std::string trace_line(const MapWorld& world) {

@@ -25,7 +25,8 @@ lcf::Database walk_database();
 // `event_count` events on free cells, the move types taken in turn from
 // `move_types`, each with a random speed, frequency, layer and trigger
 // (touch and action, never autorun) and, for move type 6, a repeating
-// route of steps, turns and waits. Cell (1, 1) stays free for the player.
+// route of steps, turns and waits. The centre cell (width / 2,
+// height / 2) stays free for the player.
 lcf::Map generated_map(std::int32_t width, std::int32_t height, std::int32_t event_count,
                        std::span<const std::int32_t> move_types, std::uint32_t seed);
 
@@ -40,7 +41,9 @@ struct WalkInput {
 // DECISION press.
 std::vector<WalkInput> walk_script(std::int32_t frames, std::uint32_t seed);
 
-// Puts one frame's input in place and runs the characters' frame.
+// Puts one frame's input in place and runs the characters' frame; the
+// events it started then run at once (their pages hold no commands that
+// matter here), so they go on moving as after a real run.
 void play_input_frame(MapWorld& world, const WalkInput& input);
 
 // One trace line: the player's cell and direction, the display position,

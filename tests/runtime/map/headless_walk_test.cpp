@@ -20,7 +20,7 @@ std::string walk_trace() {
   constexpr std::int32_t kMoveTypes[] = {0, 1, 2, 3, 4, 5, 6};
   MapWorld world;
   world.database = walk_database();
-  world.load(generated_map(40, 30, 40, kMoveTypes, kSeed), 1, 1);
+  world.load(generated_map(40, 30, 40, kMoveTypes, kSeed), 20, 15);
   std::string trace;
   for (const WalkInput& input : walk_script(600, kSeed)) {
     play_input_frame(world, input);
