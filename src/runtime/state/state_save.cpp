@@ -114,7 +114,7 @@ RuntimeResult<void> GameState::load_save(lcf::Save save, std::optional<lcf::Map>
   map.reset(database, map_tree);
   restore_player_location(map.player, save.party_location, party, actors, database);
   const bool prefer_xml = user_config.player.prefer_cext_map_files.value;
-  if (!loaded_map) loaded_map = GameMap::load_map_file(map.player.map_id, file_system, prefer_xml, encoding);
+  if (!loaded_map) loaded_map = GameMap::load_map_file(map.player.map_id, file_system, prefer_xml, encoding, log);
   map.load_save(loaded_map ? std::move(*loaded_map) : lcf::Map{}, save.map_info, save.boat_location,
                 save.ship_location, save.airship_location, save.foreground_event_execstate, save.panorama.pan_x,
                 save.panorama.pan_y, save.common_events, database, map_tree, refresh_context(), rng, screen_width,
