@@ -55,6 +55,19 @@ TEST(Camera, WalkingDownScrollsEveryFrameOfTheStep) {
   EXPECT_EQ(world.display_y() - y0, 32) << "speed 4 walks 32 sub-steps a frame";
 }
 
+TEST(Camera, JumpScrollsItsWholeLengthAndEndsOnWholeCells) {
+  CameraWorld world(20, 15);
+  world.map.map_info.position_x += 100;  // off the cell grid before the jump
+  const std::int32_t x0 = world.display_x();
+  MapUpdateContext frame = world.context();
+  ASSERT_TRUE(world.map.jump_to(CharacterRef::player(), 22, 15, frame));
+  world.update_characters();
+  EXPECT_EQ(world.display_x() - x0, 2 * 24) << "two cells at speed 4's jump step";
+  for (int i = 0; i < 10 && world.map.player.jumping; ++i) world.update_characters();
+  EXPECT_FALSE(world.map.player.jumping);
+  EXPECT_EQ(world.display_x(), 2816 + 512);
+}
+
 TEST(Camera, PanMovesTheViewAndTheMapEdgeStopsIt) {
   CameraWorld world(2, 15);
   ASSERT_EQ(world.display_x(), 0);
