@@ -106,6 +106,13 @@ lcf::Map state_game_map(std::int32_t map_id, std::int32_t events) {
   return builder.build();
 }
 
+ClockedState clocked_state() {
+  auto clock = std::make_unique<FakeClock>();
+  ClockedState made{clock.get(), nullptr};
+  made.state = std::make_unique<runtime::GameState>(std::move(clock));
+  return made;
+}
+
 runtime::RuntimeResult<void> install_state_game(runtime::GameState& state) {
   state.database = state_game_database();
   state.map_tree = state_game_tree();
