@@ -1,8 +1,9 @@
 // Writes every save that reads, once per engine edition: the save must
 // write, its bytes must read back, and writing the read-back must give the
-// same bytes. The write may drop what the format cannot keep (trailing empty
-// texts of a list; texts the encoding cannot hold become "?"), so the bytes,
-// not the records, are compared.
+// same bytes. The format cannot keep everything a read can give, so the
+// save is first brought to what it can keep (see keepable_form); past that,
+// the write may still drop what reads back unchanged (texts the encoding
+// cannot hold become "?"), so the bytes, not the records, are compared.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -14,6 +15,26 @@
 namespace {
 
 constexpr std::string_view kEncoding = "932";
+
+// A command with code 0 inside a list is written like any other, but the
+// zero byte it starts with ends the list when it is read, so the read-back
+// holds the list only up to it.
+void end_lists_at_code_0(corvalen::lcf::SaveEventExecState& state) {
+  for (auto& frame : state.stack) {
+    auto& commands = frame.commands;
+    commands.erase(std::ranges::find(commands, 0, &corvalen::lcf::EventCommand::code), commands.end());
+  }
+}
+
+void keepable_form(corvalen::lcf::Save& save) {
+  // String variables that are all empty are written as an empty list, which
+  // reads back as no list and is then not written at all.
+  auto& strings = save.system.maniac_strings;
+  if (std::ranges::all_of(strings, [](const auto& text) { return text.empty(); })) strings.clear();
+  end_lists_at_code_0(save.foreground_event_execstate);
+  for (auto& common_event : save.common_events) end_lists_at_code_0(common_event.parallel_event_execstate);
+  for (auto& event : save.map_info.events) end_lists_at_code_0(event.parallel_event_execstate);
+}
 
 void check_round_trip(const corvalen::lcf::Save& save, bool engine_2003) {
   // Only a stored code page without a codec stops the writer.
@@ -30,10 +51,7 @@ void check_round_trip(const corvalen::lcf::Save& save, bool engine_2003) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto save = corvalen::lcf::read_lsd(std::span<const std::uint8_t>(data, size), kEncoding);
   if (!save) return 0;
-  // String variables that are all empty are written as an empty list, which
-  // reads back as no list and is then not written at all; start from there.
-  auto& strings = save->system.maniac_strings;
-  if (std::ranges::all_of(strings, [](const auto& text) { return text.empty(); })) strings.clear();
+  keepable_form(*save);
   check_round_trip(*save, true);
   check_round_trip(*save, false);
   return 0;

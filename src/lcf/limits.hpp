@@ -119,6 +119,11 @@ inline constexpr std::size_t kSoundEffectPcmBytes = 32u * 1024 * 1024;
 // allocates no cells.
 inline constexpr std::size_t kMaxMapCells = 1024u * 1024;
 
+// The events of one map: a map file with more builds the first this many
+// (with a warning), and the clone command refuses a copy that would pass it.
+// The editors allow far fewer; each event copies its pages and commands.
+inline constexpr std::size_t kMaxMapEvents = 10000;
+
 // The branch states and loop data of a running event list are kept per
 // indent level, and indents come from game data: positions above this are
 // clamped to it, so a hostile indent of 2^31 costs a few KiB, not
@@ -128,5 +133,12 @@ inline constexpr std::int32_t kMaxCommandIndent = 1024;
 // A command built at run time from variables (Maniac_CallCommand) takes at
 // most this many parameters, whatever count its variables give.
 inline constexpr std::int32_t kMaxBuiltCommandParameters = 65536;
+
+// Before a step the passability test updates the characters standing on
+// the target cell, and their updates may step toward further occupied
+// cells, so the nesting follows a chain of events. Beyond this depth a
+// character is tested where it stands, without being updated first; real
+// chains are far shorter, and a thread of 1 MiB of stack keeps its room.
+inline constexpr std::int32_t kMaxNestedCharacterUpdates = 128;
 
 }  // namespace corvalen::limits

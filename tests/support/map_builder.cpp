@@ -20,6 +20,8 @@ MapBuilder::MapBuilder(std::int32_t width, std::int32_t height) {
   map_.upper_layer.assign(cells, 10000);
 }
 
+MapBuilder::MapBuilder(lcf::Map map) : map_(std::move(map)) {}
+
 MapBuilder& MapBuilder::chipset(std::int32_t id) {
   map_.chipset_id = id;
   return *this;
@@ -150,12 +152,9 @@ runtime::EventRefreshContext MapWorld::refresh_context() {
                                       runtime::has_engine_flags(engine_flags, runtime::engine_flags::kRpg2003)};
 }
 
-void MapWorld::load(const lcf::Map& built, std::int32_t player_x, std::int32_t player_y) {
-  map.player.map_id = 1;
-  map.player.position_x = player_x;
-  map.player.position_y = player_y;
-  const runtime::EventRefreshContext refresh = refresh_context();
-  const runtime::MapSetupContext setup{
+runtime::MapSetupContext MapWorld::setup_context(const runtime::EventRefreshContext& refresh,
+                                                 std::int32_t screen_width, std::int32_t screen_height) {
+  return runtime::MapSetupContext{
       .database = database,
       .map_tree = tree,
       .system = system,
@@ -165,11 +164,44 @@ void MapWorld::load(const lcf::Map& built, std::int32_t player_x, std::int32_t p
       .encoding = "windows-1252",
       .prefer_xml = false,
       .small_map = false,
-      .screen_width = 320,
-      .screen_height = 240,
+      .screen_width = screen_width,
+      .screen_height = screen_height,
       .sound = runtime::SoundContext{audio, files, log},
   };
-  map.setup(built, setup);
+}
+
+void MapWorld::load(const lcf::Map& built, std::int32_t player_x, std::int32_t player_y) {
+  map.player.map_id = 1;
+  map.player.position_x = player_x;
+  map.player.position_y = player_y;
+  const runtime::EventRefreshContext refresh = refresh_context();
+  map.setup(built, setup_context(refresh, 320, 240));
+}
+
+void MapWorld::teleport(std::int32_t map_id, std::int32_t x, std::int32_t y, std::optional<lcf::Map> preloaded,
+                        std::int32_t screen_width, std::int32_t screen_height) {
+  const runtime::EventRefreshContext refresh = refresh_context();
+  map.teleport(map_id, x, y, std::move(preloaded), setup_context(refresh, screen_width, screen_height));
+}
+
+void MapWorld::update_characters() {
+  constexpr runtime::VehicleKind kVehicles[] = {runtime::VehicleKind::Boat, runtime::VehicleKind::Ship,
+                                                runtime::VehicleKind::Airship};
+  runtime::MapUpdateContext frame = context();
+  const auto on_player_map = [&](runtime::VehicleKind kind) {
+    const runtime::GameVehicle* vehicle = map.vehicle(kind);
+    return vehicle != nullptr && vehicle->map_id == map.player.map_id;
+  };
+  for (runtime::GameEvent& event : map.events) event.character.processed = false;
+  map.player.processed = false;
+  for (const runtime::VehicleKind kind : kVehicles) {
+    if (on_player_map(kind)) map.vehicle_mut(kind)->processed = false;
+  }
+  for (std::size_t index = 0; index < map.events.size(); ++index) runtime::GameEvent::update(map, index, frame);
+  runtime::GamePlayer::update(map, frame);
+  for (const runtime::VehicleKind kind : kVehicles) {
+    if (on_player_map(kind)) runtime::GameVehicle::update(map, kind, frame);
+  }
 }
 
 }  // namespace corvalen::test

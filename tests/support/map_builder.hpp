@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ namespace corvalen::test {
 class MapBuilder {
  public:
   MapBuilder(std::int32_t width, std::int32_t height);
+  // Goes on from a map built before (a map file edited since, say).
+  explicit MapBuilder(lcf::Map map);
 
   MapBuilder& chipset(std::int32_t id);
   MapBuilder& scroll_type(std::int32_t type);
@@ -97,9 +100,17 @@ struct MapWorld {
 
   runtime::MapUpdateContext context();
   runtime::EventRefreshContext refresh_context();
+  // What load() and teleport() set a map up with, reading pages through
+  // `refresh`, on a screen of the given size.
+  runtime::MapSetupContext setup_context(const runtime::EventRefreshContext& refresh,
+                                         std::int32_t screen_width = 320, std::int32_t screen_height = 240);
   // Puts `built` in place as the current map (set up on map id 1 with the
   // player at (x, y)), events built and pages chosen.
   void load(const lcf::Map& built, std::int32_t player_x = 0, std::int32_t player_y = 0);
+  // One frame of the characters as the map frame runs them: the
+  // updated-this-frame marks cleared, the events in list order, the
+  // player, then the vehicles on the player's map.
+  void update_characters();
 };
 
 }  // namespace corvalen::test

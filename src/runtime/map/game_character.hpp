@@ -104,10 +104,26 @@ struct CellOffset {
 };
 CellOffset direction_offset(std::int32_t direction);
 
-// The vehicle record a new or reset map starts from: kinds 1..3 take the
-// database's graphic and the map tree's start cell; kind 0 gives the
-// default record.
+// An offset `d` along an axis of `size` cells, taken the near way round
+// when the axis loops: past half the size, the size is subtracted from a
+// positive offset and added to a negative one. Other offsets stay as they
+// are. Offsets are 64-bit so that cells a save can hold never overflow.
+constexpr std::int64_t near_offset(std::int64_t d, bool loops, std::int32_t size) {
+  if (!loops || size <= 0) return d;
+  const std::int64_t half = size / 2;
+  if (d > half) return d - size;
+  if (d < -half) return d + size;
+  return d;
+}
+
+// The vehicle record a new or reset map starts from, facing left: kinds
+// 1..3 take the database's graphic and the map tree's start cell; kind 0
+// has neither.
 GameVehicle for_vehicle(VehicleKind kind, const lcf::Database& db, const lcf::TreeMap& tree);
+
+// Pixels a jumping character is drawn above its path with `remaining_step`
+// sub-steps left: rising to 16 at the middle of the jump.
+std::int32_t jump_height(std::int32_t remaining_step);
 
 // Pixel y of the character's base on the screen, with the step, the jump
 // arc and the airship's altitude.

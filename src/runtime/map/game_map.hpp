@@ -36,6 +36,7 @@ class GameFileSystem;
 namespace corvalen::runtime {
 
 struct BattleRequest;
+class GameLog;
 struct GameScreen;
 struct GamePictures;
 
@@ -110,9 +111,10 @@ class GameMap {
   void reset(const lcf::Database& db, const lcf::TreeMap& tree);
   void clear();
   // The map file, tried in the preferred form, then the other; none when
-  // both fail.
+  // both fail. A map too large to play counts as unreadable; what was
+  // refused or cut is logged.
   static std::optional<lcf::Map> load_map_file(std::int32_t map_id, const vfs::GameFileSystem& files, bool prefer_xml,
-                                               std::string_view encoding);
+                                               std::string_view encoding, GameLog& log);
   // Returns the map save count the player record now holds.
   std::int32_t setup(lcf::Map map, const MapSetupContext& context);
   void setup_events(const EventRefreshContext& refresh, GameRng& rng, std::int32_t screen_width,
@@ -138,9 +140,15 @@ class GameMap {
   // A switch or variable changed: sets need_refresh when an event watches it.
   void on_switch_changed(std::int32_t switch_id);
   void on_variable_changed(std::int32_t variable_id);
+  // Copies an event of this map or another one onto (x, y) as `new_id`
+  // (below 1: after the last stored event), replacing an event with that
+  // id. False, changing nothing, when the source is missing, when the map
+  // already holds limits::kMaxMapEvents events or when no id is left (the
+  // refusals are logged as warnings).
   bool clone_event(std::int32_t source_map_id, std::int32_t source_event_id, std::int32_t x, std::int32_t y,
                    std::int32_t new_id, std::string_view new_name, const vfs::GameFileSystem& files, bool prefer_xml,
-                   std::string_view encoding, const EventRefreshContext& refresh, GameRng& rng);
+                   std::string_view encoding, const EventRefreshContext& refresh, GameRng& rng, GameLog& log);
+  // Removes the event and its watch entries; true even when none matched.
   bool destroy_event(std::int32_t event_id);
   // The event with the id, or none.
   GameEvent* find_event(std::int32_t event_id);
@@ -191,7 +199,9 @@ class GameMap {
 
   // --- Move routes -------------------------------------------------------
   void run_move_route(CharacterRef ref, bool forced, MapUpdateContext& context);
-  bool begin_jump(CharacterRef ref, std::size_t command_index, const std::vector<lcf::MoveCommand>& commands,
+  // `command_index` comes in on the begin jump and comes back where the
+  // route rests: the end jump, or the last command when there is none.
+  bool begin_jump(CharacterRef ref, std::size_t& command_index, const std::vector<lcf::MoveCommand>& commands,
                   MapUpdateContext& context);
   bool jump_to(CharacterRef ref, std::int32_t x, std::int32_t y, MapUpdateContext& context);
   void face_player(CharacterRef ref);

@@ -1,36 +1,90 @@
+#include <algorithm>
+
 #include "lcf/database/database.hpp"
 #include "lcf/map/map_tree.hpp"
-#include "runtime/battle/battle_request.hpp"
 #include "runtime/map/game_map.hpp"
+#include "runtime/state/engine_rules.hpp"
 
 namespace corvalen::runtime {
 
-const lcf::MapInfo* find_map_info(const lcf::TreeMap&, std::int32_t) { return nullptr; }
-GameMap GameMap::create(const lcf::Database&, const lcf::TreeMap&) { return GameMap{}; }
-void GameMap::reset(const lcf::Database&, const lcf::TreeMap&) {}
-void GameMap::clear() {}
-std::optional<lcf::Map> GameMap::load_map_file(std::int32_t, const vfs::GameFileSystem&, bool, std::string_view) {
-  return std::nullopt;
+namespace {
+
+// Encounter steps of a map without a node in the tree.
+constexpr std::int32_t kDefaultEncounterRate = 25;
+
+}  // namespace
+
+const lcf::MapInfo* find_map_info(const lcf::TreeMap& tree, std::int32_t map_id) {
+  const auto found = std::ranges::find(tree.maps, map_id, &lcf::MapInfo::id);
+  return found == tree.maps.end() ? nullptr : &*found;
 }
-std::int32_t GameMap::setup(lcf::Map, const MapSetupContext&) { return 0; }
-void GameMap::setup_events(const EventRefreshContext&, GameRng&, std::int32_t, std::int32_t) {}
-void GameMap::reset_common_event_slots(const lcf::Database&) {}
-void GameMap::change_tileset(std::int32_t, const lcf::Database&) {}
-std::int32_t GameMap::terrain_id_at(std::int32_t, std::int32_t, const lcf::Database&) const { return 1; }
-std::vector<std::int32_t> GameMap::tile_ids_in_rect(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                                    std::int32_t) const {
-  return {};
+
+GameMap GameMap::create(const lcf::Database& db, const lcf::TreeMap& tree) {
+  GameMap map;
+  map.reset(db, tree);
+  return map;
 }
-void GameMap::fill_battle_setup(BattleRequest&, const lcf::Database&, const lcf::TreeMap&) const {}
-std::int32_t GameMap::default_encounter_rate(const lcf::TreeMap&) const { return 25; }
-std::int32_t GameMap::map_save_count(std::int32_t) const { return 0; }
-bool GameMap::loops_x() const { return false; }
-bool GameMap::loops_y() const { return false; }
-void GameMap::write_save(lcf::Save&, const lcf::Database&, const lcf::TreeMap&) const {}
-void GameMap::load_save(lcf::Map, const lcf::SaveMapInfo&, const lcf::SaveVehicleLocation&,
-                        const lcf::SaveVehicleLocation&, const lcf::SaveVehicleLocation&,
-                        const lcf::SaveEventExecState&, std::int32_t, std::int32_t,
-                        const std::vector<lcf::SaveCommonEvent>&, const lcf::Database&, const lcf::TreeMap&,
-                        const EventRefreshContext&, GameRng&, std::int32_t, std::int32_t) {}
+
+void GameMap::reset(const lcf::Database& db, const lcf::TreeMap& tree) {
+  clear();
+  need_refresh = true;
+  foreground_exec_state = {};
+  reset_common_event_slots(db);
+  boat = for_vehicle(VehicleKind::Boat, db, tree);
+  ship = for_vehicle(VehicleKind::Ship, db, tree);
+  airship = for_vehicle(VehicleKind::Airship, db, tree);
+  player = GamePlayer{};
+}
+
+void GameMap::clear() {
+  events.clear();
+  loaded_map = lcf::Map{};
+  map_info = lcf::SaveMapInfo{};
+  panorama_offset_x = 0;
+  panorama_offset_y = 0;
+  switch_watchers.clear();
+  variable_watchers.clear();
+}
+
+void GameMap::reset_common_event_slots(const lcf::Database& db) {
+  common_event_slots.clear();
+  common_event_slots.reserve(db.commonevents.size());
+  for (const lcf::CommonEvent& common_event : db.commonevents) {
+    common_event_slots.push_back(CommonEventSlot{.state = std::nullopt, .common_event_id = common_event.id});
+  }
+}
+
+void GameMap::change_tileset(std::int32_t chipset_id, const lcf::Database& db) {
+  const std::int32_t id = chipset_id == 0 ? loaded_map.chipset_id : chipset_id;
+  map_info.chipset_id = id;
+  if (id >= 1 && static_cast<std::size_t>(id) <= db.chipsets.size()) {
+    const lcf::Chipset& chipset = db.chipsets[static_cast<std::size_t>(id) - 1];
+    current_chipset = id;
+    lower_passability = chipset.passable_data_lower;
+    upper_passability = chipset.passable_data_upper;
+    chipset_animation_type = chipset.animation_type;
+    chipset_animation_fast = chipset.animation_speed != 0;
+  } else {
+    current_chipset = 0;
+  }
+  // Short tables from the database pass every side on the tiles they miss.
+  if (lower_passability.size() < lcf::Chipset::kLowerTiles) lower_passability.resize(lcf::Chipset::kLowerTiles, 15);
+  if (upper_passability.size() < lcf::Chipset::kUpperTiles) upper_passability.resize(lcf::Chipset::kUpperTiles, 15);
+}
+
+std::int32_t GameMap::default_encounter_rate(const lcf::TreeMap& tree) const {
+  const lcf::MapInfo* node = find_map_info(tree, player.map_id);
+  return node == nullptr ? kDefaultEncounterRate : node->encounter_steps;
+}
+
+std::int32_t GameMap::map_save_count(std::int32_t engine_flags) const {
+  if (has_engine_flags(engine_flags, engine_flags::kRpg2003) && loaded_map.save_count_2k3e > 0) {
+    return loaded_map.save_count_2k3e;
+  }
+  return loaded_map.save_count;
+}
+
+bool GameMap::loops_x() const { return loaded_map.scroll_type == 2 || loaded_map.scroll_type == 3; }
+bool GameMap::loops_y() const { return loaded_map.scroll_type == 1 || loaded_map.scroll_type == 3; }
 
 }  // namespace corvalen::runtime

@@ -1,48 +1,115 @@
+#include <cmath>
+#include <unordered_set>
+#include <utility>
+
+#include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
 #include "lcf/map/map_tree.hpp"
-#include "lcf/save/save.hpp"
+#include "lcf/save/save_system.hpp"
 #include "runtime/map/game_map.hpp"
-#include "runtime/pictures/game_pictures.hpp"
-#include "runtime/screen/game_screen.hpp"
+#include "runtime/party/party_sprite.hpp"
 
 namespace corvalen::runtime {
 
-void GameMap::teleport(std::int32_t, std::int32_t, std::int32_t, std::optional<lcf::Map>, const MapSetupContext&) {}
-void GameMap::play_map_music(const lcf::TreeMap&, lcf::SaveSystem&, const SoundContext&) const {}
-void GameMap::leave_vehicle_now(lcf::SaveSystem&, const SoundContext&) {}
-void GameMap::center_display_on_player(bool, std::int32_t, std::int32_t, std::int32_t) {}
-void GameMap::scroll_by(std::int32_t, std::int32_t, GameScreen&, GamePictures&, bool, std::int32_t, std::int32_t,
-                        std::int32_t) {}
-void GameMap::pan_panorama_x(std::int32_t, bool, std::int32_t, std::int32_t) {}
-void GameMap::pan_panorama_y(std::int32_t, bool, std::int32_t) {}
-void GameMap::update_panorama_x(bool, std::int32_t, std::int32_t) {}
-void GameMap::update_panorama_y(bool, std::int32_t) {}
-void GameMap::set_parallax_size(std::int32_t, std::int32_t, bool, std::int32_t, std::int32_t, std::int32_t) {}
-void GameMap::update_panorama_scroll() {}
+namespace {
 
-std::int32_t walk_step(std::int32_t) { return 32; }
-std::int32_t jump_step(std::int32_t) { return 24; }
-std::int32_t spin_period(std::int32_t) { return 8; }
-std::int32_t walk_frame_period(std::int32_t) { return 6; }
-std::int32_t stand_frame_period(std::int32_t) { return 8; }
-std::int32_t base_stop_time(std::int32_t) { return 0; }
-CellOffset direction_offset(std::int32_t) { return {}; }
-GameVehicle for_vehicle(VehicleKind, const lcf::Database&, const lcf::TreeMap&) { return {}; }
-std::int32_t screen_y(const GameVehicle&, std::int32_t, bool, std::int32_t) { return 0; }
-void end_step(GameCharacter&, std::int32_t, std::int32_t) {}
-void end_forced_route(GameCharacter&, std::int32_t) {}
-GameCharacter* GameMap::character_mut(CharacterRef) { return nullptr; }
-const GameCharacter* GameMap::character(CharacterRef) const { return nullptr; }
-GameVehicle* GameMap::vehicle_mut(VehicleKind) { return nullptr; }
-const GameVehicle* GameMap::vehicle(VehicleKind) const { return nullptr; }
-std::int32_t GameMap::own_move_frequency(CharacterRef) const { return 2; }
-void GameMap::set_route_index(bool, CharacterRef, std::int32_t) {}
-void GameMap::halt_all_movement() {}
-void GameMap::end_forced_route(CharacterRef) {}
-bool MapUpdateContext::rpg2003_rules() const { return false; }
-bool MapUpdateContext::small_map() const { return false; }
-EventRefreshContext MapUpdateContext::refresh_context() const {
-  return EventRefreshContext{switches, variables, party, actors, engine_flags, rpg2003_rules()};
+// The pan of a fresh map: the player's cell just left of and above the
+// screen's middle (2304 and 1792 on a 320 x 240 screen).
+std::int32_t centred_pan(std::int32_t screen_px) {
+  const float half_cells = static_cast<float>(screen_px) / 16.0f * 0.5f;
+  const auto cells = lcf::saturating_cast<std::int32_t>(std::ceil(half_cells));
+  return lcf::saturating_mul(lcf::saturating_sub(cells, 1), 256);
 }
+
+void reset_pan(GamePlayer& player, std::int32_t screen_width, std::int32_t screen_height) {
+  const std::int32_t x = centred_pan(screen_width);
+  const std::int32_t y = centred_pan(screen_height);
+  player.pan_speed = 16;
+  player.pan_finish_x = player.pan_current_x = x;
+  player.pan_finish_y = player.pan_current_y = y;
+  player.pan_smooth_x = x;
+  player.pan_smooth_y = y;
+  player.anim_count = 0;
+  if (player.animation_type != 4) player.anim_frame = 1;
+}
+
+// The node whose music the map plays: up the tree past the nodes that take
+// their parent's music; a cycle or a missing parent ends the walk.
+const lcf::MapInfo* music_node(const lcf::TreeMap& tree, std::int32_t map_id) {
+  const lcf::MapInfo* node = find_map_info(tree, map_id);
+  std::unordered_set<std::int32_t> visited;
+  while (node != nullptr && node->music_type == 0) {
+    visited.insert(node->id);
+    if (node->parent_map == node->id) break;
+    const lcf::MapInfo* parent = find_map_info(tree, node->parent_map);
+    if (parent == nullptr || visited.contains(parent->id)) break;
+    node = parent;
+  }
+  return node;
+}
+
+}  // namespace
+
+void GameMap::teleport(std::int32_t map_id, std::int32_t x, std::int32_t y, std::optional<lcf::Map> preloaded,
+                       const MapSetupContext& context) {
+  const std::int32_t previous_map = player.map_id;
+  player.map_id = map_id;
+  player.position_x = x;
+  player.position_y = y;
+  player.remaining_step = 0;
+  player.total_encounter_rate = 0;
+  player.encounter_stage = 0;
+  player.menu_calling = false;
+  if (GameVehicle* boarded = vehicle_mut(static_cast<VehicleKind>(player.vehicle))) {
+    boarded->map_id = map_id;
+    boarded->position_x = x;
+    boarded->position_y = y;
+    boarded->remaining_step = 0;
+  }
+  if (map_id != previous_map) {
+    reset_pan(player, context.screen_width, context.screen_height);
+    if (!preloaded) preloaded = load_map_file(map_id, context.file_system, context.prefer_xml, context.encoding);
+    // A map that cannot be read leaves the default empty map: the game
+    // goes on.
+    setup(preloaded ? std::move(*preloaded) : lcf::Map{}, context);
+    play_map_music(context.map_tree, context.system, context.sound);
+    player.jumping = false;
+  } else {
+    center_display_on_player(context.small_map, context.screen_width, context.screen_height,
+                             context.refresh.engine_flags);
+  }
+  leader_sprite(player, context.refresh.party, context.refresh.actors, context.database);
+}
+
+void GameMap::play_map_music(const lcf::TreeMap& tree, lcf::SaveSystem& system, const SoundContext& sound) const {
+  const lcf::MapInfo* node = music_node(tree, player.map_id);
+  if (node == nullptr || node->id <= 0 || node->music.name.empty() || node->music_type == 1) return;
+  // Aboard, the vehicle's music goes on; the map's plays once the party
+  // leaves the vehicle.
+  if (player.aboard) {
+    system.before_vehicle_music = node->music;
+  } else {
+    play_bgm(system, node->music, sound);
+  }
+}
+
+void GameMap::leave_vehicle_now(lcf::SaveSystem& system, const SoundContext& sound) {
+  if (!player.aboard) return;
+  if (GameVehicle* boarded = vehicle_mut(static_cast<VehicleKind>(player.vehicle))) {
+    boarded->remaining_ascent = 0;
+    boarded->remaining_descent = 0;
+    boarded->flying = false;
+    boarded->direction = 3;
+    boarded->facing = 3;
+  }
+  player.flying = false;
+  player.aboard = false;
+  player.unboarding = true;
+  player.move_speed = player.preboard_move_speed;
+  player.vehicle = 0;
+  play_bgm(system, system.before_vehicle_music, sound);
+}
+
+void GameMap::center_display_on_player(bool, std::int32_t, std::int32_t, std::int32_t) {}
 
 }  // namespace corvalen::runtime

@@ -113,6 +113,34 @@ TEST(Lsd, WithoutThe2003SettingOnly2003OnlyFieldsAreLost) {
   EXPECT_EQ(write_lsd(restored, true, "").value(), write_lsd(save, true, "").value());
 }
 
+TEST(Lsd, ACommandWithCode0EndsASavedListOnceWrittenAndTheWriteIsStableFromThere) {
+  // The main interpreter's one frame runs a list whose first command has
+  // code 0 written in two bytes (80 00), so that it reads as a command.
+  const LcfBuilder commands = LcfBuilder().raw({0x80, 0x00, 0x0A, 0, 0, 0, 0, 0, 0, 0});
+  const Bytes file =
+      save_file(LcfBuilder().record_chunk(113, LcfBuilder().list_chunk(1, {{1, LcfBuilder().chunk(2, commands)}})));
+  const auto save = read_lsd(file, "");
+  ASSERT_TRUE(save) << error_of(save);
+  ASSERT_EQ(save->foreground_event_execstate.stack.size(), 1u);
+  EXPECT_EQ(save->foreground_event_execstate.stack[0].commands, (std::vector<EventCommand>{{}, {10, 0, "", {}}}));
+
+  // Every command is written, the code 0 in one byte, which ends the list
+  // when it is read back.
+  const Bytes written = write_lsd(*save, true, "").value();
+  EXPECT_TRUE(contains(written, {0x02, 0x0C, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0, 0, 0}));
+  const auto again = read_lsd(written, "");
+  ASSERT_TRUE(again) << error_of(again);
+  ASSERT_EQ(again->foreground_event_execstate.stack.size(), 1u);
+  EXPECT_TRUE(again->foreground_event_execstate.stack[0].commands.empty());
+
+  // Cut at its code 0, the list writes as it reads back.
+  Save cut = *save;
+  cut.foreground_event_execstate.stack[0].commands.clear();
+  const Bytes rewritten = write_lsd(*again, true, "").value();
+  EXPECT_EQ(rewritten, write_lsd(cut, true, "").value());
+  EXPECT_EQ(write_lsd(read_lsd(rewritten, "").value(), true, "").value(), rewritten);
+}
+
 TEST(Lsd, StoredCodePageGovernsTheTexts) {
   // HIRAGANA LETTER A: 82 A0 in code page 932.
   const Save save = save_with_hero("\u3042", 932);
