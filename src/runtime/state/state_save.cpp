@@ -9,6 +9,7 @@
 #include "lcf/map/map.hpp"
 #include "lcf/propagate.hpp"
 #include "lcf/save/save.hpp"
+#include "runtime/party/party_sprite.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::runtime {
@@ -56,12 +57,6 @@ lcf::SaveTitle save_title(const GameParty& party, const std::vector<GameActor>& 
     }
   }
   return title;
-}
-
-// TEMPORARY until the party's restore_player_location lands.
-void restore_player_location(GamePlayer& player, const lcf::SavePartyLocation& saved, const GameParty&,
-                             const std::vector<GameActor>&, const lcf::Database&) {
-  static_cast<lcf::SavePartyLocation&>(player) = saved;
 }
 
 }  // namespace
@@ -114,7 +109,7 @@ RuntimeResult<void> GameState::load_save(lcf::Save save, std::optional<lcf::Map>
   map.reset(database, map_tree);
   restore_player_location(map.player, save.party_location, party, actors, database);
   const bool prefer_xml = user_config.player.prefer_cext_map_files.value;
-  if (!loaded_map) loaded_map = GameMap::load_map_file(map.player.map_id, file_system, prefer_xml, encoding);
+  if (!loaded_map) loaded_map = GameMap::load_map_file(map.player.map_id, file_system, prefer_xml, encoding, log);
   map.load_save(loaded_map ? std::move(*loaded_map) : lcf::Map{}, save.map_info, save.boat_location,
                 save.ship_location, save.airship_location, save.foreground_event_execstate, save.panorama.pan_x,
                 save.panorama.pan_y, save.common_events, database, map_tree, refresh_context(), rng, screen_width,
