@@ -107,6 +107,9 @@ struct MapWorld {
   // Puts `built` in place as the current map (set up on map id 1 with the
   // player at (x, y)), events built and pages chosen.
   void load(const lcf::Map& built, std::int32_t player_x = 0, std::int32_t player_y = 0);
+  // The teleport with this world's parts, on a screen of the given size.
+  void teleport(std::int32_t map_id, std::int32_t x, std::int32_t y, std::optional<lcf::Map> preloaded = std::nullopt,
+                std::int32_t screen_width = 320, std::int32_t screen_height = 240);
   // One frame of the characters as the map frame runs them: the
   // updated-this-frame marks cleared, the events in list order, the
   // player, then the vehicles on the player's map.

@@ -84,7 +84,7 @@ bool GameMap::clone_event(std::int32_t source_map_id, std::int32_t source_event_
   if (source_map_id == player.map_id) {
     const auto found = find_stored(loaded_map.events, source_event_id);
     if (found != loaded_map.events.end()) copy = *found;
-  } else if (std::optional<lcf::Map> other = load_map_file(source_map_id, files, prefer_xml, encoding)) {
+  } else if (std::optional<lcf::Map> other = load_map_file(source_map_id, files, prefer_xml, encoding, log)) {
     const auto found = find_stored(other->events, source_event_id);
     if (found != other->events.end()) copy = std::move(*found);
   }
