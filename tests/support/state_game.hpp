@@ -22,7 +22,8 @@ inline constexpr std::int32_t kStateGameStartY = 5;
 
 lcf::Database state_game_database();
 lcf::TreeMap state_game_tree();
-// Map 1 (20 x 15) with `events` events: every fourth stands still, the
+// Map 1 (20 cells wide, 15 high or as high as its events need: one on
+// every third cell) with `events` events: every fourth stands still, the
 // others walk at random, toward the player, or run a custom route; event
 // 3 (when present) runs a parallel page. Map 2 is an empty 10 x 10 map.
 lcf::Map state_game_map(std::int32_t map_id, std::int32_t events = 8);
