@@ -68,7 +68,9 @@ void GameMap::teleport(std::int32_t map_id, std::int32_t x, std::int32_t y, std:
   }
   if (map_id != previous_map) {
     reset_pan(player, context.screen_width, context.screen_height);
-    if (!preloaded) preloaded = load_map_file(map_id, context.file_system, context.prefer_xml, context.encoding, context.sound.log);
+    if (!preloaded) {
+      preloaded = load_map_file(map_id, context.file_system, context.prefer_xml, context.encoding, context.sound.log);
+    }
     // A map that cannot be read leaves the default empty map: the game
     // goes on.
     setup(preloaded ? std::move(*preloaded) : lcf::Map{}, context);
