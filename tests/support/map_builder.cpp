@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "runtime/map/character_frame.hpp"
+
 namespace corvalen::test {
 
 namespace {
@@ -186,7 +188,7 @@ void MapWorld::teleport(std::int32_t map_id, std::int32_t x, std::int32_t y, std
 
 void MapWorld::update_characters() {
   runtime::MapUpdateContext frame = context();
-  map.update_characters(frame);
+  runtime::update_characters(map, frame);
 }
 
 }  // namespace corvalen::test

@@ -252,11 +252,6 @@ class GameMap {
   // --- Vehicles ----------------------------------------------------------
   bool enter_exit_vehicle(MapUpdateContext& context);
 
-  // The characters' part of a map frame: the updated-this-frame marks
-  // cleared, the events in list order, the player, then the boat, ship and
-  // airship when they are on the player's map.
-  void update_characters(MapUpdateContext& context);
-
   // --- Path search ---------------------------------------------------------
   bool find_path(CharacterRef ref, const PathRequest& request, const lcf::Database& db);
 };
