@@ -137,7 +137,7 @@ TEST(Passability, ThePlayerAboardStepsAsTheVehicle) {
 }
 
 TEST(Passability, CellLeftAndCellEntered) {
-  // Upper index 1 opens only the right side, index 2 only the left side.
+  // The cell left has upper index 1, the cell entered upper index 2.
   struct SideCase {
     const char* what;
     std::uint8_t left_cell;
