@@ -12,8 +12,6 @@ namespace corvalen::runtime {
 
 namespace {
 
-constexpr std::int32_t kTriggerAutorun = 3;
-constexpr std::int32_t kTriggerParallel = 4;
 constexpr std::int32_t kMoveRandom = 1;
 constexpr std::int32_t kMoveCustom = 6;
 constexpr std::int32_t kAnimationSpin = 5;
@@ -109,13 +107,13 @@ void GameEvent::refresh_page(const EventRefreshContext& context, GameRng& rng) {
   character.through = character.move_route_through;
 
   // A parallel page runs a fresh interpreter; leaving one drops its state.
-  const bool runs_parallel = next.trigger == kTriggerParallel && !next.event_commands.empty();
+  const bool runs_parallel = next.trigger == page_trigger::kParallel && !next.event_commands.empty();
   if (runs_parallel || parallel_interpreter) parallel_interpreter.emplace();
 }
 
 bool GameEvent::check_autorun() {
   const lcf::EventPage* active = page();
-  if (active == nullptr || active->trigger != kTriggerAutorun) return false;
+  if (active == nullptr || active->trigger != page_trigger::kAutorun) return false;
   triggered_by_decision_key = false;
   if (character.active && !starting && !active->event_commands.empty()) {
     starting = true;

@@ -37,23 +37,16 @@ void apply_permissions(const lcf::TreeMap& tree, std::int32_t map_id, lcf::SaveS
 }  // namespace
 
 std::int32_t GameMap::setup(lcf::Map map, const MapSetupContext& context) {
+  // The default map info this leaves has no panorama override and the
+  // identity substitution tables.
   clear();
   loaded_map = std::move(map);
   setup_events(context.refresh, context.rng, context.screen_width, context.screen_height);
   panorama_reset_pending = true;
-  map_info.parallax_name.clear();
-  map_info.parallax_horz = false;
-  map_info.parallax_vert = false;
-  map_info.parallax_horz_auto = false;
-  map_info.parallax_vert_auto = false;
-  map_info.parallax_horz_speed = 0;
-  map_info.parallax_vert_speed = 0;
   panorama_follows_x = !loops_x();
   panorama_follows_y = !loops_y();
   map_info.encounter_steps = default_encounter_rate(context.map_tree);
   change_tileset(loaded_map.chipset_id, context.database);
-  map_info.lower_tiles = lcf::identity_tile_table();
-  map_info.upper_tiles = lcf::identity_tile_table();
   apply_permissions(context.map_tree, player.map_id, context.system);
   center_display_on_player(context.small_map, context.screen_width, context.screen_height,
                            context.refresh.engine_flags);

@@ -140,9 +140,9 @@ bool GameMap::is_passable(CharacterRef ref, std::int32_t x0, std::int32_t y0, st
                    [&](CharacterRef other) { update_in_the_way(*this, other, context); });
 }
 
-bool GameMap::is_passable_static(CharacterRef ref, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                                 std::int32_t y1, bool check_characters,
-                                 const std::vector<std::int32_t>& ignored_event_ids, const lcf::Database& db) const {
+bool GameMap::is_passable_static(CharacterRef ref, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                 bool check_characters, const std::vector<std::int32_t>& ignored_event_ids,
+                                 const lcf::Database& db) const {
   const CharacterRef mover = tested_as(*this, ref);
   const StepOptions options{
       .database = db,

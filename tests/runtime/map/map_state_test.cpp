@@ -164,14 +164,16 @@ TEST(MapSetup, SaveCountersFollowTheEngine) {
   }
 }
 
-TEST(MapSetup, SetUpClearsThePanoramaOverrideAndSetsTheFollowFlags) {
+TEST(MapSetup, SetUpDropsOverridesAndSetsTheFollowFlags) {
   MapWorld world;
   world.map.map_info.parallax_name = "Old";
   world.map.map_info.parallax_horz_speed = 3;
+  world.map.map_info.lower_tiles[0] = 9;
   world.map.panorama_reset_pending = false;
   world.load(MapBuilder(20, 15).scroll_type(1).build());
   EXPECT_TRUE(world.map.map_info.parallax_name.empty());
   EXPECT_EQ(world.map.map_info.parallax_horz_speed, 0);
+  EXPECT_EQ(world.map.map_info.lower_tiles, lcf::identity_tile_table());
   EXPECT_TRUE(world.map.panorama_reset_pending);
   EXPECT_TRUE(world.map.panorama_follows_x);
   EXPECT_FALSE(world.map.panorama_follows_y);
