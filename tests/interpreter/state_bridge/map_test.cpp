@@ -3,6 +3,7 @@
 // input, and the triggered starts of the map's main interpreter.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -329,6 +330,35 @@ TEST(MapBridgeMap, PageAndCommonEventListsAnswerNoneOutsideTheirRange) {
   for (const std::int32_t id : {0, -1, count + 1, kMax}) EXPECT_FALSE(f.bridge.common_event_commands(id)) << id;
 }
 
+TEST(MapBridgeMap, MapQueriesAndSubstitutions) {
+  MapBridgeFixture f;
+  f.state().map_tree.maps[1].name = "Town";
+  const std::int32_t town = f.state().map_tree.maps[1].id;
+  EXPECT_EQ(f.bridge.map_name(town), "Town");
+  EXPECT_EQ(f.bridge.map_name(99), "");
+  EXPECT_EQ(f.bridge.current_map_id(), 1);
+  EXPECT_EQ(f.bridge.map_width(), 20);
+  EXPECT_EQ(f.bridge.map_height(), 15);
+  f.bridge.substitute_tiles(false, 3, 9);
+  f.bridge.substitute_tiles(true, 3, 7);
+  EXPECT_EQ(f.state().map.map_info.lower_tiles[3], 9);
+  EXPECT_EQ(f.state().map.map_info.upper_tiles[3], 7);
+  EXPECT_EQ(f.state().map.map_info.lower_tiles[4], 4);
+}
+
+TEST(MapBridgeMap, EncounterSetupFillsTheBattleRequest) {
+  MapBridgeFixture f;
+  for (lcf::MapInfo& info : f.state().map_tree.maps) {
+    if (info.id != 1) continue;
+    info.background_type = 2;
+    info.background_name = "Field";
+  }
+  runtime::BattleRequest request;
+  f.bridge.encounter_setup(request);
+  EXPECT_EQ(request.background_name, "Field");
+  EXPECT_EQ(request.terrain_id, f.bridge.terrain_id_at(5, 5));
+}
+
 // --- Pan --------------------------------------------------------------------
 
 TEST(MapBridgePan, WaitFramesRoundUpTheDistance) {
@@ -448,6 +478,13 @@ TEST(MapBridgePlayer, TeleportRequestIsPosted) {
   f.bridge.request_teleport(2, 3, 4, -1, true);
   EXPECT_EQ(f.state().pending_teleport,
             (runtime::PendingTeleport{.map_id = 2, .x = 3, .y = 4, .direction = -1, .by_main = true, .pending = true}));
+}
+
+TEST(MapBridgePlayer, WallTimeReadsTheGameClock) {
+  MapBridgeFixture f;
+  f.made.clock->wall = std::chrono::seconds(1'700'000'000) + std::chrono::milliseconds(900);
+  EXPECT_EQ(f.bridge.wall_time(), 1'700'000'000);
+  EXPECT_EQ(f.made.clock->wall_reads, 1u);
 }
 
 // --- Triggered starts -------------------------------------------------------
