@@ -89,9 +89,7 @@ std::optional<std::string> GameStateBridge::actor_name(std::int32_t actor_id) {
 std::optional<std::string> GameStateBridge::actor_title(std::int32_t actor_id) {
   const runtime::GameActor* actor = find_actor(state_, actor_id);
   if (actor == nullptr) return std::nullopt;
-  if (actor->saved.title != lcf::kSaveActorDatabaseText) return actor->saved.title;
-  const lcf::Actor* record = runtime::find_record(state_.database.actors, actor->saved.id);
-  return record == nullptr ? std::string{} : record->title;
+  return std::string(actor->title(state_.database));
 }
 
 std::optional<GraphicRef> GameStateBridge::actor_sprite_name(std::int32_t actor_id) {

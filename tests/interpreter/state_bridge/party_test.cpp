@@ -328,6 +328,18 @@ TEST_F(PartyBridgeTest, ArmourKeepsItsStateUnlessOutsideBattleEndsIt) {
   }
 }
 
+TEST_F(PartyBridgeTest, FullHealKeepsOnlyWhatArmourKeeps) {
+  bridge.change_item_count(kMail, 1);
+  bridge.change_equipment(2, 3, kMail);
+  state.in_battle = true;
+  for (const std::int32_t id : {kGuarded, kStop, kDeath}) bridge.add_actor_state(2, id);
+  bridge.full_heal_actor(2);
+  EXPECT_EQ(bridge.actor_attribute(kHp, 2), bridge.actor_attribute(kMaxHp, 2));
+  EXPECT_EQ(bridge.actor_attribute(kSp, 2), bridge.actor_attribute(5, 2));
+  EXPECT_FALSE(bridge.has_actor_state(2, kDeath) || bridge.has_actor_state(2, kStop));
+  EXPECT_TRUE(bridge.has_actor_state(2, kGuarded));
+}
+
 TEST_F(PartyBridgeTest, AtbGaugeChanges) {
   struct Case {
     std::int32_t gauge;
