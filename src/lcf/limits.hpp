@@ -119,9 +119,9 @@ inline constexpr std::size_t kSoundEffectPcmBytes = 32u * 1024 * 1024;
 // allocates no cells.
 inline constexpr std::size_t kMaxMapCells = 1024u * 1024;
 
-// The events of one map: a map file with more builds the first this many
-// (with a warning), and the clone command refuses a copy that would pass it.
-// The editors allow far fewer; each event copies its pages and commands.
+// Events of one map, whether stored in its file or added by the clone
+// command. A map file with more builds its first this many; the editors
+// stay far below it.
 inline constexpr std::size_t kMaxMapEvents = 10000;
 
 // The branch states and loop data of a running event list are kept per

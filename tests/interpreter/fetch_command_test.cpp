@@ -53,6 +53,21 @@ TEST(FetchCommand, AnUnsupportedModeWarnsAndKeepsTheCall) {
   EXPECT_EQ(f.bridge.warnings()[0], "[interp] Call Command: Unsupported Processing Mode: 2; recent(16): []");
 }
 
+TEST(FetchCommand, Mode4BuildsNoParametersAndWarnsOncePerUpdate) {
+  InterpreterFixture f;
+  f.bridge.settings.maniac = 1;
+  f.bridge.map_id = 3;
+  f.push(EventScript().Wait({1}).build(), 8);
+  const auto expression_call = call_command({0x40, 10110, 0, 0, 0, 7, 7});
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(f.interpreter.fetch_command(f.bridge, expression_call), (lcf::EventCommand{10110, 2, "hi", {}}));
+  }
+  EXPECT_EQ(f.bridge.warnings(),
+            (std::vector<std::string>{
+                "[interp] Call Command: Maniac expressions are not available yet on map=3 event=8; recent(16): []"}));
+  EXPECT_EQ(f.interpreter.unsupported_command_counts[static_cast<std::int32_t>(CommandKind::Maniac_CallCommand)], 3u);
+}
+
 TEST(ReadOperand, ModesAndTheManiacGate) {
   InterpreterFixture f;
   f.bridge.variables.set(3, 4);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "runtime/map/character_frame.hpp"
+
 namespace corvalen::test {
 
 namespace {
@@ -185,23 +187,8 @@ void MapWorld::teleport(std::int32_t map_id, std::int32_t x, std::int32_t y, std
 }
 
 void MapWorld::update_characters() {
-  constexpr runtime::VehicleKind kVehicles[] = {runtime::VehicleKind::Boat, runtime::VehicleKind::Ship,
-                                                runtime::VehicleKind::Airship};
   runtime::MapUpdateContext frame = context();
-  const auto on_player_map = [&](runtime::VehicleKind kind) {
-    const runtime::GameVehicle* vehicle = map.vehicle(kind);
-    return vehicle != nullptr && vehicle->map_id == map.player.map_id;
-  };
-  for (runtime::GameEvent& event : map.events) event.character.processed = false;
-  map.player.processed = false;
-  for (const runtime::VehicleKind kind : kVehicles) {
-    if (on_player_map(kind)) map.vehicle_mut(kind)->processed = false;
-  }
-  for (std::size_t index = 0; index < map.events.size(); ++index) runtime::GameEvent::update(map, index, frame);
-  runtime::GamePlayer::update(map, frame);
-  for (const runtime::VehicleKind kind : kVehicles) {
-    if (on_player_map(kind)) runtime::GameVehicle::update(map, kind, frame);
-  }
+  runtime::update_characters(map, frame);
 }
 
 }  // namespace corvalen::test

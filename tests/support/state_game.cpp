@@ -1,5 +1,6 @@
 #include "support/state_game.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -92,18 +93,28 @@ lcf::TreeMap state_game_tree() {
 
 lcf::Map state_game_map(std::int32_t map_id, std::int32_t events) {
   if (map_id != 1) return MapBuilder(10, 10).build();
-  MapBuilder builder(20, 15);
+  // Every third cell holds an event, none the start cell; the map grows
+  // downward to hold them all.
+  constexpr std::int32_t kWidth = 20;
+  const std::int32_t height = std::max(15, (events * 3 + 1) / kWidth + 1);
+  MapBuilder builder(kWidth, height);
   for (std::int32_t id = 1; id <= events; ++id) {
-    const std::int32_t x = (id * 7) % 20;
-    const std::int32_t y = (id * 3) % 15;
+    const std::int32_t cell = (id - 1) * 3 + 1;
     lcf::EventPage page = id == 3 ? moving_page(0, 4)
                           : id % 4 == 0 ? moving_page(0)
                           : id % 4 == 1 ? moving_page(1)
                           : id % 4 == 2 ? moving_page(4)
                                         : route_page();
-    builder.event(map_event(id, x, y, {std::move(page)}));
+    builder.event(map_event(id, cell % kWidth, cell / kWidth, {std::move(page)}));
   }
   return builder.build();
+}
+
+ClockedState clocked_state() {
+  auto clock = std::make_unique<FakeClock>();
+  ClockedState made{clock.get(), nullptr};
+  made.state = std::make_unique<runtime::GameState>(std::move(clock));
+  return made;
 }
 
 runtime::RuntimeResult<void> install_state_game(runtime::GameState& state) {

@@ -90,9 +90,14 @@ lcf::EventCommand Interpreter::fetch_command(RuntimeBridge& bridge, const lcf::E
       const auto word = word_at < p.size() ? p[word_at] : 0;
       built.parameters.push_back(read_packed_operand(bridge, word, static_cast<std::int32_t>(i % 4), value));
     }
+  } else {
+    // Processing mode 4 takes its parameters from Maniac expressions; until
+    // their evaluator is built the command gets none, and like any command
+    // that is not carried out it is counted and warned about once per update.
+    note_unsupported(bridge, command.code,
+                     fmt::format("Call Command: Maniac expressions are not available yet on map={} event={}",
+                                 bridge.current_map_id(), top_event_id()));
   }
-  // Processing mode 4 (Maniac expressions) yields no parameters until the
-  // expression host is built.
   return built;
 }
 

@@ -11,6 +11,11 @@ namespace corvalen::runtime {
 
 struct MapUpdateContext;
 
+// Neither stepping nor jumping.
+inline bool is_at_rest(const GameCharacter& character) {
+  return !character.jumping && character.remaining_step == 0;
+}
+
 // An event runs or a message shows and the game does not let the page
 // movements go on meanwhile (`message_continue_events` 0).
 bool page_movement_frozen(const MapUpdateContext& context);

@@ -11,8 +11,6 @@ namespace corvalen::runtime {
 
 namespace {
 
-constexpr std::int32_t kTriggerParallel = 4;
-
 // A running parallel script is saved with at least one frame.
 void ensure_frame(lcf::SaveEventExecState& state, std::int32_t event_id) {
   if (state.stack.empty()) state.stack.push_back(lcf::SaveEventExecFrame{.event_id = event_id});
@@ -39,7 +37,7 @@ lcf::SaveMapEvent GameEvent::to_save() const {
   saved.original_move_route_index = page_route_index;
   saved.waiting_execution = starting;
   saved.triggered_by_decision_key = triggered_by_decision_key;
-  if (const lcf::EventPage* active = page(); active != nullptr && active->trigger == kTriggerParallel) {
+  if (const lcf::EventPage* active = page(); active != nullptr && active->trigger == page_trigger::kParallel) {
     saved.parallel_event_execstate = parallel_interpreter.value_or(lcf::SaveEventExecState{});
     if (active->event_commands.empty()) ensure_frame(saved.parallel_event_execstate, event_id);
   }
@@ -61,7 +59,7 @@ void GameEvent::apply_save(const lcf::SaveMapEvent& saved) {
   page_route_index = clamp_route_index(page_route_index, active->move_route);
   if (!character.active) return;
   parallel_interpreter.reset();
-  if (active->trigger != kTriggerParallel) return;
+  if (active->trigger != page_trigger::kParallel) return;
   if (can_resume(saved.parallel_event_execstate)) {
     parallel_interpreter = saved.parallel_event_execstate;
   } else if (!active->event_commands.empty()) {
@@ -72,7 +70,7 @@ void GameEvent::apply_save(const lcf::SaveMapEvent& saved) {
 lcf::SaveEventExecState GameMap::save_common_event_state(const CommonEventSlot& slot, const lcf::Database& db) {
   lcf::SaveEventExecState state = slot.state.value_or(lcf::SaveEventExecState{});
   const lcf::CommonEvent* common = find_record(db.commonevents, slot.common_event_id);
-  if (common != nullptr && common->trigger == kTriggerParallel) ensure_frame(state, 0);
+  if (common != nullptr && common->trigger == page_trigger::kParallel) ensure_frame(state, 0);
   return state;
 }
 

@@ -18,8 +18,6 @@ enum MoveType : std::int32_t {
 
 constexpr std::int32_t kEventTouch = 2;
 
-bool is_standing(const GameCharacter& character) { return !character.jumping && character.remaining_step == 0; }
-
 void move_by_page(GameMap& map, std::size_t index, std::int32_t move_type, MapUpdateContext& context) {
   switch (move_type) {
     case kRandom: GameEvent::move_random(map, index, context); break;
@@ -42,10 +40,10 @@ void GameEvent::update(GameMap& map, std::size_t index, MapUpdateContext& contex
   character.processed = true;
   const bool frozen = page_movement_frozen(context);
 
-  if (is_standing(character)) {
+  if (is_at_rest(character)) {
     map.run_move_route(CharacterRef::event(index), true, context);
     event.check_autorun();
-    if (is_standing(character)) {
+    if (is_at_rest(character)) {
       check_event_touch(map, index, context);
       const lcf::EventPage* page = event.page();
       if (page != nullptr && !character.pause && !character.move_route_overwrite &&

@@ -12,14 +12,11 @@ namespace corvalen::runtime {
 
 namespace {
 
-constexpr std::int32_t kTriggerAutorun = 3;
-constexpr std::int32_t kTriggerParallel = 4;
 constexpr std::int32_t kMoveRandom = 1;
 constexpr std::int32_t kMoveCustom = 6;
 constexpr std::int32_t kAnimationSpin = 5;
 
-// Animation types that fix the facing, and those that also fix the frame.
-bool fixes_facing(std::int32_t animation_type) { return animation_type >= 2 && animation_type <= 4; }
+// Animation types that fix the walking frame.
 bool fixes_frame(std::int32_t animation_type) { return animation_type == 4 || animation_type == 5; }
 
 // Two routes whose commands have the same codes in the same order: a page
@@ -100,7 +97,7 @@ void GameEvent::refresh_page(const EventRefreshContext& context, GameRng& rng) {
   character.overlap_forbidden = next.overlap_forbidden;
   character.layer = next.layer;
   character.animation_type = next.animation_type;
-  character.lock_facing = fixes_facing(next.animation_type);
+  character.lock_facing = animation_fixes_facing(next.animation_type);
   if (character.lock_facing) character.facing = next.character_direction;
   character.move_speed = next.move_speed;
   if (fixes_frame(next.animation_type)) character.anim_frame = next.character_pattern;
@@ -109,13 +106,13 @@ void GameEvent::refresh_page(const EventRefreshContext& context, GameRng& rng) {
   character.through = character.move_route_through;
 
   // A parallel page runs a fresh interpreter; leaving one drops its state.
-  const bool runs_parallel = next.trigger == kTriggerParallel && !next.event_commands.empty();
+  const bool runs_parallel = next.trigger == page_trigger::kParallel && !next.event_commands.empty();
   if (runs_parallel || parallel_interpreter) parallel_interpreter.emplace();
 }
 
 bool GameEvent::check_autorun() {
   const lcf::EventPage* active = page();
-  if (active == nullptr || active->trigger != kTriggerAutorun) return false;
+  if (active == nullptr || active->trigger != page_trigger::kAutorun) return false;
   triggered_by_decision_key = false;
   if (character.active && !starting && !active->event_commands.empty()) {
     starting = true;

@@ -27,6 +27,15 @@ struct GameActor;
 struct MapUpdateContext;
 using GameParty = lcf::SaveInventory;
 
+// How a page starts (its trigger).
+namespace page_trigger {
+inline constexpr std::int32_t kDecisionKey = 0;
+inline constexpr std::int32_t kPlayerTouch = 1;
+inline constexpr std::int32_t kEventTouch = 2;
+inline constexpr std::int32_t kAutorun = 3;
+inline constexpr std::int32_t kParallel = 4;
+}  // namespace page_trigger
+
 // What page conditions read; built by the caller for each refresh.
 struct EventRefreshContext {
   const GameSwitches& switches;

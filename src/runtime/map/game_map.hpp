@@ -135,7 +135,8 @@ class GameMap {
 
   // --- Events and pages --------------------------------------------------
   void watch_event_pages(const lcf::Event& stored);
-  // A map frame's page refresh of every event.
+  // Chooses every event's page again (none while the player is on no map)
+  // and clears need_refresh.
   void refresh_all_pages(const EventRefreshContext& refresh, GameRng& rng);
   // A switch or variable changed: sets need_refresh when an event watches it.
   void on_switch_changed(std::int32_t switch_id);
@@ -198,16 +199,27 @@ class GameMap {
   void end_forced_route(CharacterRef ref);
 
   // --- Move routes -------------------------------------------------------
+  // Runs the character's forced route, or (not forced) the event's page
+  // route, as far as it gets this frame: at most one whole pass, stopping
+  // at a wait, a step or jump begun, or a blocked step of a route that
+  // may not skip it.
   void run_move_route(CharacterRef ref, bool forced, MapUpdateContext& context);
-  // `command_index` comes in on the begin jump and comes back where the
-  // route rests: the end jump, or the last command when there is none.
+  // The jump the steps up to the next end jump add up to. `command_index`
+  // comes in on the begin jump and comes back where the route rests: the
+  // end jump, or the last command when there is none (no jump, success).
   bool begin_jump(CharacterRef ref, std::size_t& command_index, const std::vector<lcf::MoveCommand>& commands,
                   MapUpdateContext& context);
+  // Jumps to a cell that passes the landing test; true also for a
+  // character already on the move (nothing changes).
   bool jump_to(CharacterRef ref, std::int32_t x, std::int32_t y, MapUpdateContext& context);
+  // The turn commands: from the facing, shown unless the facing is locked,
+  // then a wait of half the base stop time.
   void face_player(CharacterRef ref);
   void face_away_from_player(CharacterRef ref);
   void turn(CharacterRef ref, std::int32_t command_id, GameRng& rng);
+  // The player aboard changes its vehicle's graphic instead.
   void set_graphic(CharacterRef ref, std::string_view name, std::int32_t index);
+  // The wait command: half the base stop time and 20 frames.
   void set_wait(CharacterRef ref);
 
   // --- Steps, passability and collision ----------------------------------

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "lcf/arith.hpp"
+#include "runtime/map/character_motion.hpp"
 #include "runtime/map/game_map.hpp"
 #include "runtime/map/route_commands.hpp"
 #include "runtime/map/route_directions.hpp"
@@ -53,7 +54,7 @@ bool GameMap::begin_jump(CharacterRef ref, std::size_t& command_index, const std
 bool GameMap::jump_to(CharacterRef ref, std::int32_t x, std::int32_t y, MapUpdateContext& context) {
   GameCharacter* character = character_mut(ref);
   if (character == nullptr) return false;
-  if (character->jumping || character->remaining_step != 0) return true;
+  if (!is_at_rest(*character)) return true;
   const std::int64_t dx = std::int64_t{x} - character->position_x;
   const std::int64_t dy = std::int64_t{y} - character->position_y;
   const std::int32_t direction = std::abs(dx) > std::abs(dy) ? (dx < 0 ? 3 : 1) : (dy < 0 ? 0 : 2);

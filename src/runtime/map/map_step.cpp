@@ -60,11 +60,14 @@ bool GameMap::move_character(CharacterRef ref, std::int32_t direction, MapUpdate
   const std::int32_t y = character->position_y;
   const std::int32_t x1 = lcf::saturating_add(x, step.dx);
   const std::int32_t y1 = lcf::saturating_add(y, step.dy);
-  const bool passable =
-      step.dx == 0 || step.dy == 0
-          ? is_passable(ref, x, y, x1, y1, context)
-          : (is_passable(ref, x, y, x, y1, context) && is_passable(ref, x, y1, x1, y1, context)) ||
-                (is_passable(ref, x, y, x1, y, context) && is_passable(ref, x1, y, x1, y1, context));
+  bool passable = false;
+  if (step.dx == 0 || step.dy == 0) {
+    passable = is_passable(ref, x, y, x1, y1, context);
+  } else {
+    // Vertical then horizontal, else horizontal then vertical.
+    passable = (is_passable(ref, x, y, x, y1, context) && is_passable(ref, x, y1, x1, y1, context)) ||
+               (is_passable(ref, x, y, x1, y, context) && is_passable(ref, x1, y, x1, y1, context));
+  }
   if (!passable) {
     if (ref.is_event() && !context.busy) bump_into_player(*this, ref.event_index());
     return false;

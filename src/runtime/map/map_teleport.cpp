@@ -1,5 +1,4 @@
 #include <cmath>
-#include <unordered_set>
 #include <utility>
 
 #include "lcf/arith.hpp"
@@ -7,6 +6,7 @@
 #include "lcf/map/map_tree.hpp"
 #include "lcf/save/save_system.hpp"
 #include "runtime/map/game_map.hpp"
+#include "runtime/map/map_tree_walk.hpp"
 #include "runtime/party/party_sprite.hpp"
 
 namespace corvalen::runtime {
@@ -31,21 +31,6 @@ void reset_pan(GamePlayer& player, std::int32_t screen_width, std::int32_t scree
   player.pan_smooth_y = y;
   player.anim_count = 0;
   if (player.animation_type != 4) player.anim_frame = 1;
-}
-
-// The node whose music the map plays: up the tree past the nodes that take
-// their parent's music; a cycle or a missing parent ends the walk.
-const lcf::MapInfo* music_node(const lcf::TreeMap& tree, std::int32_t map_id) {
-  const lcf::MapInfo* node = find_map_info(tree, map_id);
-  std::unordered_set<std::int32_t> visited;
-  while (node != nullptr && node->music_type == 0) {
-    visited.insert(node->id);
-    if (node->parent_map == node->id) break;
-    const lcf::MapInfo* parent = find_map_info(tree, node->parent_map);
-    if (parent == nullptr || visited.contains(parent->id)) break;
-    node = parent;
-  }
-  return node;
 }
 
 }  // namespace
@@ -84,7 +69,9 @@ void GameMap::teleport(std::int32_t map_id, std::int32_t x, std::int32_t y, std:
 }
 
 void GameMap::play_map_music(const lcf::TreeMap& tree, lcf::SaveSystem& system, const SoundContext& sound) const {
-  const lcf::MapInfo* node = music_node(tree, player.map_id);
+  // Up the tree past the nodes that take their parent's music.
+  const lcf::MapInfo* node =
+      walk_up_map_tree(tree, player.map_id, [](const lcf::MapInfo& info) { return info.music_type == 0; });
   if (node == nullptr || node->id <= 0 || node->music.name.empty() || node->music_type == 1) return;
   // Aboard, the vehicle's music goes on; the map's plays once the party
   // leaves the vehicle.

@@ -13,8 +13,6 @@ namespace corvalen::runtime {
 
 namespace {
 
-bool is_standing(const GameCharacter& character) { return !character.jumping && character.remaining_step == 0; }
-
 // The route the character would run now; none when it has nothing to run.
 const lcf::MoveRoute* route_to_run(const GameMap& map, CharacterRef ref, bool forced) {
   const GameCharacter* character = map.character(ref);
@@ -39,11 +37,7 @@ std::int32_t route_index(const GameMap& map, CharacterRef ref, bool forced) {
 void change_switch(GameMap& map, const lcf::MoveCommand& command, MapUpdateContext& context) {
   context.switches.set(command.parameter_a, command.command_id == move_command::kSwitchOn);
   map.need_refresh = true;
-  if (map.player.map_id > 0) {
-    const EventRefreshContext refresh = context.refresh_context();
-    for (GameEvent& event : map.events) event.refresh_page(refresh, context.rng);
-  }
-  map.need_refresh = false;
+  map.refresh_all_pages(context.refresh_context(), context.rng);
 }
 
 }  // namespace
@@ -53,14 +47,21 @@ void GameMap::run_move_route(CharacterRef ref, bool forced, MapUpdateContext& co
   if (running == nullptr) return;
   GameCharacter& character = *character_mut(ref);
   // Most frames a route only waits: nothing to copy then.
-  if (!is_standing(character) || character.stop_count < character.max_stop_count) return;
+  if (!is_at_rest(character) || character.stop_count < character.max_stop_count) return;
   // A copy, so a command that replaces the route does not disturb this run.
   const lcf::MoveRoute route = *running;
   const auto count = static_cast<std::int64_t>(route.move_commands.size());
-  const std::int32_t start = route_index(*this, ref, forced);
+  // An index outside the route counts as its end.
+  const std::int64_t stored_start = route_index(*this, ref, forced);
+  const std::int64_t start = stored_start < 0 || stored_start > count ? count : stored_start;
   std::int64_t index = start;
+  // One whole pass at most: once wrapped, the run ends where it began, also
+  // when a skipped jump carries the index past that point (waiting for the
+  // exact index there would run the route forever).
+  bool wrapped = false;
+  const auto pass_done = [&] { return wrapped && index >= start; };
 
-  while (is_standing(character) && character.stop_count >= character.max_stop_count) {
+  while (is_at_rest(character) && character.stop_count >= character.max_stop_count) {
     if (index < 0 || index >= count) {
       if (forced) character.move_route_finished = true;
       if (!route.repeat) {
@@ -69,7 +70,8 @@ void GameMap::run_move_route(CharacterRef ref, bool forced, MapUpdateContext& co
       }
       index = 0;
       set_route_index(forced, ref, 0);
-      if (start == 0) return;
+      if (start == 0 || wrapped) return;
+      wrapped = true;
     }
     const lcf::MoveCommand& command = route.move_commands[static_cast<std::size_t>(index)];
     const std::int32_t direction_before = character.direction;
@@ -81,7 +83,7 @@ void GameMap::run_move_route(CharacterRef ref, bool forced, MapUpdateContext& co
 
     if (is_step_command(command.command_id)) {
       run_step_command(*this, ref, command.command_id, context);
-      if (is_standing(character)) {
+      if (is_at_rest(character)) {
         if (!route.skippable) {
           count_up(character.cext_move_failure_count);
           return;
@@ -105,7 +107,7 @@ void GameMap::run_move_route(CharacterRef ref, bool forced, MapUpdateContext& co
       set_route_index(forced, ref, static_cast<std::int32_t>(index + 1));
       change_switch(*this, command, context);
       index = route_index(*this, ref, forced);
-      if (index == 0 || index == start) return;
+      if (index == 0 || pass_done()) return;
       continue;
     } else {
       run_plain_command(*this, ref, command, context);
@@ -114,7 +116,7 @@ void GameMap::run_move_route(CharacterRef ref, bool forced, MapUpdateContext& co
     character.cext_move_failure_count = 0;
     ++index;
     set_route_index(forced, ref, static_cast<std::int32_t>(index));
-    if (index == start) return;
+    if (pass_done()) return;
   }
 }
 

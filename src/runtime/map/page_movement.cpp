@@ -19,8 +19,6 @@ constexpr std::int64_t kReverseAfter = 20;
 constexpr std::int64_t kGiveUpAfter = 60;
 constexpr std::int32_t kFullStep = 256;
 
-bool is_standing(const GameCharacter& character) { return !character.jumping && character.remaining_step == 0; }
-
 // The direction and facing a page movement started from.
 struct Heading {
   std::int32_t direction;
@@ -34,7 +32,7 @@ Heading heading_of(const GameCharacter& character) { return {character.direction
 // where it looked and tries again on the next frame.
 void after_failed_step(GameEvent& event, Heading before) {
   GameCharacter& character = event.character;
-  if (!is_standing(character)) return;
+  if (!is_at_rest(character)) return;
   if (event.starting || std::int64_t{character.stop_count} >= character.max_stop_count + kGiveUpAfter) {
     character.stop_count = 0;
     return;

@@ -55,33 +55,28 @@ template <typename Prepare>
 bool characters_block(const GameMap& map, CharacterRef mover, std::int32_t x, std::int32_t y, bool self_conflict,
                       const StepOptions& options, Prepare& prepare) {
   const GameCharacter& self = *map.character(mover);
+  const auto judge = [&](CharacterRef other, bool both_events) {
+    if (!stands_on(*map.character(other), x, y)) return false;
+    prepare(other);
+    const GameCharacter& character = *map.character(other);
+    return stands_on(character, x, y) && blocks(self, character, both_events, self_conflict);
+  };
   const CharacterRef airship = CharacterRef::vehicle(VehicleKind::Airship);
   if (mover != airship) {
     for (std::size_t i = 0; i < map.events.size(); ++i) {
       const CharacterRef other = CharacterRef::event(i);
-      if (other == mover || !stands_on(map.events[i].character, x, y)) continue;
-      if (std::ranges::find(options.ignored_event_ids, map.events[i].event_id) != options.ignored_event_ids.end()) {
-        continue;
-      }
-      prepare(other);
-      const GameCharacter& character = map.events[i].character;
-      if (stands_on(character, x, y) && blocks(self, character, mover.is_event(), self_conflict)) return true;
+      const bool ignored =
+          std::ranges::find(options.ignored_event_ids, map.events[i].event_id) != options.ignored_event_ids.end();
+      if (other != mover && !ignored && judge(other, mover.is_event())) return true;
     }
   }
-  const auto judge = [&](CharacterRef other) {
-    if (!stands_on(*map.character(other), x, y)) return false;
-    prepare(other);
-    const GameCharacter& character = *map.character(other);
-    return stands_on(character, x, y) && blocks(self, character, false, self_conflict);
-  };
-  if (!mover.is_player() && map.player.vehicle == 0 && judge(CharacterRef::player())) return true;
+  if (!mover.is_player() && map.player.vehicle == 0 && judge(CharacterRef::player(), false)) return true;
   for (const VehicleKind kind : {VehicleKind::Boat, VehicleKind::Ship, VehicleKind::Airship}) {
     const CharacterRef other = CharacterRef::vehicle(kind);
-    const GameVehicle* vehicle = map.vehicle(kind);
-    if (other == mover || vehicle == nullptr || vehicle->map_id != map.player.map_id) continue;
+    if (other == mover || map.vehicle(kind)->map_id != map.player.map_id) continue;
     // The player on foot walks under the airship.
     if (other == airship && mover.is_player()) continue;
-    if (judge(other)) return true;
+    if (judge(other, false)) return true;
   }
   return false;
 }
@@ -140,9 +135,9 @@ bool GameMap::is_passable(CharacterRef ref, std::int32_t x0, std::int32_t y0, st
                    [&](CharacterRef other) { update_in_the_way(*this, other, context); });
 }
 
-bool GameMap::is_passable_static(CharacterRef ref, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                                 std::int32_t y1, bool check_characters,
-                                 const std::vector<std::int32_t>& ignored_event_ids, const lcf::Database& db) const {
+bool GameMap::is_passable_static(CharacterRef ref, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                 bool check_characters, const std::vector<std::int32_t>& ignored_event_ids,
+                                 const lcf::Database& db) const {
   const CharacterRef mover = tested_as(*this, ref);
   const StepOptions options{
       .database = db,

@@ -11,12 +11,12 @@
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
 #include "runtime/map/game_map.hpp"
+#include "runtime/map/route_commands.hpp"
 
 namespace corvalen::runtime {
 
 namespace {
 
-constexpr std::int32_t kWaitCommand = 23;
 // The first route command runs at once.
 constexpr std::int32_t kStopCountRunNow = 65535;
 
@@ -62,8 +62,8 @@ class PathSearch {
   // The directions from `start` to the target, or to the closest cell when
   // the target is out of reach; none when nothing could be expanded.
   std::optional<std::vector<std::int32_t>> run(Cell start) {
-    const std::int64_t cells = static_cast<std::int64_t>(std::max(map_.loaded_map.width, 0)) *
-                               std::max(map_.loaded_map.height, 0);
+    const std::int64_t cells =
+        static_cast<std::int64_t>(std::max(map_.loaded_map.width, 0)) * std::max(map_.loaded_map.height, 0);
     const std::int64_t limit = std::min<std::int64_t>(request_.node_limit, cells);
     const Cell target{request_.target_x, request_.target_y};
     std::deque<Cell> queue{start};
@@ -88,8 +88,7 @@ class PathSearch {
  private:
   bool passable(Cell from, std::int32_t dx, std::int32_t dy, bool check_characters) const {
     return map_.is_passable_static(ref_, from.x, from.y, lcf::saturating_add(from.x, dx),
-                                   lcf::saturating_add(from.y, dy), check_characters,
-                                   request_.ignored_events, db_);
+                                   lcf::saturating_add(from.y, dy), check_characters, request_.ignored_events, db_);
   }
 
   void expand(Cell node, Cell start, Cell target, std::deque<Cell>& queue) {
@@ -101,7 +100,8 @@ class PathSearch {
       if (next == start || visits_.contains(cell_key(next))) continue;
       // An occupied target is still a way's end: whether the last step
       // succeeds is decided when the route runs.
-      bool accepted = passable(node, step.dx, step.dy, true) || (next == target && passable(node, step.dx, step.dy, false));
+      bool accepted =
+          passable(node, step.dx, step.dy, true) || (next == target && passable(node, step.dx, step.dy, false));
       if (step.dx != 0 && step.dy != 0) {
         accepted = accepted && (passable(node, step.dx, 0, true) || passable(node, 0, step.dy, true));
       }
@@ -167,7 +167,7 @@ bool GameMap::find_path(CharacterRef ref, const PathRequest& request, const lcf:
     return step;
   };
   for (const std::int32_t direction : *directions) route.move_commands.push_back(command(direction));
-  route.move_commands.push_back(command(kWaitCommand));
+  route.move_commands.push_back(command(move_command::kWait));
 
   // The forced route ended above, so the current frequency is the own one.
   *own = character->move_frequency;

@@ -8,14 +8,14 @@
 #include "lcf/database/database.hpp"
 #include "runtime/actors/find_record.hpp"
 #include "runtime/map/game_map.hpp"
+#include "runtime/map/tile_passability.hpp"
 #include "runtime/values/game_switches.hpp"
 
 namespace corvalen::runtime {
 
 namespace {
 
-// Counters: the action button reaches across up to this many of them.
-constexpr std::uint8_t kCounterBit = 0x40;
+// The action button reaches across up to this many counters.
 constexpr int kMaxCounterCells = 3;
 
 bool has_trigger(const std::vector<std::int32_t>& triggers, std::int32_t trigger) {
@@ -43,19 +43,6 @@ bool start_events_on(GameMap& map, const std::vector<std::int32_t>& triggers, st
   return started;
 }
 
-// The upper-layer passability byte of a cell, through the substitution
-// table; 0 outside the map or past either table.
-std::uint8_t upper_tile_byte(const GameMap& map, std::int32_t x, std::int32_t y) {
-  if (!map.is_inside(x, y)) return 0;
-  const std::size_t cell = static_cast<std::size_t>(y) * static_cast<std::size_t>(map.loaded_map.width) +
-                           static_cast<std::size_t>(x);
-  if (cell >= map.loaded_map.upper_layer.size()) return 0;
-  const std::size_t tile = static_cast<std::size_t>(std::max<std::int32_t>(map.loaded_map.upper_layer[cell], 10000) - 10000);
-  const lcf::Bytes& substitution = map.map_info.upper_tiles;
-  const std::size_t index = tile < substitution.size() ? substitution[tile] : 0;
-  return index < map.upper_passability.size() ? map.upper_passability[index] : 0;
-}
-
 }  // namespace
 
 bool GameMap::trigger_events_at(const std::vector<std::int32_t>& triggers, std::int32_t x, std::int32_t y,
@@ -77,8 +64,10 @@ bool GameMap::check_action_events() {
   const bool touched = trigger_events_at({1, 2}, x, y, true, true);
   const bool here = trigger_events_here({0}, true, true);
   if (trigger_events_at({0}, x, y, true, true)) return true;
-  for (int counters = 0; counters < kMaxCounterCells && (upper_tile_byte(*this, x, y) & kCounterBit) != 0;
-       ++counters) {
+  const auto counter_at = [&](std::int32_t cx, std::int32_t cy) {
+    return is_inside(cx, cy) && (upper_passage(*this, cx, cy) & passage::kCounter) != 0;
+  };
+  for (int counters = 0; counters < kMaxCounterCells && counter_at(x, y); ++counters) {
     x = wrap_x(x + step.dx);
     y = wrap_y(y + step.dy);
     if (trigger_events_at({0}, x, y, true, true)) return true;

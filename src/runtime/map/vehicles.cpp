@@ -8,6 +8,7 @@
 #include "lcf/save/save_system.hpp"
 #include "runtime/map/character_motion.hpp"
 #include "runtime/map/game_map.hpp"
+#include "runtime/map/tile_passability.hpp"
 #include "runtime/map/vehicle_ride.hpp"
 #include "runtime/sound/sound_front.hpp"
 
@@ -27,12 +28,6 @@ constexpr std::int32_t kind_number(VehicleKind kind) { return static_cast<std::i
 bool is_standing(const GameCharacter& character) { return !character.jumping && character.remaining_step == 0; }
 
 bool on_player_map(const GameVehicle& vehicle, const GamePlayer& player) { return vehicle.map_id == player.map_id; }
-
-// Sides a step leaves its cell by: 8 up, 4 right, 1 down, 2 left.
-std::uint8_t exit_mask(std::int32_t direction) {
-  constexpr std::uint8_t kMasks[] = {8, 4, 1, 2};
-  return direction >= 0 && direction <= 3 ? kMasks[direction] : 0;
-}
 
 // The standing frame, held (a fixed graphic keeps its own).
 void hold_standing_frame(GameCharacter& character) {
@@ -132,7 +127,8 @@ VehicleKind vessel_at(GameMap& map, std::int32_t x, std::int32_t y) {
 
 bool board_boat_or_ship(GameMap& map, VehicleKind kind, MapUpdateContext& context) {
   GamePlayer& player = map.player;
-  if (!map.is_tile_passable(CharacterRef::player(), exit_mask(player.direction), player.position_x,
+  const CellOffset step = direction_offset(player.direction);
+  if (!map.is_tile_passable(CharacterRef::player(), exit_mask(step.dx, step.dy), player.position_x,
                             player.position_y, true, true, context.database)) {
     return false;
   }

@@ -1,18 +1,11 @@
 // One frame of the map world: GameState::update_map.
 #include <cstdint>
 
+#include "runtime/map/character_frame.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::runtime {
 namespace {
-
-struct VehicleSlot {
-  GameVehicle GameMap::*record;
-  VehicleKind kind;
-};
-// Boat, ship and airship: the order they update in.
-constexpr VehicleSlot kVehicles[] = {
-    {&GameMap::boat, VehicleKind::Boat}, {&GameMap::ship, VehicleKind::Ship}, {&GameMap::airship, VehicleKind::Airship}};
 
 // One frame of a party timer; true when the page conditions that read it
 // need a refresh (the count crossed a whole second).
@@ -36,14 +29,6 @@ void GameState::update_map(bool busy) {
   if (!(anti_lag > 0 && switches.get(anti_lag)) && map.need_refresh) {
     if (map.player.map_id > 0) map.refresh_all_pages(refresh_context(), rng);
     map.need_refresh = false;
-  }
-
-  const std::int32_t player_map = map.player.map_id;
-  for (GameEvent& event : map.events) event.character.processed = false;
-  map.player.processed = false;
-  for (const VehicleSlot& slot : kVehicles) {
-    GameVehicle& vehicle = map.*slot.record;
-    if (vehicle.map_id == player_map) vehicle.processed = false;
   }
 
   MapUpdateContext context{
@@ -71,13 +56,7 @@ void GameState::update_map(bool busy) {
       .test_play = test_play,
       .busy = busy,
   };
-  // The list is read again each step: an update never adds or removes
-  // events, but the index stays valid whatever happens.
-  for (std::size_t index = 0; index < map.events.size(); ++index) GameEvent::update(map, index, context);
-  GamePlayer::update(map, context);
-  for (const VehicleSlot& slot : kVehicles) {
-    if ((map.*slot.record).map_id == map.player.map_id) GameVehicle::update(map, slot.kind, context);
-  }
+  update_characters(map, context);
 
   const bool timer1 =
       count_down(party.timer1_frames, party.timer1_active, party.timer1_visible, party.timer1_battle, in_battle);

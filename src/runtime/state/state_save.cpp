@@ -9,6 +9,7 @@
 #include "lcf/map/map.hpp"
 #include "lcf/propagate.hpp"
 #include "lcf/save/save.hpp"
+#include "runtime/party/party_sprite.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::runtime {
@@ -56,12 +57,6 @@ lcf::SaveTitle save_title(const GameParty& party, const std::vector<GameActor>& 
     }
   }
   return title;
-}
-
-// TEMPORARY until the party's restore_player_location lands.
-void restore_player_location(GamePlayer& player, const lcf::SavePartyLocation& saved, const GameParty&,
-                             const std::vector<GameActor>&, const lcf::Database&) {
-  static_cast<lcf::SavePartyLocation&>(player) = saved;
 }
 
 }  // namespace

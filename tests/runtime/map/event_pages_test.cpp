@@ -230,6 +230,26 @@ TEST(EventPages, BuiltEventTakesThePage) {
   EXPECT_FALSE(event.parallel_interpreter);
 }
 
+TEST(EventPages, StopCountByMoveType) {
+  MapWorld world;
+  const auto stop_count = [&](std::int32_t move_type, std::int32_t frequency) {
+    lcf::EventPage page = event_page(0, move_type);
+    page.move_frequency = frequency;
+    return build(world, map_event(1, 0, 0, {page})).character.max_stop_count;
+  };
+  EXPECT_EQ(stop_count(0, 3), 64);
+  EXPECT_EQ(stop_count(6, 3), 32);
+  EXPECT_EQ(stop_count(6, 8), 0);
+  EXPECT_EQ(stop_count(2, 8), 0);
+  // A random mover waits (r + 3) / 5 of the base, r the next draw & 3.
+  GameRng draws{5489};
+  world.rng = GameRng{5489};
+  for (int i = 0; i < 4; ++i) {
+    const std::int32_t r = static_cast<std::int32_t>(draws.next_u32() & 3u);
+    EXPECT_EQ(stop_count(1, 4), (r + 3) * 32 / 5);
+  }
+}
+
 TEST(EventPages, DirectionFollowsTheGraphicOnlyWhenStanding) {
   MapWorld world;
   lcf::EventPage left = page_on_switch(3);

@@ -16,17 +16,8 @@
 namespace corvalen::runtime {
 namespace {
 
-struct ClockedState {
-  test::FakeClock* clock = nullptr;
-  std::unique_ptr<GameState> state;
-};
-
-ClockedState clocked_state() {
-  auto clock = std::make_unique<test::FakeClock>();
-  ClockedState made{clock.get(), nullptr};
-  made.state = std::make_unique<GameState>(std::move(clock));
-  return made;
-}
+using test::clocked_state;
+using test::ClockedState;
 
 // The small game, reset, with the player standing on map 1.
 std::unique_ptr<GameState> small_game() {

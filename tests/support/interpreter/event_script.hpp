@@ -1,16 +1,19 @@
-// Builds event command lists for tests and fuzz seeds: commands by their
-// table kind at the current indent, blocks that indent their body and
-// emit their case and end commands, and raw commands.
+// Builds event command lists for tests and fuzz seeds: one call per
+// command of the table, named after its row (script.ShowMessage({}, "Hi")),
+// or by table kind, at the current indent; blocks that indent their body
+// and emit their case and end commands; and raw commands.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interpreter/commands/command_table.hpp"
 #include "lcf/map/event_command.hpp"
+#include "support/interpreter/table_commands.hpp"
 
 namespace corvalen::interpreter::testing {
 
@@ -19,6 +22,13 @@ class EventScript {
   using Body = std::function<void(EventScript&)>;
 
   EventScript& add(CommandKind kind, std::vector<std::int32_t> parameters = {}, std::string text = {});
+
+#define CORVALEN_EVENT_SCRIPT_CALL(name)                                                   \
+  EventScript& name(std::vector<std::int32_t> parameters = {}, std::string text = {}) { \
+    return add(CommandKind::name, std::move(parameters), std::move(text));              \
+  }
+  CORVALEN_TABLE_COMMANDS(CORVALEN_EVENT_SCRIPT_CALL)
+#undef CORVALEN_EVENT_SCRIPT_CALL
   // Any code at any indent, as game data may hold it.
   EventScript& raw(std::int32_t code, std::vector<std::int32_t> parameters = {}, std::string text = {},
                    std::optional<std::int32_t> indent = std::nullopt);
