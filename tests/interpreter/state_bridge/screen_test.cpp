@@ -9,6 +9,7 @@
 #include "gfx/image/image_cache.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "support/png.hpp"
+#include "support/recording_audio.hpp"
 #include "support/state_game.hpp"
 #include "support/temp_dir.hpp"
 
@@ -222,6 +223,34 @@ TEST_F(ScreenBridgeTest, SystemSettingsAndCounters) {
   bridge.set_game_option_7_values(3, -4);
   EXPECT_EQ(state.maniac_game_options, (runtime::ManiacGameOptions{.option1 = true, .option7_first = 3,
                                                                    .option7_second = -4}));
+}
+
+TEST_F(ScreenBridgeTest, WavMusicNeverReportsThatItPlayedThrough) {
+  dir.write("game/Music/Loop.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16) + std::string(64, '\0'));
+  dir.write("game/Music/Song.ogg", std::string("OggS") + std::string(64, '\0'));
+  state.audio = std::make_unique<audio::SimulatedAudio>();
+  for (const auto& [name, once] : {std::pair{"Loop", false}, std::pair{"Song", true}}) {
+    bridge.play_bgm({.name = name});
+    for (std::int32_t frame = 0; frame <= audio::SimulatedAudio::kPlayedOnceFrames; ++frame) state.audio->update();
+    EXPECT_TRUE(state.audio->bgm_played_once()) << name;
+    EXPECT_EQ(bridge.bgm_played_once(), once) << name;
+  }
+}
+
+TEST_F(ScreenBridgeTest, SystemSoundsFallBackToTheDatabase) {
+  dir.write("game/Sound/Boom.wav", "data");
+  dir.write("game/Sound/Run.wav", "data");
+  auto recording = std::make_unique<test::RecordingAudio>();
+  test::RecordingAudio& audio = *recording;
+  state.audio = std::move(recording);
+  state.database.system.enemy_death_se = {.name = "Boom"};
+  state.database.system.escape_se = {.name = "Boom"};
+  state.system.escape_se = {.name = "Run"};
+  bridge.play_enemy_defeated_se();
+  bridge.play_escape_se();
+  ASSERT_EQ(audio.calls.size(), 2u);
+  EXPECT_TRUE(audio.calls[0].starts_with("play_se_file Boom.wav")) << audio.calls[0];
+  EXPECT_TRUE(audio.calls[1].starts_with("play_se_file Run.wav")) << audio.calls[1];
 }
 
 TEST_F(ScreenBridgeTest, TeleportTargetsStaySortedOnePerMap) {
