@@ -99,22 +99,28 @@ TEST_F(ScreenBridgeTest, AResultIsTakenOnceAndClosingDropsIt) {
 
 TEST_F(ScreenBridgeTest, ChoicesAreTheLastLinesWithTheirEnabledFlags) {
   MessageRequest request = message({"one", "two\x07", "three \\V[1]"}, true);
-  request.choices = {{"yes", false}, {"no", true}, {"x", true}, {"y", true}, {"past four", false}};
+  request.choices = {{"yes", false}, {"no", true}};
   request.cancel_kind = 2;
-  request.number_input = false;
   request.number_variable_id = 9;
   state.variables.set(1, 42);
   bridge.start_message(request);
 
   const runtime::MessageContent& content = state.message.content;
   ASSERT_TRUE(content.lines);
-  EXPECT_EQ(*content.lines, (std::vector<std::string>{"one", "two", "three 42", "yes", "no", "x", "y"}));
+  EXPECT_EQ(*content.lines, (std::vector<std::string>{"one", "two", "three 42", "yes", "no"}));
   EXPECT_EQ(content.choice_start, 3);
   EXPECT_FALSE(content.choice_enabled[0]);
   EXPECT_TRUE(content.choice_enabled[1]);
   EXPECT_EQ(content.cancel_choice, 2);
   EXPECT_EQ(content.number_variable_id, 0) << "no number input asked";
   EXPECT_TRUE(state.message.keep_open);
+
+  request.lines.clear();
+  request.choices = {{"a", true}, {"b", true}, {"c", true}, {"d", false}, {"past four", false}};
+  bridge.start_message(request);
+  EXPECT_EQ(*content.lines, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(content.choice_start, 0);
+  EXPECT_FALSE(content.choice_enabled[3]);
 
   request = message({}, false);
   request.number_input = true;
