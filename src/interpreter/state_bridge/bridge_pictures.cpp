@@ -119,6 +119,8 @@ bool GameStateBridge::show_picture(std::int32_t picture_id, runtime::ShowPicture
   runtime::GamePicture* picture = state_.pictures.get_picture(picture_id, state_.log);
   if (picture == nullptr) return false;
   picture->show(params);
+  // No frame size until the new image is found.
+  picture->image_width = picture->image_height = 0;
   if (params.name.empty()) return false;
   const auto image = state_.graphics.image_cache.load(state_.file_system, gfx::ImageFolder::Picture, params.name,
                                                       params.use_transparent_color);

@@ -332,6 +332,12 @@ TEST_F(ScreenBridgeTest, AnOriginMovesThePictureToTheFrameCentre) {
   }
   EXPECT_EQ(bridge.picture_info(2), PictureInfo{});
   EXPECT_EQ(bridge.picture_info(0), PictureInfo{});
+
+  // An image that is not found leaves no frame size and the anchor waiting.
+  show(1, "missing", 100, 100, 4);
+  EXPECT_EQ(bridge.picture_info(1).frame_width, 0);
+  EXPECT_EQ(bridge.picture_info(1).x, 100);
+  EXPECT_EQ(state.pictures.list[0].origin, 4);
 }
 
 TEST_F(ScreenBridgeTest, StorePictureInfoWritesPixelsAndZeroOutside) {
