@@ -36,6 +36,7 @@
 #include "runtime/screen/game_screen.hpp"
 #include "runtime/state/engine_rules.hpp"
 #include "runtime/state/game_log.hpp"
+#include "runtime/state/maniac_game_options.hpp"
 #include "runtime/state/runtime_error.hpp"
 #include "runtime/values/game_strings.hpp"
 #include "runtime/values/game_switches.hpp"
@@ -148,6 +149,7 @@ class GameState {
   // The saved frame count of the last loaded save (0 before any load): the
   // interpreter tells a game that was just loaded by it.
   std::int32_t loaded_frame_count = 0;
+  ManiacGameOptions maniac_game_options;
   GameScreen screen;
   GamePictures pictures;
   GameWindows windows;
