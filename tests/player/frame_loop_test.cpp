@@ -133,10 +133,14 @@ TEST_P(ResetCountdownTable, HoldingResetReturnsToTheTitle) {
   EXPECT_LE(game.reset_countdown.time_left, 0.0);
   EXPECT_EQ(h.harness->scene_types(), std::vector<std::uint8_t>{2});
 
-  const int updates = h.scene->updates;
+  // The map above the placeholder goes without a call and a new title
+  // comes in; that frame updates no scene (the title stand-in would leave
+  // on its first update).
+  h.log.clear();
+  h.scene = nullptr;
   h.harness->step();
-  EXPECT_EQ(h.harness->scene_types(), (std::vector<std::uint8_t>{2, 1}));
-  EXPECT_EQ(h.scene->updates, updates);
+  EXPECT_EQ(h.harness->scene_types(), std::vector<std::uint8_t>{1});
+  EXPECT_EQ(h.log, CallLog{});
 }
 
 INSTANTIATE_TEST_SUITE_P(TickRates, ResetCountdownTable,
