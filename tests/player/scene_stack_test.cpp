@@ -164,6 +164,19 @@ TEST(SceneStack, ReplacedScenesTypeReachesTheNewScene) {
   EXPECT_EQ(stack.scene_types(), (std::vector<std::uint8_t>{3}));
 }
 
+TEST(SceneStack, BattleStandInHandsItsResultDown) {
+  runtime::GameState game;
+  CallLog log;
+  SceneStack stack;
+  stack.push(game, std::make_unique<RecordingScene>(kMap, log));
+  stack.apply(game, actions::Push{requests::Battle{}});
+  log.clear();
+
+  stack.update(game);
+
+  EXPECT_EQ(log, (CallLog{"map.receive_result(13, 2, 3)", "map.resume(13)", "map.draw", "map.transition_in(13)"}));
+}
+
 TEST(SceneStack, PendingActionIsAppliedAfterTheScenesQuit) {
   runtime::GameState game;
   CallLog log;
