@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -226,6 +228,48 @@ TEST(FrameLoop, SeedWithoutOptionComesFromTheWallClock) {
   EXPECT_EQ(draws({}), expected.next_u32());
   runtime::GameRng seeded(1);
   EXPECT_EQ(draws({"--seed", "1"}), seeded.next_u32());
+}
+
+// A monotonic clock that jumps by huge random amounts, back and forth,
+// so frames last up to half of the largest duration.
+class JumpingClock final : public runtime::Clock {
+ public:
+  std::chrono::nanoseconds monotonic_now() override {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(state_ >> 2));
+  }
+  std::chrono::nanoseconds wall_now() override { return {}; }
+
+ private:
+  std::uint64_t state_ = 1;
+};
+
+TEST(FrameLoop, FrameTimeTotalSaturates) {
+  test::TempDir dir;
+  const std::vector<std::string> args = {"corvalen-player", "--config-path", dir.path()};
+  const auto player = Player::from_args(args, std::make_unique<JumpingClock>());
+  for (int frame = 0; frame < 100; ++frame) player->update();
+  EXPECT_EQ(player->timed_frames(), 100u);
+  EXPECT_EQ(player->total_frame_time(), Player::Duration::max());
+  EXPECT_GT(player->longest_frame_time(), Player::Duration::max() / 8);
+}
+
+TEST(FrameLoop, FailedRecordingIsLoggedAsAWarning) {
+  test::TempDir dir;
+  SceneHarness h({.name = "map"}, {"--max-frames", "0", "--record-input", dir.path()});
+  EXPECT_FALSE(h.harness->step());
+  const auto& records = h.harness->game().log.records();
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back().level, lcf::LogLevel::Warning);
+  EXPECT_TRUE(records.back().text.starts_with("failed to write the input recording: ")) << records.back().text;
+}
+
+TEST(FrameLoop, ScreenshotHotkeyWritesThePath) {
+  test::TempDir dir;
+  const std::string path = dir / "shots/hotkey.png";
+  SceneHarness with({.name = "map"}, {"--screenshot-path", path});
+  with.harness->hold(InputButton::TAKE_SCREENSHOT, 1);
+  EXPECT_TRUE(std::filesystem::is_regular_file(path));
 }
 
 // Draws rectangles of random colour and place, so that the frame shows
