@@ -76,6 +76,5 @@ KeySnapshot GameStateBridge::key_states_snapshot() { return {}; }
 bool GameStateBridge::raw_key_state(std::int32_t) { return {}; }
 const runtime::GameState* GameStateBridge::runtime_state() { return &state_; }
 runtime::GameState* GameStateBridge::runtime_state_mut() { return &state_; }
-std::optional<std::int64_t> GameStateBridge::wall_time() { return {}; }
 
 }  // namespace corvalen::interpreter
