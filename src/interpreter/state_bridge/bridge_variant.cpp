@@ -1,12 +1,10 @@
 // Bridge operations: engine variant, settings, services, logging and random
 // numbers.
 #include <algorithm>
-#include <chrono>
 
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/arith.hpp"
 #include "lcf/log_sink.hpp"
-#include "runtime/input/clock.hpp"
 #include "runtime/state/engine_rules.hpp"
 #include "runtime/state/game_state.hpp"
 
@@ -97,10 +95,6 @@ const lcf::Database& GameStateBridge::database() { return state_.database; }
 lcf::Database& GameStateBridge::database_mut() { return state_.database; }
 const vfs::GameFileSystem& GameStateBridge::filesystem() { return state_.file_system; }
 gfx::Bitmap GameStateBridge::screen_snapshot() { return state_.graphics.frame; }
-
-std::optional<std::int64_t> GameStateBridge::wall_time() {
-  return std::chrono::floor<std::chrono::seconds>(state_.time_source().wall_now()).count();
-}
 
 // --- Random numbers and logging --------------------------------------------
 

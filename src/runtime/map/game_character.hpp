@@ -104,6 +104,11 @@ struct CellOffset {
 };
 CellOffset direction_offset(std::int32_t direction);
 
+// Animation types 2, 3 and 4 keep the facing fixed.
+constexpr bool animation_fixes_facing(std::int32_t animation_type) {
+  return animation_type >= 2 && animation_type <= 4;
+}
+
 // An offset `d` along an axis of `size` cells, taken the near way round
 // when the axis loops: past half the size, the size is subtracted from a
 // positive offset and added to a negative one. Other offsets stay as they

@@ -16,8 +16,7 @@ constexpr std::int32_t kMoveRandom = 1;
 constexpr std::int32_t kMoveCustom = 6;
 constexpr std::int32_t kAnimationSpin = 5;
 
-// Animation types that fix the facing, and those that also fix the frame.
-bool fixes_facing(std::int32_t animation_type) { return animation_type >= 2 && animation_type <= 4; }
+// Animation types that fix the walking frame.
 bool fixes_frame(std::int32_t animation_type) { return animation_type == 4 || animation_type == 5; }
 
 // Two routes whose commands have the same codes in the same order: a page
@@ -98,7 +97,7 @@ void GameEvent::refresh_page(const EventRefreshContext& context, GameRng& rng) {
   character.overlap_forbidden = next.overlap_forbidden;
   character.layer = next.layer;
   character.animation_type = next.animation_type;
-  character.lock_facing = fixes_facing(next.animation_type);
+  character.lock_facing = animation_fixes_facing(next.animation_type);
   if (character.lock_facing) character.facing = next.character_direction;
   character.move_speed = next.move_speed;
   if (fixes_frame(next.animation_type)) character.anim_frame = next.character_pattern;

@@ -41,14 +41,6 @@ void after_failed_step(GameEvent& event, Heading before) {
   if (!character.lock_facing) character.facing = before.facing;
 }
 
-// Pixels the jump arc lifts a character with `remaining` sub-steps left.
-std::int64_t jump_height(std::int32_t remaining) {
-  const std::int64_t c = remaining < kFullStep / 2 + 1 ? remaining : kFullStep - std::int64_t{remaining};
-  if (c >= 104) return 16;
-  if (c >= 40) return c / 8 + 4;
-  return (c / 8) * 2;
-}
-
 // Where the character is drawn along one axis, in 1/16 pixel: the cell,
 // less the part of the step or jump still to go.
 std::int64_t drawn_position(std::int32_t cell, std::int32_t jump_start, bool forward, bool backward,

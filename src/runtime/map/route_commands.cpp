@@ -17,8 +17,6 @@ constexpr std::int32_t kFastestSpeed = 6;
 constexpr std::int32_t kHighestFrequency = 8;
 constexpr std::int32_t kMostTransparent = 7;
 
-bool locks_facing(std::int32_t animation_type) { return animation_type >= 2 && animation_type <= 4; }
-
 // A turn shows at once (unless the facing is locked) and holds the route
 // for half the base stop time.
 void apply_turn(GameCharacter& character, std::int32_t direction) {
@@ -70,7 +68,7 @@ void run_plain_command(GameMap& map, CharacterRef ref, const lcf::MoveCommand& c
     case kFaceAwayFromPlayer: map.face_away_from_player(ref); break;
     case kWait: map.set_wait(ref); break;
     case kLockFacing: character->lock_facing = true; break;
-    case kUnlockFacing: character->lock_facing = locks_facing(character->animation_type); break;
+    case kUnlockFacing: character->lock_facing = animation_fixes_facing(character->animation_type); break;
     case kSpeedUp: character->move_speed = std::min(lcf::saturating_add(character->move_speed, 1), kFastestSpeed); break;
     case kSpeedDown: character->move_speed = std::max(lcf::saturating_sub(character->move_speed, 1), 1); break;
     case kFrequencyUp:

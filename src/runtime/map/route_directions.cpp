@@ -9,22 +9,11 @@
 
 namespace corvalen::runtime {
 
-namespace {
-
-// The difference folded into the near half of a looping axis.
-std::int64_t near_difference(std::int64_t difference, bool loops, std::int64_t size) {
-  if (!loops || size <= 0) return difference;
-  if (2 * std::abs(difference) > size) return difference > 0 ? difference - size : difference + size;
-  return difference;
-}
-
-}  // namespace
-
 std::int32_t direction_to_player(const GameMap& map, const GameCharacter& character, bool toward) {
   const std::int64_t dx =
-      near_difference(std::int64_t{character.position_x} - map.player.position_x, map.loops_x(), map.loaded_map.width);
-  const std::int64_t dy = near_difference(std::int64_t{character.position_y} - map.player.position_y, map.loops_y(),
-                                          map.loaded_map.height);
+      near_offset(std::int64_t{character.position_x} - map.player.position_x, map.loops_x(), map.loaded_map.width);
+  const std::int64_t dy =
+      near_offset(std::int64_t{character.position_y} - map.player.position_y, map.loops_y(), map.loaded_map.height);
   if (std::abs(dx) > std::abs(dy)) {
     const bool player_to_the_left = dx > 0;
     return player_to_the_left == toward ? 3 : 1;

@@ -79,6 +79,8 @@ struct PendingTeleport {
   std::int16_t direction = -1;
   // 0 and 1 go through erase and show transitions, 2 without.
   std::uint8_t mode = 0;
+  // Posted by the map's main interpreter.
+  bool by_main = false;
   bool pending = false;
 
   friend bool operator==(const PendingTeleport&, const PendingTeleport&) = default;
@@ -121,6 +123,12 @@ class GameState {
   EventRefreshContext refresh_context() const;
   // The 2003 bit, else the RPG2k3Commands setting.
   bool rpg2003_rules() const;
+  // Chooses the event pages again when the map asks for it, unless the
+  // anti-lag switch is ON (then the request waits).
+  void refresh_event_pages();
+  // The record the map's character updates work with. `busy`: an event
+  // runs or a message is pending or shown.
+  MapUpdateContext map_update_context(bool busy);
 
   lcf::Database database;
   lcf::TreeMap map_tree;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <climits>
 
 #include "interpreter/state_bridge/game_state_bridge.hpp"
@@ -114,10 +113,6 @@ TEST_F(VariantFixture, PatchSettingsAndServices) {
   EXPECT_EQ(&bridge.filesystem(), &state.file_system);
   bridge.set_test_play_flag(true);
   EXPECT_TRUE(bridge.test_play_flag());
-
-  made.clock->wall = std::chrono::seconds(1700000000) + std::chrono::milliseconds(900);
-  EXPECT_EQ(bridge.wall_time(), 1700000000);
-  EXPECT_EQ(made.clock->wall_reads, 1u);
 }
 
 TEST_F(VariantFixture, SnapshotIsIndependentOfLaterDrawing) {

@@ -97,6 +97,27 @@ TEST(RouteCommandsTest, StepsChosenByTheRoute) {
   });
 }
 
+TEST(RouteCommandsTest, PlayerStepsDownTowardItselfAndUpAway) {
+  struct Case {
+    std::int32_t id;
+    std::int32_t direction;
+    std::int32_t y;
+  };
+  for (const Case& c : {Case{9, 2, 6}, Case{10, 0, 4}}) {
+    SCOPED_TRACE(c.id);
+    MapWorld world;
+    standing_event(world);
+    GamePlayer& player = world.map.player;
+    player.direction = 3;
+    test::force_route(player, lcf::MoveRoute{{move_command(c.id)}, true, false});
+    MapUpdateContext context = world.context();
+    world.map.run_move_route(CharacterRef::player(), true, context);
+    EXPECT_EQ(player.direction, c.direction);
+    EXPECT_EQ(player.position_x, 8);
+    EXPECT_EQ(player.position_y, c.y);
+  }
+}
+
 TEST(RouteCommandsTest, TurnsStartFromTheFacingAndWaitHalfTheBase) {
   struct Case {
     std::int32_t id;

@@ -146,6 +146,17 @@ TEST(StateSaveTest, LoadLeavesTheRunningPartsAlone) {
   EXPECT_EQ(state->rng.next_u32(), expected.next_u32());
 }
 
+TEST(StateSaveTest, UnreadableMapLeavesTheDefaultMapWithoutError) {
+  auto state = small_game();
+  lcf::Save save = state->make_save(1, 0.0);
+  save.party_location.map_id = 7;
+  save.party_location.position_x = 3;
+  ASSERT_TRUE(state->load_save(save).has_value());
+  EXPECT_EQ(state->map.player.map_id, 7);
+  EXPECT_EQ(state->map.player.position_x, 3);
+  EXPECT_EQ(state->map.loaded_map, lcf::Map{});
+}
+
 // The saves the readers were checked on: each loads and saving, loading
 // and saving again changes nothing.
 TEST(StateSaveTest, TestGameSavesAreFixedPoints) {
