@@ -186,6 +186,31 @@ TEST_F(ValuesFixture, RangesOverThe32BitSpanStopAtTheCap) {
   bridge.notify_variable_range_written(INT_MIN, INT_MAX);
 }
 
+TEST_F(ValuesFixture, PowerModeHookAnswersWrites) {
+  state.input.mouse_x = 7;
+  state.input.mouse_y = 9;
+  struct Case {
+    std::int32_t power_mode, first, last;
+    std::vector<std::int32_t> after;
+  };
+  // Variable 3 asks for the mouse position (into 2 and 3); variable 1
+  // answers whether a save exists (none here).
+  const Case cases[] = {
+      {0, 3, 3, {255, 5, 5}},
+      {1, 3, 3, {255, 7, 9}},
+      {1, 1, 1, {0, 5, 5}},
+      {1, 1, 3, {0, 7, 9}},
+      {1, 3, 1, {255, 5, 5}},
+  };
+  for (const auto& c : cases) {
+    state.game_config.power_mode_2003.value = c.power_mode;
+    set_values({255, 5, 5});
+    if (c.first == c.last) bridge.notify_variable_written(c.first);
+    else bridge.notify_variable_range_written(c.first, c.last);
+    EXPECT_EQ(values(), c.after) << c.power_mode << " " << c.first << ".." << c.last;
+  }
+}
+
 TEST_F(ValuesFixture, ActorPartyIndex) {
   state.game_config.explus_var_actor_in_party.value = 5;
   bridge.set_variable(5, -1);
