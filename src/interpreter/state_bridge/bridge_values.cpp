@@ -7,6 +7,7 @@
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/limits.hpp"
 #include "lcf/log_sink.hpp"
+#include "lcf/propagate.hpp"
 #include "lcf/text/encoding.hpp"
 #include "lcf/text/unicode.hpp"
 #include "runtime/state/game_state.hpp"
@@ -43,10 +44,9 @@ vfs::VfsResult<vfs::OpenedFile> open_by_name(const vfs::GameFileSystem& files, s
 // file stays as it was.
 vfs::VfsResult<void> write_save_file(const vfs::GameFileSystem& files, std::string_view name,
                                      std::span<const std::uint8_t> bytes) {
-  auto writer = files.create_save_file(name, vfs::SaveFilePurpose::EventCommand);
-  if (!writer) return std::unexpected(std::move(writer.error()));
-  if (auto written = writer->writer()->write_all(bytes); !written) return written;
-  return writer->commit();
+  CORVALEN_ASSIGN_OR_RETURN(auto writer, files.create_save_file(name, vfs::SaveFilePurpose::EventCommand));
+  CORVALEN_RETURN_IF_ERROR(writer.writer()->write_all(bytes));
+  return writer.commit();
 }
 
 }  // namespace
