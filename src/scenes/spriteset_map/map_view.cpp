@@ -1,5 +1,7 @@
 #include "scenes/spriteset_map/map_view.hpp"
 
+#include "runtime/state/game_state.hpp"
+
 namespace corvalen::scenes {
 namespace {
 
@@ -55,6 +57,16 @@ bool needs_wrap_copies(std::int32_t screen, std::int32_t cells, bool loops) {
 }
 
 }  // namespace
+
+MapView current_map_view(const runtime::GameState& game) {
+  const runtime::GameMap& map = game.map;
+  return {.origin_x = std::int64_t{game.screen.shake_x} * 16 + map.map_info.position_x,
+          .origin_y = std::int64_t{game.screen.shake_y} * 16 + map.map_info.position_y,
+          .width = map.loaded_map.width,
+          .height = map.loaded_map.height,
+          .loop_x = map.loops_x(),
+          .loop_y = map.loops_y()};
+}
 
 ScreenPosition screen_position(const runtime::GameCharacter& c, const MapView& view) {
   static constexpr std::int32_t kLeft[] = {1, 4, 5};

@@ -8,6 +8,10 @@
 
 #include "runtime/map/game_character.hpp"
 
+namespace corvalen::runtime {
+class GameState;
+}
+
 namespace corvalen::scenes {
 
 // What the renderer knows of the map's placement for one frame.
@@ -21,6 +25,9 @@ struct MapView {
   bool loop_x = false;
   bool loop_y = false;
 };
+
+// The map's view this frame: its display position with the screen shake.
+MapView current_map_view(const runtime::GameState& game);
 
 // A character's place on the screen, in pixels: its cell spans screen x
 // - 16 to screen x and ends at the drawn y.
