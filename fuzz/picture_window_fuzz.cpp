@@ -1,15 +1,19 @@
-// Lays out a picture's text window from a description built from the
+// Lays out and renders a picture's text window from a description built from the
 // input: the size, the margin flag and up to four text entries whose
 // positions, font sizes and spacings are the input's next words and whose
 // texts are the rest of the input cut into pieces (colour codes and line
 // breaks included). A window said to fit the decoded-image cap must really
-// fit it. Crashes, leaks, overflows and hangs are findings.
+// fit it, and one beyond it is never made; windows of up to a million
+// pixels are rendered in the game's fonts. Crashes, leaks, overflows and
+// hangs are findings.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "lcf/limits.hpp"
+#include "runtime/state/game_state.hpp"
+#include "scenes/spriteset_map/picture_window.hpp"
 #include "scenes/spriteset_map/picture_window_layout.hpp"
 
 namespace {
@@ -52,9 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto layout = scenes::layout_picture_window(
       window, [](std::string_view run) { return 6 * static_cast<std::int64_t>(run.size()); });
   if (layout.width < 1 || layout.height < 1) std::abort();
-  if (scenes::fits_image_cap(layout) &&
-      static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.height) * 4 >
-          limits::kDecodedImageBytes)
-    std::abort();
+  const std::uint64_t pixels = static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.height);
+  const bool fits = scenes::fits_image_cap(layout);
+  if (fits && pixels * 4 > limits::kDecodedImageBytes) std::abort();
+
+  // Built once: the fonts and the built-in System graphic are all it needs.
+  static runtime::GameState game;
+  if (fits && pixels > (1u << 20)) return 0;
+  const auto bitmap = scenes::render_picture_window(game, window);
+  // A fixed size does not depend on the font's widths.
+  const bool fixed = window.width > 0 && window.height > 0;
+  if (fixed && fits != (bitmap != nullptr)) std::abort();
   return 0;
 }
