@@ -72,11 +72,13 @@ bool PictureSprite::update_bitmap(runtime::GameState& game, const runtime::GameP
   }
   if (picture.cext_type == 1) {
     if (const runtime::GameWindow* window = game.windows.find(id_)) {
-      if (!(cached_window_ == *window && sprite_.bitmap)) {
-        // Cached even when it is not made, so a window past the image cap
-        // is refused, and logged, once per description.
+      // A window past the image cap is refused, and logged, once per
+      // description: it stays cached without a bitmap.
+      const bool cached = cached_window_ == *window;
+      if (!cached || (!sprite_.bitmap && !window_refused_)) {
         cached_window_ = *window;
         sprite_.set_bitmap(render_picture_window(game, *window));
+        window_refused_ = sprite_.bitmap == nullptr;
       }
     }
   }

@@ -41,6 +41,8 @@ class PictureSprite {
   std::string cached_name_;
   bool cached_transparent_ = false;
   std::optional<runtime::GameWindow> cached_window_;
+  // The cached window was too large to make.
+  bool window_refused_ = false;
   std::int32_t frame_shown_ = -1;
 };
 

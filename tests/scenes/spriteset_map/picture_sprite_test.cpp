@@ -75,6 +75,24 @@ TEST(PictureSprite, SpriteSheetCells) {
   EXPECT_EQ(shown.picture().image_height, 32);
 }
 
+TEST(PictureSprite, AWindowPastTheImageCapIsRefusedOncePerDescription) {
+  WindowPicture shown;
+  shown.game.windows.list[0].width = 1 << 16;
+  shown.game.windows.list[0].height = 1 << 16;
+  const auto warnings = [&] {
+    return std::ranges::count_if(shown.game.log.records(),
+                                 [](const auto& record) { return record.level == lcf::LogLevel::Warning; });
+  };
+  EXPECT_FALSE(shown.draw());
+  EXPECT_FALSE(shown.draw());
+  EXPECT_EQ(warnings(), 1);
+  shown.game.windows.list[0].height = (1 << 16) + 1;  // a new description
+  EXPECT_FALSE(shown.draw());
+  EXPECT_EQ(warnings(), 2);
+  shown.game.windows.list[0].height = 16;
+  EXPECT_TRUE(shown.draw());
+}
+
 TEST(PictureSprite, KeysFollowTheLayer) {
   WindowPicture shown;
   shown.game.engine_flags = runtime::engine_flags::kRpg2003 | runtime::engine_flags::kUpdatedRelease;
