@@ -2,6 +2,10 @@
 
 #include <fcntl.h>
 
+#include <string>
+
+#include "lcf/propagate.hpp"
+#include "vfs/fs/atomic_writer.hpp"
 #include "vfs/fs/fd_stream.hpp"
 
 namespace corvalen::player {
@@ -14,6 +18,12 @@ std::optional<vfs::Bytes> read_capped_file(std::string_view path, std::size_t ma
   auto bytes = vfs::read_to_end_capped(stream, max_bytes);
   if (!bytes) return std::nullopt;
   return std::move(*bytes);
+}
+
+vfs::VfsResult<void> write_host_file(std::string_view path, std::span<const std::uint8_t> bytes) {
+  CORVALEN_ASSIGN_OR_RETURN(auto writer, vfs::AtomicWriter::create(std::string(path)));
+  CORVALEN_RETURN_IF_ERROR(writer->write_all(bytes));
+  return writer->commit();
 }
 
 }  // namespace corvalen::player

@@ -5,7 +5,7 @@
 
 #include "gfx/image/png.hpp"
 #include "lcf/propagate.hpp"
-#include "vfs/fs/atomic_writer.hpp"
+#include "player/host_file.hpp"
 #include "vfs/fs/path_utils.hpp"
 
 namespace corvalen::player {
@@ -21,12 +21,6 @@ PlayerResult<void> create_parent_folders(std::string_view path) {
   return {};
 }
 
-vfs::VfsResult<void> write_file(std::string_view path, std::span<const std::uint8_t> bytes) {
-  CORVALEN_ASSIGN_OR_RETURN(auto writer, vfs::AtomicWriter::create(std::string(path)));
-  CORVALEN_RETURN_IF_ERROR(writer->write_all(bytes));
-  return writer->commit();
-}
-
 // The system's own description where the failure came from the system.
 std::string system_error_text(const vfs::VfsError& error) {
   if (const auto* io = error.io_error()) return io->message;
@@ -39,7 +33,7 @@ PlayerResult<void> write_screenshot(const gfx::Bitmap& frame, std::string_view p
   CORVALEN_RETURN_IF_ERROR(create_parent_folders(path));
   const auto png = gfx::encode_png(frame.width(), frame.height(), frame.pixels(), true);
   if (!png) return std::unexpected(PlayerError::platform(fmt::format("PNG encode failed: {}", png.error())));
-  if (auto written = write_file(path, *png); !written)
+  if (auto written = write_host_file(path, *png); !written)
     return std::unexpected(
         PlayerError::platform(fmt::format("failed to write screenshot {}: {}", path, system_error_text(written.error()))));
   return {};

@@ -1,5 +1,6 @@
-// The default screen transition of a scene that comes in: from opaque
-// black to the frame as drawn, over 6 frames.
+// The default screen transitions of scenes: a scene that comes in fades in
+// from opaque black to the frame as drawn, one that leaves fades the frame
+// out to black, each over 6 frames.
 #pragma once
 
 #include "gfx/context/graphics_context.hpp"
@@ -7,5 +8,6 @@
 namespace corvalen::scenes {
 
 void fade_in_from_black(gfx::GraphicsContext& graphics);
+void fade_out_to_black(gfx::GraphicsContext& graphics);
 
 }  // namespace corvalen::scenes

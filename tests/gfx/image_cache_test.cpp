@@ -150,6 +150,20 @@ TEST_F(ImageCacheTest, StoredPicturesAreWhatLaterLoadsReturn) {
   EXPECT_FALSE(cache.load(files_, ImageFolder::Picture, "pic", false));
 }
 
+TEST_F(ImageCacheTest, AStoredPictureEvictsOthersFirstAndStaysResident) {
+  // 36 bytes of budget: a 3 x 3 picture fits only once the older one is out.
+  ImageCache cache(36);
+  cache.store("old", true, Bitmap::create(3, 3, true));
+  cache.store("edit", true, Bitmap::create(3, 3, true));
+  EXPECT_EQ(cache.resident_bytes(), 36u);
+  EXPECT_FALSE(cache.load(files_, ImageFolder::Picture, "old", true)) << "evicted, and held by nothing";
+  // Alone above the budget, a stored picture is still kept.
+  cache.store("big", true, Bitmap::create(4, 4, true));
+  const auto kept = cache.load(files_, ImageFolder::Picture, "big", true);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ((*kept)->width(), 4u);
+}
+
 TEST(ImageCacheTiles, UpperLayerTilesComeFromTheirCells) {
   // 480 x 256: pixel (x, y) is (x mod 256, y, x / 256).
   auto chipset = Bitmap::create(480, 256, false);

@@ -58,19 +58,32 @@ ImageResult<std::shared_ptr<Bitmap>> ImageCache::load(const vfs::GameFileSystem&
 }
 
 void ImageCache::store(std::string_view name, bool transparent, std::shared_ptr<Bitmap> bitmap) {
-  insert(ImageKey{std::string(name), transparent, 0, ImageFolder::Picture}, bitmap);
+  // An edited picture lives only here: room is made before it goes in, so
+  // the edit stays resident even when the cache is over its budget.
+  ImageKey key{std::string(name), transparent, 0, ImageFolder::Picture};
+  remove(key);
+  evict_to_fit(byte_size(*bitmap));
+  place(std::move(key), bitmap);
 }
 
 void ImageCache::insert(ImageKey key, const std::shared_ptr<Bitmap>& bitmap) {
+  remove(key);
+  place(std::move(key), bitmap);
+  evict_to_budget();
+}
+
+void ImageCache::remove(const ImageKey& key) {
   if (const auto found = images_.find(key); found != images_.end()) {
     drop_resident(found->second);
     images_.erase(found);
   }
+}
+
+void ImageCache::place(ImageKey key, const std::shared_ptr<Bitmap>& bitmap) {
   ++clock_;
   const std::uint64_t size = byte_size(*bitmap);
   images_.insert_or_assign(std::move(key), Entry{bitmap, bitmap, size, clock_});
   resident_bytes_ += size;
-  evict_to_budget();
 }
 
 void ImageCache::drop_resident(Entry& entry) {
@@ -79,8 +92,10 @@ void ImageCache::drop_resident(Entry& entry) {
   resident_bytes_ -= std::min(resident_bytes_, entry.size);
 }
 
-void ImageCache::evict_to_budget() {
-  while (resident_bytes_ > budget_) {
+void ImageCache::evict_to_budget() { evict_to_fit(0); }
+
+void ImageCache::evict_to_fit(std::uint64_t incoming) {
+  while (resident_bytes_ + incoming > budget_) {
     auto oldest = images_.end();
     for (auto it = images_.begin(); it != images_.end(); ++it) {
       if (it->second.resident && (oldest == images_.end() || it->second.stamp < oldest->second.stamp)) oldest = it;

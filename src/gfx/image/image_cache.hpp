@@ -43,7 +43,9 @@ class ImageCache {
                                             std::string_view name, bool transparent, std::uint8_t variant = 0);
 
   // Puts an edited picture under ("Picture", name, transparent, variant 0),
-  // so later loads of that picture return it.
+  // so later loads of that picture return it. Older entries are evicted
+  // first to make room, so the edited picture is resident when the call
+  // returns, even on a cache over its budget.
   void store(std::string_view name, bool transparent, std::shared_ptr<Bitmap> bitmap);
 
   // Drops the resident references of the least recently used entries
@@ -103,6 +105,12 @@ class ImageCache {
 
   // Replaces any entry under the key with a resident one, then evicts.
   void insert(ImageKey key, const std::shared_ptr<Bitmap>& bitmap);
+  void remove(const ImageKey& key);
+  // Adds a resident entry; the key must be absent.
+  void place(ImageKey key, const std::shared_ptr<Bitmap>& bitmap);
+  // Evicts until `incoming` more bytes fit within the budget, or nothing
+  // resident is left.
+  void evict_to_fit(std::uint64_t incoming);
   void drop_resident(Entry& entry);
 
   std::unordered_map<ImageKey, Entry, ImageKeyHash, ImageKeyEqual> images_;

@@ -24,6 +24,10 @@
 #include "interpreter/patch/patch_states.hpp"
 #include "lcf/database/enemy.hpp"
 
+namespace corvalen::runtime {
+class GameState;
+}
+
 namespace corvalen::interpreter {
 
 class RuntimeBridge;
@@ -163,6 +167,12 @@ class Interpreter {
   // One game frame: serves the waits, then runs commands until something
   // stops it. Afterwards the owner serves `request`.
   void update(RuntimeBridge& bridge, BattleBridge& battle, bool new_frame);
+
+  // For the map scene while this (main) interpreter is idle: pushes the
+  // first autorun common event that may run, else takes the first map
+  // event waiting to start. True when either happened, even for an event
+  // whose page has no commands (then nothing is pushed).
+  bool start_triggered_event(runtime::GameState& state);
 
   // Runs one command through the command table; the continue flag.
   bool execute_command(const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge& battle);

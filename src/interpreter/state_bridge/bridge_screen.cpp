@@ -1,80 +1,198 @@
-// Bridge operations: messages, system music and sounds, access flags, screen and pictures.
-// Placeholder bodies until this family is written.
-#include "interpreter/state_bridge/game_state_bridge.hpp"
+// Bridge operations: message face and options, system music, sounds,
+// graphic and transitions, the audio, access flags, counters, the Maniac
+// game options and the teleport and escape targets.
+#include <algorithm>
+#include <array>
 
-#include "lcf/map/event_command.hpp"
+#include "interpreter/state_bridge/game_state_bridge.hpp"
+#include "runtime/sound/sound_front.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter {
 
-void GameStateBridge::clear_face_graphic() {}
-void GameStateBridge::set_message_options(bool, std::int32_t, bool, bool) {}
-void GameStateBridge::set_face_graphic(std::string, std::int32_t, bool, bool) {}
-GraphicRef GameStateBridge::face_graphic() { return {}; }
-void GameStateBridge::set_system_bgm(std::uint32_t, lcf::Music) {}
-void GameStateBridge::set_system_se(std::uint32_t, lcf::Sound) {}
-void GameStateBridge::set_system_graphic(std::string, std::uint32_t, std::int32_t) {}
-void GameStateBridge::set_screen_transition(std::uint32_t, std::int32_t) {}
-std::int32_t GameStateBridge::screen_transition(std::uint32_t) { return {}; }
-void GameStateBridge::play_bgm(lcf::Music) {}
-void GameStateBridge::fade_out_bgm(std::int32_t) {}
-void GameStateBridge::memorize_bgm() {}
-void GameStateBridge::play_memorized_bgm() {}
-bool GameStateBridge::bgm_played_once() { return {}; }
-lcf::Music GameStateBridge::current_bgm() { return {}; }
-std::int32_t GameStateBridge::bgm_midi_ticks() { return {}; }
-void GameStateBridge::play_sound(lcf::Sound) {}
-void GameStateBridge::play_enemy_defeated_se() {}
-void GameStateBridge::play_escape_se() {}
-void GameStateBridge::set_teleport_allowed(bool) {}
-void GameStateBridge::set_escape_allowed(bool) {}
-void GameStateBridge::set_save_allowed(bool) {}
-void GameStateBridge::set_menu_allowed(bool) {}
-std::int32_t GameStateBridge::atb_mode() { return {}; }
-std::int32_t GameStateBridge::toggle_atb_mode() { return {}; }
-std::int32_t GameStateBridge::save_count() { return {}; }
-std::int32_t GameStateBridge::frame_count() { return {}; }
-bool GameStateBridge::was_just_loaded() { return {}; }
-void GameStateBridge::set_game_option_1_flag(bool) {}
-void GameStateBridge::set_game_option_4_flag(bool) {}
-void GameStateBridge::set_game_option_5_value(std::int32_t) {}
-void GameStateBridge::set_game_option_7_values(std::int32_t, std::int32_t) {}
-void GameStateBridge::upsert_keyed_entry(std::int32_t, std::int32_t, std::int32_t, bool, std::int32_t) {}
-void GameStateBridge::remove_keyed_entry(std::int32_t) {}
-void GameStateBridge::set_five_values(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void GameStateBridge::tint_screen(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void GameStateBridge::flash_screen(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void GameStateBridge::flash_screen_repeat(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void GameStateBridge::stop_flash() {}
-void GameStateBridge::shake_screen(std::int32_t, std::int32_t, std::int32_t) {}
-void GameStateBridge::shake_screen_repeat(std::int32_t, std::int32_t) {}
-void GameStateBridge::stop_shake() {}
-Point GameStateBridge::shake_offset() { return {}; }
-void GameStateBridge::set_weather(std::uint32_t, std::int32_t) {}
-std::int32_t GameStateBridge::show_battle_animation(std::uint32_t, std::int32_t, bool) { return {}; }
-void GameStateBridge::play_movie(std::string_view, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-bool GameStateBridge::show_picture(std::int32_t, runtime::ShowPictureParams) { return {}; }
-bool GameStateBridge::move_picture(std::int32_t, runtime::MovePictureParams) { return {}; }
-void GameStateBridge::erase_picture(std::int32_t) {}
-void GameStateBridge::erase_all_pictures() {}
-void GameStateBridge::change_picture_id(std::int32_t, std::int32_t) {}
-void GameStateBridge::swap_pictures(std::int32_t, std::int32_t) {}
-PictureInfo GameStateBridge::picture_info(std::int32_t) { return {}; }
-bool GameStateBridge::store_picture_info(std::int32_t, CellRect, std::int32_t, bool, bool) { return {}; }
-bool GameStateBridge::edit_picture(std::int32_t, CellRect, std::int32_t, bool, bool) { return {}; }
-bool GameStateBridge::write_picture_to_file(std::int32_t, std::string_view, bool, bool) { return {}; }
-bool GameStateBridge::show_string_picture(std::int32_t, StringPictureRequest) { return {}; }
-bool GameStateBridge::is_message_active() { return {}; }
-bool GameStateBridge::has_pending_message() { return {}; }
-bool GameStateBridge::can_start_message(bool) { return {}; }
-void GameStateBridge::close_message() {}
-void GameStateBridge::clear_message() {}
-void GameStateBridge::start_message(MessageRequest) {}
-std::optional<std::int32_t> GameStateBridge::take_message_result() { return {}; }
-bool GameStateBridge::has_scene_request() { return {}; }
-runtime::SceneType GameStateBridge::pending_scene_type() { return {}; }
-void GameStateBridge::request_scene(runtime::SceneRequest) {}
-bool GameStateBridge::any_save_exists() { return {}; }
-std::string GameStateBridge::save_file_name(std::int32_t) { return {}; }
+namespace {
+
+constexpr std::uint32_t kSystemBgmKinds = 7;
+constexpr std::uint32_t kSystemSeKinds = 12;
+constexpr std::uint32_t kTransitionKinds = 6;
+// Stored in place of a transition equal to the database's.
+constexpr std::uint8_t kDefaultTransition = 255;
+constexpr std::int32_t kHighestStoredTransition = 127;
+constexpr std::int32_t kHighestTransition = 20;
+
+// The graphics layer's transition number of each game value, for the
+// erasing kinds (0, 2, 4) and for the showing kinds (1, 3, 5).
+constexpr std::array<std::int32_t, kHighestTransition + 1> kEraseTransitions = {
+    1, 2, 3, 4, 6, 8, 10, 12, 14, 19, 20, 21, 22, 24, 26, 28, 29, 32, 34, 36, 37};
+constexpr std::array<std::int32_t, kHighestTransition + 1> kShowTransitions = {
+    0, 2, 3, 4, 5, 7, 9, 11, 13, 15, 16, 17, 18, 23, 25, 27, 30, 31, 33, 35, 37};
+
+// Kind 0 to 5: map erase, map show, battle start erase and show, battle end
+// erase and show.
+std::uint8_t& stored_transition(lcf::SaveSystem& system, std::uint32_t kind) {
+  const std::array<std::uint8_t*, kTransitionKinds> bytes = {
+      &system.transition_out,       &system.transition_in,      &system.battle_start_fadeout,
+      &system.battle_start_fadein, &system.battle_end_fadeout, &system.battle_end_fadein};
+  return *bytes[kind];
+}
+
+std::int32_t default_transition(const lcf::System& system, std::uint32_t kind) {
+  const std::array<std::int32_t, kTransitionKinds> values = {
+      system.transition_out,       system.transition_in,      system.battle_start_fadeout,
+      system.battle_start_fadein, system.battle_end_fadeout, system.battle_end_fadein};
+  return values[kind];
+}
+
+runtime::SoundContext sound_context(runtime::GameState& state) {
+  return {.audio = *state.audio, .files = state.file_system, .log = state.log};
+}
+
+// The saved system sound when it names one, else the database's.
+void play_system_sound(runtime::GameState& state, const lcf::Sound& saved, const lcf::Sound& database) {
+  runtime::play_sound(saved.name.empty() ? database : saved, false, sound_context(state));
+}
+
+}  // namespace
+
+// --- Message face and options --------------------------------------------
+
+void GameStateBridge::clear_face_graphic() {
+  state_.system.face_name.clear();
+  state_.system.face_id = 0;
+}
+
+void GameStateBridge::set_message_options(bool transparent, std::int32_t position, bool fixed_position,
+                                          bool continue_events) {
+  state_.system.message_transparent = transparent ? 1 : 0;
+  state_.system.message_position = position;
+  state_.system.message_prevent_overlap = fixed_position ? 0 : 1;
+  state_.system.message_continue_events = continue_events ? 1 : 0;
+}
+
+void GameStateBridge::set_face_graphic(std::string name, std::int32_t index, bool right, bool flipped) {
+  state_.system.face_name = std::move(name);
+  state_.system.face_id = index;
+  state_.system.face_right = right;
+  state_.system.face_flip = flipped;
+}
+
+GraphicRef GameStateBridge::face_graphic() { return {state_.system.face_name, state_.system.face_id}; }
+
+// --- System music, sounds, graphic and transitions -----------------------
+
+void GameStateBridge::set_system_bgm(std::uint32_t kind, lcf::Music music) {
+  if (kind >= kSystemBgmKinds) return;
+  runtime::set_system_bgm(state_.system, static_cast<std::int32_t>(kind), music, state_.database.system, state_.log);
+}
+
+void GameStateBridge::set_system_se(std::uint32_t kind, lcf::Sound sound) {
+  if (kind >= kSystemSeKinds) return;
+  runtime::set_system_se(state_.system, static_cast<std::int32_t>(kind), sound, state_.database.system, state_.log);
+}
+
+void GameStateBridge::set_system_graphic(std::string name, std::uint32_t stretch_option, std::int32_t font_option) {
+  state_.system.graphics_name = std::move(name);
+  state_.system.message_stretch = stretch_option == 1 ? 1 : 0;
+  state_.system.font_id = font_option == 1 ? 1 : 0;
+}
+
+void GameStateBridge::set_screen_transition(std::uint32_t kind, std::int32_t transition) {
+  if (kind >= kTransitionKinds) return;
+  stored_transition(state_.system, kind) = transition == default_transition(state_.database.system, kind)
+                                               ? kDefaultTransition
+                                               : static_cast<std::uint8_t>(transition);
+}
+
+std::int32_t GameStateBridge::screen_transition(std::uint32_t kind) {
+  if (kind >= kTransitionKinds) return 0;
+  const std::int32_t stored = stored_transition(state_.system, kind);
+  const std::int32_t value = stored <= kHighestStoredTransition
+                                 ? stored
+                                 : std::max(default_transition(state_.database.system, kind), 0);
+  const auto position = static_cast<std::size_t>(std::min(value, kHighestTransition));
+  return kind % 2 == 0 ? kEraseTransitions[position] : kShowTransitions[position];
+}
+
+// --- Audio ---------------------------------------------------------------
+
+void GameStateBridge::play_bgm(lcf::Music music) { runtime::play_bgm(state_.system, music, sound_context(state_)); }
+
+void GameStateBridge::fade_out_bgm(std::int32_t milliseconds) {
+  runtime::fade_out_bgm(state_.system, milliseconds, false, *state_.audio);
+}
+
+void GameStateBridge::memorize_bgm() { state_.system.stored_music = state_.system.current_music; }
+
+void GameStateBridge::play_memorized_bgm() { runtime::play_memorized_bgm(state_.system, sound_context(state_)); }
+
+bool GameStateBridge::bgm_played_once() {
+  // WAV music never reports that it has played through.
+  return state_.audio->bgm_played_once() && state_.audio->bgm_type_name() != "wav";
+}
+
+lcf::Music GameStateBridge::current_bgm() { return state_.system.current_music; }
+
+std::int32_t GameStateBridge::bgm_midi_ticks() { return state_.audio->bgm_ticks(); }
+
+void GameStateBridge::play_sound(lcf::Sound sound) { runtime::play_sound(sound, false, sound_context(state_)); }
+
+void GameStateBridge::play_enemy_defeated_se() {
+  play_system_sound(state_, state_.system.enemy_death_se, state_.database.system.enemy_death_se);
+}
+
+void GameStateBridge::play_escape_se() {
+  play_system_sound(state_, state_.system.escape_se, state_.database.system.escape_se);
+}
+
+// --- Access flags, counters and battle mode ------------------------------
+
+void GameStateBridge::set_teleport_allowed(bool allowed) { state_.system.teleport_allowed = allowed; }
+void GameStateBridge::set_escape_allowed(bool allowed) { state_.system.escape_allowed = allowed; }
+void GameStateBridge::set_save_allowed(bool allowed) { state_.system.save_allowed = allowed; }
+void GameStateBridge::set_menu_allowed(bool allowed) { state_.system.menu_allowed = allowed; }
+
+std::int32_t GameStateBridge::atb_mode() {
+  const std::int32_t mode = state_.system.atb_mode;
+  return mode == 0 || mode == 1 ? mode : 0;
+}
+
+std::int32_t GameStateBridge::toggle_atb_mode() {
+  state_.system.atb_mode = state_.system.atb_mode == 0 ? 1 : 0;
+  return state_.system.atb_mode;
+}
+
+std::int32_t GameStateBridge::save_count() { return state_.system.save_count; }
+
+std::int32_t GameStateBridge::frame_count() { return state_.system.frame_count; }
+
+bool GameStateBridge::was_just_loaded() {
+  if (state_.loaded_frame_count == 0) return false;
+  return static_cast<std::int64_t>(state_.system.frame_count) == std::int64_t{state_.loaded_frame_count} + 1;
+}
+
+// --- Maniac game options -------------------------------------------------
+
+void GameStateBridge::set_game_option_1_flag(bool flag) { state_.maniac_game_options.option1 = flag; }
+void GameStateBridge::set_game_option_4_flag(bool flag) { state_.maniac_game_options.option4 = flag; }
+void GameStateBridge::set_game_option_5_value(std::int32_t value) { state_.maniac_game_options.option5 = value; }
+
+void GameStateBridge::set_game_option_7_values(std::int32_t first, std::int32_t second) {
+  state_.maniac_game_options.option7_first = first;
+  state_.maniac_game_options.option7_second = second;
+}
+
+// --- Teleport and escape targets -----------------------------------------
+
+void GameStateBridge::upsert_keyed_entry(std::int32_t map_id, std::int32_t x, std::int32_t y, bool switch_on,
+                                         std::int32_t switch_id) {
+  state_.targets.set_teleport_target(map_id, x, y, switch_on, switch_id);
+}
+
+void GameStateBridge::remove_keyed_entry(std::int32_t map_id) { state_.targets.remove_teleport_target(map_id); }
+
+void GameStateBridge::set_five_values(std::int32_t map_id, std::int32_t x, std::int32_t y, std::int32_t switch_on,
+                                      std::int32_t switch_id) {
+  state_.targets.set_escape_target(map_id, x, y, switch_on != 0, switch_id);
+}
 
 }  // namespace corvalen::interpreter

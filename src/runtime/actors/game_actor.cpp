@@ -25,6 +25,15 @@ void copy_battle_flags(lcf::SaveActor& saved, const lcf::Actor& actor) {
   saved.super_guard = actor.super_guard;
 }
 
+// A stored text, or the database actor's while it is the marker (empty
+// when the actor has no record).
+std::string_view shown_text(const std::string& stored, std::int32_t actor_id, std::string lcf::Actor::*field,
+                            const lcf::Database& db) {
+  if (stored != lcf::kSaveActorDatabaseText) return stored;
+  const lcf::Actor* actor = find_record(db.actors, actor_id);
+  return actor == nullptr ? std::string_view{} : std::string_view{actor->*field};
+}
+
 }  // namespace
 
 GameActor GameActor::create(std::int32_t id, const lcf::Database& db, const EngineLimits& limits,
@@ -66,9 +75,11 @@ void GameActor::load_from_save(const lcf::SaveActor& record, const lcf::Database
 }
 
 std::string_view GameActor::name(const lcf::Database& db) const {
-  if (saved.name != lcf::kSaveActorDatabaseText) return saved.name;
-  const lcf::Actor* actor = find_record(db.actors, saved.id);
-  return actor == nullptr ? std::string_view{} : std::string_view{actor->name};
+  return shown_text(saved.name, saved.id, &lcf::Actor::name, db);
+}
+
+std::string_view GameActor::title(const lcf::Database& db) const {
+  return shown_text(saved.title, saved.id, &lcf::Actor::title, db);
 }
 
 std::int32_t GameActor::max_level(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags) const {

@@ -58,6 +58,8 @@ struct GameActor {
 
   // The name shown: the database name while the stored one is the marker.
   std::string_view name(const lcf::Database& db) const;
+  // The title shown, by the same rule.
+  std::string_view title(const lcf::Database& db) const;
 
   std::int32_t max_level(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags) const;
   std::int32_t exp_for_level(std::int32_t levels, const lcf::Database& db, const EngineLimits& limits,

@@ -197,6 +197,10 @@ class GameMap {
   void set_route_index(bool forced, CharacterRef ref, std::int32_t value);
   void halt_all_movement();
   void end_forced_route(CharacterRef ref);
+  // Gives the character a forced route at `frequency`, remembering its own
+  // frequency when no forced route runs; a route without commands ends at
+  // once. Nothing for a reference that names no character.
+  void force_move_route(CharacterRef ref, lcf::MoveRoute route, std::int32_t frequency);
 
   // --- Move routes -------------------------------------------------------
   // Runs the character's forced route, or (not forced) the event's page

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <limits>
 #include <utility>
 
+#include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
 #include "lcf/map/map_tree.hpp"
 #include "lcf/save/save.hpp"
@@ -18,8 +18,7 @@ void restore_vehicle(GameVehicle& vehicle, const lcf::SaveVehicleLocation& saved
   const std::int32_t kind = vehicle.vehicle;
   static_cast<lcf::SaveVehicleLocation&>(vehicle) = saved;
   vehicle.vehicle = kind;
-  const auto route_length = static_cast<std::int32_t>(
-      std::min<std::size_t>(vehicle.move_route.move_commands.size(), std::numeric_limits<std::int32_t>::max()));
+  const auto route_length = lcf::saturating_cast<std::int32_t>(vehicle.move_route.move_commands.size());
   if (vehicle.move_route_index < 0 || vehicle.move_route_index >= route_length) {
     vehicle.move_route_index = route_length;
   }

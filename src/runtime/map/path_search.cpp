@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "lcf/arith.hpp"
@@ -16,9 +17,6 @@
 namespace corvalen::runtime {
 
 namespace {
-
-// The first route command runs at once.
-constexpr std::int32_t kStopCountRunNow = 65535;
 
 struct Neighbour {
   std::int32_t dx;
@@ -130,27 +128,11 @@ class PathSearch {
   std::unordered_map<std::uint64_t, Visit> visits_;
 };
 
-// The frequency a finished forced route of the character returns to.
-std::int32_t* own_frequency(GameMap& map, CharacterRef ref) {
-  switch (ref.kind()) {
-    case CharacterRef::Kind::Player:
-      return &map.player.own_move_frequency;
-    case CharacterRef::Kind::Vehicle: {
-      GameVehicle* vehicle = map.vehicle_mut(ref.vehicle_kind());
-      return vehicle == nullptr ? nullptr : &vehicle->own_move_frequency;
-    }
-    case CharacterRef::Kind::Event:
-      return ref.event_index() < map.events.size() ? &map.events[ref.event_index()].page_move_frequency : nullptr;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 bool GameMap::find_path(CharacterRef ref, const PathRequest& request, const lcf::Database& db) {
-  GameCharacter* character = character_mut(ref);
-  std::int32_t* own = own_frequency(*this, ref);
-  if (character == nullptr || own == nullptr) return false;
+  const GameCharacter* character = this->character(ref);
+  if (character == nullptr) return false;
   end_forced_route(ref);
   const Cell start{character->position_x, character->position_y};
   if (start == Cell{request.target_x, request.target_y} || request.max_steps == 0) return true;
@@ -169,17 +151,7 @@ bool GameMap::find_path(CharacterRef ref, const PathRequest& request, const lcf:
   for (const std::int32_t direction : *directions) route.move_commands.push_back(command(direction));
   route.move_commands.push_back(command(move_command::kWait));
 
-  // The forced route ended above, so the current frequency is the own one.
-  *own = character->move_frequency;
-  character->move_route = std::move(route);
-  character->pause = false;
-  character->stop_count = kStopCountRunNow;
-  character->move_route_index = 0;
-  character->move_frequency = request.frequency;
-  character->move_route_overwrite = true;
-  character->move_route_finished = false;
-  character->cext_move_failure_count = 0;
-  if (request.frequency != *own) character->max_stop_count = base_stop_time(request.frequency);
+  force_move_route(ref, std::move(route), request.frequency);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/actors/find_record.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battle/state_list.hpp"
+#include "runtime/party/party_status.hpp"
 #include "runtime/state/engine_rules.hpp"
 
 namespace corvalen::runtime {
@@ -119,14 +120,7 @@ std::uint8_t party_item_count(const GameParty& party, std::int32_t item_id) {
 
 std::int32_t party_item_count_including_equipped(const GameParty& party, std::int32_t item_id,
                                                  const std::vector<GameActor>& actors) {
-  std::int32_t count = party_item_count(party, item_id);
-  if (item_id < 0) return count;
-  for (std::int16_t member : party.party) {
-    if (const GameActor* actor = find_actor(actors, member)) {
-      count += static_cast<std::int32_t>(std::count(actor->saved.equipped.begin(), actor->saved.equipped.end(), item_id));
-    }
-  }
-  return count;
+  return party_item_count(party, item_id) + party_equipped_count(party, item_id, actors);
 }
 
 std::int32_t max_item_count(std::int32_t item_id, const lcf::Database& db, const EngineLimits& limits) {

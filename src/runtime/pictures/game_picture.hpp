@@ -18,7 +18,8 @@ class GameVariables;
 struct GamePicture : lcf::SavePicture {
   // A MovePicture anchor waiting for the image size; 0 none.
   std::int32_t origin = 0;
-  // Set by the renderer; 0 until known.
+  // One frame of the sprite sheet, set when the picture is shown and its
+  // image is found; 0 until then.
   std::int32_t image_width = 0;
   std::int32_t image_height = 0;
   bool shown = false;

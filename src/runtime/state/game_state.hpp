@@ -21,6 +21,7 @@
 #include "lcf/map/map_tree.hpp"
 #include "lcf/save/save_system.hpp"
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/battle/battle_test_args.hpp"
 #include "runtime/battle/game_enemy.hpp"
 #include "runtime/config.hpp"
 #include "runtime/input/clock.hpp"
@@ -36,6 +37,7 @@
 #include "runtime/screen/game_screen.hpp"
 #include "runtime/state/engine_rules.hpp"
 #include "runtime/state/game_log.hpp"
+#include "runtime/state/maniac_game_options.hpp"
 #include "runtime/state/runtime_error.hpp"
 #include "runtime/values/game_strings.hpp"
 #include "runtime/values/game_switches.hpp"
@@ -79,6 +81,8 @@ struct PendingTeleport {
   std::int16_t direction = -1;
   // 0 and 1 go through erase and show transitions, 2 without.
   std::uint8_t mode = 0;
+  // Posted by the map's main interpreter.
+  bool by_main = false;
   bool pending = false;
 
   friend bool operator==(const PendingTeleport&, const PendingTeleport&) = default;
@@ -121,6 +125,12 @@ class GameState {
   EventRefreshContext refresh_context() const;
   // The 2003 bit, else the RPG2k3Commands setting.
   bool rpg2003_rules() const;
+  // Chooses the event pages again when the map asks for it, unless the
+  // anti-lag switch is ON (then the request waits).
+  void refresh_event_pages();
+  // The record the map's character updates work with. `busy`: an event
+  // runs or a message is pending or shown.
+  MapUpdateContext map_update_context(bool busy);
 
   lcf::Database database;
   lcf::TreeMap map_tree;
@@ -140,6 +150,7 @@ class GameState {
   // The saved frame count of the last loaded save (0 before any load): the
   // interpreter tells a game that was just loaded by it.
   std::int32_t loaded_frame_count = 0;
+  ManiacGameOptions maniac_game_options;
   GameScreen screen;
   GamePictures pictures;
   GameWindows windows;
@@ -170,6 +181,11 @@ class GameState {
   bool in_battle = false;
   // The PowerMode2003 mouse rule of the input.
   bool power_mode_mouse = false;
+  // Whether a return to the title unwinds to a title screen (else the game
+  // restarts on its map); the game boot sets it.
+  bool title_screen_enabled = true;
+  // The battle test of the launch, for the game's start.
+  BattleTestArgs battle_test;
 
  private:
   // The variable range of the game's limits, or the error for an invalid

@@ -23,39 +23,8 @@ bool count_down(std::int32_t& frames, bool& running, bool& visible, bool runs_in
 }  // namespace
 
 void GameState::update_map(bool busy) {
-  // While the anti-lag switch is ON the pages wait, and the refresh with
-  // them.
-  const std::int32_t anti_lag = game_config.anti_lag_switch.value;
-  if (!(anti_lag > 0 && switches.get(anti_lag)) && map.need_refresh) {
-    if (map.player.map_id > 0) map.refresh_all_pages(refresh_context(), rng);
-    map.need_refresh = false;
-  }
-
-  MapUpdateContext context{
-      .database = database,
-      .map_tree = map_tree,
-      .file_system = file_system,
-      .game_config = game_config,
-      .audio = *audio,
-      .limits = engine_limits,
-      .switches = switches,
-      .variables = variables,
-      .actors = actors,
-      .party = party,
-      .system = system,
-      .screen = screen,
-      .pictures = pictures,
-      .message = message,
-      .input = input,
-      .rng = rng,
-      .log = log,
-      .pending_scene_action = pending_scene_action,
-      .engine_flags = engine_flags,
-      .screen_width = screen_width,
-      .screen_height = screen_height,
-      .test_play = test_play,
-      .busy = busy,
-  };
+  refresh_event_pages();
+  MapUpdateContext context = map_update_context(busy);
   update_characters(map, context);
 
   const bool timer1 =

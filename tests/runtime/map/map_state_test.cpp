@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -186,18 +187,23 @@ void set_permissions(lcf::MapInfo& info, std::int32_t teleport, std::int32_t esc
   info.save = save;
 }
 
+// Teleport, escape and save allowed after a map is set up on `map_id`.
+std::array<bool, 3> permissions_on(MapWorld& world, std::int32_t map_id) {
+  world.map.player.map_id = map_id;
+  const auto refresh = world.refresh_context();
+  world.map.setup(MapBuilder(20, 15).build(), world.setup_context(refresh));
+  return {world.system.teleport_allowed, world.system.escape_allowed, world.system.save_allowed};
+}
+
 TEST(MapTreeWalk, PermissionsInheritUpTheTree) {
   MapWorld world;
   world.tree.maps = {node(0, 0), node(1, 0), node(2, 1), node(3, 2)};
   set_permissions(world.tree.maps[1], 2, 1, 1);
   set_permissions(world.tree.maps[2], 0, 1, 0);
   set_permissions(world.tree.maps[3], 0, 0, 2);
-  world.map.player.map_id = 3;
-  const auto refresh = world.refresh_context();
-  world.map.setup(MapBuilder(20, 15).build(), world.setup_context(refresh));
-  EXPECT_FALSE(world.system.teleport_allowed);
-  EXPECT_TRUE(world.system.escape_allowed);
-  EXPECT_FALSE(world.system.save_allowed);
+  EXPECT_EQ(permissions_on(world, 3), (std::array{false, true, false}));
+  // A map without a node allows all three.
+  EXPECT_EQ(permissions_on(world, 9), (std::array{true, true, true}));
 }
 
 TEST(MapTreeWalk, CyclesEndEveryWalk) {
@@ -206,12 +212,7 @@ TEST(MapTreeWalk, CyclesEndEveryWalk) {
   world.tree.maps = {node(0, 0), node(1, 2), node(2, 1), node(3, 3)};
   set_permissions(world.tree.maps[1], 0, 2, 0);
   set_permissions(world.tree.maps[2], 2, 0, 0);
-  world.map.player.map_id = 1;
-  const auto refresh = world.refresh_context();
-  world.map.setup(MapBuilder(20, 15).build(), world.setup_context(refresh));
-  EXPECT_FALSE(world.system.teleport_allowed);
-  EXPECT_FALSE(world.system.escape_allowed);
-  EXPECT_TRUE(world.system.save_allowed);
+  EXPECT_EQ(permissions_on(world, 1), (std::array{false, false, true}));
 
   BattleRequest request{.background_name = "Kept"};
   world.map.fill_battle_setup(request, world.database, world.tree);

@@ -1,0 +1,59 @@
+// The picture pixel operations of the game-state bridge over a whole
+// 320 x 240 picture: variables written into the pixels (EditPicture) and
+// pixels copied into variables (GetPictureInfo). Target: under 2 ms each.
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+
+#include "gfx/bitmap/bitmap.hpp"
+#include "gfx/image/image_cache.hpp"
+#include "interpreter/state_bridge/game_state_bridge.hpp"
+#include "runtime/state/game_state.hpp"
+#include "support/state_game.hpp"
+
+namespace {
+
+using namespace corvalen;
+
+constexpr std::uint32_t kWidth = 320;
+constexpr std::uint32_t kHeight = 240;
+constexpr interpreter::CellRect kWholePicture{0, 0, kWidth, kHeight};
+
+// The small game with picture 1 showing a 320 x 240 image held only by the
+// image cache, and one variable per pixel holding a half-transparent colour.
+std::unique_ptr<runtime::GameState> picture_state() {
+  auto state = std::make_unique<runtime::GameState>();
+  if (!test::install_state_game(*state)) return nullptr;
+  auto image = gfx::Bitmap::create(kWidth, kHeight, true);
+  for (std::uint32_t y = 0; y < kHeight; ++y)
+    for (std::uint32_t x = 0; x < kWidth; ++x) image->set_pixel(x, y, gfx::rgba(x % 256, y, 7, 200));
+  state->graphics.image_cache.store("bench", true, image);
+  state->variables.reset({INT32_MIN, INT32_MAX});
+  for (std::int32_t id = 1; id <= static_cast<std::int32_t>(kWidth * kHeight); ++id)
+    state->variables.set(id, static_cast<std::int32_t>(0x80000000u | static_cast<std::uint32_t>(id)));
+  interpreter::GameStateBridge bridge(*state);
+  if (bridge.show_picture(1, {.name = "bench", .use_transparent_color = true})) return nullptr;
+  return state;
+}
+
+void BM_EditPicture(benchmark::State& bench) {
+  const auto state = picture_state();
+  if (!state) return bench.SkipWithError("the game did not start");
+  interpreter::GameStateBridge bridge(*state);
+  for (auto _ : bench) benchmark::DoNotOptimize(bridge.edit_picture(1, kWholePicture, 1, false, false));
+}
+BENCHMARK(BM_EditPicture)->Unit(benchmark::kMillisecond);
+
+void BM_StorePictureInfo(benchmark::State& bench) {
+  const auto state = picture_state();
+  if (!state) return bench.SkipWithError("the game did not start");
+  interpreter::GameStateBridge bridge(*state);
+  for (auto _ : bench) benchmark::DoNotOptimize(bridge.store_picture_info(1, kWholePicture, 1, false, false));
+}
+BENCHMARK(BM_StorePictureInfo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

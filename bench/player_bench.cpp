@@ -1,0 +1,43 @@
+// The frame loop's own cost: Player::update with presentation over a
+// stack whose top scene updates and draws nothing, 1,000 frames on the
+// fixed clock each run. The target: under 0.1 ms a frame in Release; the
+// "frame" counter is the time of one frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "support/player_harness.hpp"
+
+namespace {
+
+using namespace corvalen;
+
+constexpr std::int64_t kFrames = 1000;
+
+class IdleScene final : public scenes::Scene {
+ public:
+  runtime::SceneType scene_type() const override { return runtime::SceneType::Map; }
+  void start(runtime::GameState&) override {}
+  runtime::SceneAction update(runtime::GameState&) override { return runtime::scene_actions::None{}; }
+  void draw(runtime::GameState&, gfx::Bitmap&) override {}
+  // No fades: every measured frame runs the whole loop.
+  void transition_in(runtime::GameState&, runtime::SceneType) override {}
+  void transition_out(runtime::GameState&, runtime::SceneType) override {}
+};
+
+void BM_PlayerUpdate(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    test::PlayerHarness harness({"--seed", "1"}, std::make_unique<IdleScene>());
+    state.ResumeTiming();
+    for (std::int64_t frame = 0; frame < kFrames; ++frame) benchmark::DoNotOptimize(harness.step());
+  }
+  state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations() * kFrames),
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlayerUpdate)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,29 @@
+// What the bridge reports of a battler, actor or troop member alike.
+#pragma once
+
+#include <cstdint>
+
+#include "interpreter/bridge/bridge_records.hpp"
+#include "runtime/battle/battler.hpp"
+
+namespace corvalen::interpreter {
+
+// What the battle keeps in the counters of a battler's block.
+inline constexpr std::int32_t runtime::BattlerData::*kBattleTurns = &runtime::BattlerData::battle_counter_a;
+inline constexpr std::int32_t runtime::BattlerData::*kLastCommand = &runtime::BattlerData::battle_counter_b;
+inline constexpr std::int32_t runtime::BattlerData::*kComboCommand = &runtime::BattlerData::battle_counter_d;
+inline constexpr std::int32_t runtime::BattlerData::*kComboCount = &runtime::BattlerData::battle_counter_e;
+
+// Attack, defense, spirit or agility (0..3) in battle: both weapons, the
+// bonus and the equipment, the battle modifier and the states counted.
+std::int32_t effective_battle_parameter(const runtime::Battler& battler, std::int32_t parameter,
+                                        const lcf::Database& db, const runtime::EngineLimits& limits);
+
+// The battle information record; its attribute shifts have one entry per
+// database attribute.
+ActorBattleInfo battler_battle_info(const runtime::Battler& battler, const lcf::Database& db);
+
+// The battler's ATB gauge after an event command changed it.
+void change_battler_atb(runtime::Battler& battler, std::int32_t op, std::int32_t value, bool percent);
+
+}  // namespace corvalen::interpreter

@@ -1,0 +1,28 @@
+#include "runtime/state/message_context.hpp"
+
+#include <string>
+
+#include "runtime/actors/find_record.hpp"
+#include "runtime/state/game_state.hpp"
+
+namespace corvalen::runtime {
+
+MessageContext message_context(const GameState& state, bool hex_variables) {
+  std::optional<std::int32_t> default_actor;
+  if (!state.party.party.empty()) default_actor = state.party.party.front();
+  return MessageContext{
+      .default_actor = default_actor,
+      .variables = state.variables,
+      .strings = state.strings,
+      .name_source = [&state](std::int32_t actor_id) -> std::optional<std::string> {
+        const GameActor* actor = find_record(state.actors, actor_id);
+        if (actor == nullptr) return std::nullopt;
+        return std::string(actor->name(state.database));
+      },
+      .escape = static_cast<char32_t>(state.escape_char),
+      .string_codes = state.game_config.maniac.value > 0,
+      .hex_variables = hex_variables,
+  };
+}
+
+}  // namespace corvalen::runtime

@@ -1,0 +1,69 @@
+#include "scenes/scene_factory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <utility>
+#include <variant>
+
+#include "runtime/state/game_state.hpp"
+
+namespace corvalen::scenes {
+namespace {
+
+namespace requests = runtime::scene_requests;
+
+// Every request kind but Battle, by its kind number.
+template <std::size_t... Kinds>
+std::vector<runtime::SceneRequest> every_request(std::index_sequence<Kinds...>) {
+  return {runtime::SceneRequest(std::in_place_index<Kinds>)...};
+}
+
+TEST(SceneFactory, EveryKindGetsASceneOfItsTypeThatLeavesAtOnce) {
+  runtime::GameState game;
+  for (const auto& request : every_request(std::make_index_sequence<std::variant_size_v<runtime::SceneRequest>>())) {
+    SCOPED_TRACE(request.index());
+    auto scene = create_scene(request);
+    if (std::holds_alternative<requests::Battle>(request)) {
+      EXPECT_EQ(scene, nullptr);
+      continue;
+    }
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->scene_type(), runtime::scene_type_of(request));
+    scene->start(game);
+    EXPECT_TRUE(std::holds_alternative<runtime::scene_actions::Pop>(scene->update(game)));
+    EXPECT_EQ(scene->shop_result(), kNoShopResult);
+    EXPECT_EQ(scene->battle_result(), kNoBattleResult);
+  }
+}
+
+TEST(SceneFactory, BattleStandInLeavesWithResult3) {
+  runtime::GameState game;
+  auto battle = create_battle_scene(runtime::BattleRequest{});
+  EXPECT_EQ(battle->scene_type(), runtime::SceneType::Battle);
+  EXPECT_TRUE(std::holds_alternative<runtime::scene_actions::Pop>(battle->update(game)));
+  EXPECT_EQ(battle->battle_result(), 3);
+  EXPECT_EQ(battle->shop_result(), kNoShopResult);
+}
+
+TEST(SceneDefaults, TransitionsFadeThroughBlackOverSixSteps) {
+  runtime::GameState game;
+  game.graphics.frame.set_pixel(0, 0, 0xFF0000FFu);
+  auto scene = create_scene(requests::Menu{});
+
+  scene->transition_in(game, runtime::SceneType::Map);
+  const gfx::Transition& transition = game.graphics.transition;
+  EXPECT_EQ(transition.kind, 0);
+  EXPECT_EQ(transition.frames, 6);
+  EXPECT_EQ(transition.from->pixel(0, 0), 0xFF000000u);
+  EXPECT_EQ(transition.to->pixel(0, 0), 0xFF0000FFu);
+
+  scene->transition_out(game, runtime::SceneType::Map);
+  EXPECT_EQ(transition.kind, 1);
+  EXPECT_EQ(transition.frames, 6);
+  EXPECT_TRUE(transition.erased);
+  EXPECT_EQ(transition.from->pixel(0, 0), 0xFF0000FFu);
+}
+
+}  // namespace
+}  // namespace corvalen::scenes
