@@ -129,6 +129,20 @@ TEST_F(ValueCommandsTest, EveryOperandKindSetsTheTarget) {
   }
 }
 
+TEST_F(ValueCommandsTest, MusicPositionTakesTheKeyPatchQueue) {
+  bridge().settings.key_patch = true;
+  auto& queue = fixture.interpreter.key_patch;
+  queue.output_mode = true;
+  queue.output = {4, 9};
+  EventScript script;
+  script.ControlVars({0, 1, 0, 0, 7, 8, 0}).ControlVars({0, 2, 0, 0, 7, 8, 0}).ControlVars({0, 3, 0, 0, 7, 8, 0});
+  run(script);
+  EXPECT_EQ(var(1), 9);
+  EXPECT_EQ(var(2), 4);
+  EXPECT_EQ(var(3), -1);
+  EXPECT_EQ(bridge().call_count("bgm_midi_ticks"), 0u);
+}
+
 TEST_F(ValueCommandsTest, TargetModes) {
   maniac(true);
   bridge().variables.set(10, 20);

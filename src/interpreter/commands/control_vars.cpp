@@ -102,9 +102,14 @@ std::int32_t other_value(const Context& c) {
     case 6: return bridge.defeat_count();
     case 7: return bridge.escape_count();
     case 8: {
-      const auto& queue = c.interpreter.key_patch;
+      // With the key patch's output queue active the music position reads
+      // (and takes) its last value instead.
+      auto& queue = c.interpreter.key_patch;
       if (c.interpreter.feature_enabled(bridge, PatchFeature::KeyPatch) && queue.output_mode) {
-        return queue.output.empty() ? -1 : queue.output.back();
+        if (queue.output.empty()) return -1;
+        const auto value = queue.output.back();
+        queue.output.pop_back();
+        return value;
       }
       return bridge.bgm_midi_ticks();
     }
@@ -208,8 +213,7 @@ std::int32_t maniac_operand(const Context& c, std::int32_t kind) {
     case 15: {
       const auto y = c.packed_from(8, 9, 0, p[5]);
       const auto x = c.packed_from(8, 9, 1, p[6]);
-      const auto factor = p.size() >= 8 ? p[7] : 0;
-      return from_double(std::atan2(y, x) * 180.0 / std::numbers::pi * factor);
+      return from_double(std::atan2(y, x) * 180.0 / std::numbers::pi * p[7]);
     }
     case 16:
     case 17: {
