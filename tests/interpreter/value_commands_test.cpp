@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/commands/value_commands.hpp"
 #include "interpreter_test_helpers.hpp"
 
 namespace corvalen::interpreter::testing {
@@ -224,6 +225,16 @@ TEST_F(ValueCommandsTest, OperationsAboveFiveNeedManiac) {
   with_maniac.ControlVars({0, 1, 0, 6, 0, 3, 0});
   run(with_maniac);
   EXPECT_EQ(var(1), 15);
+}
+
+TEST_F(ValueCommandsTest, ClampCheckedReportsReversedBounds) {
+  EXPECT_EQ(clamp_checked(bridge(), 12, 0, 10), 10);
+  EXPECT_EQ(clamp_checked(bridge(), -3, 0, 10), 0);
+  EXPECT_TRUE(bridge().logs.empty());
+  EXPECT_EQ(clamp_checked(bridge(), 5, 9, 2), 9);
+  ASSERT_EQ(bridge().logs.size(), 1u);
+  EXPECT_EQ(bridge().logs[0].level, 0);
+  EXPECT_EQ(bridge().logs[0].text, "min > max. min = 9, max = 2");
 }
 
 TEST_F(ValueCommandsTest, ControlSwitches) {

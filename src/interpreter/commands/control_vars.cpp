@@ -5,7 +5,6 @@
 #include <numbers>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include <fmt/format.h>
 
@@ -48,7 +47,9 @@ struct Context {
     return p.size() >= needed ? packed(p[word_at], field, value) : value;
   }
   // The id operand of the database kinds: p5, with mode p7 under Maniac.
-  std::int32_t id_operand() const { return maniac && p.size() > 7 ? interpreter.read_operand(bridge, p[7], p[5]) : p[5]; }
+  std::int32_t id_operand() const {
+    return maniac && p.size() > 7 ? interpreter.read_operand(bridge, p[7], p[5]) : p[5];
+  }
 };
 
 std::int32_t this_event_id(const Interpreter& interpreter, RuntimeBridge& bridge) {

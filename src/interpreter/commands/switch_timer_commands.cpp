@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 #include "interpreter/bridge/runtime_bridge.hpp"
 #include "interpreter/commands/value_commands.hpp"
