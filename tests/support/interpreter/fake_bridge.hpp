@@ -225,6 +225,7 @@ class FakeBridge final : public RuntimeBridge {
   void apply_variable_array_op(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override;
   void notify_variable_written(std::int32_t) override;
   void notify_variable_range_written(std::int32_t, std::int32_t) override;
+  std::int32_t variable_id_limit() override { return FakeValueStore::kMaxId; }
   void store_actor_party_index(std::int32_t) override;
   std::string string_var(std::int32_t id) override;
   void set_string_var(std::int32_t id, std::string text) override;
