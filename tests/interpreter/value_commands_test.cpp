@@ -148,6 +148,27 @@ TEST_F(ValueCommandsTest, MusicPositionTakesTheKeyPatchQueue) {
   EXPECT_EQ(bridge().call_count("bgm_midi_ticks"), 0u);
 }
 
+TEST_F(ValueCommandsTest, EventOperand) {
+  EventScript script;
+  script.ControlVars({0, 1, 0, 0, 6, 10005, 6})
+      .ControlVars({0, 2, 0, 0, 6, 5, 0})
+      .ControlVars({0, 3, 0, 0, 6, 10001, 0})
+      .ControlVars({0, 4, 0, 0, 6, 0, 1});
+  bridge().variables.set(2, 99);
+  bridge().engine_flags = 1;
+  fixture.push(script.build(), 7);
+  fixture.update();
+  // Attribute 6 needs Maniac; attribute 0 on 2000 only takes the player
+  // and the vehicles; id 0 names no character.
+  EXPECT_EQ(var(1), 0);
+  EXPECT_EQ(var(2), 0);
+  EXPECT_EQ(bridge().call_count("character_attribute"), 1u);
+  maniac(true);
+  fixture.push(script.build(), 7);
+  fixture.update();
+  EXPECT_EQ(var(1), 7);
+}
+
 TEST_F(ValueCommandsTest, TargetModes) {
   maniac(true);
   bridge().variables.set(10, 20);
