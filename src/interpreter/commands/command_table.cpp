@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "interpreter/commands/inline_commands.hpp"
+#include "interpreter/commands/value_commands.hpp"
 #include "interpreter/patch/maniac_commands.hpp"
 #include "lcf/map/event_command.hpp"
 
@@ -33,9 +34,9 @@ constexpr std::array<CommandInfo, 165> kCommands = {{
     {"ChangeFaceGraphic", CommandKind::ChangeFaceGraphic, 3, placeholder, CommandResult::Handler},
     {"ShowChoice", CommandKind::ShowChoice, 1, placeholder, CommandResult::Stop},
     {"InputNumber", CommandKind::InputNumber, 2, placeholder, CommandResult::Handler},
-    {"ControlSwitches", CommandKind::ControlSwitches, 4, placeholder, CommandResult::Continue},
-    {"ControlVars", CommandKind::ControlVars, 7, placeholder, CommandResult::Continue},
-    {"TimerOperation", CommandKind::TimerOperation, 5, placeholder, CommandResult::Handler},
+    {"ControlSwitches", CommandKind::ControlSwitches, 4, cmd_control_switches, CommandResult::Continue},
+    {"ControlVars", CommandKind::ControlVars, 7, cmd_control_vars, CommandResult::Continue},
+    {"TimerOperation", CommandKind::TimerOperation, 5, cmd_timer_operation, CommandResult::Handler},
     {"ChangeGold", CommandKind::ChangeGold, 3, placeholder, CommandResult::Continue},
     {"ChangeItems", CommandKind::ChangeItems, 5, placeholder, CommandResult::Continue},
     {"ChangePartyMembers", CommandKind::ChangePartyMembers, 3, placeholder, CommandResult::Continue},

@@ -6,6 +6,7 @@
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "lcf/arith.hpp"
+#include "runtime/values/variable_op.hpp"
 #include "lcf/database/database.hpp"
 #include "lcf/map/move_route.hpp"
 #include "lcf/map/music.hpp"
@@ -311,15 +312,30 @@ void FakeBridge::set_variable(std::int32_t id, std::int32_t value) {
   variables.set(id, value);
 }
 
-void FakeBridge::apply_variable_op(std::int32_t /*id*/, runtime::VariableOp /*op*/, std::int32_t /*operand*/) { note("apply_variable_op"); }
+void FakeBridge::apply_variable_op(std::int32_t id, runtime::VariableOp op, std::int32_t operand) {
+  note("apply_variable_op");
+  variables.set(id, runtime::variable_op_result(op, variables.get(id), operand));
+}
 
-void FakeBridge::apply_variable_range_op(std::int32_t /*first*/, std::int32_t /*last*/, runtime::VariableOp /*op*/, std::int32_t /*operand*/) { note("apply_variable_range_op"); }
+void FakeBridge::apply_variable_range_op(std::int32_t first, std::int32_t last, runtime::VariableOp op, std::int32_t operand) {
+  note("apply_variable_range_op");
+  range_calls.push_back({"apply_variable_range_op", first, last, op, operand, 0});
+}
 
-void FakeBridge::apply_variable_range_op_var(std::int32_t /*first*/, std::int32_t /*last*/, runtime::VariableOp /*op*/, std::int32_t /*source_id*/) { note("apply_variable_range_op_var"); }
+void FakeBridge::apply_variable_range_op_var(std::int32_t first, std::int32_t last, runtime::VariableOp op, std::int32_t source_id) {
+  note("apply_variable_range_op_var");
+  range_calls.push_back({"apply_variable_range_op_var", first, last, op, source_id, 0});
+}
 
-void FakeBridge::apply_variable_range_op_indirect(std::int32_t /*first*/, std::int32_t /*last*/, runtime::VariableOp /*op*/, std::int32_t /*pointer_id*/) { note("apply_variable_range_op_indirect"); }
+void FakeBridge::apply_variable_range_op_indirect(std::int32_t first, std::int32_t last, runtime::VariableOp op, std::int32_t pointer_id) {
+  note("apply_variable_range_op_indirect");
+  range_calls.push_back({"apply_variable_range_op_indirect", first, last, op, pointer_id, 0});
+}
 
-void FakeBridge::apply_variable_range_op_random(std::int32_t /*first*/, std::int32_t /*last*/, runtime::VariableOp /*op*/, std::int32_t /*low*/, std::int32_t /*high*/) { note("apply_variable_range_op_random"); }
+void FakeBridge::apply_variable_range_op_random(std::int32_t first, std::int32_t last, runtime::VariableOp op, std::int32_t low, std::int32_t high) {
+  note("apply_variable_range_op_random");
+  range_calls.push_back({"apply_variable_range_op_random", first, last, op, low, high});
+}
 
 void FakeBridge::apply_variable_array_op(std::int32_t /*op*/, std::int32_t /*first*/, std::int32_t /*last*/, std::int32_t /*fourth*/) { note("apply_variable_array_op"); }
 
@@ -398,7 +414,7 @@ void FakeBridge::change_item_count(std::int32_t /*item_id*/, std::int32_t /*delt
 
 std::vector<std::int32_t> FakeBridge::party_member_ids() {
   note("party_member_ids");
-  return {};
+  return party;
 }
 
 bool FakeBridge::is_in_party(std::int32_t /*actor_id*/) {
@@ -450,11 +466,20 @@ std::int32_t FakeBridge::timer_seconds(std::int32_t /*which*/) {
   return 0;
 }
 
-void FakeBridge::set_timer(std::int32_t /*which*/, std::int32_t /*seconds*/) { note("set_timer"); }
+void FakeBridge::set_timer(std::int32_t which, std::int32_t seconds) {
+  note("set_timer");
+  timer_calls.push_back({"set_timer", which, seconds});
+}
 
-void FakeBridge::start_timer(std::int32_t /*which*/, bool /*visible*/, bool /*runs_in_battle*/) { note("start_timer"); }
+void FakeBridge::start_timer(std::int32_t which, bool /*visible*/, bool /*runs_in_battle*/) {
+  note("start_timer");
+  timer_calls.push_back({"start_timer", which, 0});
+}
 
-void FakeBridge::stop_timer(std::int32_t /*which*/) { note("stop_timer"); }
+void FakeBridge::stop_timer(std::int32_t which) {
+  note("stop_timer");
+  timer_calls.push_back({"stop_timer", which, 0});
+}
 
 bool FakeBridge::is_valid_actor(std::int32_t /*actor_id*/) {
   note("is_valid_actor");

@@ -95,6 +95,26 @@ struct FakeTeleport {
   bool by_main = false;
 };
 
+// Arguments of a variable range operation: the operand, or low and high
+// for the random one.
+struct FakeRangeCall {
+  std::string_view name;
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+  runtime::VariableOp op = runtime::VariableOp::Set;
+  std::int32_t operand = 0;
+  std::int32_t high = 0;
+  friend bool operator==(const FakeRangeCall&, const FakeRangeCall&) = default;
+};
+
+// A timer call: the timer and the seconds set (0 for the others).
+struct FakeTimerCall {
+  std::string_view name;
+  std::int32_t which = 0;
+  std::int32_t seconds = 0;
+  friend bool operator==(const FakeTimerCall&, const FakeTimerCall&) = default;
+};
+
 struct FakeLog {
   int level = 0;
   std::string text;
@@ -126,7 +146,12 @@ class FakeBridge final : public RuntimeBridge {
   std::int32_t map_id = 1;
   std::optional<std::int64_t> wall_clock;
   FakeSwitchStore switches;
+  // Single-variable operations apply to this store; range operations are
+  // only recorded.
   FakeValueStore variables;
+  std::vector<FakeRangeCall> range_calls;
+  std::vector<FakeTimerCall> timer_calls;
+  std::vector<std::int32_t> party;
   std::map<std::int32_t, std::string> string_vars;
   runtime::GameMessage message;
   MessageWindowStandIn window;
@@ -200,6 +225,7 @@ class FakeBridge final : public RuntimeBridge {
   void apply_variable_array_op(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override;
   void notify_variable_written(std::int32_t) override;
   void notify_variable_range_written(std::int32_t, std::int32_t) override;
+  std::int32_t variable_id_limit() override { return FakeValueStore::kMaxId; }
   void store_actor_party_index(std::int32_t) override;
   std::string string_var(std::int32_t id) override;
   void set_string_var(std::int32_t id, std::string text) override;
