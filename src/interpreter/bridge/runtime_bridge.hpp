@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "interpreter/bridge/bridge_records.hpp"
-#include "lcf/limits.hpp"
 #include "runtime/battle/battle_request.hpp"
 #include "runtime/map/path_request.hpp"
 #include "runtime/pictures/picture_requests.hpp"
@@ -151,9 +150,8 @@ class RuntimeBridge {
   // The PowerMode2003 hook for written variables.
   virtual void notify_variable_written(std::int32_t id) = 0;
   virtual void notify_variable_range_written(std::int32_t first, std::int32_t last) = 0;
-  // The highest variable id a bridge without a game state can hold; every
-  // id above it reads 0. A bridge with one is asked its store instead.
-  virtual std::int32_t variable_id_limit() { return limits::kMaxVariableId; }
+  // The highest variable id the store holds now; every id above it reads 0.
+  virtual std::int32_t variable_id_limit() = 0;
   virtual void store_actor_party_index(std::int32_t actor_id) = 0;
 
   // --- String variables and text files -----------------------------------

@@ -14,7 +14,6 @@
 #include "interpreter/core/interpreter.hpp"
 #include "lcf/arith.hpp"
 #include "lcf/map/event_command.hpp"
-#include "runtime/state/game_state.hpp"
 #include "runtime/values/variable_op.hpp"
 
 namespace corvalen::interpreter {
@@ -134,9 +133,7 @@ std::int32_t variables_fold(const Context& c, std::int32_t kind) {
   const auto count = std::int64_t{c.packed(c.p[5], 1, c.p[7])};
   if (count < 1) return 0;
   const auto last = first + count - 1;
-  const auto* state = c.bridge.runtime_state();
-  const auto stored_end =
-      state ? static_cast<std::int64_t>(state->variables.values().size()) : std::int64_t{c.bridge.variable_id_limit()};
+  const auto stored_end = std::int64_t{c.bridge.variable_id_limit()};
   const auto from = std::max<std::int64_t>(first, 1);
   const auto to = std::min(last, stored_end);
   std::int64_t sum = 0;
