@@ -2,8 +2,13 @@
 // engine refuses is skipped, events past the cap cut), set up on a small
 // database on a wide screen with small maps centred, the player on the
 // first event's cell, queried for terrain and tiles around it, written to a
-// save and loaded back over the same map. Crashes, leaks, hangs and
-// allocations beyond what the bytes justify are findings.
+// save and loaded back over the same map, then run for 120 frames of
+// character updates with the pages and routes the data holds. Crashes,
+// leaks, hangs and allocations beyond what the bytes justify are findings.
+//
+// The frames run only on maps of at most kMaxFramedEvents events: finding
+// the characters on a cell scans every event, so a frame of a map near the
+// event cap costs far more than a fuzz input may take.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,6 +20,13 @@
 #include "runtime/map/game_map.hpp"
 #include "runtime/map/map_file.hpp"
 #include "support/map_builder.hpp"
+
+namespace {
+
+constexpr std::size_t kMaxFramedEvents = 500;
+constexpr int kFrames = 120;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace corvalen;
@@ -55,5 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      save.foreground_event_execstate, save.panorama.pan_x, save.panorama.pan_y, save.common_events,
                      world.database, world.tree, refresh, world.rng, 416, 240);
   game_map.write_save(save, world.database, world.tree);
+
+  if (game_map.events.size() <= kMaxFramedEvents) {
+    for (int frame = 0; frame < kFrames; ++frame) world.update_characters();
+  }
   return 0;
 }
