@@ -104,9 +104,19 @@ struct CellOffset {
 };
 CellOffset direction_offset(std::int32_t direction);
 
+// A character's animation types: 0..6, of which these have rules of
+// their own.
+namespace page_animation {
+inline constexpr std::int32_t kContinuous = 1;
+inline constexpr std::int32_t kContinuousFixedFacing = 3;
+inline constexpr std::int32_t kFixedGraphic = 4;
+inline constexpr std::int32_t kSpin = 5;
+inline constexpr std::int32_t kNoStep = 6;
+}  // namespace page_animation
+
 // Animation types 2, 3 and 4 keep the facing fixed.
 constexpr bool animation_fixes_facing(std::int32_t animation_type) {
-  return animation_type >= 2 && animation_type <= 4;
+  return animation_type >= 2 && animation_type <= page_animation::kFixedGraphic;
 }
 
 // An offset `d` along an axis of `size` cells, taken the near way round
