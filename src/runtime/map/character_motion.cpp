@@ -61,7 +61,8 @@ void animate_character(GameCharacter& character) {
     if (character.animation_type != page_animation::kFixedGraphic) character.anim_frame = kStandingFrame;
     return;
   }
-  if (character.animation_type == page_animation::kFixedGraphic || character.animation_type == page_animation::kNoStep) return;
+  const std::int32_t type = character.animation_type;
+  if (type == page_animation::kFixedGraphic || type == page_animation::kNoStep) return;
 
   const std::int32_t walk_period = walk_frame_period(character.move_speed);
   const std::int32_t stand_period = stand_frame_period(character.move_speed);

@@ -140,6 +140,12 @@ GameVehicle for_vehicle(VehicleKind kind, const lcf::Database& db, const lcf::Tr
 // sub-steps left: rising to 16 at the middle of the jump.
 std::int32_t jump_height(std::int32_t remaining_step);
 
+// Where the character is drawn along one axis, in 1/16 pixel: its cell,
+// less the part of the step still to go, or its point on the jump's path
+// (without the arc). Cells and steps come from a save: 64 bits, saturating.
+std::int64_t drawn_x(const GameCharacter& character);
+std::int64_t drawn_y(const GameCharacter& character);
+
 // Pixel y of the character's base on the screen, with the step, the jump
 // arc and the airship's altitude.
 std::int32_t screen_y(const GameVehicle& character, std::int32_t scroll_y, bool vertical_loop,
