@@ -80,6 +80,10 @@ inline constexpr std::size_t kTranslationFileBytes = 32u * 1024 * 1024;
 // this is ignored like an unreadable one.
 inline constexpr std::size_t kMetaFileBytes = 1024u * 1024;
 
+// A text file an event command reads into a string variable. A larger file
+// reads as none: no game keeps more text than this in one variable.
+inline constexpr std::size_t kTextFileBytes = 16u * 1024 * 1024;
+
 // The registry files of a Wine prefix are scanned line by line. A line
 // longer than this is skipped, and a scan stops after this many bytes of
 // file, so a damaged file or a device posing as one cannot make the

@@ -94,6 +94,7 @@ Player::Player(std::span<const std::string> args, LaunchConfig launch, std::uniq
   game.graphics.resize(static_cast<std::uint32_t>(game.screen_width), static_cast<std::uint32_t>(game.screen_height));
   game.user_config = launch_.user;
   game.game_config = launch_.game;
+  game.battle_test = launch_.battle_test;
   game.test_play = launch_.test_play;
   game.reset_countdown = runtime::ResetCountdown::start(game.test_play, game.screen_width, game.screen_height);
   start_input();

@@ -104,7 +104,7 @@ void SceneStack::clear_above_bottom(runtime::GameState& game, SceneType next) {
 }
 
 void SceneStack::return_to_title(runtime::GameState& game) {
-  if (!title_screen_enabled) {
+  if (!game.title_screen_enabled) {
     clear_above_bottom(game, SceneType::Map);
     // A game whose data cannot start anew keeps running as it is; the map
     // scene then shows the state the reset left.

@@ -49,10 +49,6 @@ class SceneStack {
   std::size_t size() const { return scenes_.size(); }
   scenes::Scene* top() const { return scenes_.empty() ? nullptr : scenes_.back().get(); }
 
-  // Whether ReturnToTitle unwinds to a title screen (else the game
-  // restarts on its map). The game boot sets it.
-  bool title_screen_enabled = true;
-
  private:
   std::unique_ptr<scenes::Scene> make_scene(const runtime::SceneRequest& request) const;
   runtime::SceneType top_type() const;

@@ -1,12 +1,17 @@
 // Every command code, known or not, with hostile parameters, texts and
-// indents: the interpreter keeps its invariants whatever the list holds.
+// indents: the interpreter keeps its invariants whatever the list holds,
+// over the fake bridge and over the game state of the small test game.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <random>
 
+#include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "interpreter_test_helpers.hpp"
 #include "lcf/limits.hpp"
+#include "runtime/state/game_state.hpp"
+#include "support/state_game.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {
@@ -29,7 +34,17 @@ std::vector<std::vector<std::int32_t>> parameter_sets(std::mt19937& random) {
           std::vector<std::int32_t>(32, INT_MAX), noise};
 }
 
-TEST(Robustness, EveryCodeWithHostileInput) {
+// One hostile list: the command twice (once at a hostile indent) and a
+// stray else-branch. `maniac` is the Maniac setting the run should use.
+struct HostileCase {
+  std::int32_t code;
+  std::int32_t maniac;
+  std::vector<lcf::EventCommand> commands;
+};
+
+// Calls `run` with every hostile case, in a fixed order.
+template <typename Run>
+void for_each_hostile_case(Run run) {
   std::vector<std::int32_t> codes;
   for (const auto& row : command_table()) codes.push_back(static_cast<std::int32_t>(row.kind));
   for (const auto unknown : {0, -1, 9999, INT_MIN, INT_MAX}) codes.push_back(unknown);
@@ -39,23 +54,55 @@ TEST(Robustness, EveryCodeWithHostileInput) {
   for (const auto code : codes) {
     for (const auto& parameters : parameter_sets(random)) {
       for (std::size_t variant = 0; variant < std::size(texts); ++variant) {
-        InterpreterFixture f;
-        f.bridge.record_calls = false;
-        f.bridge.settings.maniac = static_cast<std::int32_t>(variant % 2);
-        f.bridge.window.script(2, 1);
         EventScript script;
         script.raw(code, parameters, texts[variant], indents[variant % std::size(indents)]);
         script.raw(code, parameters, texts[variant], 0);
         script.add(CommandKind::ElseBranch).add(CommandKind::EndBranch);
-        f.push(script.build(), 1);
-        for (int update = 0; update < 30; ++update) {
-          f.update();
-          f.bridge.update_window();
-          ASSERT_NO_FATAL_FAILURE(check_invariants(f.interpreter)) << "code " << code << " update " << update;
-        }
+        run(HostileCase{code, static_cast<std::int32_t>(variant % 2), script.build()});
+        if (::testing::Test::HasFatalFailure()) return;
       }
     }
   }
+}
+
+// Thirty updates of a main interpreter that runs `commands` as event 1.
+template <typename AfterUpdate>
+void run_updates(RuntimeBridge& bridge, std::vector<lcf::EventCommand> commands, std::int32_t code,
+                 AfterUpdate after_update) {
+  Interpreter interpreter(true);
+  (void)interpreter.push_frame(bridge, triggers::kAutorun, FrameKind::MapEvent, std::move(commands), 1, 0);
+  for (int update = 0; update < 30; ++update) {
+    interpreter.update(bridge, null_battle_bridge(), true);
+    after_update();
+    ASSERT_NO_FATAL_FAILURE(check_invariants(interpreter)) << "code " << code << " update " << update;
+  }
+}
+
+TEST(Robustness, EveryCodeWithHostileInput) {
+  for_each_hostile_case([](HostileCase c) {
+    FakeBridge bridge;
+    bridge.record_calls = false;
+    bridge.settings.maniac = c.maniac;
+    bridge.window.script(2, 1);
+    run_updates(bridge, std::move(c.commands), c.code, [&] { bridge.update_window(); });
+  });
+}
+
+// A fresh game for every code; the cases of one code share it, so each
+// runs on what the ones before it left.
+TEST(Robustness, EveryCodeWithHostileInputOnTheGameState) {
+  test::ClockedState made;
+  std::optional<std::int32_t> game_code;
+  for_each_hostile_case([&](HostileCase c) {
+    if (game_code != c.code) {
+      made = test::started_state_game();
+      game_code = c.code;
+    }
+    ASSERT_NE(made.state, nullptr);
+    made.state->game_config.maniac.value = c.maniac;
+    GameStateBridge bridge(*made.state);
+    run_updates(bridge, std::move(c.commands), c.code, [] {});
+  });
 }
 
 }  // namespace

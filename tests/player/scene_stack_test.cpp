@@ -42,7 +42,7 @@ TEST_P(SceneStackTable, CallsTheScenesInOrder) {
   runtime::GameState game;
   CallLog log;
   SceneStack stack;
-  stack.title_screen_enabled = c.title_screen;
+  game.title_screen_enabled = c.title_screen;
   for (const auto& setup : c.stack) stack.push(game, std::make_unique<RecordingScene>(setup, log));
   log.clear();
 

@@ -123,4 +123,10 @@ runtime::RuntimeResult<void> install_state_game(runtime::GameState& state) {
   return state.reset_game_data();
 }
 
+ClockedState started_state_game() {
+  ClockedState made = clocked_state();
+  if (!install_state_game(*made.state) || !made.state->new_game(state_game_map(1))) made.state.reset();
+  return made;
+}
+
 }  // namespace corvalen::test

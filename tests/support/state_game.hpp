@@ -40,4 +40,9 @@ ClockedState clocked_state();
 // flags of `state` stay).
 runtime::RuntimeResult<void> install_state_game(runtime::GameState& state);
 
+// A fresh clocked state with the small game installed and a new game
+// started on map 1, as the interpreter meets it; `state` is null when any
+// step fails.
+ClockedState started_state_game();
+
 }  // namespace corvalen::test

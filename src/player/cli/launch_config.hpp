@@ -8,19 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/battle/battle_test_args.hpp"
 #include "runtime/config.hpp"
 
 namespace corvalen::player {
 
-struct BattleTestArgs {
-  std::int32_t troop_id = 0;
-  std::int32_t terrain_id = 1;
-  std::int32_t formation = 0;
-  std::int32_t condition = 0;
-  bool enabled = false;
-
-  friend bool operator==(const BattleTestArgs&, const BattleTestArgs&) = default;
-};
+using BattleTestArgs = runtime::BattleTestArgs;
 
 enum class InfoRequest : std::uint8_t { None = 0, Version = 1, Help = 2 };
 

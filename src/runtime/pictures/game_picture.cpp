@@ -220,4 +220,30 @@ void GamePicture::update(bool on_battle, bool rules_2003, const GameConfig& conf
   }
 }
 
+void GamePicture::apply_pending_origin() {
+  if (origin == 0 || image_width <= 0 || image_height <= 0) return;
+  const double half_w = image_width / 2.0;
+  const double half_h = image_height / 2.0;
+  // Left anchors move right, right anchors left; top anchors move down,
+  // bottom anchors up.
+  double dx = 0.0;
+  double dy = 0.0;
+  switch (origin) {
+    case 1: dx = half_w; dy = half_h; break;
+    case 2: dx = half_w; dy = -half_h; break;
+    case 3: dx = -half_w; dy = half_h; break;
+    case 4: dx = -half_w; dy = -half_h; break;
+    case 5: dy = half_h; break;
+    case 6: dy = -half_h; break;
+    case 7: dx = half_w; break;
+    case 8: dx = -half_w; break;
+    default: break;
+  }
+  const double x = std::floor(current_x + dx);
+  const double y = std::floor(current_y + dy);
+  current_x = start_x = finish_x = x;
+  current_y = start_y = finish_y = y;
+  origin = 0;
+}
+
 }  // namespace corvalen::runtime

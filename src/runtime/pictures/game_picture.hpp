@@ -35,6 +35,9 @@ struct GamePicture : lcf::SavePicture {
 
   void show(const ShowPictureParams& request);
   void move_to(const MovePictureParams& request, std::int32_t engine_flags);
+  // Once the cell size is known, moves the pending anchor point to the
+  // picture's centre (current, start and finish alike) and clears it.
+  void apply_pending_origin();
   // One frame; `rules_2003` runs the sprite sheet.
   void update(bool on_battle, bool rules_2003, const GameConfig& config, const GameVariables& variables);
 

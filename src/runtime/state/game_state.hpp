@@ -21,6 +21,7 @@
 #include "lcf/map/map_tree.hpp"
 #include "lcf/save/save_system.hpp"
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/battle/battle_test_args.hpp"
 #include "runtime/battle/game_enemy.hpp"
 #include "runtime/config.hpp"
 #include "runtime/input/clock.hpp"
@@ -180,6 +181,11 @@ class GameState {
   bool in_battle = false;
   // The PowerMode2003 mouse rule of the input.
   bool power_mode_mouse = false;
+  // Whether a return to the title unwinds to a title screen (else the game
+  // restarts on its map); the game boot sets it.
+  bool title_screen_enabled = true;
+  // The battle test of the launch, for the game's start.
+  BattleTestArgs battle_test;
 
  private:
   // The variable range of the game's limits, or the error for an invalid

@@ -30,6 +30,11 @@ class GameStrings {
   // Ignored for an id below 1 or above limits::kMaxIndexedStrings.
   void set(std::int32_t id, std::string text);
   const std::map<std::int32_t, std::string>& texts() const { return texts_; }
+  // An event command's write: drops the id's parsed JSON value, then a
+  // non-empty text is stored and raises the marker to the id, while an
+  // empty text removes the entry and marks the marker stale (-1). Ignored
+  // like set.
+  void assign(std::int32_t id, std::string text);
 
   // Empties the texts and the cache; the marker becomes 0.
   void clear();

@@ -14,8 +14,7 @@
 namespace corvalen::interpreter {
 namespace {
 
-// Enabled once the engine-variant operations of the bridge answer.
-TEST(ScreenBridgeBattle, DISABLED_A2003BattleInterpreterIsClearedWhenAllEnemiesAreDefeated) {
+TEST(ScreenBridgeBattle, A2003BattleInterpreterIsClearedWhenAllEnemiesAreDefeated) {
   runtime::GameState state;
   state.engine_flags = runtime::engine_flags::kRpg2003;
   ASSERT_TRUE(test::install_state_game(state));

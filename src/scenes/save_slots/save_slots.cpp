@@ -1,0 +1,81 @@
+#include "scenes/save_slots/save_slots.hpp"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "lcf/error_format.hpp"
+#include "lcf/save/lsd.hpp"
+#include "lcf/text/unicode.hpp"
+#include "runtime/state/game_state.hpp"
+
+namespace corvalen::scenes {
+namespace {
+
+constexpr double kUnixEpochDays = 25569.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+// The whole content of `name` in the save folder; none when it is missing
+// or cannot be read to the end.
+std::optional<vfs::Bytes> read_slot_file(const vfs::FileSystemView& folder, const std::string& name) {
+  auto opened = folder.open_file(name);
+  if (!opened) return std::nullopt;
+  auto bytes = opened->stream->read_to_end();
+  if (!bytes) return std::nullopt;
+  return std::move(*bytes);
+}
+
+bool warn_failed_save(runtime::GameState& game, const std::string& name, std::string_view reason) {
+  game.log.log(lcf::LogLevel::Warning, fmt::format("Could not write {}: {}", name, reason));
+  return false;
+}
+
+}  // namespace
+
+std::string save_slot_file_name(std::int32_t slot, bool xml) {
+  return fmt::format("Save{:02}.{}", slot, xml ? "nsd" : "lsd");
+}
+
+double save_timestamp(std::chrono::nanoseconds wall) {
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(wall).count();
+  return kUnixEpochDays + static_cast<double>(seconds) / kSecondsPerDay;
+}
+
+lcf::Save build_save(runtime::GameState& game, std::int32_t slot) {
+  lcf::Save save = game.make_save(slot, save_timestamp(game.time_source().wall_now()));
+  save.cext_data.version = kSaveLayoutVersion;
+  return save;
+}
+
+std::optional<lcf::LcfResult<lcf::Save>> read_save_slot(const runtime::GameState& game, std::int32_t slot) {
+  const auto folder = game.file_system.save_view();
+  if (!folder) return std::nullopt;
+  if (auto bytes = read_slot_file(*folder, save_slot_file_name(slot, false))) {
+    return lcf::read_lsd(*bytes, game.encoding);
+  }
+  auto text = read_slot_file(*folder, save_slot_file_name(slot, true));
+  if (!text || !lcf::is_valid_utf8(*text)) return std::nullopt;
+  return lcf::read_lsd_xml(*text);
+}
+
+bool write_save_slot(runtime::GameState& game, std::int32_t slot) {
+  game.system.save_count += 1;
+  game.system.save_slot = slot;
+  const lcf::Save save = build_save(game, slot);
+  const std::string name = save_slot_file_name(slot, false);
+  const bool engine_2003 = runtime::has_engine_flags(game.engine_flags, runtime::engine_flags::kRpg2003);
+  const auto bytes = lcf::write_lsd(save, engine_2003, game.encoding);
+  if (!bytes) return warn_failed_save(game, name, fmt::format("{}", bytes.error()));
+  auto writer = game.file_system.create_save_file(name, vfs::SaveFilePurpose::Saves);
+  if (!writer) return warn_failed_save(game, name, writer.error().format_message());
+  // A failed write leaves the writer uncommitted: dropping it keeps the old file.
+  if (auto written = writer->writer()->write_all(*bytes); !written) {
+    return warn_failed_save(game, name, written.error().format_message());
+  }
+  if (auto committed = writer->commit(); !committed) {
+    return warn_failed_save(game, name, committed.error().format_message());
+  }
+  return true;
+}
+
+}  // namespace corvalen::scenes
