@@ -9,12 +9,11 @@ namespace corvalen::runtime {
 
 namespace {
 
-constexpr std::int32_t kSpinAnimation = 5;
-constexpr std::int32_t kFixedGraphic = 4;
-constexpr std::int32_t kNoStepAnimation = 6;
 constexpr std::int32_t kStandingFrame = 1;
 
-bool steps_while_standing(std::int32_t animation_type) { return animation_type == 1 || animation_type == 3; }
+bool steps_while_standing(std::int32_t animation_type) {
+  return animation_type == page_animation::kContinuous || animation_type == page_animation::kContinuousFixedFacing;
+}
 
 }  // namespace
 
@@ -49,7 +48,7 @@ void count_standing_frame(GameCharacter& character, bool frozen) {
 }
 
 void animate_character(GameCharacter& character) {
-  if (character.animation_type == kSpinAnimation) {
+  if (character.animation_type == page_animation::kSpin) {
     count_up(character.anim_count);
     if (character.anim_count >= spin_period(character.move_speed)) {
       character.facing = turned(character.facing, 1);
@@ -59,10 +58,11 @@ void animate_character(GameCharacter& character) {
   }
   if (character.anim_paused != 0 || character.jumping) {
     character.anim_count = 0;
-    if (character.animation_type != kFixedGraphic) character.anim_frame = kStandingFrame;
+    if (character.animation_type != page_animation::kFixedGraphic) character.anim_frame = kStandingFrame;
     return;
   }
-  if (character.animation_type == kFixedGraphic || character.animation_type == kNoStepAnimation) return;
+  const std::int32_t type = character.animation_type;
+  if (type == page_animation::kFixedGraphic || type == page_animation::kNoStep) return;
 
   const std::int32_t walk_period = walk_frame_period(character.move_speed);
   const std::int32_t stand_period = stand_frame_period(character.move_speed);

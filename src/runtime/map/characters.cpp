@@ -46,21 +46,41 @@ std::int32_t jump_height(std::int32_t remaining_step) {
   return (h / 8) * 2;
 }
 
+namespace {
+
+// One axis of drawn_x / drawn_y: `ahead` when the direction moves toward
+// higher cells on this axis, `behind` when toward lower ones.
+std::int64_t drawn_on_axis(const GameCharacter& character, std::int32_t cell, std::int32_t jump_start, bool ahead,
+                           bool behind) {
+  const std::int64_t rest = character.remaining_step;
+  const std::int64_t position = std::int64_t{cell} * 256;
+  if (character.jumping) {
+    return lcf::saturating_add(position, lcf::saturating_mul(std::int64_t{jump_start} - cell, rest));
+  }
+  if (rest <= 0) return position;
+  if (ahead) return position - rest;
+  if (behind) return position + rest;
+  return position;
+}
+
+}  // namespace
+
+std::int64_t drawn_x(const GameCharacter& character) {
+  const std::int32_t d = character.direction;
+  return drawn_on_axis(character, character.position_x, character.begin_jump_x, d == 1 || d == 4 || d == 5,
+                       d == 3 || d == 6 || d == 7);
+}
+
+std::int64_t drawn_y(const GameCharacter& character) {
+  const std::int32_t d = character.direction;
+  return drawn_on_axis(character, character.position_y, character.begin_jump_y, d == 2 || d == 5 || d == 6,
+                       d == 0 || d == 4 || d == 7);
+}
+
 std::int32_t screen_y(const GameVehicle& character, std::int32_t scroll_y, bool vertical_loop,
                       std::int32_t map_height) {
   // Cells, steps and the scroll all come from a save: 64 bits throughout.
-  const std::int64_t rest = character.remaining_step;
-  std::int64_t y = std::int64_t{character.position_y} * 256;
-  if (character.jumping) {
-    y = lcf::saturating_add(y, lcf::saturating_mul(std::int64_t{character.begin_jump_y} - character.position_y, rest));
-  } else if (rest > 0) {
-    switch (character.direction) {
-      case 2: case 5: case 6: y -= rest; break;
-      case 0: case 4: case 7: y += rest; break;
-      default: break;
-    }
-  }
-  std::int64_t screen = y / 16 - std::int64_t{scroll_y} / 16 + 16;
+  std::int64_t screen = drawn_y(character) / 16 - std::int64_t{scroll_y} / 16 + 16;
   if (character.jumping) screen -= jump_height(character.remaining_step);
   if (vertical_loop && map_height > 0) {
     const std::int64_t span = std::int64_t{map_height} * 16;

@@ -16,8 +16,6 @@ enum MoveType : std::int32_t {
   kOwnRoute = 6,
 };
 
-constexpr std::int32_t kEventTouch = 2;
-
 void move_by_page(GameMap& map, std::size_t index, std::int32_t move_type, MapUpdateContext& context) {
   switch (move_type) {
     case kRandom: GameEvent::move_random(map, index, context); break;
@@ -69,7 +67,7 @@ void GameEvent::check_event_touch(GameMap& map, std::size_t index, MapUpdateCont
   GameEvent& event = map.events[index];
   const lcf::EventPage* page = event.page();
   const GamePlayer& player = map.player;
-  if (page == nullptr || page->trigger != kEventTouch || context.busy || event.character.layer == 1 ||
+  if (page == nullptr || page->trigger != page_trigger::kEventTouch || context.busy || event.character.layer == 1 ||
       player.move_route_overwrite || player.position_x != event.character.position_x ||
       player.position_y != event.character.position_y) {
     return;

@@ -104,9 +104,19 @@ struct CellOffset {
 };
 CellOffset direction_offset(std::int32_t direction);
 
+// A character's animation types: 0..6, of which these have rules of
+// their own.
+namespace page_animation {
+inline constexpr std::int32_t kContinuous = 1;
+inline constexpr std::int32_t kContinuousFixedFacing = 3;
+inline constexpr std::int32_t kFixedGraphic = 4;
+inline constexpr std::int32_t kSpin = 5;
+inline constexpr std::int32_t kNoStep = 6;
+}  // namespace page_animation
+
 // Animation types 2, 3 and 4 keep the facing fixed.
 constexpr bool animation_fixes_facing(std::int32_t animation_type) {
-  return animation_type >= 2 && animation_type <= 4;
+  return animation_type >= 2 && animation_type <= page_animation::kFixedGraphic;
 }
 
 // An offset `d` along an axis of `size` cells, taken the near way round
@@ -129,6 +139,12 @@ GameVehicle for_vehicle(VehicleKind kind, const lcf::Database& db, const lcf::Tr
 // Pixels a jumping character is drawn above its path with `remaining_step`
 // sub-steps left: rising to 16 at the middle of the jump.
 std::int32_t jump_height(std::int32_t remaining_step);
+
+// Where the character is drawn along one axis, in 1/16 pixel: its cell,
+// less the part of the step still to go, or its point on the jump's path
+// (without the arc). Cells and steps come from a save: 64 bits, saturating.
+std::int64_t drawn_x(const GameCharacter& character);
+std::int64_t drawn_y(const GameCharacter& character);
 
 // Pixel y of the character's base on the screen, with the step, the jump
 // arc and the airship's altitude.

@@ -14,10 +14,11 @@ namespace {
 
 constexpr std::int32_t kMoveRandom = 1;
 constexpr std::int32_t kMoveCustom = 6;
-constexpr std::int32_t kAnimationSpin = 5;
 
 // Animation types that fix the walking frame.
-bool fixes_frame(std::int32_t animation_type) { return animation_type == 4 || animation_type == 5; }
+bool fixes_frame(std::int32_t animation_type) {
+  return animation_type == page_animation::kFixedGraphic || animation_type == page_animation::kSpin;
+}
 
 // Two routes whose commands have the same codes in the same order: a page
 // change between them keeps the position in the route.
@@ -126,7 +127,7 @@ bool GameEvent::start(bool by_decision_key, bool face_player, std::int32_t playe
   triggered_by_decision_key = by_decision_key;
   const lcf::EventPage* active = page();
   if (!character.active || starting || active == nullptr || active->event_commands.empty()) return false;
-  if (face_player && !character.lock_facing && character.animation_type != kAnimationSpin) {
+  if (face_player && !character.lock_facing && character.animation_type != page_animation::kSpin) {
     const std::int64_t dx = near_offset(std::int64_t{character.position_x} - player_x, loop_x, map_width);
     const std::int64_t dy = near_offset(std::int64_t{character.position_y} - player_y, loop_y, map_height);
     // Ties go to the vertical choice.

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -151,6 +152,10 @@ class GameMap {
                    std::string_view encoding, const EventRefreshContext& refresh, GameRng& rng, GameLog& log);
   // Removes the event and its watch entries; true even when none matched.
   bool destroy_event(std::int32_t event_id);
+  // Removes every event whose id is in `sorted_ids` (ascending) with its
+  // watch entries in one pass: the state destroy_event leaves after one
+  // call per event with such an id.
+  void destroy_events(std::span<const std::int32_t> sorted_ids);
   // The event with the id, or none.
   GameEvent* find_event(std::int32_t event_id);
   static lcf::SaveEventExecState save_common_event_state(const CommonEventSlot& slot, const lcf::Database& db);

@@ -3,6 +3,7 @@
 
 #include "lcf/arith.hpp"
 #include "runtime/map/game_map.hpp"
+#include "runtime/map/panorama_wrap.hpp"
 
 namespace corvalen::runtime {
 
@@ -38,12 +39,6 @@ std::int32_t display_position(const Axis& axis, bool small_map) {
   return lcf::saturating_cast<std::int32_t>(value);
 }
 
-// The panorama placed at the display position.
-std::int32_t panorama_at(std::int32_t display, std::int32_t panorama_px) {
-  const std::int64_t span = static_cast<std::int64_t>(panorama_px) * 32;
-  return lcf::saturating_cast<std::int32_t>((display + span) % span);
-}
-
 }  // namespace
 
 void GameMap::center_display_on_player(bool small_map, std::int32_t screen_width, std::int32_t screen_height,
@@ -51,12 +46,12 @@ void GameMap::center_display_on_player(bool small_map, std::int32_t screen_width
   map_info.position_x = display_position(
       Axis{player.position_x, player.pan_current_x, loaded_map.width, loops_x(), screen_width, screen_width_16},
       small_map);
-  if (panorama_width != 0) panorama_offset_x = panorama_at(map_info.position_x, panorama_width);
+  if (panorama_width != 0) panorama_offset_x = wrap_panorama_offset(map_info.position_x, 0, panorama_width);
   update_panorama_x(small_map, screen_width, engine_flags);
   map_info.position_y = display_position(
       Axis{player.position_y, player.pan_current_y, loaded_map.height, loops_y(), screen_height, screen_height_16},
       small_map);
-  if (panorama_height != 0) panorama_offset_y = panorama_at(map_info.position_y, panorama_height);
+  if (panorama_height != 0) panorama_offset_y = wrap_panorama_offset(map_info.position_y, 0, panorama_height);
   update_panorama_y(small_map, screen_height);
 }
 

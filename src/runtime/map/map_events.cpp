@@ -31,6 +31,21 @@ void unwatch(WatchTable& table, std::int32_t id, std::int32_t event_id) {
   if (const auto found = table.find(watch_key(id)); found != table.end()) std::erase(found->second, event_id);
 }
 
+// Drops every (watched id, event id) pair from the table in one pass over
+// each list it names; emptied lists stay, as with unwatch.
+void unwatch_all(WatchTable& table, std::vector<std::pair<std::uint32_t, std::int32_t>> drops) {
+  std::sort(drops.begin(), drops.end());
+  for (auto group = drops.begin(); group != drops.end();) {
+    const auto end = std::find_if(group, drops.end(), [key = group->first](const auto& d) { return d.first != key; });
+    if (const auto found = table.find(group->first); found != table.end()) {
+      std::erase_if(found->second, [&](std::int32_t id) {
+        return std::binary_search(group, end, std::pair{group->first, id});
+      });
+    }
+    group = end;
+  }
+}
+
 bool is_watched(const WatchTable& table, std::int32_t id) {
   const auto found = table.find(watch_key(id));
   return found != table.end() && !found->second.empty();
@@ -135,6 +150,29 @@ bool GameMap::destroy_event(std::int32_t event_id) {
   std::erase_if(events, [event_id](const GameEvent& e) { return e.event_id == event_id; });
   need_refresh = true;
   return true;
+}
+
+void GameMap::destroy_events(std::span<const std::int32_t> sorted_ids) {
+  const auto destroyed = [sorted_ids](std::int32_t id) {
+    return std::binary_search(sorted_ids.begin(), sorted_ids.end(), id);
+  };
+  // (watched id, event id) pairs to drop, gathered from the pages of every
+  // stored event that goes, so each watch list is filtered once.
+  std::vector<std::pair<std::uint32_t, std::int32_t>> switch_drops;
+  std::vector<std::pair<std::uint32_t, std::int32_t>> variable_drops;
+  for (const lcf::Event& stored : loaded_map.events) {
+    if (!destroyed(stored.id)) continue;
+    for (const lcf::EventPage& page : stored.pages) {
+      switch_drops.emplace_back(watch_key(page.condition.switch_a_id), stored.id);
+      switch_drops.emplace_back(watch_key(page.condition.switch_b_id), stored.id);
+      variable_drops.emplace_back(watch_key(page.condition.variable_id), stored.id);
+    }
+  }
+  unwatch_all(switch_watchers, std::move(switch_drops));
+  unwatch_all(variable_watchers, std::move(variable_drops));
+  std::erase_if(loaded_map.events, [&](const lcf::Event& e) { return destroyed(e.id); });
+  std::erase_if(events, [&](const GameEvent& e) { return destroyed(e.event_id); });
+  need_refresh = true;
 }
 
 GameEvent* GameMap::find_event(std::int32_t event_id) {

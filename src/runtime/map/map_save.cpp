@@ -27,7 +27,8 @@ void restore_vehicle(GameVehicle& vehicle, const lcf::SaveVehicleLocation& saved
 // The saved events over the events fresh from the map file, both in
 // ascending id order. A map event without a saved entry was destroyed
 // before the save; a saved entry without a map event (a clone) is dropped,
-// since games clone again after a load.
+// since games clone again after a load. Events run in ascending id order,
+// so the destroyed ids come out sorted.
 void restore_events(GameMap& map, const std::vector<lcf::SaveMapEvent>& saved) {
   std::vector<std::int32_t> destroyed;
   auto next = saved.begin();
@@ -39,7 +40,7 @@ void restore_events(GameMap& map, const std::vector<lcf::SaveMapEvent>& saved) {
       destroyed.push_back(event.event_id);
     }
   }
-  for (const std::int32_t id : destroyed) map.destroy_event(id);
+  map.destroy_events(destroyed);
 }
 
 // The panorama a loaded map shows: the saved override, else the map's own.

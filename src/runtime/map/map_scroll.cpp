@@ -9,6 +9,7 @@
 
 #include "lcf/arith.hpp"
 #include "runtime/map/game_map.hpp"
+#include "runtime/map/panorama_wrap.hpp"
 #include "runtime/pictures/game_pictures.hpp"
 #include "runtime/screen/game_screen.hpp"
 #include "runtime/state/engine_rules.hpp"
@@ -41,14 +42,6 @@ std::optional<Panorama> current_panorama(const GameMap& map) {
                     {own.parallax_loop_y, own.parallax_auto_loop_y, own.parallax_sy}};
   }
   return std::nullopt;
-}
-
-// `offset` moved by `delta` and wrapped into a panorama of `size` pixels;
-// the remainder keeps the sign of what it wraps. No size gives 0.
-std::int32_t wrap_offset(std::int64_t offset, std::int64_t delta, std::int32_t size) {
-  if (size == 0) return 0;
-  const std::int64_t span = std::int64_t{size} * 32;
-  return lcf::saturating_cast<std::int32_t>(lcf::saturating_add(lcf::saturating_add(offset, delta), span) % span);
 }
 
 // Moves one display axis by `delta`: on a looping axis the position wraps
@@ -93,7 +86,7 @@ std::int32_t follow_offset(std::int32_t display, std::int32_t cells, std::int32_
   const std::int64_t span = (cells - visible) * 16;
   const std::int64_t scale = std::min(panorama_px - shown, span);
   const std::int64_t v = lcf::saturating_mul(lcf::saturating_mul(scale, std::int64_t{display}), std::int64_t{2}) / span;
-  return raw ? lcf::saturating_cast<std::int32_t>(v) : wrap_offset(v, 0, panorama_px);
+  return raw ? lcf::saturating_cast<std::int32_t>(v) : wrap_panorama_offset(v, 0, panorama_px);
 }
 
 // s × 2^|speed|, saturated to the 32-bit range.
@@ -134,7 +127,7 @@ void GameMap::pan_panorama_x(std::int32_t dx, bool small_map, std::int32_t scree
   if (!panorama->x.loops) {
     if (!loops_x()) update_panorama_x(small_map, screen_width, engine_flags);
   } else if (panorama_width != 0) {
-    panorama_offset_x = wrap_offset(panorama_offset_x, dx, panorama_width);
+    panorama_offset_x = wrap_panorama_offset(panorama_offset_x, dx, panorama_width);
   }
 }
 
@@ -144,7 +137,7 @@ void GameMap::pan_panorama_y(std::int32_t dy, bool small_map, std::int32_t scree
   if (!panorama->y.loops) {
     if (!loops_y()) update_panorama_y(small_map, screen_height);
   } else if (panorama_height != 0) {
-    panorama_offset_y = wrap_offset(panorama_offset_y, dy, panorama_height);
+    panorama_offset_y = wrap_panorama_offset(panorama_offset_y, dy, panorama_height);
   }
 }
 
@@ -169,14 +162,14 @@ void GameMap::set_parallax_size(std::int32_t width, std::int32_t height, bool sm
   panorama_height = height;
   const bool reset = panorama_reset_pending;
   if (reset) {
-    if (width != 0) panorama_offset_x = wrap_offset(map_info.position_x, 0, width);
-    if (height != 0) panorama_offset_y = wrap_offset(map_info.position_y, 0, height);
+    if (width != 0) panorama_offset_x = wrap_panorama_offset(map_info.position_x, 0, width);
+    if (height != 0) panorama_offset_y = wrap_panorama_offset(map_info.position_y, 0, height);
   }
   if (panorama_follows_x) update_panorama_x(small_map, screen_width, engine_flags);
   if (panorama_follows_y) update_panorama_y(small_map, screen_height);
   if (!reset && has_engine_flags(engine_flags, engine_flags::kRpg2000)) {
-    if (width != 0) panorama_offset_x = wrap_offset(panorama_offset_x, 0, width);
-    if (height != 0) panorama_offset_y = wrap_offset(panorama_offset_y, 0, height);
+    if (width != 0) panorama_offset_x = wrap_panorama_offset(panorama_offset_x, 0, width);
+    if (height != 0) panorama_offset_y = wrap_panorama_offset(panorama_offset_y, 0, height);
   }
   panorama_reset_pending = false;
 }
@@ -186,7 +179,7 @@ void GameMap::update_panorama_scroll() {
   if (!panorama) return;
   const auto scroll = [](std::int32_t& offset, const PanoramaAxis& axis, std::int32_t size) {
     if (axis.speed != 0 && axis.auto_scroll && axis.loops && size != 0) {
-      offset = wrap_offset(offset, auto_scroll_step(axis.speed), size);
+      offset = wrap_panorama_offset(offset, auto_scroll_step(axis.speed), size);
     }
   };
   scroll(panorama_offset_x, panorama->x, panorama_width);

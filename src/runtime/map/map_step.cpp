@@ -10,8 +10,6 @@ namespace corvalen::runtime {
 
 namespace {
 
-constexpr std::int32_t kSpinAnimation = 5;
-constexpr std::int32_t kEventTouchTrigger = 2;
 constexpr std::int32_t kCellSubSteps = 256;
 
 // The facing after a step toward `direction`: a straight step faces it; a
@@ -38,7 +36,7 @@ void bump_into_player(GameMap& map, std::size_t index) {
   const GamePlayer& player = map.player;
   if (x != player.position_x || y != player.position_y) return;
   const lcf::EventPage* page = event.page();
-  if (character.layer != 1 || page == nullptr || page->trigger != kEventTouchTrigger) return;
+  if (character.layer != 1 || page == nullptr || page->trigger != page_trigger::kEventTouch) return;
   event.start(false, true, player.position_x, player.position_y, map.loops_x(), map.loops_y(), map.loaded_map.width,
               map.loaded_map.height);
   character.stop_count = 0;
@@ -52,7 +50,7 @@ bool GameMap::move_character(CharacterRef ref, std::int32_t direction, MapUpdate
   if (character->jumping || character->remaining_step != 0) return true;
   if (direction < 0 || direction > 7) return false;
   character->direction = direction;
-  if (!character->lock_facing && character->animation_type != kSpinAnimation) {
+  if (!character->lock_facing && character->animation_type != page_animation::kSpin) {
     character->facing = facing_after_step(character->facing, direction);
   }
   const CellOffset step = direction_offset(direction);

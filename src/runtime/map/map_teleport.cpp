@@ -30,7 +30,7 @@ void reset_pan(GamePlayer& player, std::int32_t screen_width, std::int32_t scree
   player.pan_smooth_x = x;
   player.pan_smooth_y = y;
   player.anim_count = 0;
-  if (player.animation_type != 4) player.anim_frame = 1;
+  if (player.animation_type != page_animation::kFixedGraphic) player.anim_frame = 1;
 }
 
 }  // namespace

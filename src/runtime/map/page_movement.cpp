@@ -17,7 +17,6 @@ namespace {
 // other way, and a blocked mover before its stop count starts over.
 constexpr std::int64_t kReverseAfter = 20;
 constexpr std::int64_t kGiveUpAfter = 60;
-constexpr std::int32_t kFullStep = 256;
 
 // The direction and facing a page movement started from.
 struct Heading {
@@ -41,27 +40,11 @@ void after_failed_step(GameEvent& event, Heading before) {
   if (!character.lock_facing) character.facing = before.facing;
 }
 
-// Where the character is drawn along one axis, in 1/16 pixel: the cell,
-// less the part of the step or jump still to go.
-std::int64_t drawn_position(std::int32_t cell, std::int32_t jump_start, bool forward, bool backward,
-                            const GameCharacter& character) {
-  std::int64_t position = std::int64_t{cell} * kFullStep;
-  if (character.jumping) return position + (std::int64_t{jump_start} - cell) * character.remaining_step;
-  if (character.remaining_step > 0) {
-    if (forward) position -= character.remaining_step;
-    if (backward) position += character.remaining_step;
-  }
-  return position;
-}
-
 bool is_on_screen(const GameMap& map, const GameCharacter& character, const MapUpdateContext& context) {
-  const std::int32_t d = character.direction;
-  const std::int64_t x = drawn_position(character.position_x, character.begin_jump_x, d == 1 || d == 4 || d == 5,
-                                        d == 3 || d == 6 || d == 7, character);
-  const std::int64_t y = drawn_position(character.position_y, character.begin_jump_y, d == 2 || d == 5 || d == 6,
-                                        d == 0 || d == 4 || d == 7, character);
-  std::int64_t px = x / 16 - (16 * std::int64_t{context.screen.shake_x} + map.map_info.position_x) / 16 + 16;
-  std::int64_t py = y / 16 - (16 * std::int64_t{context.screen.shake_y} + map.map_info.position_y) / 16 + 16;
+  const std::int64_t scroll_x = 16 * std::int64_t{context.screen.shake_x} + map.map_info.position_x;
+  const std::int64_t scroll_y = 16 * std::int64_t{context.screen.shake_y} + map.map_info.position_y;
+  std::int64_t px = drawn_x(character) / 16 - scroll_x / 16 + 16;
+  std::int64_t py = drawn_y(character) / 16 - scroll_y / 16 + 16;
   if (character.jumping) py -= jump_height(character.remaining_step);
   const std::int64_t map_pixels = std::int64_t{map.loaded_map.width} * 16;
   if (map.loops_x() && map_pixels > 0) px = ((px % map_pixels) + map_pixels) % map_pixels;

@@ -175,6 +175,38 @@ GameCharacter forced_character(std::size_t commands, bool repeat, std::int32_t i
   return character;
 }
 
+// Mid-step at cell (10, 10), 64 sub-steps to go, in each direction: the
+// drawn place lags behind the cell on the axes the direction moves along.
+TEST(DrawnPosition, LagsBehindTheCellAlongTheStepAndFollowsTheJumpPath) {
+  struct Case {
+    std::int32_t direction;
+    std::int64_t x;
+    std::int64_t y;
+  };
+  for (const Case c : {Case{0, 2560, 2624}, Case{1, 2496, 2560}, Case{2, 2560, 2496}, Case{3, 2624, 2560},
+                       Case{4, 2496, 2624}, Case{5, 2496, 2496}, Case{6, 2624, 2496}, Case{7, 2624, 2624},
+                       Case{8, 2560, 2560}}) {
+    GameCharacter character;
+    character.position_x = 10;
+    character.position_y = 10;
+    character.direction = c.direction;
+    character.remaining_step = 64;
+    EXPECT_EQ(drawn_x(character), c.x) << "direction " << c.direction;
+    EXPECT_EQ(drawn_y(character), c.y) << "direction " << c.direction;
+  }
+  // A jump from (8, 13) to (10, 10) with 64 sub-steps left, whatever the direction.
+  GameCharacter jumping;
+  jumping.position_x = 10;
+  jumping.position_y = 10;
+  jumping.begin_jump_x = 8;
+  jumping.begin_jump_y = 13;
+  jumping.jumping = true;
+  jumping.remaining_step = 64;
+  jumping.direction = 1;
+  EXPECT_EQ(drawn_x(jumping), 2560 - 2 * 64);
+  EXPECT_EQ(drawn_y(jumping), 2560 + 3 * 64);
+}
+
 TEST(EndStep, MidStepOnlyClearsTheStopCount) {
   GameCharacter character = forced_character(2, false, 2);
   character.jumping = true;

@@ -202,5 +202,50 @@ TEST_F(MapSaveTest, SaveLoadSaveGivesEqualRecords) {
   EXPECT_EQ(save(), first);
 }
 
+// A map at the event cap whose save kept one event: every other event,
+// its stored copy and its watch entries go, in one pass.
+TEST_F(MapSaveTest, SaveKeepingOneOfTenThousandEventsLoadsThatEventAlone) {
+  constexpr std::int32_t kCount = 10000;
+  constexpr std::int32_t kKept = 4242;
+  // Event `id` watches switches id % 7 + 1 and 8, and variable id % 5 + 1.
+  MapBuilder builder = MapBuilder(20, 15).save_counts(3, 0);
+  for (std::int32_t id = 1; id <= kCount; ++id) {
+    lcf::EventPage page = test::event_page();
+    page.condition.flags.switch_a = true;
+    page.condition.switch_a_id = id % 7 + 1;
+    page.condition.flags.switch_b = true;
+    page.condition.switch_b_id = 8;
+    page.condition.flags.variable = true;
+    page.condition.variable_id = id % 5 + 1;
+    builder.event(test::map_event(id, id % 20, 0, {page}));
+  }
+  const lcf::Map big = builder.build();
+  world.load(big, 4, 5);
+  lcf::Save saved = save();
+  std::erase_if(saved.map_info.events, [](const lcf::SaveMapEvent& e) { return e.id != kKept; });
+  world.map.need_refresh = false;
+  load(saved, big);
+
+  const GameMap& map = world.map;
+  EXPECT_EQ(event_ids(map), std::vector<std::int32_t>{kKept});
+  ASSERT_EQ(map.loaded_map.events.size(), 1u);
+  EXPECT_EQ(map.loaded_map.events[0].id, kKept);
+  EXPECT_TRUE(map.need_refresh);
+  const auto watchers = [](const auto& table, std::uint32_t key) {
+    const auto found = table.find(key);
+    return found == table.end() ? std::vector<std::int32_t>{} : found->second;
+  };
+  for (std::uint32_t key = 1; key <= 8; ++key) {
+    const bool names_kept = key == kKept % 7 + 1 || key == 8;
+    EXPECT_EQ(watchers(map.switch_watchers, key), names_kept ? std::vector{kKept} : std::vector<std::int32_t>{})
+        << "switch " << key;
+  }
+  for (std::uint32_t key = 1; key <= 5; ++key) {
+    EXPECT_EQ(watchers(map.variable_watchers, key),
+              key == kKept % 5 + 1 ? std::vector{kKept} : std::vector<std::int32_t>{})
+        << "variable " << key;
+  }
+}
+
 }  // namespace
 }  // namespace corvalen::runtime
