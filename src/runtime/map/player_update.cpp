@@ -43,7 +43,7 @@ bool call_encounter(GameMap& map, MapUpdateContext& context) {
 
 void call_menu(GamePlayer& player, MapUpdateContext& context) {
   player.anim_count = 0;
-  if (player.animation_type != 4) player.anim_frame = 1;
+  if (player.animation_type != page_animation::kFixedGraphic) player.anim_frame = 1;
   const lcf::Sound& own = context.system.decision_se;
   play_sound(own.name.empty() ? context.database.system.decision_se : own, false, context.sound());
   context.pending_scene_action = scene_actions::Push{scene_requests::Menu{}};

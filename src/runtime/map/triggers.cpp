@@ -83,7 +83,7 @@ bool GameMap::is_event_starting(const lcf::Database& db, const GameSwitches& swi
   if (event_starting) return true;
   return std::ranges::any_of(common_event_slots, [&](const CommonEventSlot& slot) {
     const lcf::CommonEvent* common = find_record(db.commonevents, slot.common_event_id);
-    return common != nullptr && common->trigger == 3 && (!common->switch_flag || switches.get(common->switch_id)) &&
+    return common != nullptr && common->trigger == page_trigger::kAutorun && (!common->switch_flag || switches.get(common->switch_id)) &&
            !common->event_commands.empty();
   });
 }

@@ -32,7 +32,7 @@ bool on_player_map(const GameVehicle& vehicle, const GamePlayer& player) { retur
 // The standing frame, held (a fixed graphic keeps its own).
 void hold_standing_frame(GameCharacter& character) {
   character.anim_count = 0;
-  if (character.animation_type != 4) character.anim_frame = 1;
+  if (character.animation_type != page_animation::kFixedGraphic) character.anim_frame = 1;
 }
 
 // Vehicles walk their animation whether they move or not.
