@@ -15,19 +15,9 @@
 #include "runtime/state/game_state.hpp"
 #include "scenes/spriteset_map/picture_window.hpp"
 #include "scenes/spriteset_map/picture_window_layout.hpp"
+#include "input_bytes.hpp"
 
-namespace {
-
-std::int32_t read_i32(std::string_view& bytes) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < 4 && !bytes.empty(); ++i) {
-    value = value << 8 | static_cast<std::uint8_t>(bytes.front());
-    bytes.remove_prefix(1);
-  }
-  return static_cast<std::int32_t>(value);
-}
-
-}  // namespace
+using corvalen::fuzz::read_i32;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace corvalen;
