@@ -1,0 +1,247 @@
+// Branches, loops, labels, waits and key input run as event scripts on the
+// fake bridge.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interpreter/commands/flow_commands.hpp"
+#include "interpreter_test_helpers.hpp"
+
+namespace corvalen::interpreter::testing {
+namespace {
+
+constexpr std::int32_t kResult = 1;
+
+class FlowCommandsTest : public ::testing::Test {
+ protected:
+  void run(const EventScript& script) {
+    fx().push(script.build());
+    fx().update();
+  }
+  void maniac(bool on) { bridge().settings.maniac = on ? 3 : 0; }
+  FakeBridge& bridge() { return fx().bridge; }
+  std::int32_t var(std::int32_t id) { return bridge().variables.get(id); }
+
+  // Table cases start each from a fresh interpreter and bridge.
+  void reset() { holder = std::make_unique<InterpreterFixture>(); }
+  InterpreterFixture& fx() { return *holder; }
+
+  std::unique_ptr<InterpreterFixture> holder = std::make_unique<InterpreterFixture>();
+};
+
+// Sets variable `id` to `value`.
+EventScript& set_var(EventScript& s, std::int32_t id, std::int32_t value) {
+  return s.ControlVars({0, id, id, 0, 0, value});
+}
+// Adds one to variable `id`.
+EventScript& count(EventScript& s, std::int32_t id) { return s.ControlVars({0, id, id, 1, 0, 1}); }
+
+struct ConditionCase {
+  std::string name;
+  std::vector<std::int32_t> condition;
+  bool maniac = false;
+  bool expected = false;
+};
+
+TEST_F(FlowCommandsTest, ConditionalBranchTakesThenOrElse) {
+  const std::vector<ConditionCase> cases = {
+      {"switch 5 is ON", {0, 5, 0}, false, true},
+      {"switch 6 is OFF", {0, 6, 1}, false, true},
+      {"switch 6 is ON", {0, 6, 0}, false, false},
+      {"variable 3 >= 10", {1, 3, 0, 10, 1}, false, true},
+      {"variable 3 > 10", {1, 3, 0, 10, 3}, false, false},
+      {"variable 3 equals variable 4", {1, 3, 1, 4, 0}, false, true},
+      {"variable 3 != 10", {1, 3, 0, 10, 5}, false, false},
+      {"unknown comparison", {1, 3, 0, 10, 6}, false, false},
+      {"vehicle 3 names none", {7, 3}, false, false},
+      {"condition 17", {17}, false, false},
+      {"switch through a variable needs Maniac", {13, 7, 0}, false, false},
+      {"switch through a variable", {13, 7, 0}, true, true},
+      {"variable through a variable", {14, 7, 0, 1, 0}, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    maniac(c.maniac);
+    bridge().switches.set(5, true);
+    bridge().variables.set(3, 10);
+    bridge().variables.set(4, 10);
+    bridge().variables.set(7, 5);
+    bridge().variables.set(5, 1);
+    EventScript s;
+    s.branch(c.condition, [](EventScript& t) { set_var(t, kResult, 1); },
+             [](EventScript& t) { set_var(t, kResult, 2); });
+    run(s);
+    EXPECT_EQ(var(kResult), c.expected ? 1 : 2);
+  }
+}
+
+TEST_F(FlowCommandsTest, StringConditionFoldsCase) {
+  struct StringCase {
+    std::int32_t operation;
+    bool expected;
+  };
+  const std::vector<StringCase> cases = {{0, false}, {0x100, true}, {0x101, false}, {2, false}, {0x102, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation);
+    reset();
+    maniac(true);
+    bridge().string_vars[2] = "\xc3\x84" "B!";  // "ÄB!"
+    EventScript s;
+    // Left: string variable 2; right: the command's text.
+    s.branch({15, 0, 2, 0, c.operation}, [](EventScript& t) { set_var(t, kResult, 1); },
+             [](EventScript& t) { set_var(t, kResult, 2); });
+    auto commands = s.build();
+    commands.front().string = (c.operation & 3) == 2 ? "\xc3\xa4" "b" : "\xc3\xa4" "b!";
+    fx().push(commands);
+    fx().update();
+    EXPECT_EQ(var(kResult), c.expected ? 1 : 2);
+  }
+}
+
+TEST(CompareStrings, Operations) {
+  EXPECT_TRUE(compare_strings("\xc4\xb0", "i\xcc\x87", 0, true));  // U+0130 lowers to "i" U+0307
+  EXPECT_FALSE(compare_strings("Ab", "ab", 0, false));
+  EXPECT_TRUE(compare_strings("Ab", "ab", 1, false));
+  EXPECT_TRUE(compare_strings("hello", "ell", 2, false));
+  EXPECT_TRUE(compare_strings("hello", "xyz", 3, false));
+  EXPECT_FALSE(compare_strings("a", "a", 4, false));
+}
+
+TEST_F(FlowCommandsTest, PlainLoopLeftByBreakLoop) {
+  EventScript s;
+  s.Loop();
+  count(s, 2);
+  s.branch({1, 2, 0, 3, 1}, [](EventScript& t) { t.BreakLoop(); });
+  s.EndLoop();
+  set_var(s, kResult, 9);
+  run(s);
+  EXPECT_EQ(var(2), 3);
+  EXPECT_EQ(var(kResult), 9);
+}
+
+TEST_F(FlowCommandsTest, ManiacCountingLoops) {
+  struct LoopCase {
+    std::vector<std::int32_t> loop;
+    std::int32_t passes;
+    std::int32_t last_index;
+  };
+  // Index variable 10; the body counts passes in variable 2.
+  const std::vector<LoopCase> cases = {
+      {{1, 0, 0, 0, 10}, 0, 0},
+      {{1, 0, 3, 0, 10}, 3, 2},
+      {{2, 0, 1, 3, 10}, 3, 3},
+      {{3, 0, 3, 1, 10}, 3, 1},
+  };
+  for (const auto& c : cases) {
+    reset();
+    maniac(true);
+    bridge().variables.set(10, -5);
+    EventScript s;
+    s.Loop(c.loop);
+    count(s, 2);
+    s.EndLoop(c.loop);
+    run(s);
+    EXPECT_EQ(var(2), c.passes);
+    EXPECT_EQ(var(10), c.last_index);
+    EXPECT_TRUE(fx().interpreter.idle());
+  }
+}
+
+TEST_F(FlowCommandsTest, EndLoopWithoutLoopGoesOn) {
+  // The walk back meets the lower indent of the first command.
+  EventScript s;
+  set_var(s, 2, 1);
+  s.raw(static_cast<std::int32_t>(CommandKind::EndLoop), {}, {}, 1);
+  set_var(s, kResult, 4);
+  run(s);
+  EXPECT_EQ(var(kResult), 4);
+}
+
+TEST_F(FlowCommandsTest, JumpToLabelTakesTheFirstMatch) {
+  EventScript s;
+  s.Label({3});
+  count(s, 2);
+  s.branch({1, 2, 0, 2, 1}, [](EventScript& t) { t.EndEventProcessing(); });
+  s.JumpToLabel({3});
+  s.Label({3});
+  set_var(s, kResult, 7);
+  run(s);
+  EXPECT_EQ(var(2), 2);
+  EXPECT_EQ(var(kResult), 0);
+}
+
+TEST_F(FlowCommandsTest, WaitTimes) {
+  struct WaitCase {
+    std::vector<std::int32_t> parameters;
+    bool maniac;
+    std::int32_t frames;
+  };
+  const std::vector<WaitCase> cases = {
+      {{0}, false, 1},
+      {{10}, false, 60},
+      {{-5}, false, -30},
+      // The 32-bit product wraps.
+      {{0x7fffffff}, false, static_cast<std::int32_t>(0xFFFFFFC4u) / 10},
+      {{15, 256, 0}, true, 15},
+      {{0, 256, 0}, true, 1},
+      {{15, 0, 0}, true, 90},
+  };
+  for (const auto& c : cases) {
+    reset();
+    maniac(c.maniac);
+    EventScript s;
+    s.Wait(c.parameters);
+    EXPECT_TRUE(fx().interpreter.execute_command(s.commands().front(), bridge(), null_battle_bridge()));
+    EXPECT_EQ(fx().interpreter.wait_time, c.frames) << c.parameters[0];
+  }
+}
+
+TEST_F(FlowCommandsTest, HeldKeysInTableOrder) {
+  // 2003 legacy: p2 all directions, p3 decision.
+  bridge().engine_flags = 2;
+  bridge().buttons.press(3);
+  EventScript s;
+  s.KeyInputProc({kResult, 0, 1, 1, 0});
+  run(s);
+  EXPECT_EQ(var(kResult), 4);
+
+  reset();
+  bridge().engine_flags = 2;
+  bridge().buttons.press(3);
+  bridge().buttons.press(4);
+  run(s);
+  EXPECT_EQ(var(kResult), 5);
+}
+
+TEST(BuildKeyInputConfig, Layouts) {
+  struct LayoutCase {
+    std::string name;
+    std::vector<std::int32_t> parameters;
+    bool is_2000, legacy_2000, legacy_2003, updated, maniac;
+    std::uint16_t mask;
+  };
+  const std::vector<LayoutCase> cases = {
+      {"2000 legacy", {1, 0, 1, 1, 1, 1, 1, 1, 1, 1}, true, true, false, false, false, 0x3F},
+      {"2000", {1, 0, 1, 1, 0, 1, 1, 0, 0, 1}, true, false, false, false, false, 0x59},
+      {"2003 with ten parameters", {1, 0, 1, 0, 0, 0, 0, 1, 1, 0}, false, false, false, false, false, 0x06},
+      {"2003 legacy", {1, 0, 1, 0, 0, 1, 1, 0, 0, 0}, false, false, true, false, false, 0x18F},
+      {"updated 2003", {1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0}, false, false, false, true, false, 0x42},
+      {"Maniac", {1, 0, 0, 3, 2, 0, 0, 0, 0, 2, 2, 0, 0, 3}, false, false, false, true, true, 0x3E18},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lcf::EventCommand command;
+    command.parameters = c.parameters;
+    const auto config =
+        build_key_input_config(command, c.is_2000, c.legacy_2000, c.legacy_2003, c.updated, c.maniac);
+    EXPECT_EQ(config.key_mask, c.mask);
+    EXPECT_EQ(config.variable, 1);
+  }
+}
+
+}  // namespace
+}  // namespace corvalen::interpreter::testing
