@@ -151,6 +151,92 @@ TEST_F(FlowCommandsTest, ManiacCountingLoops) {
   }
 }
 
+TEST_F(FlowCommandsTest, BreakLoopTargets) {
+  // Outer loop at indent 0 with an inner loop; variable 2 counts the
+  // commands after the inner loop, variable 3 those after the outer one.
+  const auto script = [](bool break_before_inner) {
+    EventScript s;
+    s.Loop();
+    s.raw(static_cast<std::int32_t>(CommandKind::Loop), {}, {}, 1);
+    if (break_before_inner) s.raw(static_cast<std::int32_t>(CommandKind::BreakLoop), {}, {}, 2);
+    s.raw(static_cast<std::int32_t>(CommandKind::BreakLoop), {}, {}, 2);
+    s.raw(static_cast<std::int32_t>(CommandKind::EndLoop), {}, {}, 1);
+    s.raw(static_cast<std::int32_t>(CommandKind::ControlVars), {0, 2, 2, 1, 0, 1}, {}, 1);
+    s.raw(static_cast<std::int32_t>(CommandKind::BreakLoop), {}, {}, 1);
+    s.EndLoop();
+    count(s, 3);
+    return s;
+  };
+  struct BreakCase {
+    bool maniac;
+    std::int32_t after_inner;
+    std::int32_t after_outer;
+  };
+  // With Maniac a BreakLoop at indent 2 searches an EndLoop at indent 1 or
+  // less: the inner loop's end. Without it the first EndLoop is taken too.
+  for (const auto& c : std::vector<BreakCase>{{true, 1, 1}, {false, 1, 1}}) {
+    reset();
+    maniac(c.maniac);
+    run(script(false));
+    EXPECT_EQ(var(2), c.after_inner);
+    EXPECT_EQ(var(3), c.after_outer);
+  }
+  // A Maniac BreakLoop at indent 1 (below the inner loop's level) leaves
+  // the outer loop from inside the inner one's body.
+  reset();
+  maniac(true);
+  EventScript s;
+  s.Loop();
+  s.raw(static_cast<std::int32_t>(CommandKind::Loop), {}, {}, 1);
+  s.raw(static_cast<std::int32_t>(CommandKind::BreakLoop), {}, {}, 1);
+  s.raw(static_cast<std::int32_t>(CommandKind::EndLoop), {}, {}, 1);
+  s.raw(static_cast<std::int32_t>(CommandKind::ControlVars), {0, 2, 2, 1, 0, 1}, {}, 1);
+  s.EndLoop();
+  count(s, 3);
+  run(s);
+  EXPECT_EQ(var(2), 0);
+  EXPECT_EQ(var(3), 1);
+}
+
+TEST_F(FlowCommandsTest, CallsPushCommonEventsAndPages) {
+  EventScript common;
+  count(common, 2);
+  bridge().common_events[4] = common.build();
+  EventScript page;
+  count(page, 3);
+  bridge().event_pages[6] = {PageCommands{page.build(), 1}};
+  bridge().variables.set(9, 4);
+  EventScript s;
+  s.CallEvent({0, 4, 0});
+  s.CallEvent({1, 6, 1});
+  s.CallEvent({3, 9, 0});  // Maniac only
+  s.CallEvent({0, 99, 0});  // no such common event
+  run(s);
+  EXPECT_EQ(var(2), 1);
+  EXPECT_EQ(var(3), 1);
+
+  reset();
+  bridge().common_events[4] = common.build();
+  bridge().variables.set(9, 4);
+  bridge().settings.rpg2k3_commands = true;
+  maniac(true);
+  EventScript both;
+  both.CallEvent({3, 9, 0});
+  both.CallCommonEvent({4});
+  run(both);
+  EXPECT_EQ(var(2), 2);
+}
+
+TEST_F(FlowCommandsTest, SelfCallingCommonEventStopsAtTheFrameLimit) {
+  EventScript common;
+  common.CallEvent({0, 4, 0});
+  bridge().common_events[4] = common.build();
+  EventScript s;
+  s.CallEvent({0, 4, 0});
+  run(s);
+  EXPECT_LE(fx().interpreter.stack.size(), kMaxFrames);
+}
+
 TEST_F(FlowCommandsTest, EndLoopWithoutLoopGoesOn) {
   // The walk back meets the lower indent of the first command.
   EventScript s;
