@@ -286,6 +286,38 @@ TEST_F(FlowCommandsTest, WaitTimes) {
   }
 }
 
+TEST_F(FlowCommandsTest, KeyWaitWaitsForAnOpenMessage) {
+  bridge().settings.rpg2k3_commands = true;
+  bridge().message.active = true;
+  EventScript s;
+  s.Wait({0, 1});
+  set_var(s, kResult, 1);
+  run(s);
+  EXPECT_EQ(fx().index(), 0);
+  EXPECT_FALSE(fx().interpreter.wait_key_enter);
+
+  bridge().message.active = false;
+  fx().update();
+  EXPECT_TRUE(fx().interpreter.wait_key_enter);
+  EXPECT_EQ(fx().index(), 1);
+}
+
+TEST_F(FlowCommandsTest, KeyInputWaitClearsTheVariableUnderAMessage) {
+  bridge().variables.set(kResult, 9);
+  bridge().message.active = true;
+  EventScript s;
+  s.KeyInputProc({kResult, 1, 1, 1, 0});
+  run(s);
+  EXPECT_EQ(var(kResult), 0);
+  EXPECT_EQ(fx().index(), 0);
+  EXPECT_FALSE(fx().interpreter.key_input_wait.wait);
+
+  bridge().message.active = false;
+  fx().update();
+  EXPECT_TRUE(fx().interpreter.key_input_wait.wait);
+  EXPECT_EQ(fx().interpreter.key_input_wait.key_mask, 0x1F);
+}
+
 TEST_F(FlowCommandsTest, HeldKeysInTableOrder) {
   // 2003 legacy: p2 all directions, p3 decision.
   bridge().engine_flags = 2;
