@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,7 @@ TEST_F(FlowCommandsTest, ManiacCountingLoops) {
   // Index variable 10; the body counts passes in variable 2.
   const std::vector<LoopCase> cases = {
       {{1, 0, 0, 0, 10}, 0, 0},
+      {{1, 0, std::numeric_limits<std::int32_t>::min(), 0, 10}, 0, 0},
       {{1, 0, 3, 0, 10}, 3, 2},
       {{2, 0, 1, 3, 10}, 3, 3},
       {{3, 0, 3, 1, 10}, 3, 1},

@@ -122,8 +122,7 @@ bool maniac_other_condition(RuntimeBridge& bridge, std::int32_t which) {
   }
 }
 
-// nullopt: a vehicle the command cannot name, which is neither true nor false.
-std::optional<bool> condition_holds(Interpreter& interpreter, const lcf::EventCommand& command,
+bool condition_holds(Interpreter& interpreter, const lcf::EventCommand& command,
                                     RuntimeBridge& bridge) {
   const auto maniac = maniac_on(interpreter, bridge);
   const auto p = [&](std::size_t i) { return parameter(command, i); };
@@ -140,6 +139,7 @@ std::optional<bool> condition_holds(Interpreter& interpreter, const lcf::EventCo
     case 5: return actor_condition(interpreter, command, bridge, maniac);
     case 6: return event_condition(interpreter, command, bridge, maniac);
     case 7:
+      // A number that names no vehicle is false like any other unknown value.
       if (p(1) < 0 || p(1) >= 3) return false;
       return bridge.is_riding_vehicle(static_cast<std::uint32_t>(p(1) + 1));
     case 8: return interpreter.top_frame() && interpreter.top_frame()->triggered_by_decision_key;
@@ -315,9 +315,7 @@ KeyInputConfig build_key_input_config(const lcf::EventCommand& command, bool is_
 bool cmd_conditional_branch(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                             BattleBridge&) {
   if (interpreter.idle()) return true;
-  const auto holds = condition_holds(interpreter, command, bridge);
-  if (!holds) return true;
-  if (*holds) {
+  if (condition_holds(interpreter, command, bridge)) {
     interpreter.branch_state(command.indent) = ExecutionFrame::kUnsetBranch;
     return true;
   }
@@ -339,7 +337,9 @@ bool cmd_loop(Interpreter& interpreter, const lcf::EventCommand& command, Runtim
   }
   const auto [first, second] = loop_operands(interpreter, command, bridge);
   LoopBounds bounds;
-  if (kind == 1) bounds = {0, lcf::wrapping_sub(first, std::int32_t{1})};
+  // Saturating, so that a count of the i32 minimum runs no pass rather
+  // than wrapping to the largest limit.
+  if (kind == 1) bounds = {0, lcf::saturating_sub(first, std::int32_t{1})};
   if (kind == 2 || kind == 3) bounds = {first, second};
   auto& frame = *interpreter.top_frame();
   const auto i = fit_loop_pair(frame, command.indent);
