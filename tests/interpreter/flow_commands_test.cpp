@@ -262,6 +262,19 @@ TEST_F(FlowCommandsTest, JumpToLabelTakesTheFirstMatch) {
   EXPECT_EQ(var(kResult), 0);
 }
 
+TEST_F(FlowCommandsTest, EndlessLabelLoopYieldsEachUpdate) {
+  EventScript s;
+  s.Label({1});
+  count(s, 2);
+  s.JumpToLabel({1});
+  run(s);
+  // Three commands a pass, 10,000 commands an update.
+  EXPECT_EQ(var(2), kCommandsPerUpdate / 3);
+  fx().update();
+  EXPECT_GT(var(2), kCommandsPerUpdate / 3);
+  EXPECT_FALSE(fx().interpreter.idle());
+}
+
 TEST_F(FlowCommandsTest, WaitTimes) {
   struct WaitCase {
     std::vector<std::int32_t> parameters;
