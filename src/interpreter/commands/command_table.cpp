@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "interpreter/commands/flow_commands.hpp"
 #include "interpreter/commands/inline_commands.hpp"
 #include "interpreter/commands/value_commands.hpp"
 #include "interpreter/patch/maniac_commands.hpp"
@@ -19,7 +20,7 @@ using namespace inline_commands;
 // that builds them; the rest is final.
 constexpr std::array<CommandInfo, 165> kCommands = {{
     {"END", CommandKind::END, 0, nothing, CommandResult::Continue},
-    {"CallCommonEvent", CommandKind::CallCommonEvent, 1, placeholder, CommandResult::Continue},
+    {"CallCommonEvent", CommandKind::CallCommonEvent, 1, cmd_call_common_event, CommandResult::Continue},
     {"ForceFlee", CommandKind::ForceFlee, 3, placeholder, CommandResult::Continue},
     {"EnableCombo", CommandKind::EnableCombo, 3, placeholder, CommandResult::Continue},
     {"ChangeClass", CommandKind::ChangeClass, 7, placeholder, CommandResult::Handler},
@@ -88,14 +89,14 @@ constexpr std::array<CommandInfo, 165> kCommands = {{
     {"MoveEvent", CommandKind::MoveEvent, 4, placeholder, CommandResult::Continue},
     {"ProceedWithMovement", CommandKind::ProceedWithMovement, 0, proceed_with_movement, CommandResult::Continue},
     {"HaltAllMovement", CommandKind::HaltAllMovement, 0, halt_all_movement, CommandResult::Continue},
-    {"Wait", CommandKind::Wait, 1, placeholder, CommandResult::Handler},
+    {"Wait", CommandKind::Wait, 1, cmd_wait, CommandResult::Handler},
     {"PlayBGM", CommandKind::PlayBGM, 4, placeholder, CommandResult::Continue},
     {"FadeOutBGM", CommandKind::FadeOutBGM, 1, fade_out_bgm, CommandResult::Continue},
     {"MemorizeBGM", CommandKind::MemorizeBGM, 0, memorize_bgm, CommandResult::Continue},
     {"PlayMemorizedBGM", CommandKind::PlayMemorizedBGM, 0, play_memorized_bgm, CommandResult::Continue},
     {"PlaySound", CommandKind::PlaySound, 3, placeholder, CommandResult::Continue},
     {"PlayMovie", CommandKind::PlayMovie, 5, placeholder, CommandResult::Handler},
-    {"KeyInputProc", CommandKind::KeyInputProc, 5, placeholder, CommandResult::Handler},
+    {"KeyInputProc", CommandKind::KeyInputProc, 5, cmd_key_input_proc, CommandResult::Handler},
     {"ChangeMapTileset", CommandKind::ChangeMapTileset, 1, placeholder, CommandResult::Continue},
     {"ChangePBG", CommandKind::ChangePBG, 6, placeholder, CommandResult::Continue},
     {"ChangeEncounterSteps", CommandKind::ChangeEncounterSteps, 1, change_encounter_steps, CommandResult::Continue},
@@ -108,14 +109,14 @@ constexpr std::array<CommandInfo, 165> kCommands = {{
     {"ChangeSaveAccess", CommandKind::ChangeSaveAccess, 1, change_save_access, CommandResult::Continue},
     {"OpenMainMenu", CommandKind::OpenMainMenu, 0, placeholder, CommandResult::Handler},
     {"ChangeMainMenuAccess", CommandKind::ChangeMainMenuAccess, 1, change_main_menu_access, CommandResult::Continue},
-    {"ConditionalBranch", CommandKind::ConditionalBranch, 6, placeholder, CommandResult::Continue},
+    {"ConditionalBranch", CommandKind::ConditionalBranch, 6, cmd_conditional_branch, CommandResult::Continue},
     {"Label", CommandKind::Label, 0, nothing, CommandResult::Continue},
-    {"JumpToLabel", CommandKind::JumpToLabel, 1, placeholder, CommandResult::Continue},
-    {"Loop", CommandKind::Loop, 0, placeholder, CommandResult::Continue},
-    {"BreakLoop", CommandKind::BreakLoop, 0, placeholder, CommandResult::Continue},
+    {"JumpToLabel", CommandKind::JumpToLabel, 1, cmd_jump_to_label, CommandResult::Continue},
+    {"Loop", CommandKind::Loop, 0, cmd_loop, CommandResult::Continue},
+    {"BreakLoop", CommandKind::BreakLoop, 0, cmd_break_loop, CommandResult::Continue},
     {"EndEventProcessing", CommandKind::EndEventProcessing, 0, end_event_processing, CommandResult::Continue},
-    {"EraseEvent", CommandKind::EraseEvent, 0, placeholder, CommandResult::Handler},
-    {"CallEvent", CommandKind::CallEvent, 3, placeholder, CommandResult::Continue},
+    {"EraseEvent", CommandKind::EraseEvent, 0, cmd_erase_event, CommandResult::Handler},
+    {"CallEvent", CommandKind::CallEvent, 3, cmd_call_event, CommandResult::Continue},
     {"Comment", CommandKind::Comment, 0, placeholder, CommandResult::Handler},
     {"GameOver", CommandKind::GameOver, 0, game_over, CommandResult::Stop},
     {"ReturntoTitleScreen", CommandKind::ReturntoTitleScreen, 0, placeholder, CommandResult::Handler},
@@ -142,7 +143,7 @@ constexpr std::array<CommandInfo, 165> kCommands = {{
     {"EndInn", CommandKind::EndInn, 0, nothing, CommandResult::Continue},
     {"ElseBranch", CommandKind::ElseBranch, 0, branch_case, CommandResult::Continue},
     {"EndBranch", CommandKind::EndBranch, 0, nothing, CommandResult::Continue},
-    {"EndLoop", CommandKind::EndLoop, 0, placeholder, CommandResult::Handler},
+    {"EndLoop", CommandKind::EndLoop, 0, cmd_end_loop, CommandResult::Handler},
     {"Comment_2", CommandKind::Comment_2, 0, placeholder, CommandResult::Handler},
     {"ElseBranch_B", CommandKind::ElseBranch_B, 0, branch_case, CommandResult::Continue},
     {"EndBranch_B", CommandKind::EndBranch_B, 0, nothing, CommandResult::Continue},

@@ -196,6 +196,9 @@ class Interpreter {
   // Moves the top frame to the next command after its index whose indent
   // is at most `indent` and whose code is in `codes`; none ends the frame.
   void skip_to_command(std::int32_t indent, std::span<const std::int32_t> codes);
+  // The top frame's branch state byte at the indent (clamped to 0 ..
+  // kMaxCommandIndent), the list grown unset up to it. Not while idle.
+  std::uint8_t& branch_state(std::int32_t indent);
 
   // Counts a command that is not (yet) carried out and warns about it
   // once per code and update.
@@ -210,7 +213,6 @@ class Interpreter {
   bool key_input_stops(RuntimeBridge& bridge);
   // Ends the top frame; false when the loop must stop.
   bool end_top_frame(RuntimeBridge& bridge, BattleBridge& battle);
-  std::uint8_t& branch_state(std::int32_t indent);
 
   // Codes warned about in this update.
   std::vector<std::int32_t> warned_codes_;

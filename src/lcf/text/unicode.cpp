@@ -180,6 +180,32 @@ std::string ascii_lower(std::string_view text) {
   return out;
 }
 
+std::string full_lower(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const auto c = text.front();
+    if (static_cast<unsigned char>(c) < 0x80) {
+      out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      text.remove_prefix(1);
+      continue;
+    }
+    std::size_t length = 0;
+    const char32_t cp = next_code_point(text, length);
+    text.remove_prefix(length);
+    if (cp == kMalformed) {
+      append_utf8(out, kReplacementCharacter);
+    } else if (cp == U'\u0130') {
+      // utf8proc gives the simple mapping; U+0130 is the only character whose
+      // unconditional full lower-casing differs from it.
+      out += "i\u0307";
+    } else {
+      append_utf8(out, static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp))));
+    }
+  }
+  return out;
+}
+
 std::string normalize_nfc(std::string_view text) {
   return normalize(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE);
 }

@@ -45,6 +45,11 @@ std::string_view trim_white_space_end(std::string_view text);
 // ASCII letters A-Z lowered; every other byte kept.
 std::string ascii_lower(std::string_view text);
 
+// Each character lowered on its own by the full lower-case mapping, without
+// context (a final capital sigma gives U+03C3, U+0130 gives "i" U+0307).
+// Each maximal subpart of an ill-formed sequence becomes U+FFFD.
+std::string full_lower(std::string_view text);
+
 // Normalization Form C of a UTF-8 text. Ill-formed input is decoded
 // lossily first, so the result is always well-formed.
 std::string normalize_nfc(std::string_view text);

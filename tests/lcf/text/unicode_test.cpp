@@ -197,5 +197,12 @@ TEST(UnicodeAscii, LowerTouchesOnlyAsciiCapitals) {
   EXPECT_EQ(ascii_lower("\u00C4\u0130\xFF"), "\u00C4\u0130\xFF");
 }
 
+TEST(UnicodeLower, FullMappingWithoutContext) {
+  // U+0130 takes its two-character mapping; a final capital sigma stays
+  // U+03C3; an ill-formed byte becomes U+FFFD; nothing is normalised.
+  EXPECT_EQ(full_lower("A\u00C4\u0130\u03A3\xFF"), "a\u00E4i\u0307\u03C3\uFFFD");
+  EXPECT_EQ(full_lower("A\u0308"), "a\u0308");
+}
+
 }  // namespace
 }  // namespace corvalen::lcf
