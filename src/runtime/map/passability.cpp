@@ -64,10 +64,13 @@ bool characters_block(const GameMap& map, CharacterRef mover, std::int32_t x, st
   const CharacterRef airship = CharacterRef::vehicle(VehicleKind::Airship);
   if (mover != airship) {
     for (std::size_t i = 0; i < map.events.size(); ++i) {
+      // The cell first: it rules out nearly every event at once.
+      const GameEvent& event = map.events[i];
       const CharacterRef other = CharacterRef::event(i);
+      if (other == mover || !stands_on(event.character, x, y)) continue;
       const bool ignored =
-          std::ranges::find(options.ignored_event_ids, map.events[i].event_id) != options.ignored_event_ids.end();
-      if (other != mover && !ignored && judge(other, mover.is_event())) return true;
+          std::ranges::find(options.ignored_event_ids, event.event_id) != options.ignored_event_ids.end();
+      if (!ignored && judge(other, mover.is_event())) return true;
     }
   }
   if (!mover.is_player() && map.player.vehicle == 0 && judge(CharacterRef::player(), false)) return true;

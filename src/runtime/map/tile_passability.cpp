@@ -55,8 +55,8 @@ const GameEvent* tile_event_at(const GameMap& map, std::int32_t x, std::int32_t 
     if (mover && *mover == CharacterRef::event(i)) continue;
     const GameEvent& event = map.events[i];
     const GameCharacter& character = event.character;
-    if (!character.active || event.page() == nullptr || character.through) continue;
     if (character.position_x != x || character.position_y != y) continue;
+    if (!character.active || event.page() == nullptr || character.through) continue;
     if (character.layer != 0 || !character.sprite_name.empty()) continue;
     found = &event;
   }
