@@ -108,4 +108,12 @@ constexpr T wrapping_shl(T a, unsigned shift) {
   return static_cast<T>(static_cast<U>(static_cast<Wide>(static_cast<U>(a)) << shift));
 }
 
+// The remainder of `value` by a positive `divisor`, in [0, divisor): the
+// position on a looping axis whatever the sign of `value`.
+template <std::integral T>
+constexpr T floor_mod(T value, T divisor) {
+  const T rest = value % divisor;
+  return rest < 0 ? static_cast<T>(rest + divisor) : rest;
+}
+
 }  // namespace corvalen::lcf

@@ -60,5 +60,13 @@ TEST(ArithTest, WrappingOperationsWrapLikeTwosComplement) {
   EXPECT_EQ(wrapping_mul(std::uint16_t{65535}, std::uint16_t{65535}), 1);  // no promotion to signed int overflow
 }
 
+TEST(ArithTest, FloorModLandsOnTheLoopingAxis) {
+  EXPECT_EQ(floor_mod(19, 20), 19);
+  EXPECT_EQ(floor_mod(-1, 20), 19);
+  EXPECT_EQ(floor_mod(-20, 20), 0);
+  EXPECT_EQ(floor_mod(I32::min(), 20), 12);
+  EXPECT_EQ(floor_mod(std::int64_t{-5121}, std::int64_t{5120}), 5119);
+}
+
 }  // namespace
 }  // namespace corvalen::lcf

@@ -15,13 +15,10 @@ namespace {
 
 std::int64_t sign(std::int64_t value) { return (value > 0) - (value < 0); }
 
-// Floor division and remainder that stay on the divisor's side.
+// Division rounding down, whatever the signs.
 std::int64_t floor_div(std::int64_t value, std::int64_t divisor) {
   const std::int64_t quotient = value / divisor;
   return quotient - ((value % divisor != 0) && ((value < 0) != (divisor < 0)) ? 1 : 0);
-}
-std::int64_t positive_mod(std::int64_t value, std::int64_t divisor) {
-  return value - floor_div(value, divisor) * divisor;
 }
 
 // One axis of the map as the view sees it.
@@ -34,7 +31,7 @@ struct ViewAxis {
   // The display position kept where the view may be: wrapped on a looping
   // map (plus the centring of a small map), else within the map.
   std::int64_t keep(std::int64_t display) const {
-    if (loops) return positive_mod(display, map_size) + small_map_extra;
+    if (loops) return lcf::floor_mod(display, map_size) + small_map_extra;
     return std::max<std::int64_t>(std::min(display, map_size - screen_size), 0);
   }
 };
@@ -62,7 +59,7 @@ ViewAxis vertical_axis(const GameMap& map, const MapUpdateContext& context) {
 std::int64_t offset_from_view(const ViewAxis& axis, std::int32_t cell, std::int32_t display, std::int32_t pan) {
   const std::int64_t half = axis.map_size / 2;
   const std::int64_t wanted = static_cast<std::int64_t>(display) + pan;
-  return positive_mod(static_cast<std::int64_t>(cell) * 256 + half + axis.small_map_extra - wanted, axis.map_size) -
+  return lcf::floor_mod(static_cast<std::int64_t>(cell) * 256 + half + axis.small_map_extra - wanted, axis.map_size) -
          half;
 }
 

@@ -84,7 +84,7 @@ std::int32_t screen_y(const GameVehicle& character, std::int32_t scroll_y, bool 
   if (character.jumping) screen -= jump_height(character.remaining_step);
   if (vertical_loop && map_height > 0) {
     const std::int64_t span = std::int64_t{map_height} * 16;
-    screen = (span + screen % span) % span;
+    screen = lcf::floor_mod(screen, span);
   }
   if (character.flying) {
     if (character.remaining_ascent > 0) {

@@ -29,7 +29,7 @@ std::int32_t display_position(const Axis& axis, bool small_map) {
   std::int64_t value = static_cast<std::int64_t>(axis.position) * kCellUnits - axis.pan;
   const std::int64_t span = static_cast<std::int64_t>(axis.cells) * kCellUnits;
   if (axis.loops && axis.cells > 0) {
-    value = (value % span + span) % span;
+    value = lcf::floor_mod(value, span);
     const std::int64_t map_px = static_cast<std::int64_t>(axis.cells) * 16;
     // A looping map narrower than the screen is centred when asked to be.
     if (small_map && axis.screen_px > map_px) value += (axis.screen_px - map_px) / 32 * kCellUnits;

@@ -3,6 +3,7 @@
 // vehicles.
 #include "runtime/map/tile_passability.hpp"
 
+#include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
 #include "runtime/actors/find_record.hpp"
 #include "runtime/map/game_map.hpp"
@@ -16,8 +17,7 @@ constexpr std::int32_t kSubstitutedLowerBase = 18;
 
 std::int32_t wrap(std::int32_t value, bool loops, std::int32_t size) {
   if (!loops || size <= 0) return value;
-  const std::int32_t rest = value % size;
-  return rest < 0 ? rest + size : rest;
+  return lcf::floor_mod(value, size);
 }
 
 // The lower passability table's index of a lower-layer tile id: the three

@@ -1,5 +1,6 @@
 #include "scenes/spriteset_map/map_view.hpp"
 
+#include "lcf/arith.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::scenes {
@@ -28,7 +29,7 @@ std::int64_t real_position(const runtime::GameCharacter& c, std::int32_t cell, s
 std::int64_t wrap(std::int64_t value, bool loops, std::int32_t cells) {
   if (!loops || cells <= 0) return value;
   const std::int64_t size = kPixelsPerCell * cells;
-  return (size + value % size) % size;
+  return lcf::floor_mod(value, size);
 }
 
 // The sum as the 32-bit value it is, widened again: unsigned throughout.
