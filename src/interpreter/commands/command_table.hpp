@@ -193,6 +193,10 @@ enum class CommandResult : std::uint8_t { Continue, Handler, Stop };
 // without a length test.
 using CommandHandler = bool (*)(Interpreter&, const lcf::EventCommand&, RuntimeBridge&, BattleBridge&);
 
+// Declares or defines a handler with the table's signature.
+#define CORVALEN_COMMAND_HANDLER(name) \
+  bool name(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge& battle)
+
 struct CommandInfo {
   std::string_view name;
   CommandKind kind;

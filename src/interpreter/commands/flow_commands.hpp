@@ -20,20 +20,15 @@ KeyInputConfig build_key_input_config(const lcf::EventCommand& command, bool is_
 // lower-cased (full Unicode mapping).
 bool compare_strings(std::string_view left, std::string_view right, std::int32_t operation, bool fold);
 
-#define CORVALEN_FLOW_COMMAND(name) \
-  bool name(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge& battle)
-
-CORVALEN_FLOW_COMMAND(cmd_conditional_branch);
-CORVALEN_FLOW_COMMAND(cmd_loop);
-CORVALEN_FLOW_COMMAND(cmd_break_loop);
-CORVALEN_FLOW_COMMAND(cmd_end_loop);
-CORVALEN_FLOW_COMMAND(cmd_jump_to_label);
-CORVALEN_FLOW_COMMAND(cmd_call_event);
-CORVALEN_FLOW_COMMAND(cmd_call_common_event);
-CORVALEN_FLOW_COMMAND(cmd_erase_event);
-CORVALEN_FLOW_COMMAND(cmd_wait);
-CORVALEN_FLOW_COMMAND(cmd_key_input_proc);
-
-#undef CORVALEN_FLOW_COMMAND
+CORVALEN_COMMAND_HANDLER(cmd_conditional_branch);
+CORVALEN_COMMAND_HANDLER(cmd_loop);
+CORVALEN_COMMAND_HANDLER(cmd_break_loop);
+CORVALEN_COMMAND_HANDLER(cmd_end_loop);
+CORVALEN_COMMAND_HANDLER(cmd_jump_to_label);
+CORVALEN_COMMAND_HANDLER(cmd_call_event);
+CORVALEN_COMMAND_HANDLER(cmd_call_common_event);
+CORVALEN_COMMAND_HANDLER(cmd_erase_event);
+CORVALEN_COMMAND_HANDLER(cmd_wait);
+CORVALEN_COMMAND_HANDLER(cmd_key_input_proc);
 
 }  // namespace corvalen::interpreter

@@ -18,11 +18,13 @@
 #include "interpreter/core/execution_frame.hpp"
 #include "interpreter/core/feature_overrides.hpp"
 #include "interpreter/core/interpreter_request.hpp"
+#include "interpreter/core/interpreter_snapshot.hpp"
 #include "interpreter/core/key_input_config.hpp"
 #include "interpreter/core/recent_commands.hpp"
 #include "interpreter/global_save.hpp"
 #include "interpreter/patch/patch_states.hpp"
 #include "lcf/database/enemy.hpp"
+#include "lcf/save/save_event_exec.hpp"
 
 namespace corvalen::runtime {
 class GameState;
@@ -173,6 +175,23 @@ class Interpreter {
   // event waiting to start. True when either happened, even for an event
   // whose page has no commands (then nothing is pushed).
   bool start_triggered_event(runtime::GameState& state);
+
+  // --- Saved form, scene results and the debug view ---
+  // The saved group and the key-input wait as the save file keeps them;
+  // the key fields' meaning depends on the engine (is_2003) and Maniac.
+  lcf::SaveEventExecState to_save_state(bool is_2003, bool maniac) const;
+  // Clears the interpreter, then takes the saved group over. The state is
+  // untrusted: it is bounded and checked on the way in.
+  void restore_save_state(lcf::SaveEventExecState state, bool is_2003, bool maniac);
+  static void pack_key_input(const KeyInputConfig& config, lcf::SaveEventExecState& state, bool is_2003, bool maniac);
+  static KeyInputConfig unpack_key_input(const lcf::SaveEventExecState& state, bool is_2003, bool maniac);
+  // A closed shop's answer to the OpenShop waiting for it; nothing without
+  // one.
+  void apply_shop_result(bool transaction);
+  // A closed battle's outcome (0 victory, 1 escape, 2 defeat, 3 none) to
+  // the EnemyEncounter waiting for it; nothing without one.
+  void apply_battle_result(RuntimeBridge& bridge, std::uint8_t outcome);
+  InterpreterSnapshot debug_snapshot(std::uint64_t parallel_count) const;
 
   // Runs one command through the command table; the continue flag.
   bool execute_command(const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge& battle);
