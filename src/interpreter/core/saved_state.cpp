@@ -10,10 +10,6 @@ void Interpreter::pack_key_input(const KeyInputConfig&, lcf::SaveEventExecState&
 
 KeyInputConfig Interpreter::unpack_key_input(const lcf::SaveEventExecState&, bool, bool) { return {}; }
 
-void Interpreter::apply_shop_result(bool) {}
-
-void Interpreter::apply_battle_result(RuntimeBridge&, std::uint8_t) {}
-
 InterpreterSnapshot Interpreter::debug_snapshot(std::uint64_t parallel_count) const {
   InterpreterSnapshot snapshot;
   snapshot.parallel_count = parallel_count;

@@ -111,6 +111,32 @@ class KeyPatchHost {
 // The raw key of a key-patch code by its low byte; none above 58.
 std::optional<runtime::RawKey> key_patch_raw_key(std::int32_t code);
 
+// The key patch seen from an event command (PlaySound's ".script"
+// sounds): no keys and no mouse, the music position and the log.
+class BridgeKeyPatchHost final : public KeyPatchHost {
+ public:
+  explicit BridgeKeyPatchHost(RuntimeBridge& bridge) : bridge_(bridge) {}
+  const vfs::GameFileSystem& filesystem() override;
+  std::int32_t saves_script_value() override;
+  std::int32_t bgm_midi_ticks() override;
+  bool key_triggered(std::int32_t code) override;
+  bool key_released(std::int32_t code) override;
+  bool key_pressed(std::int32_t code) override;
+  bool any_other_key_pressed(std::int32_t code) override;
+  std::pair<std::int32_t, std::int32_t> mouse_position() override;
+  bool mouse_left_pressed() override;
+  bool mouse_right_pressed() override;
+  void enable_mouse_support(bool flag) override;
+  void exit_game() override;
+  void set_mouse_as_return(bool flag) override;
+  void set_mouse_wheel_as_keys(bool flag) override;
+  void log_info(std::string_view text) override;
+  void log_warn(std::string_view text) override;
+
+ private:
+  RuntimeBridge& bridge_;
+};
+
 // The key patch over the running game, for the map scene's per-frame step
 // (run only while the game's KeyPatch setting is on).
 class GameStateKeyPatchHost final : public KeyPatchHost {
