@@ -33,7 +33,7 @@ std::int32_t Scene::selected_index() const { return 0; }
 std::uint32_t Scene::choice_count() const { return 0; }
 bool Scene::is_message_active() const { return false; }
 void Scene::publish_text_layout(std::vector<gfx::TextLayoutBlock>&) const {}
-std::shared_ptr<const interpreter::DebugSnapshot> Scene::interpreter_snapshot() const { return nullptr; }
+std::shared_ptr<const interpreter::InterpreterSnapshot> Scene::interpreter_snapshot() const { return nullptr; }
 void Scene::prepare_save(GameState&) {}
 
 }  // namespace corvalen::scenes

@@ -24,7 +24,7 @@ class GameState;
 
 namespace corvalen::interpreter {
 // What the host's engine-state report shows of a scene's interpreters.
-struct DebugSnapshot;
+struct InterpreterSnapshot;
 }  // namespace corvalen::interpreter
 
 namespace corvalen::scenes {
@@ -78,7 +78,7 @@ class Scene {
   virtual bool is_message_active() const;
   virtual void publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks) const;
   // None: the scene runs no interpreter.
-  virtual std::shared_ptr<const interpreter::DebugSnapshot> interpreter_snapshot() const;
+  virtual std::shared_ptr<const interpreter::InterpreterSnapshot> interpreter_snapshot() const;
   // On the top scene, before a save is built.
   virtual void prepare_save(GameState& game);
 };
