@@ -10,15 +10,31 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "player/cli/launch_config.hpp"
+#include "player/player_error.hpp"
 #include "player/scene_stack.hpp"
 #include "player/ui.hpp"
 #include "runtime/input/clock.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::player {
+
+// What a successful start hands back to the host.
+struct BootInfo {
+  std::string game_title;
+  std::string encoding;
+  std::vector<std::string> patches;
+  std::uint32_t engine = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  // False when the game browser was started instead.
+  bool game_found = false;
+  bool xml_project = false;
+  bool ini_screen_size = false;
+};
 
 class Player {
  public:
@@ -32,6 +48,25 @@ class Player {
          std::unique_ptr<runtime::Clock> clock = nullptr);
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
+
+  // Opens the folders of the launch configuration, boots the game in
+  // `folder` (else the configured or current folder) and puts its first
+  // scene on the stack; a folder without a game gets the game browser.
+  PlayerResult<BootInfo> start(std::optional<std::string> folder = std::nullopt);
+  // Turns the mounted game folder into a loaded game; pushes no scene.
+  PlayerResult<void> boot_game();
+  // Resets every database-dependent part of the game state.
+  PlayerResult<void> reset_game_data();
+  void start_new_game();
+  PlayerResult<void> start_battle_test();
+  // Whether the size was taken.
+  bool set_screen_size(std::int32_t width, std::int32_t height);
+  std::vector<std::string> active_patch_names() const;
+  void set_game_title(std::string title);
+
+  // The file name written ("Save05.lsd").
+  PlayerResult<std::string> save_game(std::int32_t slot);
+  PlayerResult<void> load_game(std::string_view file_name);
 
   // One game frame; false once the player has stopped.
   bool update();
