@@ -53,19 +53,17 @@ TEST(FetchCommand, AnUnsupportedModeWarnsAndKeepsTheCall) {
   EXPECT_EQ(f.bridge.warnings()[0], "[interp] Call Command: Unsupported Processing Mode: 2; recent(16): []");
 }
 
-TEST(FetchCommand, Mode4BuildsNoParametersAndWarnsOncePerUpdate) {
+TEST(FetchCommand, Mode4TakesItsParametersFromTheExpressionList) {
   InterpreterFixture f;
   f.bridge.settings.maniac = 1;
-  f.bridge.map_id = 3;
   f.push(EventScript().Wait({1}).build(), 8);
   const auto expression_call = call_command({0x40, 10110, 0, 0, 0, 7, 7});
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(f.interpreter.fetch_command(f.bridge, expression_call), (lcf::EventCommand{10110, 2, "hi", {}}));
-  }
-  EXPECT_EQ(f.bridge.warnings(),
-            (std::vector<std::string>{
-                "[interp] Call Command: Maniac expressions are not available yet on map=3 event=8; recent(16): []"}));
-  EXPECT_EQ(f.interpreter.unsupported_command_counts[static_cast<std::int32_t>(CommandKind::Maniac_CallCommand)], 3u);
+  // The evaluator yields no values yet: the built command has none, and
+  // nothing is left unsupported.
+  EXPECT_EQ(f.interpreter.fetch_command(f.bridge, expression_call), (lcf::EventCommand{10110, 2, "hi", {}}));
+  EXPECT_EQ(f.bridge.call_count("key_patch_setting"), 1u);
+  EXPECT_TRUE(f.bridge.warnings().empty());
+  EXPECT_TRUE(f.interpreter.unsupported_command_counts.empty());
 }
 
 TEST(ReadOperand, ModesAndTheManiacGate) {

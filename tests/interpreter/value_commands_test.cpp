@@ -199,7 +199,8 @@ TEST_F(ValueCommandsTest, ExpressionTargetStaysInsideTheParameters) {
   script.ControlVars({4, 100, 0, 0, 0, 5, 0}).ControlVars({4, 6, 0, 0, 0, 5, 50}).ControlVars({4, -3, 0, 0, 0, 5, -9});
   run(script);
   EXPECT_EQ(bridge().call_count("apply_variable_op"), 3u);
-  EXPECT_FALSE(bridge().warnings().empty());
+  // Each command built an expression host for its slice.
+  EXPECT_EQ(bridge().call_count("key_patch_setting"), 3u);
 }
 
 TEST_F(ValueCommandsTest, ManiacTargetModesNeedManiac) {

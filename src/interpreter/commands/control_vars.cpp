@@ -9,9 +9,9 @@
 #include <fmt/format.h>
 
 #include "interpreter/bridge/runtime_bridge.hpp"
-#include "interpreter/commands/clock_values.hpp"
 #include "interpreter/commands/value_commands.hpp"
 #include "interpreter/core/interpreter.hpp"
+#include "interpreter/patch/game_info.hpp"
 #include "lcf/arith.hpp"
 #include "lcf/map/event_command.hpp"
 #include "runtime/values/variable_op.hpp"
@@ -55,45 +55,6 @@ std::int32_t this_event_id(const Interpreter& interpreter, RuntimeBridge& bridge
 }
 
 std::int32_t from_double(double value) { return lcf::saturating_cast<std::int32_t>(value); }
-
-std::int32_t other_value(const Context& c) {
-  auto& bridge = c.bridge;
-  switch (c.p[5]) {
-    case 0: return bridge.gold();
-    case 1: return bridge.timer_seconds(0);
-    case 2: return static_cast<std::int32_t>(bridge.party_member_ids().size());
-    case 3: return bridge.save_count();
-    case 4: return bridge.battle_count();
-    case 5: return bridge.victory_count();
-    case 6: return bridge.defeat_count();
-    case 7: return bridge.escape_count();
-    case 8: {
-      // With the key patch's output queue active the music position reads
-      // (and takes) its last value instead.
-      auto& queue = c.interpreter.key_patch;
-      if (c.interpreter.feature_enabled(bridge, PatchFeature::KeyPatch) && queue.output_mode) {
-        if (queue.output.empty()) return -1;
-        const auto value = queue.output.back();
-        queue.output.pop_back();
-        return value;
-      }
-      return bridge.bgm_midi_ticks();
-    }
-    case 9: return bridge.timer_seconds(1);
-    default: break;
-  }
-  if (!c.maniac) return 0;
-  switch (c.p[5]) {
-    case 10: return date_yymmdd(bridge.wall_time());
-    case 11: return time_hhmmss(bridge.wall_time());
-    case 12: return bridge.frame_count();
-    case 13: {
-      const auto setting = bridge.maniac_setting();
-      return setting < 10 ? 200128 : setting;
-    }
-    default: return 0;
-  }
-}
 
 std::int32_t event_value(const Context& c) {
   const auto attribute = c.p[6];
@@ -244,7 +205,9 @@ std::optional<std::int32_t> operand_value(const Context& c) {
     }
     case 5: return !c.maniac && p[6] > 14 ? 0 : bridge.actor_attribute(p[6], c.id_operand());
     case 6: return event_value(c);
-    case 7: return other_value(c);
+    case 7:
+      return game_info_value(bridge, c.interpreter.key_patch, p[5], c.maniac,
+                             c.interpreter.feature_enabled(bridge, PatchFeature::KeyPatch));
     case 8: return !c.maniac && p[6] > 7 ? 0 : bridge.enemy_attribute(p[6], c.id_operand());
     default: break;
   }
@@ -295,19 +258,6 @@ std::optional<Range> target_range(const Context& c) {
 }
 
 }  // namespace
-
-std::int32_t evaluate_operand_expression(Interpreter& interpreter, RuntimeBridge& bridge,
-                                         std::span<const std::int32_t> /*parameters*/) {
-  // The expression host and its evaluator come with the patch layer; until
-  // then an expression yields no value (0), and the command that asked for
-  // it is counted and warned about like any command not carried out.
-  const auto* top = interpreter.top_frame();
-  const auto code = top && !top->at_end() ? top->command(top->current_command).code : 0;
-  interpreter.note_unsupported(bridge, code,
-                               fmt::format("Maniac expressions are not available yet on map={} event={}",
-                                           bridge.current_map_id(), interpreter.top_event_id()));
-  return 0;
-}
 
 std::int32_t clamp_checked(RuntimeBridge& bridge, std::int32_t value, std::int32_t low, std::int32_t high) {
   if (low > high) {

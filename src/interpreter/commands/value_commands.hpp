@@ -9,8 +9,8 @@
 
 namespace corvalen::interpreter {
 
-// The value of a Maniac expression packed into command parameters; 0 and
-// a warning until the expression evaluator is built.
+// The value of a Maniac expression packed into command parameters,
+// evaluated over the interpreter's expression host.
 std::int32_t evaluate_operand_expression(Interpreter& interpreter, RuntimeBridge& bridge,
                                          std::span<const std::int32_t> parameters);
 

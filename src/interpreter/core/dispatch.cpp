@@ -3,11 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <span>
 
 #include "interpreter/bridge/runtime_bridge.hpp"
 #include "interpreter/commands/command_table.hpp"
 #include "interpreter/commands/inline_commands.hpp"
 #include "interpreter/core/interpreter.hpp"
+#include "interpreter/patch/patch_entry_points.hpp"
+#include "interpreter/patch/patch_hosts.hpp"
 #include "lcf/arith.hpp"
 #include "lcf/limits.hpp"
 
@@ -91,12 +94,10 @@ lcf::EventCommand Interpreter::fetch_command(RuntimeBridge& bridge, const lcf::E
       built.parameters.push_back(read_packed_operand(bridge, word, static_cast<std::int32_t>(i % 4), value));
     }
   } else {
-    // Processing mode 4 takes its parameters from Maniac expressions; until
-    // their evaluator is built the command gets none, and like any command
-    // that is not carried out it is counted and warned about once per update.
-    note_unsupported(bridge, command.code,
-                     fmt::format("Call Command: Maniac expressions are not available yet on map={} event={}",
-                                 bridge.current_map_id(), top_event_id()));
+    auto host = BridgeExpressionHost::for_interpreter(*this, bridge);
+    built.parameters = evaluate_maniac_value_list(std::span(p).subspan(5), host);
+    const auto limit = static_cast<std::size_t>(limits::kMaxBuiltCommandParameters);
+    if (built.parameters.size() > limit) built.parameters.resize(limit);
   }
   return built;
 }

@@ -2,7 +2,8 @@
 // their commands: Maniac expressions, Destiny scripts, DynRPG comments and
 // the key patch's sound scripts. Not available yet: each answers
 // neutrally (0, an empty list, continue, not handled) until the patch
-// extensions are built.
+// extensions are built; a "$" script's lines are still passed over, and a
+// DynRPG call is logged at debug level.
 #pragma once
 
 #include <cstdint>

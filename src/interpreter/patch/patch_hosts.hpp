@@ -25,6 +25,7 @@ enum class RawKey : std::uint8_t;
 namespace corvalen::interpreter {
 
 class RuntimeBridge;
+class Interpreter;
 
 // What the Maniac expression evaluator reads and changes.
 class ExpressionHost {
@@ -49,7 +50,8 @@ class ExpressionHost {
   virtual std::optional<std::int32_t> party_member_at(std::int32_t index) = 0;
   virtual std::int32_t character_attribute(std::int32_t attribute, std::int32_t id) = 0;
   virtual std::int32_t enemy_attribute(std::int32_t kind, std::int32_t index) = 0;
-  // The game-information values the Other operand of ControlVars reads.
+  // The game-information values the Other operand of ControlVars reads
+  // (see game_info_value).
   virtual std::int32_t evaluate_game_info(std::int32_t kind) = 0;
 };
 
@@ -108,7 +110,93 @@ class KeyPatchHost {
   virtual void log_warn(std::string_view text) = 0;
 };
 
-// The raw key of a key-patch code by its low byte; none above 58.
+// The expression evaluator over an event command's bridge. The flags and
+// the event that 10005 stands for are fixed when the adapter is built.
+class BridgeExpressionHost final : public ExpressionHost {
+ public:
+  BridgeExpressionHost(RuntimeBridge& bridge, KeyPatch& key_patch, std::int32_t this_event, bool maniac,
+                       bool key_patch_enabled)
+      : bridge_(bridge),
+        key_patch_(key_patch),
+        this_event_(this_event),
+        maniac_(maniac),
+        key_patch_enabled_(key_patch_enabled) {}
+  // The adapter an interpreter's command evaluates with: this event
+  // resolved (0 when none), Maniac and the key patch by the feature test.
+  static BridgeExpressionHost for_interpreter(Interpreter& interpreter, RuntimeBridge& bridge);
+
+  bool is_rpg2k() override;
+  bool is_maniac_enabled() override;
+  std::int32_t maniac_setting() override;
+  bool is_key_patch_enabled() override;
+  std::int32_t random_range(std::int32_t min, std::int32_t max) override;
+  std::int32_t variable(std::int32_t id) override;
+  void set_variable(std::int32_t id, std::int32_t value) override;
+  bool switch_value(std::int32_t id) override;
+  void set_switch(std::int32_t id, bool value) override;
+  void notify_variable_changed(std::int32_t id) override;
+  void notify_switch_changed(std::int32_t id) override;
+  std::int32_t item_count(std::int32_t item_id) override;
+  std::int32_t item_equipped_count(std::int32_t item_id) override;
+  std::int32_t actor_attribute(std::int32_t kind, std::int32_t actor_id) override;
+  std::optional<std::int32_t> party_member_at(std::int32_t index) override;
+  // An id of 10005 stands for this event.
+  std::int32_t character_attribute(std::int32_t attribute, std::int32_t id) override;
+  std::int32_t enemy_attribute(std::int32_t kind, std::int32_t index) override;
+  std::int32_t evaluate_game_info(std::int32_t kind) override;
+
+ private:
+  RuntimeBridge& bridge_;
+  KeyPatch& key_patch_;
+  std::int32_t this_event_;
+  bool maniac_;
+  bool key_patch_enabled_;
+};
+
+// The DynRPG plug-ins over an event command's bridge; the item and skill
+// texts come from the database (none for an id that names nothing).
+class BridgeDynRpgHost final : public DynRpgHost {
+ public:
+  BridgeDynRpgHost(RuntimeBridge& bridge, bool dynrpg, bool maniac)
+      : bridge_(bridge), dynrpg_(dynrpg), maniac_(maniac) {}
+  bool is_dynrpg_enabled() override;
+  bool is_cext_enabled() override;
+  bool is_maniac_enabled() override;
+  std::int32_t variable(std::int32_t id) override;
+  void set_variable(std::int32_t id, std::int32_t value) override;
+  std::optional<std::string> actor_name(std::int32_t actor_id) override;
+  std::string string_var(std::int32_t id) override;
+  std::optional<std::string> item_name(std::int32_t item_id) override;
+  std::optional<std::string> item_description(std::int32_t item_id) override;
+  std::optional<std::string> skill_name(std::int32_t skill_id) override;
+  std::optional<std::string> skill_description(std::int32_t skill_id) override;
+  const vfs::GameFileSystem& filesystem() override;
+  void log_debug(std::string_view text) override;
+  void log_info(std::string_view text) override;
+  void log_warn(std::string_view text) override;
+  void log_error(std::string_view text) override;
+
+ private:
+  RuntimeBridge& bridge_;
+  bool dynrpg_;
+  bool maniac_;
+};
+
+// The "$" scripts over an event command's bridge.
+class BridgeDestinyHost final : public DestinyHost {
+ public:
+  explicit BridgeDestinyHost(RuntimeBridge& bridge) : bridge_(bridge) {}
+  std::int32_t variable(std::int32_t id) override;
+  void set_variable(std::int32_t id, std::int32_t value) override;
+  bool switch_value(std::int32_t id) override;
+  void set_switch(std::int32_t id, bool value) override;
+
+ private:
+  RuntimeBridge& bridge_;
+};
+
+// The raw key of a key-patch code by its low byte; a low byte above 58
+// names no key.
 std::optional<runtime::RawKey> key_patch_raw_key(std::int32_t code);
 
 // The key patch seen from an event command (PlaySound's ".script"
