@@ -119,7 +119,6 @@ TEST(Dispatch, CommandsNotAvailableYetWarnOncePerUpdateAndContinue) {
   f.push(EventScript()
              .add(CommandKind::Maniac_GetSaveInfo)
              .add(CommandKind::Maniac_GetSaveInfo)
-             .add(CommandKind::OpenShop)  // its row stops the update once built
              .add(CommandKind::FadeOutBGM, {5})
              .build());
   f.update();

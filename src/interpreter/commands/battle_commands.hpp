@@ -1,6 +1,7 @@
 // The battle event commands: enemies' hit points, magic points and states,
 // battle animations, the battle branch, forced flight and combos. They
-// reach the battle through the BattleBridge.
+// reach the battle through the BattleBridge. The troop pages and battle
+// hooks the battle starts are Interpreter operations (battle_pages.cpp).
 #pragma once
 
 #include "interpreter/commands/command_table.hpp"

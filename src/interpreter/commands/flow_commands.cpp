@@ -34,19 +34,6 @@ bool maniac_on(const Interpreter& interpreter, RuntimeBridge& bridge) {
   return interpreter.feature_enabled(bridge, PatchFeature::Maniac);
 }
 
-// 0 equal, 1 >=, 2 <=, 3 >, 4 <, 5 not equal; anything else false.
-bool compare(std::int32_t left, std::int32_t right, std::int32_t comparison) {
-  switch (comparison) {
-    case 0: return left == right;
-    case 1: return left >= right;
-    case 2: return left <= right;
-    case 3: return left > right;
-    case 4: return left < right;
-    case 5: return left != right;
-    default: return false;
-  }
-}
-
 // Moves the top frame one past its current command, never past the end.
 void step_past(Interpreter& interpreter) {
   auto* top = interpreter.top_frame();
@@ -249,6 +236,29 @@ bool wait_for_key(Interpreter& interpreter, RuntimeBridge& bridge) {
 
 }  // namespace
 
+bool compare(std::int32_t left, std::int32_t right, std::int32_t comparison) {
+  switch (comparison) {
+    case 0: return left == right;
+    case 1: return left >= right;
+    case 2: return left <= right;
+    case 3: return left > right;
+    case 4: return left < right;
+    case 5: return left != right;
+    default: return false;
+  }
+}
+
+void resolve_branch(Interpreter& interpreter, std::int32_t indent, bool holds,
+                    std::span<const std::int32_t> else_or_end) {
+  if (interpreter.idle()) return;
+  if (holds) {
+    interpreter.branch_state(indent) = ExecutionFrame::kUnsetBranch;
+    return;
+  }
+  interpreter.skip_to_command(indent, else_or_end);
+  interpreter.branch_state(indent) = 1;
+}
+
 bool compare_strings(std::string_view left, std::string_view right, std::int32_t operation, bool fold) {
   std::string folded_left;
   std::string folded_right;
@@ -315,12 +325,7 @@ KeyInputConfig build_key_input_config(const lcf::EventCommand& command, bool is_
 bool cmd_conditional_branch(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                             BattleBridge&) {
   if (interpreter.idle()) return true;
-  if (condition_holds(interpreter, command, bridge)) {
-    interpreter.branch_state(command.indent) = ExecutionFrame::kUnsetBranch;
-    return true;
-  }
-  interpreter.skip_to_command(command.indent, kElseOrEnd);
-  interpreter.branch_state(command.indent) = 1;
+  resolve_branch(interpreter, command.indent, condition_holds(interpreter, command, bridge), kElseOrEnd);
   return true;
 }
 

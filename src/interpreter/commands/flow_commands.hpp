@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "interpreter/commands/command_table.hpp"
@@ -14,6 +15,15 @@ namespace corvalen::interpreter {
 // for, by engine release; variable, mask and the wait and timed flags.
 KeyInputConfig build_key_input_config(const lcf::EventCommand& command, bool is_2000, bool is_2000_legacy,
                                       bool is_2003_legacy, bool is_updated_release, bool maniac);
+
+// 0 equal, 1 >=, 2 <=, 3 >, 4 <, 5 not equal; anything else false.
+bool compare(std::int32_t left, std::int32_t right, std::int32_t comparison);
+
+// Ends a branch command: when the condition holds its indent's state is
+// left unset and the then-part runs; otherwise the frame skips to the
+// first of `else_or_end` at the indent, whose state becomes 1.
+void resolve_branch(Interpreter& interpreter, std::int32_t indent, bool holds,
+                    std::span<const std::int32_t> else_or_end);
 
 // Operation 0 equal, 1 not equal, 2 left contains right, 3 left does not
 // contain right, anything else false. With `fold` both texts are first

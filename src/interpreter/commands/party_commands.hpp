@@ -1,6 +1,7 @@
 // The party and actor commands: gold, items, members, experience, levels,
 // parameters, skills, equipment, hit points, magic points, states,
-// classes, battle commands, names, graphics and simulated attacks.
+// classes, battle commands, names, graphics and simulated attacks. Names
+// and graphics live in actor_name_commands.cpp.
 #pragma once
 
 #include "interpreter/commands/command_table.hpp"

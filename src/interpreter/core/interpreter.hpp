@@ -4,6 +4,7 @@
 // RuntimeBridge, and battle commands the BattleBridge.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <map>
@@ -54,6 +55,13 @@ struct BattleWait {
   std::int32_t indent = 0;
   std::int32_t defeat_allowed = 0;
 };
+
+// Who acts while the battle looks for a troop page to start: nobody, an
+// actor (by id) or a troop member (by index).
+enum class BattlePageContext : std::uint8_t { None, Actor, Enemy };
+
+// The values a Maniac battle hook hands to its common event's variables.
+using BattleHookValues = std::array<std::int32_t, 6>;
 
 class Interpreter {
  public:
@@ -192,6 +200,28 @@ class Interpreter {
   // the EnemyEncounter waiting for it; nothing without one.
   void apply_battle_result(RuntimeBridge& bridge, std::uint8_t outcome);
   InterpreterSnapshot debug_snapshot(std::uint64_t parallel_count) const;
+
+  // --- Battle pages, hooks and context ---
+  // While idle: starts the first troop page not run yet whose conditions
+  // hold, trying only pages with a condition kind named in `mask`. The
+  // page's 1-based number, or 0 when none started.
+  std::int32_t start_battle_event_page(const lcf::TroopPageCondition::Flags& mask, BattlePageContext context,
+                                       std::int32_t battler, RuntimeBridge& bridge, BattleBridge& battle);
+  // Every condition the page sets holds; a page without any is false.
+  static bool check_battle_page_conditions(const lcf::TroopPageCondition& condition, BattlePageContext context,
+                                           std::int32_t battler, RuntimeBridge& bridge, BattleBridge& battle);
+  // With Maniac on, runs the common event mapped to the hook kind on the
+  // hook interpreter, its six variables set first; true when it ran.
+  bool run_maniac_battle_hook(std::int32_t kind, const BattleHookValues& values, RuntimeBridge& bridge,
+                              BattleBridge& battle);
+  // What the battle is doing now, for ConditionalBranch_B: the targeted
+  // troop member and the actor whose command is carried out.
+  void set_battle_context(std::int32_t target, std::int32_t acting_actor);
+  void clear_battle_context();
+
+  // The actors a party command acts on: mode 0 the party in order, 1 the
+  // actor `value`, 2 the actor in variable `value`; invalid ids give none.
+  std::vector<std::int32_t> actor_targets(RuntimeBridge& bridge, std::int32_t mode, std::int32_t value) const;
 
   // Runs one command through the command table; the continue flag.
   bool execute_command(const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge& battle);

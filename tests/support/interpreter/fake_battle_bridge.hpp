@@ -1,6 +1,9 @@
-// A BattleBridge for tests: settable answers, every call recorded by name.
+// A BattleBridge for tests: settable answers, every call recorded by name,
+// and the animations shown and HP changes queued recorded with their
+// arguments.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +23,10 @@ class FakeBattleBridge final : public BattleBridge {
   std::int32_t animation_frames = 0;
   std::string background;
   std::vector<std::string_view> calls;
+  // Animation id, target kind, target.
+  std::vector<std::array<std::int32_t, 3>> animations;
+  // Kind, target, amount.
+  std::vector<std::array<std::int32_t, 3>> queued_events;
 
   bool battle_flag() override { return note("battle_flag"), in_battle; }
   bool all_enemies_defeated(const runtime::GameState&) override {
@@ -33,11 +40,16 @@ class FakeBattleBridge final : public BattleBridge {
     background = name;
   }
   void request_battle_end(runtime::GameState&) override { note("request_battle_end"); }
-  std::int32_t show_battle_animation(runtime::GameState&, std::int32_t, std::int32_t, std::int32_t) override {
+  std::int32_t show_battle_animation(runtime::GameState&, std::int32_t id, std::int32_t kind,
+                                     std::int32_t target) override {
+    animations.push_back({id, kind, target});
     return note("show_battle_animation"), animation_frames;
   }
   void set_battle_flag(runtime::GameState&) override { note("set_battle_flag"); }
-  void queue_battle_event(std::uint8_t, std::int32_t, std::int32_t) override { note("queue_battle_event"); }
+  void queue_battle_event(std::uint8_t kind, std::int32_t target, std::int32_t amount) override {
+    queued_events.push_back({kind, target, amount});
+    note("queue_battle_event");
+  }
   bool all_enemies_defeated_without_state() override {
     return note("all_enemies_defeated_without_state"), enemies_defeated;
   }
@@ -45,7 +57,8 @@ class FakeBattleBridge final : public BattleBridge {
     note("set_battle_background_without_state");
   }
   void request_battle_end_without_state() override { note("request_battle_end_without_state"); }
-  std::int32_t show_battle_animation_without_state(std::int32_t, std::int32_t, std::int32_t) override {
+  std::int32_t show_battle_animation_without_state(std::int32_t id, std::int32_t kind, std::int32_t target) override {
+    animations.push_back({id, kind, target});
     return note("show_battle_animation_without_state"), animation_frames;
   }
   void set_battle_flag_without_state() override { note("set_battle_flag_without_state"); }
