@@ -48,19 +48,21 @@ class Input {
   std::string_view bytes_;
 };
 
-inline std::vector<lcf::EventCommand> read_commands(Input& input) {
+inline lcf::EventCommand read_command(Input& input) {
   const auto table = interpreter::command_table();
+  lcf::EventCommand command;
+  const auto selector = input.byte();
+  command.code = selector < table.size() ? static_cast<std::int32_t>(table[selector].kind) : input.i32();
+  command.indent = static_cast<std::int8_t>(input.byte());
+  const std::size_t count = input.byte() % 40u;
+  for (std::size_t i = 0; i < count; ++i) command.parameters.push_back(input.i32());
+  command.string = input.text(input.byte() % 32);
+  return command;
+}
+
+inline std::vector<lcf::EventCommand> read_commands(Input& input) {
   std::vector<lcf::EventCommand> commands;
-  while (!input.empty() && commands.size() < 256) {
-    lcf::EventCommand command;
-    const auto selector = input.byte();
-    command.code = selector < table.size() ? static_cast<std::int32_t>(table[selector].kind) : input.i32();
-    command.indent = static_cast<std::int8_t>(input.byte());
-    const std::size_t count = input.byte() % 40u;
-    for (std::size_t i = 0; i < count; ++i) command.parameters.push_back(input.i32());
-    command.string = input.text(input.byte() % 32);
-    commands.push_back(std::move(command));
-  }
+  while (!input.empty() && commands.size() < 256) commands.push_back(read_command(input));
   return commands;
 }
 

@@ -39,14 +39,9 @@ void Interpreter::clear() {
   cext_string.clear();
   cext_parameters.clear();
   runtime_flags = {};
-  keyinput_decision = keyinput_cancel = keyinput_2kshift_2k3numbers = keyinput_2kdown_2k3operators = 0;
-  keyinput_2kleft_2k3shift = keyinput_2kright = keyinput_2kup = keyinput_time_variable = 0;
-  keyinput_2k3down = keyinput_2k3left = keyinput_2k3right = keyinput_2k3up = 0;
   wait_time = 0;
   show_message = abort_on_escape = wait_movement = false;
-  keyinput_wait = keyinput_all_directions = keyinput_timed = false;
   wait_key_enter = cext_active = false;
-  keyinput_variable = 0;
   key_input_wait = {};
   request = requests::None{};
   shop_wait.reset();

@@ -25,6 +25,7 @@
 #include "interpreter/global_save.hpp"
 #include "interpreter/patch/patch_states.hpp"
 #include "lcf/database/enemy.hpp"
+#include "lcf/log_sink.hpp"
 #include "lcf/save/save_event_exec.hpp"
 
 namespace corvalen::runtime {
@@ -72,32 +73,18 @@ class Interpreter {
   static Interpreter new_for_battle(std::vector<lcf::TroopPage> troop_pages);
 
   // --- Saved group ---
+  // Saved with key_input_wait (below), which the save keeps in key fields
+  // of its own.
   std::vector<ExecutionFrame> stack;
   std::string cext_string;
   std::vector<std::int32_t> cext_parameters;
   FeatureOverrides runtime_flags;
-  std::int32_t keyinput_decision = 0;
-  std::int32_t keyinput_cancel = 0;
-  std::int32_t keyinput_2kshift_2k3numbers = 0;
-  std::int32_t keyinput_2kdown_2k3operators = 0;
-  std::int32_t keyinput_2kleft_2k3shift = 0;
-  std::int32_t keyinput_2kright = 0;
-  std::int32_t keyinput_2kup = 0;
-  std::int32_t keyinput_time_variable = 0;
-  std::int32_t keyinput_2k3down = 0;
-  std::int32_t keyinput_2k3left = 0;
-  std::int32_t keyinput_2k3right = 0;
-  std::int32_t keyinput_2k3up = 0;
   std::int32_t wait_time = 0;
   bool show_message = false;
   bool abort_on_escape = false;
   bool wait_movement = false;
-  bool keyinput_wait = false;
-  bool keyinput_all_directions = false;
-  bool keyinput_timed = false;
   bool wait_key_enter = false;
   bool cext_active = false;
-  std::uint8_t keyinput_variable = 0;
 
   // --- Running group ---
   InterpreterRequest request;
@@ -189,8 +176,10 @@ class Interpreter {
   // the key fields' meaning depends on the engine (is_2003) and Maniac.
   lcf::SaveEventExecState to_save_state(bool is_2003, bool maniac) const;
   // Clears the interpreter, then takes the saved group over. The state is
-  // untrusted: it is bounded and checked on the way in.
-  void restore_save_state(lcf::SaveEventExecState state, bool is_2003, bool maniac);
+  // untrusted: at most kMaxFrames frames are kept (the rest dropped with a
+  // warning to `log`), indices are kept within their lists and branch and
+  // loop data within the indent cap.
+  void restore_save_state(lcf::SaveEventExecState state, bool is_2003, bool maniac, const lcf::LogSink& log = {});
   static void pack_key_input(const KeyInputConfig& config, lcf::SaveEventExecState& state, bool is_2003, bool maniac);
   static KeyInputConfig unpack_key_input(const lcf::SaveEventExecState& state, bool is_2003, bool maniac);
   // A closed shop's answer to the OpenShop waiting for it; nothing without

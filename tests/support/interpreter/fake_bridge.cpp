@@ -6,6 +6,7 @@
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "lcf/arith.hpp"
+#include "runtime/state/game_state.hpp"
 #include "runtime/values/variable_op.hpp"
 #include "lcf/database/database.hpp"
 #include "lcf/map/move_route.hpp"
@@ -30,7 +31,7 @@ bool ScriptedButtons::triggered(std::uint8_t kind, std::uint8_t sub_index) const
 
 void MessageWindowStandIn::update(runtime::GameMessage& message) {
   if (!message.is_pending()) return;
-  if (message.content.lines->empty()) {
+  if (message.content.lines->empty() && message.content.number_digits <= 0) {
     message.clear();
     return;
   }
@@ -41,6 +42,13 @@ void MessageWindowStandIn::update(runtime::GameMessage& message) {
   message.active = false;
   message.keep_open = false;
   message.result = answer_;
+}
+
+void MessageWindowStandIn::update(runtime::GameState& state) {
+  const auto number_variable = state.message.content.number_variable_id;
+  const auto shown = messages_shown;
+  update(state.message);
+  if (messages_shown != shown && number_variable > 0 && answer_) state.variables.set(number_variable, *answer_);
 }
 
 FakeBridge::FakeBridge()

@@ -21,6 +21,10 @@
 #include "lcf/map/event_command.hpp"
 #include "runtime/messages/game_message.hpp"
 
+namespace corvalen::runtime {
+class GameState;
+}
+
 namespace corvalen::interpreter::testing {
 
 // Ids above the cap are ignored on write and read as 0, like the game's.
@@ -56,8 +60,8 @@ class ScriptedButtons {
 };
 
 // The tests' one scripted message window: takes a posted message and
-// answers after a number of updates; an empty message is cleared at once,
-// as the real window does.
+// answers after a number of updates; an empty message (no lines and no
+// number input) is cleared at once, as the real window does.
 class MessageWindowStandIn {
  public:
   // The next messages close after `updates` updates with `answer` (a
@@ -67,6 +71,9 @@ class MessageWindowStandIn {
     answer_ = answer;
   }
   void update(runtime::GameMessage& message);
+  // The same on a game state's mailbox; a number input's answer is written
+  // into its variable, as the real window does.
+  void update(runtime::GameState& state);
 
   std::int32_t messages_shown = 0;
 
