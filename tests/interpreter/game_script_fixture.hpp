@@ -1,11 +1,17 @@
-// Event scripts on the small test game: a main interpreter over the
+// Event scripts on the small test game with the party game's actors and
+// troop (tests/support/state_game_party.hpp): a main interpreter over the
 // game-state bridge, with the message-window and scene stand-ins serving
 // what it posts. One frame() is one frame of the map scene around the
 // interpreter (the world itself does not move).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "interpreter/bridge/battle_bridge.hpp"
 #include "interpreter/core/interpreter.hpp"
@@ -15,8 +21,16 @@
 #include "support/interpreter/fake_bridge.hpp"
 #include "support/interpreter/scene_stand_in.hpp"
 #include "support/state_game.hpp"
+#include "support/state_game_party.hpp"
 
 namespace corvalen::interpreter::testing {
+
+// The party game started on map 1; null when a step fails.
+inline test::ClockedState started_party_game() {
+  test::ClockedState made = test::clocked_state();
+  if (!test::install_party_game(*made.state) || !made.state->new_game(test::state_game_map(1))) made.state.reset();
+  return made;
+}
 
 struct GameScriptFixture {
   runtime::GameState& state() { return *made.state; }
@@ -45,12 +59,36 @@ struct GameScriptFixture {
     return 0;
   }
 
-  test::ClockedState made = test::started_state_game();
+  test::ClockedState made = started_party_game();
   GameStateBridge bridge{*made.state};
   Interpreter interpreter{true};
   MessageWindowStandIn window;
   SceneStandIn scenes;
 };
+
+// A scene request as a short text: the scene's name, with the member
+// index of the member screens and the command index of the menu ("Skill
+// 2", "Menu 0", "Save").
+inline std::string describe_scene(const runtime::SceneRequest& request) {
+  static constexpr std::array<std::string_view, 23> kNames = {
+      "Logo",    "GameBrowser", "Title",  "Map",      "Battle",   "Menu",     "Item",      "Skill",
+      "Equip",   "ActorTarget", "Status", "Order",    "Save",     "Load",     "NameInput", "Shop",
+      "EndGame", "GameOver",    "Debug",  "Teleport", "Settings", "Language", "ImportSave"};
+  std::string text(kNames.at(request.index()));
+  namespace scenes = runtime::scene_requests;
+  if (const auto* menu = std::get_if<scenes::Menu>(&request)) text += " " + std::to_string(menu->command_index);
+  if (const auto* skill = std::get_if<scenes::Skill>(&request)) text += " " + std::to_string(skill->member_index);
+  if (const auto* equip = std::get_if<scenes::Equip>(&request)) text += " " + std::to_string(equip->member_index);
+  if (const auto* status = std::get_if<scenes::Status>(&request)) text += " " + std::to_string(status->member_index);
+  return text;
+}
+
+// The scenes the stand-in served, described and joined by ", ".
+inline std::string describe_scenes(const std::vector<runtime::SceneRequest>& requests) {
+  std::string text;
+  for (const auto& request : requests) text += (text.empty() ? "" : ", ") + describe_scene(request);
+  return text;
+}
 
 // Sets variable `id` to `value`.
 inline EventScript& set_var(EventScript& script, std::int32_t id, std::int32_t value) {

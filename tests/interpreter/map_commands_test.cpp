@@ -136,8 +136,8 @@ TEST_F(MapCommandsTest, AMemorizedLocationIsRecalledWithoutTurning) {
   EXPECT_EQ(var(12), 6);
   EXPECT_EQ(var(13), 9);
   ASSERT_EQ(scenes.teleports.size(), 1u);
-  EXPECT_EQ(scenes.teleports[0], (runtime::PendingTeleport{.map_id = 1, .x = 6, .y = 9, .direction = -1,
-                                                           .by_main = true, .pending = true}));
+  EXPECT_EQ(scenes.teleports[0],
+            (runtime::PendingTeleport{.map_id = 1, .x = 6, .y = 9, .direction = -1, .by_main = true, .pending = true}));
 }
 
 // --- Vehicles -----------------------------------------------------------------
@@ -202,7 +202,8 @@ TEST_F(MapCommandsTest, SetVehicleLocationMovesTheVehicleAndThePartyAboard) {
     EXPECT_EQ(party.map_id, want.map_id) << c.name;
     EXPECT_EQ(party.position_x, want.x) << c.name;
     EXPECT_EQ(party.position_y, want.y) << c.name;
-    const bool quick = !f.scenes.requests.empty() && std::holds_alternative<requests::QuickTeleport>(f.scenes.requests[0]);
+    const bool quick =
+        !f.scenes.requests.empty() && std::holds_alternative<requests::QuickTeleport>(f.scenes.requests[0]);
     EXPECT_EQ(quick, c.quick_teleport) << c.name;
     // QuickTeleport stops the run for this update.
     EXPECT_EQ(f.var(kDone), c.quick_teleport ? 0 : 1) << c.name;
@@ -359,8 +360,8 @@ TEST_F(MapCommandsTest, FlashSpriteWaitsItsDurationInFrames) {
     // Frames until the next command runs, the flash's own included.
     std::int32_t frames;
   };
-  const std::vector<Case> cases = {{kFirstEvent, 15, 1, 91}, {kFirstEvent, 0, 1, 2}, {kFirstEvent, 15, 0, 1},
-                                   {77, 15, 1, 1}};
+  const std::vector<Case> cases = {
+      {kFirstEvent, 15, 1, 91}, {kFirstEvent, 0, 1, 2}, {kFirstEvent, 15, 0, 1}, {77, 15, 1, 1}};
   for (const Case& c : cases) {
     GameScriptFixture f;
     EventScript script;

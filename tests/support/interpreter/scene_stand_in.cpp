@@ -24,8 +24,12 @@ void SceneStandIn::serve(runtime::GameState& state, Interpreter& interpreter) {
     requests.push_back(std::exchange(interpreter.request, requests::None{}));
   }
 
-  const runtime::SceneAction action = std::exchange(state.pending_scene_action, runtime::scene_actions::None{});
-  if (const auto* push = std::get_if<runtime::scene_actions::Push>(&action)) {
+  // A result may ask for another scene (a lost battle for the game over);
+  // results are handed back once, so this ends.
+  while (!std::holds_alternative<runtime::scene_actions::None>(state.pending_scene_action)) {
+    const runtime::SceneAction action = std::exchange(state.pending_scene_action, runtime::scene_actions::None{});
+    const auto* push = std::get_if<runtime::scene_actions::Push>(&action);
+    if (push == nullptr) continue;
     scenes.push_back(push->request);
     if (std::holds_alternative<runtime::scene_requests::Shop>(push->request) && shop_result_) {
       interpreter.apply_shop_result(*shop_result_);

@@ -2,8 +2,9 @@
 // interpreter update it serves what the interpreter and its commands
 // posted, as the map scene and the scene stack would, and records it: the
 // interpreter's request (a QuickTeleport moves the player), the pending
-// scene action of the game state (cleared; a shop or a battle hands back
-// the result the test scripted) and the pending teleport (the player is
+// scene actions of the game state (cleared; a shop or a battle hands back
+// the result the test scripted, and a scene that result asks for is
+// served as well) and the pending teleport (the player is
 // moved, no map is loaded). No GoogleTest here: benchmarks and fuzz
 // harnesses may use it too.
 #pragma once
