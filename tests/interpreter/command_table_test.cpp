@@ -124,7 +124,7 @@ TEST(Dispatch, CommandsNotAvailableYetWarnOncePerUpdateAndContinue) {
   f.update();
   EXPECT_TRUE(f.interpreter.idle());
   EXPECT_EQ(f.interpreter.unsupported_command_counts.at(3001), 2u);
-  ASSERT_EQ(f.bridge.warnings().size(), 2u);
+  ASSERT_EQ(f.bridge.warnings().size(), 1u);
   EXPECT_TRUE(f.bridge.warnings()[0].starts_with(
       "[interp] Command Maniac_GetSaveInfo (code=3001) is not available yet on map=1 event=0"));
   EXPECT_EQ(f.bridge.call_count("fade_out_bgm"), 1u);

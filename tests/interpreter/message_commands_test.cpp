@@ -64,7 +64,7 @@ TEST(MessageCommands, ChoicesJoinTheMessageOnlyWhenTheyFitItsFourLines) {
     message(s, c.lines).choice(c.options, 0, choice_bodies(c.options.size()));
     set_var(s, kAfter, 9);
     f.push(s.build());
-    f.update();
+    f.frame();
     const auto expected_lines = c.lines + static_cast<std::int32_t>(c.attached ? c.options.size() : 0);
     EXPECT_EQ(shown_lines(f).size(), static_cast<std::size_t>(expected_lines));
     EXPECT_EQ(f.state().message.content.choice_start, c.attached && !c.options.empty() ? c.lines : -1);
@@ -99,7 +99,7 @@ TEST(MessageCommands, ANumberInputJoinsAMessageOfAtMostThreeLines) {
     message(s, c.lines).raw(static_cast<std::int32_t>(CommandKind::InputNumber), c.input);
     set_var(s, kAfter, 9);
     f.push(s.build());
-    f.update();
+    f.frame();
     EXPECT_EQ(shown_lines(f).size(), static_cast<std::size_t>(c.lines));
     EXPECT_EQ(f.state().message.content.number_variable_id, c.joined ? c.variable : 0);
     EXPECT_EQ(f.state().message.content.number_digits, c.joined ? c.digits : 0);
@@ -133,7 +133,7 @@ TEST(MessageCommands, TheCancelCaseIsNoChoiceAndRunsOnlyOnItsValue) {
     GameScriptFixture f;
     f.window.script(2, answer);
     f.push(choice_with_cancel_case());
-    f.update();
+    f.frame();
     EXPECT_EQ(shown_lines(f), (std::vector<std::string>{"C0", "C1", "C2", "C3"}));
     EXPECT_EQ(f.state().message.content.cancel_choice, 5);
     ASSERT_TRUE(f.run_to_end());
@@ -166,7 +166,7 @@ TEST(MessageCommands, ABuiltContinuationLineCountsAsOne) {
   s.ShowMessage({}, "first").raw(static_cast<std::int32_t>(CommandKind::Maniac_CallCommand),
                                  {0, static_cast<std::int32_t>(CommandKind::ShowMessage_2), 0, 0, 0}, "second");
   f.push(s.build());
-  f.update();
+  f.frame();
   EXPECT_EQ(shown_lines(f), (std::vector<std::string>{"first", "second"}));
 }
 
@@ -204,12 +204,12 @@ TEST(MessageCommands, CommandsRetryWhileAnotherMessageIsOpen) {
     f.window.script(3, std::nullopt);
     f.push({c.command, lcf::EventCommand{10220, 0, "", {0, kAfter, kAfter, 0, 0, 9}}});
     for (std::uint64_t update = 1; update <= 2; ++update) {
-      f.update();
+      f.frame();
       EXPECT_EQ(f.interpreter.commands_executed, update);
       EXPECT_EQ(f.interpreter.stack.back().current_command, 0);
     }
     // The window closes the open message, then the command runs.
-    f.update();
+    f.frame();
     EXPECT_TRUE(c.done(f));
   }
 }
@@ -240,7 +240,7 @@ TEST(MessageCommands, FaceGraphicOperandsWithManiac) {
     EventScript s;
     s.ChangeFaceGraphic(c.parameters, "Lit");
     f.push(s.build());
-    f.update();
+    f.frame();
     EXPECT_EQ(f.state().system.face_name, c.face);
     EXPECT_EQ(f.state().system.face_id, c.index);
   }

@@ -151,7 +151,7 @@ SavedRun run_script(const Engine& engine, bool save) {
   for (; run.frames < 400 && !f.interpreter.idle(); ++run.frames) {
     const bool press = f.interpreter.key_input_wait.wait && ++key_frames > 3;
     f.state().input.triggered[InputState::index(InputButton::DECISION)] = press ? 1 : 0;
-    f.update();
+    f.frame();
     if (!save || f.interpreter.idle() || f.state().message.is_active()) continue;
     run.during_wait += f.interpreter.wait_time > 0 ? 1 : 0;
     run.in_choice_body += f.interpreter.stack.back().subcommand_path.empty() ? 0 : 1;
@@ -265,7 +265,7 @@ TEST(SavedState, HostileStatesAreBoundedAndRun) {
        },
        [](const Interpreter& restored, GameScriptFixture& f) {
          EXPECT_EQ(restored.stack.back().current_command, 0);
-         f.updates(5);
+         f.frames(5);
          EXPECT_GT(f.var(1), 0);
        }},
       {"index past the end",
@@ -314,7 +314,7 @@ TEST(SavedState, HostileStatesAreBoundedAndRun) {
     ASSERT_NO_FATAL_FAILURE(expect_bounded(f.interpreter));
     c.check(f.interpreter, f);
     for (int update = 0; update < 30; ++update) {
-      f.update();
+      f.frame();
       ASSERT_NO_FATAL_FAILURE(expect_bounded(f.interpreter));
     }
     const bool too_many_frames = c.name == "5,000 frames";

@@ -160,11 +160,14 @@ std::int32_t Interpreter::read_operand(RuntimeBridge& bridge, std::int32_t mode,
   return bridge.switch_value(bridge.variable(value)) ? 1 : 0;
 }
 
+std::int32_t Interpreter::packed_mode(std::int32_t mode_word, std::int32_t field) {
+  const auto shift = (static_cast<std::uint32_t>(field) * 4u) % 32u;
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(mode_word) >> shift) & 15u);
+}
+
 std::int32_t Interpreter::read_packed_operand(RuntimeBridge& bridge, std::int32_t mode_word, std::int32_t field,
                                               std::int32_t value) const {
-  const auto shift = (static_cast<std::uint32_t>(field) * 4u) % 32u;
-  const auto mode = static_cast<std::int32_t>((static_cast<std::uint32_t>(mode_word) >> shift) & 15u);
-  return read_operand(bridge, mode, value);
+  return read_operand(bridge, packed_mode(mode_word, field), value);
 }
 
 void Interpreter::skip_to_command(std::int32_t indent, std::span<const std::int32_t> codes) {

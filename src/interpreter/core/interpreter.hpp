@@ -226,6 +226,8 @@ class Interpreter {
   // The mode is 4-bit field `field` of `mode_word`.
   std::int32_t read_packed_operand(RuntimeBridge& bridge, std::int32_t mode_word, std::int32_t field,
                                    std::int32_t value) const;
+  // The 4-bit field `field` of a mode word (fields 0 .. 7, low bits first).
+  static std::int32_t packed_mode(std::int32_t mode_word, std::int32_t field);
 
   // Enters the case when the top frame's branch state at the indent equals
   // the value's low byte (the state becomes unset), else skips to the next

@@ -42,13 +42,36 @@ EventScript& EventScript::choice(const std::vector<std::string>& options, std::i
   return add(CommandKind::ShowChoiceEnd);
 }
 
+EventScript& EventScript::result_cases(CommandKind head, std::vector<std::int32_t> parameters,
+                                       std::initializer_list<std::pair<CommandKind, const Body*>> cases,
+                                       CommandKind end) {
+  add(head, std::move(parameters));
+  for (const auto& [kind, body] : cases) {
+    add(kind);
+    nested(*body);
+  }
+  return add(end);
+}
+
 EventScript& EventScript::inn(std::vector<std::int32_t> parameters, const Body& stay, const Body& no_stay) {
-  add(CommandKind::ShowInn, std::move(parameters));
-  add(CommandKind::Stay);
-  nested(stay);
-  add(CommandKind::NoStay);
-  nested(no_stay);
-  return add(CommandKind::EndInn);
+  return result_cases(CommandKind::ShowInn, std::move(parameters),
+                      {{CommandKind::Stay, &stay}, {CommandKind::NoStay, &no_stay}}, CommandKind::EndInn);
+}
+
+EventScript& EventScript::shop(std::vector<std::int32_t> parameters, const Body& transaction,
+                               const Body& no_transaction) {
+  return result_cases(CommandKind::OpenShop, std::move(parameters),
+                      {{CommandKind::Transaction, &transaction}, {CommandKind::NoTransaction, &no_transaction}},
+                      CommandKind::EndShop);
+}
+
+EventScript& EventScript::encounter(std::vector<std::int32_t> parameters, const Body& victory, const Body& escape,
+                                    const Body& defeat) {
+  return result_cases(CommandKind::EnemyEncounter, std::move(parameters),
+                      {{CommandKind::VictoryHandler, &victory},
+                       {CommandKind::EscapeHandler, &escape},
+                       {CommandKind::DefeatHandler, &defeat}},
+                      CommandKind::EndBattle);
 }
 
 }  // namespace corvalen::interpreter::testing

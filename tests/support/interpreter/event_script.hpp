@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,12 +42,22 @@ class EventScript {
                       const std::vector<Body>& bodies);
   // ShowInn followed by its Stay, NoStay and EndInn cases.
   EventScript& inn(std::vector<std::int32_t> parameters, const Body& stay, const Body& no_stay);
+  // OpenShop followed by its Transaction, NoTransaction and EndShop cases.
+  EventScript& shop(std::vector<std::int32_t> parameters, const Body& transaction, const Body& no_transaction);
+  // EnemyEncounter followed by its VictoryHandler, EscapeHandler,
+  // DefeatHandler and EndBattle cases.
+  EventScript& encounter(std::vector<std::int32_t> parameters, const Body& victory, const Body& escape,
+                         const Body& defeat);
 
   std::vector<lcf::EventCommand> build() const { return commands_; }
   const std::vector<lcf::EventCommand>& commands() const { return commands_; }
 
  private:
   void nested(const Body& body);
+  // A command whose result selects one of its cases, each case with its
+  // body, then the block's end.
+  EventScript& result_cases(CommandKind head, std::vector<std::int32_t> parameters,
+                            std::initializer_list<std::pair<CommandKind, const Body*>> cases, CommandKind end);
 
   std::vector<lcf::EventCommand> commands_;
   std::int32_t indent_ = 0;
