@@ -373,11 +373,12 @@ bool cmd_end_loop(Interpreter& interpreter, const lcf::EventCommand& command, Ru
     bool repeat = false;
     if (kind == 1 || kind == 2) repeat = counter <= limit;
     if (kind == 3) repeat = counter >= limit;
-    if (kind == 4) {
+    // Kind 4 tests before each pass, kind 5 (entered unconditionally) after
+    // each: both repeat while the operands, read again now, compare.
+    if (kind == 4 || kind == 5) {
       const auto [first, second] = loop_operands(interpreter, command, bridge);
       repeat = compare(first, second, loop_comparison(command));
     }
-    if (kind == 5) repeat = true;
     if (!repeat) {
       frame->maniac_loop_info.resize(2 * i);
       frame->maniac_loop_info_size = static_cast<std::int32_t>(i);
