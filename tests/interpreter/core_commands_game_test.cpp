@@ -340,6 +340,24 @@ TEST(CoreLabels, JumpToLabelTakesTheFirstMatch) {
   EXPECT_TRUE(g.main.idle());
 }
 
+TEST(CoreLabels, ALabelBuiltByACallCommandIsFound) {
+  for (const bool maniac : {true, false}) {
+    SCOPED_TRACE(maniac);
+    CoreGame g;
+    g.maniac(maniac);
+    g.set_var(5, 3);
+    EventScript s;
+    // Label 3, its parameter taken from variable 5.
+    s.Maniac_CallCommand({0, code(CommandKind::Label), 5, 1, 0, 0});
+    count(s, 2);
+    s.branch({1, 2, 0, 2, 1}, [](EventScript& t) { t.EndEventProcessing(); });
+    s.JumpToLabel({3});
+    g.run(s);
+    EXPECT_EQ(g.var(2), maniac ? 2 : 1);
+    EXPECT_TRUE(g.main.idle());
+  }
+}
+
 TEST(CoreLabels, AnEndlessLoopRunsItsBudgetEachFrameWhileTheGameGoesOn) {
   CoreGame g;
   EventScript endless;
