@@ -94,6 +94,7 @@ TEST(CoreControlVars, EveryOperandKindReadsTheGame) {
       {"switch through a variable", {10, 10, 1}, 0},
       {"power", {11, 2, 10, 0}, 1024},
       {"power saturates", {11, -2, 41, 0}, kMin},
+      {"0 to the power -1 saturates", {11, 0, -1, 0}, kMax},
       {"square root of -9 by 2", {12, -9, 2, 0}, -6},
       {"square root of a variable", {12, 12, 2, 1}, -6},
       {"sine, divisor 0 counts as 1", {13, 90, 100, 0, 0}, 100},
