@@ -211,7 +211,7 @@ std::optional<std::int32_t> operand_value(const Context& c) {
     case 8: return !c.maniac && p[6] > 7 ? 0 : bridge.enemy_attribute(p[6], c.id_operand());
     default: break;
   }
-  if (kind > 25) return std::nullopt;
+  if (kind < 0 || kind > 25) return std::nullopt;
   return maniac_operand(c, kind);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "interpreter/bridge/runtime_bridge.hpp"
@@ -22,6 +23,7 @@ constexpr auto kEndBranch = static_cast<std::int32_t>(CommandKind::EndBranch);
 constexpr auto kLoop = static_cast<std::int32_t>(CommandKind::Loop);
 constexpr auto kEndLoop = static_cast<std::int32_t>(CommandKind::EndLoop);
 constexpr auto kLabel = static_cast<std::int32_t>(CommandKind::Label);
+constexpr auto kCallCommand = static_cast<std::int32_t>(CommandKind::Maniac_CallCommand);
 constexpr std::array kElseOrEnd = {kElseBranch, kEndBranch};
 constexpr std::array kEndLoopOnly = {kEndLoop};
 constexpr std::int32_t kThisEvent = 10005;
@@ -33,6 +35,25 @@ std::int32_t parameter(const lcf::EventCommand& command, std::size_t i) {
 bool maniac_on(const Interpreter& interpreter, RuntimeBridge& bridge) {
   return interpreter.feature_enabled(bridge, PatchFeature::Maniac);
 }
+
+// A command of the list as the label and loop searches see it: a
+// Maniac_CallCommand counts as the command it builds. Only such a command
+// is copied.
+class SearchedCommand {
+ public:
+  SearchedCommand(Interpreter& interpreter, RuntimeBridge& bridge, const lcf::EventCommand& command)
+      : command_(&command) {
+    if (command.code == kCallCommand) command_ = &built_.emplace(interpreter.fetch_command(bridge, command));
+  }
+  SearchedCommand(const SearchedCommand&) = delete;
+  SearchedCommand& operator=(const SearchedCommand&) = delete;
+
+  const lcf::EventCommand* operator->() const { return command_; }
+
+ private:
+  std::optional<lcf::EventCommand> built_;
+  const lcf::EventCommand* command_;
+};
 
 // Moves the top frame one past its current command, never past the end.
 void step_past(Interpreter& interpreter) {
@@ -201,12 +222,12 @@ bool extended_loop(Interpreter& interpreter, const lcf::EventCommand& command, R
 }
 
 // Walks back from the EndLoop to the Loop of its indent; true when found.
-bool jump_back_to_loop(ExecutionFrame& frame, std::int32_t indent) {
+bool jump_back_to_loop(Interpreter& interpreter, RuntimeBridge& bridge, ExecutionFrame& frame, std::int32_t indent) {
   for (auto i = frame.current_command - 1; i >= 0; --i) {
-    const auto& command = frame.command(i);
-    if (command.indent > indent) continue;
-    if (command.indent < indent) return false;
-    if (command.code == kLoop) {
+    const SearchedCommand command(interpreter, bridge, frame.command(i));
+    if (command->indent > indent) continue;
+    if (command->indent < indent) return false;
+    if (command->code == kLoop) {
       frame.current_command = i + 1;
       return true;
     }
@@ -378,11 +399,12 @@ bool cmd_end_loop(Interpreter& interpreter, const lcf::EventCommand& command, Ru
     bool repeat = false;
     if (kind == 1 || kind == 2) repeat = counter <= limit;
     if (kind == 3) repeat = counter >= limit;
-    if (kind == 4) {
+    // Kind 4 tests before each pass, kind 5 (entered unconditionally) after
+    // each: both repeat while the operands, read again now, compare.
+    if (kind == 4 || kind == 5) {
       const auto [first, second] = loop_operands(interpreter, command, bridge);
       repeat = compare(first, second, loop_comparison(command));
     }
-    if (kind == 5) repeat = true;
     if (!repeat) {
       frame->maniac_loop_info.resize(2 * i);
       frame->maniac_loop_info_size = static_cast<std::int32_t>(i);
@@ -394,7 +416,7 @@ bool cmd_end_loop(Interpreter& interpreter, const lcf::EventCommand& command, Ru
   }
   // An EndLoop with no Loop of its own to return to lets the list go on
   // after it rather than holding the event on it.
-  if (!jump_back_to_loop(*frame, command.indent)) step_past(interpreter);
+  if (!jump_back_to_loop(interpreter, bridge, *frame, command.indent)) step_past(interpreter);
   return true;
 }
 
@@ -409,7 +431,7 @@ bool cmd_break_loop(Interpreter& interpreter, const lcf::EventCommand& command, 
   }
   const auto end = frame->size();
   for (auto i = frame->current_command + 1; i < end; ++i) {
-    if (frame->command(i).code == kEndLoop) {
+    if (SearchedCommand(interpreter, bridge, frame->command(i))->code == kEndLoop) {
       frame->current_command = i + 1;
       return true;
     }
@@ -418,14 +440,14 @@ bool cmd_break_loop(Interpreter& interpreter, const lcf::EventCommand& command, 
   return true;
 }
 
-bool cmd_jump_to_label(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge&,
+bool cmd_jump_to_label(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                        BattleBridge&) {
   auto* frame = interpreter.top_frame();
   if (!frame) return true;
   const auto label = parameter(command, 0);
   for (std::int32_t i = 0; i < frame->size(); ++i) {
-    const auto& candidate = frame->command(i);
-    if (candidate.code == kLabel && !candidate.parameters.empty() && candidate.parameters[0] == label) {
+    const SearchedCommand candidate(interpreter, bridge, frame->command(i));
+    if (candidate->code == kLabel && !candidate->parameters.empty() && candidate->parameters[0] == label) {
       frame->current_command = i;
       return true;
     }

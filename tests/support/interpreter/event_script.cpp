@@ -32,6 +32,12 @@ EventScript& EventScript::branch(std::vector<std::int32_t> condition, const Body
   return add(CommandKind::EndBranch);
 }
 
+EventScript& EventScript::loop(const std::vector<std::int32_t>& parameters, const Body& body) {
+  add(CommandKind::Loop, parameters);
+  nested(body);
+  return add(CommandKind::EndLoop, parameters);
+}
+
 EventScript& EventScript::choice(const std::vector<std::string>& options, std::int32_t cancel,
                                  const std::vector<Body>& bodies) {
   add(CommandKind::ShowChoice, {cancel});

@@ -37,6 +37,9 @@ class EventScript {
   // ConditionalBranch with its parameters, the then-part, an optional
   // else-part (ElseBranch) and EndBranch.
   EventScript& branch(std::vector<std::int32_t> condition, const Body& then_part, const Body& else_part = {});
+  // Loop, the body, and EndLoop; both carry the parameters, as the
+  // extended loops read their kind from either.
+  EventScript& loop(const std::vector<std::int32_t>& parameters, const Body& body);
   // ShowChoice with one ShowChoiceOption per option, then ShowChoiceEnd.
   EventScript& choice(const std::vector<std::string>& options, std::int32_t cancel,
                       const std::vector<Body>& bodies);
