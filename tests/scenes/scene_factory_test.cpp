@@ -30,6 +30,8 @@ TEST(SceneFactory, EveryKindGetsASceneOfItsTypeThatLeavesAtOnce) {
     }
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->scene_type(), runtime::scene_type_of(request));
+    // The map is the one real scene so far: it stays.
+    if (std::holds_alternative<requests::Map>(request)) continue;
     scene->start(game);
     EXPECT_TRUE(std::holds_alternative<runtime::scene_actions::Pop>(scene->update(game)));
     EXPECT_EQ(scene->shop_result(), kNoShopResult);

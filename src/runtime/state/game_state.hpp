@@ -116,6 +116,9 @@ class GameState {
   // Replaces the running game by a save (untrusted). `map`: the saved map
   // already read (none: the map file is read, else the default map).
   RuntimeResult<void> load_save(lcf::Save save, std::optional<lcf::Map> map = std::nullopt);
+  // Moves the party (and a boarded vehicle) to the cell, reading and
+  // setting up the map when it is not the current one.
+  void teleport(std::int32_t map_id, std::int32_t x, std::int32_t y);
 
   // Where the game reads time: the frame clock and the input read its
   // monotonic time, the player its wall time.
