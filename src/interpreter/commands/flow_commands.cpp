@@ -174,14 +174,6 @@ bool condition_holds(Interpreter& interpreter, const lcf::EventCommand& command,
   }
 }
 
-// The code of the first key of the mask held now; 0 for none.
-std::int32_t held_key(std::uint16_t key_mask, RuntimeBridge& bridge) {
-  for (const auto& key : kKeyInputKeys) {
-    if ((key_mask & key.bit) != 0 && bridge.is_button_held(key.kind, key.sub_index)) return key.code;
-  }
-  return 0;
-}
-
 // A parameter the command lacks is clear; with `by_bit` only bit 0 counts.
 bool flag_at(const lcf::EventCommand& command, std::size_t i, bool by_bit) {
   if (i >= command.parameters.size()) return false;
@@ -552,7 +544,7 @@ bool cmd_key_input_proc(Interpreter& interpreter, const lcf::EventCommand& comma
     bridge.clear_key_states();
     return true;
   }
-  store(held_key(interpreter.key_input_wait.key_mask, bridge));
+  store(poll_key_input(interpreter.key_input_wait.key_mask, bridge, true));
   return true;
 }
 

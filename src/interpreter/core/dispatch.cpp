@@ -7,7 +7,6 @@
 
 #include "interpreter/bridge/runtime_bridge.hpp"
 #include "interpreter/commands/command_table.hpp"
-#include "interpreter/commands/inline_commands.hpp"
 #include "interpreter/core/interpreter.hpp"
 #include "interpreter/patch/patch_entry_points.hpp"
 #include "interpreter/patch/patch_hosts.hpp"
@@ -17,10 +16,6 @@
 namespace corvalen::interpreter {
 
 namespace {
-
-std::int32_t field_of(std::int32_t word, unsigned field) {
-  return static_cast<std::int32_t>((static_cast<std::uint32_t>(word) >> (4u * field)) & 15u);
-}
 
 // Parameter counts of a built command, capped.
 std::size_t built_count(std::int32_t count) {
@@ -46,9 +41,6 @@ bool Interpreter::execute_command(const lcf::EventCommand& command, RuntimeBridg
   const bool answer = command.parameters.size() >= minimum
                           ? info->handler(*this, command, bridge, battle)
                           : info->handler(*this, pad_parameters(command, minimum), bridge, battle);
-  // A command whose handler is not built yet continues whatever its row
-  // says, so a waiting or stopping command cannot hold its frame for ever.
-  if (info->handler == &inline_commands::placeholder) return true;
   switch (info->result) {
     case CommandResult::Continue: return true;
     case CommandResult::Handler: return answer;
@@ -65,19 +57,19 @@ lcf::EventCommand Interpreter::fetch_command(RuntimeBridge& bridge, const lcf::E
   auto call = pad_parameters(command, kCallCommandMinimum);
   const auto& p = call.parameters;
   const auto mode_word = p[0];
-  const auto processing = field_of(mode_word, 1);
+  const auto processing = packed_mode(mode_word, 1);
   if (processing != 0 && processing != 1 && processing != 3 && processing != 4) {
     log_with_recent(bridge, fmt::format("Call Command: Unsupported Processing Mode: {}", processing));
     return call;
   }
 
   lcf::EventCommand built;
-  built.code = read_operand(bridge, field_of(mode_word, 0), p[1]);
+  built.code = read_operand(bridge, packed_mode(mode_word, 0), p[1]);
   built.indent = command.indent;
-  built.string = bridge.resolve_string_operand(command.string, field_of(mode_word, 3), p[4]);
+  built.string = bridge.resolve_string_operand(command.string, packed_mode(mode_word, 3), p[4]);
   if (processing == 0 || processing == 1) {
     const auto first = processing == 1 ? bridge.variable(p[2]) : p[2];
-    const auto count = built_count(read_operand(bridge, field_of(mode_word, 2), p[3]));
+    const auto count = built_count(read_operand(bridge, packed_mode(mode_word, 2), p[3]));
     built.parameters.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
       built.parameters.push_back(bridge.variable(lcf::saturating_add(first, static_cast<std::int32_t>(i))));

@@ -63,8 +63,8 @@ inline constexpr std::array<KeyInputKey, 27> kKeyInputKeys = {{
     {0x0001, 0, 0, 1},  // DOWN
 }};
 
-// The code of the first key of the mask that is reported triggered; 0 for
-// none.
-std::int32_t poll_key_input(std::uint16_t key_mask, RuntimeBridge& bridge);
+// The code of the first key of the mask that is reported triggered (with
+// `held`: held); 0 for none.
+std::int32_t poll_key_input(std::uint16_t key_mask, RuntimeBridge& bridge, bool held = false);
 
 }  // namespace corvalen::interpreter
