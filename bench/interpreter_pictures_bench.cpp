@@ -1,15 +1,22 @@
 // The picture pixel operations of the game-state bridge over a whole
 // 320 x 240 picture: variables written into the pixels (EditPicture) and
 // pixels copied into variables (GetPictureInfo). Target: under 2 ms each.
+// And one interpreter update of 200 MovePicture commands through the
+// bridge. Target: under 0.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "gfx/image/image_cache.hpp"
+#include "interpreter/bridge/battle_bridge.hpp"
+#include "interpreter/commands/command_table.hpp"
+#include "interpreter/core/interpreter.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
+#include "lcf/map/event_command.hpp"
 #include "runtime/state/game_state.hpp"
 #include "support/state_game.hpp"
 
@@ -53,6 +60,40 @@ void BM_StorePictureInfo(benchmark::State& bench) {
   for (auto _ : bench) benchmark::DoNotOptimize(bridge.store_picture_info(1, kWholePicture, 1, false, false));
 }
 BENCHMARK(BM_StorePictureInfo)->Unit(benchmark::kMillisecond);
+
+constexpr std::int32_t kMovedPictures = 200;
+
+// MovePicture of picture `id` to a place of its own over half a second,
+// magnified, half transparent and tinted, without waiting.
+lcf::EventCommand move_picture(std::int32_t id) {
+  return {static_cast<std::int32_t>(interpreter::CommandKind::MovePicture),
+          0,
+          {},
+          {id, 0, id, 2 * id, 0, 150, 50, 0, 80, 100, 120, 100, 0, 0, 5, 0}};
+}
+
+void BM_MovePictureUpdate(benchmark::State& bench) {
+  auto state = std::make_unique<runtime::GameState>();
+  if (!test::install_state_game(*state)) return bench.SkipWithError("the game did not start");
+  state->graphics.image_cache.store("bench", true, gfx::Bitmap::create(32, 32, true));
+  interpreter::GameStateBridge bridge(*state);
+  std::vector<lcf::EventCommand> commands;
+  for (std::int32_t id = 1; id <= kMovedPictures; ++id) {
+    if (bridge.show_picture(id, {.name = "bench", .use_transparent_color = true})) {
+      return bench.SkipWithError("showing a picture asked to wait");
+    }
+    commands.push_back(move_picture(id));
+  }
+  const interpreter::CommandList list = std::make_shared<const std::vector<lcf::EventCommand>>(std::move(commands));
+  interpreter::Interpreter runner(true);
+  for (auto _ : bench) {
+    (void)runner.push_frame(bridge, interpreter::triggers::kAutorun, interpreter::FrameKind::MapEvent, list, 0, 0);
+    runner.update(bridge, interpreter::null_battle_bridge(), true);
+    benchmark::DoNotOptimize(runner.commands_this_update);
+  }
+  if (!runner.idle()) bench.SkipWithError("the commands did not all run");
+}
+BENCHMARK(BM_MovePictureUpdate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

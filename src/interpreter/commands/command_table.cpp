@@ -225,6 +225,10 @@ lcf::EventCommand pad_parameters(const lcf::EventCommand& command, std::size_t m
   return copy;
 }
 
+std::int32_t parameter_at(const lcf::EventCommand& command, std::size_t i) {
+  return i < command.parameters.size() ? command.parameters[i] : 0;
+}
+
 std::int32_t command_minimum(const CommandInfo& info, bool is_rpg2k) {
   if (info.kind == CommandKind::EnemyEncounter && is_rpg2k) return 6;
   return info.minimum;

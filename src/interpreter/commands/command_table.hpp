@@ -219,4 +219,7 @@ std::int32_t command_minimum(const CommandInfo& info, bool is_rpg2k);
 // `minimum`; longer lists are kept whole.
 lcf::EventCommand pad_parameters(const lcf::EventCommand& command, std::size_t minimum);
 
+// Parameter `i` of the command; 0 for one the command does not hold.
+std::int32_t parameter_at(const lcf::EventCommand& command, std::size_t i);
+
 }  // namespace corvalen::interpreter

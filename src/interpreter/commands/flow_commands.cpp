@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interpreter/bridge/runtime_bridge.hpp"
+#include "interpreter/commands/durations.hpp"
 #include "interpreter/commands/value_commands.hpp"
 #include "interpreter/core/interpreter.hpp"
 #include "lcf/arith.hpp"
@@ -27,10 +28,6 @@ constexpr auto kCallCommand = static_cast<std::int32_t>(CommandKind::Maniac_Call
 constexpr std::array kElseOrEnd = {kElseBranch, kEndBranch};
 constexpr std::array kEndLoopOnly = {kEndLoop};
 constexpr std::int32_t kThisEvent = 10005;
-
-std::int32_t parameter(const lcf::EventCommand& command, std::size_t i) {
-  return i < command.parameters.size() ? command.parameters[i] : 0;
-}
 
 bool maniac_on(const Interpreter& interpreter, RuntimeBridge& bridge) {
   return interpreter.feature_enabled(bridge, PatchFeature::Maniac);
@@ -76,7 +73,7 @@ bool timer_condition(RuntimeBridge& bridge, std::int32_t which, std::int32_t sec
 
 bool actor_condition(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                      bool maniac) {
-  const auto p = [&](std::size_t i) { return parameter(command, i); };
+  const auto p = [&](std::size_t i) { return parameter_at(command, i); };
   const auto actor = maniac ? interpreter.read_operand(bridge, p(4), p(1)) : p(1);
   if (!bridge.is_valid_actor(actor)) return false;
   const auto value = p(3);
@@ -100,14 +97,14 @@ bool actor_condition(Interpreter& interpreter, const lcf::EventCommand& command,
 }
 
 bool event_condition(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, bool maniac) {
-  const auto raw = maniac ? interpreter.read_operand(bridge, parameter(command, 3), parameter(command, 1))
-                          : parameter(command, 1);
+  const auto raw = maniac ? interpreter.read_operand(bridge, parameter_at(command, 3), parameter_at(command, 1))
+                          : parameter_at(command, 1);
   const auto event = interpreter.resolve_this_event(bridge, raw);
   if (!event) return false;
   const auto id = static_cast<std::uint32_t>(*event);
-  if (maniac && parameter(command, 4) == 1) return bridge.character_exists(id);
+  if (maniac && parameter_at(command, 4) == 1) return bridge.character_exists(id);
   const auto direction = bridge.character_direction(id);
-  return direction && *direction == parameter(command, 2);
+  return direction && *direction == parameter_at(command, 2);
 }
 
 bool other_condition(RuntimeBridge& bridge, std::int32_t which) {
@@ -133,7 +130,7 @@ bool maniac_other_condition(RuntimeBridge& bridge, std::int32_t which) {
 bool condition_holds(Interpreter& interpreter, const lcf::EventCommand& command,
                                     RuntimeBridge& bridge) {
   const auto maniac = maniac_on(interpreter, bridge);
-  const auto p = [&](std::size_t i) { return parameter(command, i); };
+  const auto p = [&](std::size_t i) { return parameter_at(command, i); };
   switch (p(0)) {
     case 0: return bridge.switch_value(p(1)) != (p(2) != 0);
     case 1: return compare(bridge.variable(p(1)), interpreter.read_operand(bridge, p(2), p(3)), p(4));
@@ -187,13 +184,13 @@ struct LoopBounds {
   std::int32_t limit = 0;
 };
 
-std::int32_t loop_comparison(const lcf::EventCommand& command) { return parameter(command, 1) >> 8; }
+std::int32_t loop_comparison(const lcf::EventCommand& command) { return parameter_at(command, 1) >> 8; }
 
 std::pair<std::int32_t, std::int32_t> loop_operands(Interpreter& interpreter, const lcf::EventCommand& command,
                                                     RuntimeBridge& bridge) {
-  const auto modes = parameter(command, 1);
-  return {interpreter.read_operand(bridge, modes & 15, parameter(command, 2)),
-          interpreter.read_operand(bridge, (modes >> 4) & 15, parameter(command, 3))};
+  const auto modes = parameter_at(command, 1);
+  return {interpreter.read_operand(bridge, modes & 15, parameter_at(command, 2)),
+          interpreter.read_operand(bridge, (modes >> 4) & 15, parameter_at(command, 3))};
 }
 
 // The pair of a loop at `indent` (a negative one counts as 0).
@@ -210,7 +207,7 @@ std::size_t fit_loop_pair(ExecutionFrame& frame, std::int32_t indent) {
 }
 
 bool extended_loop(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge) {
-  return maniac_on(interpreter, bridge) && command.parameters.size() >= 5 && parameter(command, 0) != 0;
+  return maniac_on(interpreter, bridge) && command.parameters.size() >= 5 && parameter_at(command, 0) != 0;
 }
 
 // Walks back from the EndLoop to the Loop of its indent; true when found.
@@ -236,7 +233,7 @@ void push_common_event(Interpreter& interpreter, RuntimeBridge& bridge, std::int
 
 // Sets the frame wait of a time in tenths of a second (0 waits one frame).
 void wait_tenths(Interpreter& interpreter, std::int32_t tenths) {
-  interpreter.wait_time = tenths == 0 ? 1 : lcf::wrapping_mul(tenths, std::int32_t{60}) / 10;
+  interpreter.wait_time = wait_frames_of_tenths(tenths);
 }
 
 // False while a message is open; then waits for the decision key.
@@ -293,7 +290,7 @@ bool compare_strings(std::string_view left, std::string_view right, std::int32_t
 KeyInputConfig build_key_input_config(const lcf::EventCommand& command, bool is_2000, bool is_2000_legacy,
                                       bool is_2003_legacy, bool is_updated_release, bool maniac) {
   const auto count = command.parameters.size();
-  const auto p = [&](std::size_t i) { return parameter(command, i); };
+  const auto p = [&](std::size_t i) { return parameter_at(command, i); };
   const auto set_flag = [&](std::uint16_t& mask, std::uint16_t bit, bool on) {
     mask = static_cast<std::uint16_t>(on ? (mask | bit) : (mask & ~bit));
   };
@@ -344,7 +341,7 @@ bool cmd_conditional_branch(Interpreter& interpreter, const lcf::EventCommand& c
 
 bool cmd_loop(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
   if (interpreter.idle() || !extended_loop(interpreter, command, bridge)) return true;
-  const auto kind = parameter(command, 0);
+  const auto kind = parameter_at(command, 0);
   const auto skip_loop = [&] {
     interpreter.skip_to_command(command.indent, kEndLoopOnly);
     step_past(interpreter);
@@ -367,7 +364,7 @@ bool cmd_loop(Interpreter& interpreter, const lcf::EventCommand& command, Runtim
   if (kind == 1 || kind == 2) enter = bounds.start <= bounds.limit;
   if (kind == 3) enter = bounds.start >= bounds.limit;
   if (kind == 4) enter = compare(first, second, loop_comparison(command));
-  const auto index_variable = parameter(command, 4);
+  const auto index_variable = parameter_at(command, 4);
   if (!enter) skip_loop();
   if (index_variable > 0) set_and_notify(bridge, index_variable, bounds.start);
   return true;
@@ -378,7 +375,7 @@ bool cmd_end_loop(Interpreter& interpreter, const lcf::EventCommand& command, Ru
   auto* frame = interpreter.top_frame();
   if (!frame) return true;
   if (extended_loop(interpreter, command, bridge)) {
-    const auto kind = parameter(command, 0);
+    const auto kind = parameter_at(command, 0);
     if (kind < 1 || kind > 5) {
       step_past(interpreter);
       return true;
@@ -403,7 +400,7 @@ bool cmd_end_loop(Interpreter& interpreter, const lcf::EventCommand& command, Ru
       step_past(interpreter);
       return true;
     }
-    const auto index_variable = parameter(command, 4);
+    const auto index_variable = parameter_at(command, 4);
     if (index_variable > 0) set_and_notify(bridge, index_variable, counter);
   }
   // An EndLoop with no Loop of its own to return to lets the list go on
@@ -436,7 +433,7 @@ bool cmd_jump_to_label(Interpreter& interpreter, const lcf::EventCommand& comman
                        BattleBridge&) {
   auto* frame = interpreter.top_frame();
   if (!frame) return true;
-  const auto label = parameter(command, 0);
+  const auto label = parameter_at(command, 0);
   for (std::int32_t i = 0; i < frame->size(); ++i) {
     const SearchedCommand candidate(interpreter, bridge, frame->command(i));
     if (candidate->code == kLabel && !candidate->parameters.empty() && candidate->parameters[0] == label) {
@@ -450,8 +447,8 @@ bool cmd_jump_to_label(Interpreter& interpreter, const lcf::EventCommand& comman
 bool cmd_call_event(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                     BattleBridge&) {
   const auto maniac = maniac_on(interpreter, bridge);
-  const auto p1 = parameter(command, 1);
-  switch (parameter(command, 0)) {
+  const auto p1 = parameter_at(command, 1);
+  switch (parameter_at(command, 0)) {
     case 0: push_common_event(interpreter, bridge, p1); break;
     case 3:
       if (maniac) push_common_event(interpreter, bridge, bridge.variable(p1));
@@ -461,9 +458,9 @@ bool cmd_call_event(Interpreter& interpreter, const lcf::EventCommand& command, 
       break;
     case 1:
     case 2: {
-      const auto by_variable = parameter(command, 0) == 2;
+      const auto by_variable = parameter_at(command, 0) == 2;
       const auto raw = by_variable ? bridge.variable(p1) : p1;
-      const auto page = by_variable ? bridge.variable(parameter(command, 2)) : parameter(command, 2);
+      const auto page = by_variable ? bridge.variable(parameter_at(command, 2)) : parameter_at(command, 2);
       const auto event = interpreter.resolve_this_event(bridge, raw);
       if (!event) break;
       auto found = bridge.event_page_commands(*event, page);
@@ -480,7 +477,7 @@ bool cmd_call_event(Interpreter& interpreter, const lcf::EventCommand& command, 
 bool cmd_call_common_event(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                            BattleBridge&) {
   if (interpreter.feature_enabled(bridge, PatchFeature::Rpg2k3Commands)) {
-    push_common_event(interpreter, bridge, parameter(command, 0));
+    push_common_event(interpreter, bridge, parameter_at(command, 0));
   }
   return true;
 }
@@ -490,9 +487,9 @@ bool cmd_erase_event(Interpreter& interpreter, const lcf::EventCommand& command,
   auto target = kThisEvent;
   auto active = false;
   if (maniac_on(interpreter, bridge) && command.parameters.size() > 2) {
-    target = interpreter.read_operand(bridge, (parameter(command, 0) >> 4) & 15, parameter(command, 2));
+    target = interpreter.read_operand(bridge, (parameter_at(command, 0) >> 4) & 15, parameter_at(command, 2));
     if (target == 0) target = kThisEvent;
-    active = parameter(command, 1) != 0;
+    active = parameter_at(command, 1) != 0;
   }
   const auto event = interpreter.resolve_this_event(bridge, target);
   if (!event || *event == 0 || !bridge.character_exists(static_cast<std::uint32_t>(*event))) return true;
@@ -503,15 +500,15 @@ bool cmd_erase_event(Interpreter& interpreter, const lcf::EventCommand& command,
 }
 
 bool cmd_wait(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
-  const auto time = parameter(command, 0);
+  const auto time = parameter_at(command, 0);
   if (command.parameters.size() < 2) {
     wait_tenths(interpreter, time);
     return true;
   }
-  const auto mode = parameter(command, 1);
+  const auto mode = parameter_at(command, 1);
   if (maniac_on(interpreter, bridge)) {
     if (mode == 1) return wait_for_key(interpreter, bridge);
-    const auto value = interpreter.read_operand(bridge, parameter(command, 2), time);
+    const auto value = interpreter.read_operand(bridge, parameter_at(command, 2), time);
     if (mode == 256) {
       interpreter.wait_time = value == 0 ? 1 : value;
     } else {
@@ -528,12 +525,12 @@ bool cmd_wait(Interpreter& interpreter, const lcf::EventCommand& command, Runtim
 
 bool cmd_key_input_proc(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                         BattleBridge&) {
-  const auto variable = parameter(command, 0);
+  const auto variable = parameter_at(command, 0);
   const auto store = [&](std::int32_t code) {
     set_and_notify(bridge, variable, code);
     bridge.notify_variable_written(variable);
   };
-  if (parameter(command, 1) != 0) {
+  if (parameter_at(command, 1) != 0) {
     store(0);
     if (bridge.is_message_active()) return false;
   }

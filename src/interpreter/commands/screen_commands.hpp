@@ -3,9 +3,15 @@
 // map, music, sounds and movies.
 #pragma once
 
+#include <string_view>
+
 #include "interpreter/commands/command_table.hpp"
 
 namespace corvalen::interpreter {
+
+// Whether PlaySound offers a sound of this name to the key patch (while
+// the key patch is on): a name ending in ".script", in any letter case.
+bool names_key_patch_script(std::string_view name);
 
 CORVALEN_COMMAND_HANDLER(cmd_erase_screen);
 CORVALEN_COMMAND_HANDLER(cmd_show_screen);

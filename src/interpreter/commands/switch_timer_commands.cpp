@@ -8,31 +8,23 @@
 
 namespace corvalen::interpreter {
 
-namespace {
-
-std::int32_t parameter(const lcf::EventCommand& command, std::size_t i) {
-  return i < command.parameters.size() ? command.parameters[i] : 0;
-}
-
-}  // namespace
-
 bool cmd_control_switches(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                           BattleBridge&) {
   auto first = 0;
   auto last = 0;
-  switch (parameter(command, 0)) {
-    case 0: first = last = parameter(command, 1); break;
+  switch (parameter_at(command, 0)) {
+    case 0: first = last = parameter_at(command, 1); break;
     case 1:
-      first = parameter(command, 1);
-      last = parameter(command, 2);
+      first = parameter_at(command, 1);
+      last = parameter_at(command, 2);
       break;
-    case 2: first = last = bridge.variable(parameter(command, 1)); break;
+    case 2: first = last = bridge.variable(parameter_at(command, 1)); break;
     case 3:
     case 4: return true;
     default: break;
   }
   if (last < first && interpreter.feature_enabled(bridge, PatchFeature::Maniac)) std::swap(first, last);
-  const auto operation = parameter(command, 3);
+  const auto operation = parameter_at(command, 3);
   if (first == last) {
     if (operation == 0 || operation == 1) bridge.set_switch(first, operation == 0);
     if (operation == 2) bridge.toggle_switch(first);
@@ -49,12 +41,12 @@ bool cmd_timer_operation(Interpreter& interpreter, const lcf::EventCommand& comm
                          BattleBridge&) {
   const auto second_allowed =
       command.parameters.size() >= 6 && interpreter.feature_enabled(bridge, PatchFeature::Rpg2k3Commands);
-  const auto timer = second_allowed ? parameter(command, 5) : 0;
-  switch (parameter(command, 0)) {
+  const auto timer = second_allowed ? parameter_at(command, 5) : 0;
+  switch (parameter_at(command, 0)) {
     case 0:
-      bridge.set_timer(timer, interpreter.read_operand(bridge, parameter(command, 1), parameter(command, 2)));
+      bridge.set_timer(timer, interpreter.read_operand(bridge, parameter_at(command, 1), parameter_at(command, 2)));
       break;
-    case 1: bridge.start_timer(timer, parameter(command, 3) != 0, parameter(command, 4) != 0); break;
+    case 1: bridge.start_timer(timer, parameter_at(command, 3) != 0, parameter_at(command, 4) != 0); break;
     case 2: bridge.stop_timer(timer); break;
     // Any other operation changes no timer and lets the event go on.
     default: break;

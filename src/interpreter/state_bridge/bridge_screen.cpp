@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "interpreter/bridge/transition_kinds.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/sound/sound_front.hpp"
 #include "runtime/state/game_state.hpp"
@@ -18,14 +19,6 @@ constexpr std::uint32_t kTransitionKinds = 6;
 // Stored in place of a transition equal to the database's.
 constexpr std::uint8_t kDefaultTransition = 255;
 constexpr std::int32_t kHighestStoredTransition = 127;
-constexpr std::int32_t kHighestTransition = 20;
-
-// The graphics layer's transition number of each game value, for the
-// erasing kinds (0, 2, 4) and for the showing kinds (1, 3, 5).
-constexpr std::array<std::int32_t, kHighestTransition + 1> kEraseTransitions = {
-    1, 2, 3, 4, 6, 8, 10, 12, 14, 19, 20, 21, 22, 24, 26, 28, 29, 32, 34, 36, 37};
-constexpr std::array<std::int32_t, kHighestTransition + 1> kShowTransitions = {
-    0, 2, 3, 4, 5, 7, 9, 11, 13, 15, 16, 17, 18, 23, 25, 27, 30, 31, 33, 35, 37};
 
 // Kind 0 to 5: map erase, map show, battle start erase and show, battle end
 // erase and show.
@@ -109,8 +102,8 @@ std::int32_t GameStateBridge::screen_transition(std::uint32_t kind) {
   const std::int32_t value = stored <= kHighestStoredTransition
                                  ? stored
                                  : std::max(default_transition(state_.database.system, kind), 0);
-  const auto position = static_cast<std::size_t>(std::min(value, kHighestTransition));
-  return kind % 2 == 0 ? kEraseTransitions[position] : kShowTransitions[position];
+  // The even kinds erase the screen.
+  return transition_kind(kind % 2 == 0, value);
 }
 
 // --- Audio ---------------------------------------------------------------

@@ -684,7 +684,10 @@ std::int32_t FakeBridge::screen_transition(std::uint32_t /*kind*/) {
   return 0;
 }
 
-void FakeBridge::play_bgm(lcf::Music /*music*/) { note("play_bgm"); }
+void FakeBridge::play_bgm(lcf::Music music) {
+  note("play_bgm");
+  capture(played_music, std::move(music));
+}
 
 void FakeBridge::fade_out_bgm(std::int32_t /*milliseconds*/) { note("fade_out_bgm"); }
 
@@ -707,7 +710,10 @@ std::int32_t FakeBridge::bgm_midi_ticks() {
   return 0;
 }
 
-void FakeBridge::play_sound(lcf::Sound /*sound*/) { note("play_sound"); }
+void FakeBridge::play_sound(lcf::Sound sound) {
+  note("play_sound");
+  capture(played_sounds, std::move(sound));
+}
 
 void FakeBridge::play_enemy_defeated_se() { note("play_enemy_defeated_se"); }
 
@@ -801,17 +807,22 @@ std::int32_t FakeBridge::show_battle_animation(std::uint32_t /*animation_id*/, s
 
 void FakeBridge::play_movie(std::string_view /*name*/, std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*width*/, std::int32_t /*height*/) { note("play_movie"); }
 
-bool FakeBridge::show_picture(std::int32_t /*picture_id*/, runtime::ShowPictureParams /*params*/) {
+bool FakeBridge::show_picture(std::int32_t picture_id, runtime::ShowPictureParams params) {
   note("show_picture");
-  return false;
+  capture(shown_pictures, {picture_id, std::move(params)});
+  return picture_yields;
 }
 
-bool FakeBridge::move_picture(std::int32_t /*picture_id*/, runtime::MovePictureParams /*params*/) {
+bool FakeBridge::move_picture(std::int32_t picture_id, runtime::MovePictureParams params) {
   note("move_picture");
-  return false;
+  capture(moved_pictures, {picture_id, params});
+  return picture_yields;
 }
 
-void FakeBridge::erase_picture(std::int32_t /*picture_id*/) { note("erase_picture"); }
+void FakeBridge::erase_picture(std::int32_t picture_id) {
+  note("erase_picture");
+  capture(erased_pictures, picture_id);
+}
 
 void FakeBridge::erase_all_pictures() { note("erase_all_pictures"); }
 
@@ -1018,11 +1029,20 @@ void FakeBridge::lock_pan() { note("lock_pan"); }
 
 void FakeBridge::unlock_pan() { note("unlock_pan"); }
 
-void FakeBridge::pan_screen(std::int32_t /*direction*/, std::int32_t /*distance*/, std::uint32_t /*speed*/) { note("pan_screen"); }
+void FakeBridge::pan_screen(std::int32_t /*direction*/, std::int32_t /*distance*/, std::uint32_t speed) {
+  note("pan_screen");
+  capture(pan_speeds, speed);
+}
 
-void FakeBridge::reset_pan(std::uint32_t /*speed*/) { note("reset_pan"); }
+void FakeBridge::reset_pan(std::uint32_t speed) {
+  note("reset_pan");
+  capture(pan_speeds, speed);
+}
 
-void FakeBridge::pan_screen_to(std::array<std::int32_t, 6> /*values*/) { note("pan_screen_to"); }
+void FakeBridge::pan_screen_to(std::array<std::int32_t, 6> values) {
+  note("pan_screen_to");
+  capture(pan_targets, values);
+}
 
 std::int32_t FakeBridge::pan_wait_frames() {
   note("pan_wait_frames");

@@ -3,7 +3,8 @@
 // fake keeps in memory (engine flags and patch settings, capped switch,
 // variable and string stores, gold, a message mailbox served by the
 // MessageWindowStandIn, scripted buttons, captured scene requests,
-// teleports and logs, a few events and common events). No GoogleTest here:
+// teleports, pictures, pans, music, sounds and logs, a few events and
+// common events). No GoogleTest here:
 // the fuzz harnesses link it.
 #pragma once
 
@@ -19,6 +20,7 @@
 
 #include "interpreter/bridge/runtime_bridge.hpp"
 #include "lcf/map/event_command.hpp"
+#include "lcf/map/music.hpp"
 #include "runtime/messages/game_message.hpp"
 
 namespace corvalen::runtime {
@@ -171,6 +173,18 @@ class FakeBridge final : public RuntimeBridge {
   // Pages by event id, page 1 first.
   std::map<std::int32_t, std::vector<PageCommands>> event_pages;
   std::map<std::int32_t, std::vector<lcf::EventCommand>> common_events;
+  // What the picture, pan and audio commands handed over, in call order,
+  // while record_calls is set.
+  std::vector<std::pair<std::int32_t, runtime::ShowPictureParams>> shown_pictures;
+  std::vector<std::pair<std::int32_t, runtime::MovePictureParams>> moved_pictures;
+  std::vector<std::int32_t> erased_pictures;
+  std::vector<std::uint32_t> pan_speeds;
+  std::vector<std::array<std::int32_t, 6>> pan_targets;
+  std::vector<lcf::Music> played_music;
+  std::vector<lcf::Sound> played_sounds;
+  // The answer of show_picture and move_picture: true makes the command
+  // yield.
+  bool picture_yields = false;
   // Operation names in call order, while record_calls is set.
   bool record_calls = true;
   std::vector<std::string_view> calls;
@@ -453,6 +467,10 @@ class FakeBridge final : public RuntimeBridge {
     if (record_calls) calls.push_back(name);
   }
   void post_message(MessageRequest request);
+  template <class T>
+  void capture(std::vector<T>& list, T value) {
+    if (record_calls) list.push_back(std::move(value));
+  }
 
   std::unique_ptr<lcf::Database> database_;
   std::unique_ptr<vfs::GameFileSystem> filesystem_;
