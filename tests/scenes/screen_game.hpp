@@ -1,7 +1,7 @@
 // The small game of the game-state tests set up for the full-screen scenes:
 // a game folder and a save folder in temporary folders, named system sound
 // effects, an audio service that records its calls, and the frame's input
-// set by hand.
+// set by hand (as in scene_game.hpp).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 #include "runtime/input/input_keys.hpp"
 #include "runtime/state/game_state.hpp"
+#include "scenes/scene_game.hpp"
 #include "support/png.hpp"
 #include "support/recording_audio.hpp"
 #include "support/state_game.hpp"
@@ -46,31 +47,12 @@ struct ScreenGame {
 
   runtime::GameState& game() { return *made.state; }
 
-  // A frame with only these buttons triggered (and repeated).
-  void press(std::initializer_list<runtime::InputButton> buttons) {
-    runtime::InputState& input = game().input;
-    input.triggered.fill(0);
-    input.repeated.fill(0);
-    for (auto b : buttons) {
-      input.triggered[runtime::InputState::index(b)] = 1;
-      input.repeated[runtime::InputState::index(b)] = 1;
-    }
-  }
-  // A frame with only this button repeated (held, not new).
-  void hold(runtime::InputButton button) {
-    press({});
-    game().input.repeated[runtime::InputState::index(button)] = 1;
-  }
+  void press(std::initializer_list<runtime::InputButton> buttons) { press_buttons(game().input, buttons); }
+  void hold(runtime::InputButton button) { repeat_buttons(game().input, {button}); }
 
-  // The names of the sound effects played since the last call (no file
-  // matches them).
+  // The sound effects played since the last call.
   std::vector<std::string> take_sounds() {
-    std::vector<std::string> names;
-    for (const std::string& call : audio->calls) {
-      if (!call.starts_with("play_se_data ")) continue;
-      const std::string rest = call.substr(13);
-      names.push_back(rest.substr(0, rest.find(' ')));
-    }
+    std::vector<std::string> names = played_sounds(*audio);
     audio->calls.clear();
     return names;
   }

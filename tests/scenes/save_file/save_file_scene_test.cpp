@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <variant>
 
 #include "lcf/save/lsd.hpp"
 #include "scenes/save_slots/save_slots.hpp"
 #include "scenes/scene_factory.hpp"
 #include "scenes/screen_game.hpp"
-#include "vfs/fs/atomic_writer.hpp"
+#include "support/failing_rename.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -249,17 +248,9 @@ TEST(SaveFileScene, ASavedSlotIsWrittenAndTheScreenCloses) {
   EXPECT_EQ(screen.game().system.save_slot, 2);
 }
 
-// Every rename fails: the atomic writer's commit cannot replace the target.
-class FailingRename final : public vfs::WriterSystemCalls {
- public:
-  std::expected<void, int> rename(const std::string&, const std::string&) const override {
-    return std::unexpected(EIO);
-  }
-};
-
 TEST(SaveFileScene, AFailedSaveSoundsTheBuzzerAndStaysOpenWithTheOldFile) {
   ScreenGame screen;
-  const FailingRename calls;
+  const corvalen::test::FailingRename calls;
   screen.save_dir.write("Save03.lsd", "old");
   screen.game().file_system.configured_save_view = vfs::FileSystemView::from_filesystem(
       std::make_shared<vfs::NativeFs>(screen.save_dir.path(), std::nullopt, calls));
