@@ -1,11 +1,14 @@
 #include "scenes/save_file/save_file_scene.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <variant>
 
 #include "lcf/save/lsd.hpp"
 #include "scenes/save_slots/save_slots.hpp"
+#include "scenes/scene_game_view.hpp"
 #include "scenes/scene_factory.hpp"
 #include "scenes/screen_game.hpp"
 #include "support/failing_rename.hpp"
@@ -93,6 +96,15 @@ TEST(SaveFileScene, WithoutSavesTheCursorIsOnSlotOne) {
   EXPECT_EQ(run_texts(scene.slot_windows()[0]), std::vector<std::string>{"File 01"});
   EXPECT_EQ(run_texts(scene.slot_windows()[14]), std::vector<std::string>{"File 15"});
   for (const SaveFileWindow& window : scene.slot_windows()) EXPECT_FALSE(window.has_save);
+  // Every label in colour 3.
+  GameFields fields;
+  SceneGameView windows(screen.game(), fields);
+  for (const SaveFileWindow& window : scene.slot_windows()) {
+    Window grey = Window::with_system_graphic(windows.view(), 0, 0, 320, 64);
+    grey.draw_text(windows.view(), 4, 2, 3, fmt::format("File {:02}", window.slot_index + 1));
+    ASSERT_TRUE(window.contents && grey.contents);
+    EXPECT_TRUE(std::ranges::equal(window.contents->pixels(), grey.contents->pixels())) << window.slot_index;
+  }
   EXPECT_EQ(scene.slot_windows()[0].cursor_rect, (gfx::PixelRect{0, 0, 56, 16}));
   EXPECT_TRUE(scene.slot_windows()[0].active);
   EXPECT_EQ(scene.slot_windows()[1].cursor_rect, (gfx::PixelRect{}));
