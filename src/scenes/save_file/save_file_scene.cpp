@@ -16,6 +16,8 @@ namespace {
 namespace actions = runtime::scene_actions;
 using runtime::InputButton;
 
+// The screen's layout is made for 320 x 240 and centred on larger screens.
+constexpr std::int32_t kLayoutHeight = 240;
 constexpr std::int32_t kHelpHeight = 32;
 // The first slot row's distance from the top of the screen area.
 constexpr std::int32_t kSlotsTop = 40;
@@ -35,7 +37,7 @@ void SaveFileScene::start(GameState& game) {
 
 void SaveFileScene::refresh_slots(GameState& game) {
   x0_ = (game.screen_width - SaveFileWindow::kWidth) / 2;
-  y0_ = (game.screen_height - 240) / 2;
+  y0_ = (game.screen_height - kLayoutHeight) / 2;
   SceneGameView windows(game, window_fields_);
   GameView& view = windows.view();
 
