@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "runtime/state/game_state.hpp"
+#include "scenes/stand_in_scene.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -19,7 +20,7 @@ std::vector<runtime::SceneRequest> every_request(std::index_sequence<Kinds...>) 
   return {runtime::SceneRequest(std::in_place_index<Kinds>)...};
 }
 
-TEST(SceneFactory, EveryKindGetsASceneOfItsTypeThatLeavesAtOnce) {
+TEST(SceneFactory, EveryKindGetsASceneOfItsTypeAndStandInsLeaveAtOnce) {
   runtime::GameState game;
   for (const auto& request : every_request(std::make_index_sequence<std::variant_size_v<runtime::SceneRequest>>())) {
     SCOPED_TRACE(request.index());
@@ -30,12 +31,12 @@ TEST(SceneFactory, EveryKindGetsASceneOfItsTypeThatLeavesAtOnce) {
     }
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->scene_type(), runtime::scene_type_of(request));
-    // The map is the one real scene so far: it stays.
-    if (std::holds_alternative<requests::Map>(request)) continue;
-    scene->start(game);
-    EXPECT_TRUE(std::holds_alternative<runtime::scene_actions::Pop>(scene->update(game)));
     EXPECT_EQ(scene->shop_result(), kNoShopResult);
     EXPECT_EQ(scene->battle_result(), kNoBattleResult);
+    if (dynamic_cast<StandInScene*>(scene.get()) != nullptr) {
+      scene->start(game);
+      EXPECT_TRUE(std::holds_alternative<runtime::scene_actions::Pop>(scene->update(game)));
+    }
   }
 }
 

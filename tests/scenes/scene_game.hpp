@@ -22,6 +22,35 @@
 
 namespace corvalen::scenes::test {
 
+// A frame with only these buttons triggered (and repeated).
+inline void press_buttons(runtime::InputState& input, std::initializer_list<runtime::InputButton> buttons) {
+  input.triggered.fill(0);
+  input.repeated.fill(0);
+  for (auto b : buttons) {
+    input.triggered[runtime::InputState::index(b)] = 1;
+    input.repeated[runtime::InputState::index(b)] = 1;
+  }
+}
+
+// A frame with only these buttons repeated (held, not new).
+inline void repeat_buttons(runtime::InputState& input, std::initializer_list<runtime::InputButton> buttons) {
+  input.triggered.fill(0);
+  input.repeated.fill(0);
+  for (auto b : buttons) input.repeated[runtime::InputState::index(b)] = 1;
+}
+
+// The names of the sound effects the audio was asked to play (no file
+// matches them).
+inline std::vector<std::string> played_sounds(const corvalen::test::RecordingAudio& audio) {
+  std::vector<std::string> names;
+  for (const std::string& call : audio.calls) {
+    if (!call.starts_with("play_se_data ")) continue;
+    const std::string rest = call.substr(13);
+    names.push_back(rest.substr(0, rest.find(' ')));
+  }
+  return names;
+}
+
 struct SceneGame {
   SceneGame() {
     database.system.cursor_se.name = "cursor";
@@ -36,20 +65,9 @@ struct SceneGame {
     return GameView{graphics, files, database, save_system, input, message, variables, config, fields, &sound};
   }
   // A frame with only these buttons triggered (and repeated).
-  void press(std::initializer_list<runtime::InputButton> buttons) {
-    input.triggered.fill(0);
-    input.repeated.fill(0);
-    for (auto b : buttons) {
-      input.triggered[runtime::InputState::index(b)] = 1;
-      input.repeated[runtime::InputState::index(b)] = 1;
-    }
-  }
+  void press(std::initializer_list<runtime::InputButton> buttons) { press_buttons(input, buttons); }
   // A frame with only these buttons repeated (held, not new).
-  void repeat(std::initializer_list<runtime::InputButton> buttons) {
-    input.triggered.fill(0);
-    input.repeated.fill(0);
-    for (auto b : buttons) input.repeated[runtime::InputState::index(b)] = 1;
-  }
+  void repeat(std::initializer_list<runtime::InputButton> buttons) { repeat_buttons(input, buttons); }
   void release() { press({}); }
 
   gfx::GraphicsContext graphics{320, 240};
@@ -66,15 +84,7 @@ struct SceneGame {
   runtime::SoundContext sound{audio, files, log};
 
   // The names of the sound effects played (no file matches them).
-  std::vector<std::string> sounds() const {
-    std::vector<std::string> names;
-    for (const std::string& call : audio.calls) {
-      if (!call.starts_with("play_se_data ")) continue;
-      const std::string rest = call.substr(13);
-      names.push_back(rest.substr(0, rest.find(' ')));
-    }
-    return names;
-  }
+  std::vector<std::string> sounds() const { return played_sounds(audio); }
 };
 
 }  // namespace corvalen::scenes::test

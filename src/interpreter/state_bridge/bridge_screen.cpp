@@ -36,13 +36,9 @@ std::int32_t default_transition(const lcf::System& system, std::uint32_t kind) {
   return values[kind];
 }
 
-runtime::SoundContext sound_context(runtime::GameState& state) {
-  return {.audio = *state.audio, .files = state.file_system, .log = state.log};
-}
-
 // The saved system sound when it names one, else the database's.
 void play_system_sound(runtime::GameState& state, const lcf::Sound& saved, const lcf::Sound& database) {
-  runtime::play_sound(saved.name.empty() ? database : saved, false, sound_context(state));
+  runtime::play_sound(saved.name.empty() ? database : saved, false, state.sound_context());
 }
 
 }  // namespace
@@ -108,7 +104,7 @@ std::int32_t GameStateBridge::screen_transition(std::uint32_t kind) {
 
 // --- Audio ---------------------------------------------------------------
 
-void GameStateBridge::play_bgm(lcf::Music music) { runtime::play_bgm(state_.system, music, sound_context(state_)); }
+void GameStateBridge::play_bgm(lcf::Music music) { runtime::play_bgm(state_.system, music, state_.sound_context()); }
 
 void GameStateBridge::fade_out_bgm(std::int32_t milliseconds) {
   runtime::fade_out_bgm(state_.system, milliseconds, false, *state_.audio);
@@ -116,7 +112,7 @@ void GameStateBridge::fade_out_bgm(std::int32_t milliseconds) {
 
 void GameStateBridge::memorize_bgm() { state_.system.stored_music = state_.system.current_music; }
 
-void GameStateBridge::play_memorized_bgm() { runtime::play_memorized_bgm(state_.system, sound_context(state_)); }
+void GameStateBridge::play_memorized_bgm() { runtime::play_memorized_bgm(state_.system, state_.sound_context()); }
 
 bool GameStateBridge::bgm_played_once() {
   // WAV music never reports that it has played through.
@@ -127,7 +123,7 @@ lcf::Music GameStateBridge::current_bgm() { return state_.system.current_music; 
 
 std::int32_t GameStateBridge::bgm_midi_ticks() { return state_.audio->bgm_ticks(); }
 
-void GameStateBridge::play_sound(lcf::Sound sound) { runtime::play_sound(sound, false, sound_context(state_)); }
+void GameStateBridge::play_sound(lcf::Sound sound) { runtime::play_sound(sound, false, state_.sound_context()); }
 
 void GameStateBridge::play_enemy_defeated_se() {
   play_system_sound(state_, state_.system.enemy_death_se, state_.database.system.enemy_death_se);

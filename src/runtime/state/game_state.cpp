@@ -77,7 +77,7 @@ MapSetupContext GameState::setup_context(const EventRefreshContext& refresh) {
       .small_map = game_config.fake_resolution.value,
       .screen_width = screen_width,
       .screen_height = screen_height,
-      .sound = SoundContext{*audio, file_system, log},
+      .sound = sound_context(),
   };
 }
 

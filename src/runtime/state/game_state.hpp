@@ -35,6 +35,7 @@
 #include "runtime/random/game_rng.hpp"
 #include "runtime/scene/scene_action.hpp"
 #include "runtime/screen/game_screen.hpp"
+#include "runtime/sound/sound_front.hpp"
 #include "runtime/state/engine_rules.hpp"
 #include "runtime/state/game_log.hpp"
 #include "runtime/state/maniac_game_options.hpp"
@@ -123,6 +124,9 @@ class GameState {
   // Where the game reads time: the frame clock and the input read its
   // monotonic time, the player its wall time.
   Clock& time_source() { return *time_source_; }
+
+  // The sound front end over the game's audio, files and log.
+  SoundContext sound_context() { return SoundContext{*audio, file_system, log}; }
 
   // The event pages' view of the stores.
   EventRefreshContext refresh_context() const;

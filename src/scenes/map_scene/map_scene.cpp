@@ -12,7 +12,7 @@
 #include "scenes/fade_in.hpp"
 #include "scenes/map_scene/interpreter_states.hpp"
 #include "scenes/map_scene/system_transitions.hpp"
-#include "scenes/map_scene/window_game_view.hpp"
+#include "scenes/scene_game_view.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -42,11 +42,11 @@ void MapScene::setup(GameState& game) {
     spriteset_.emplace(game);
   }
   if (!message_window_) {
-    WindowGameView view(game, window_fields_);
+    SceneGameView view(game, window_fields_);
     message_window_ = MessageWindow::make(view.view(), (game.screen_width - kMessageWidth) / 2,
                                           game.screen_height - kMessageHeight, kMessageWidth, kMessageHeight);
   }
-  game.map.play_map_music(game.map_tree, game.system, runtime::SoundContext{*game.audio, game.file_system, game.log});
+  game.map.play_map_music(game.map_tree, game.system, game.sound_context());
 }
 
 void MapScene::restore_interpreters(GameState& game) {
@@ -95,7 +95,7 @@ void MapScene::resume(GameState& game, SceneType removed) {
   } else if (removed == SceneType::Battle) {
     if (!game.system.before_battle_music.name.empty()) {
       runtime::play_bgm(game.system, game.system.before_battle_music,
-                        runtime::SoundContext{*game.audio, game.file_system, game.log});
+                        game.sound_context());
     }
     game.pictures.erase_on_battle_end(game.windows);
   }

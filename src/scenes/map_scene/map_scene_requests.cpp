@@ -104,7 +104,7 @@ void MapScene::erase_screen(GameState& game, std::int32_t transition_type) {
 void MapScene::call_inn(GameState& game) {
   const lcf::Music& music =
       game.system.inn_music.name.empty() ? game.database.system.inn_music : game.system.inn_music;
-  runtime::play_bgm(game.system, music, runtime::SoundContext{*game.audio, game.file_system, game.log});
+  runtime::play_bgm(game.system, music, game.sound_context());
   interpreter::GameStateBridge bridge(game);
   for (const std::int16_t actor_id : game.party.party) bridge.full_heal_actor(actor_id);
   auto black = black_screen(game);

@@ -8,7 +8,7 @@
 #include "runtime/party/game_party.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/map_scene/map_scene.hpp"
-#include "scenes/map_scene/window_game_view.hpp"
+#include "scenes/scene_game_view.hpp"
 #include "scenes/windows/system_sound.hpp"
 
 namespace corvalen::scenes {
@@ -96,7 +96,7 @@ void MapScene::run_key_patch(GameState& game) {
 
 void MapScene::update_message_window(GameState& game) {
   if (!message_window_) return;
-  WindowGameView view(game, window_fields_);
+  SceneGameView view(game, window_fields_);
   message_window_->update(view.view());
 }
 
@@ -191,7 +191,7 @@ SceneAction MapScene::check_scene_calls(GameState& game) {
   if (interpreter_.stack.empty() && window_quiet) {
     const bool menu = input.is_triggered(InputButton::CANCEL) && game.system.menu_allowed;
     if (menu || (input.is_triggered(InputButton::DEBUG_MENU) && game.test_play)) {
-      WindowGameView view(game, window_fields_);
+      SceneGameView view(game, window_fields_);
       play_system_se(view.view(), kDecisionSe);
       game.map.player.menu_calling = false;
       store_interpreter_states(game);

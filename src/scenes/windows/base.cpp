@@ -1,5 +1,7 @@
 #include "scenes/windows/base.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -189,6 +191,13 @@ std::optional<gfx::GlyphCluster> VisibleArea::place(const gfx::GlyphCluster& clu
   return moved;
 }
 
+std::vector<gfx::GlyphCluster> VisibleArea::place_run(const GlyphRun& run) const {
+  std::vector<gfx::GlyphCluster> taken;
+  for (const gfx::GlyphCluster& cluster : run.clusters)
+    if (auto placed = place(cluster)) taken.push_back(*placed);
+  return taken;
+}
+
 std::optional<VisibleArea> publishable_area(const Window& window) {
   if (!window.visible || !window.contents || window.contents_opacity <= 0 || window.open_frames != 0)
     return std::nullopt;
@@ -225,6 +234,20 @@ void Window::publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks, std:
   }
   if (joined.empty() || taken.empty()) return;
   gfx::publish_text_block(blocks, block_id, role, gfx::WritingMode::Ltr, joined, std::move(taken));
+}
+
+void Window::publish_text_lines(std::vector<gfx::TextLayoutBlock>& blocks, std::string_view prefix,
+                                gfx::TextLayoutRole role) const {
+  const std::optional<VisibleArea> area = publishable_area(*this);
+  if (!area) return;
+  for (std::size_t n = 0; n < glyph_runs.size(); ++n) {
+    const GlyphRun& run = glyph_runs[n];
+    if (run.text.empty() || run.clusters.empty()) continue;
+    auto taken = area->place_run(run);
+    if (taken.empty()) continue;
+    gfx::publish_text_block(blocks, fmt::format("{}-{}", prefix, n), role, gfx::WritingMode::Ltr, run.text,
+                            std::move(taken));
+  }
 }
 
 void Window::draw_face(GameView& game, std::string_view face_name, std::int32_t face_index, std::int32_t fx,

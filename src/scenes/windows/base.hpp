@@ -77,6 +77,10 @@ struct Window : gfx::WindowSkin {
   // The recorded text in view, joined by newlines, as one block.
   void publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks, std::string_view block_id,
                            gfx::TextLayoutRole role) const;
+  // One block per recorded run in view, named `prefix`-n with n counting
+  // every run (also the skipped ones) from 0.
+  void publish_text_lines(std::vector<gfx::TextLayoutBlock>& blocks, std::string_view prefix,
+                          gfx::TextLayoutRole role) const;
   // One 48 x 48 cell of a FaceSet image into the contents.
   void draw_face(GameView& game, std::string_view face_name, std::int32_t face_index, std::int32_t x,
                  std::int32_t y, bool flip);
@@ -107,6 +111,8 @@ struct VisibleArea {
   std::int32_t offset_y = 0;
   // The cluster moved to the screen, when it overlaps the area.
   std::optional<gfx::GlyphCluster> place(const gfx::GlyphCluster& cluster) const;
+  // The run's clusters that overlap the area, moved to the screen.
+  std::vector<gfx::GlyphCluster> place_run(const GlyphRun& run) const;
 };
 // The inner area of a window that may publish now: visible, with contents
 // shown and not animating its openness.

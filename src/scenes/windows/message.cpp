@@ -298,16 +298,10 @@ void open_gold_window(MessageWindow& window, GameView& game) {
 void MessageWindow::publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks) const {
   const std::optional<VisibleArea> area = publishable_area(*this);
   if (!area) return;
-  const auto taken_clusters = [&](const GlyphRun& run) {
-    std::vector<gfx::GlyphCluster> taken;
-    for (const gfx::GlyphCluster& cluster : run.clusters)
-      if (auto placed = area->place(cluster)) taken.push_back(*placed);
-    return taken;
-  };
   std::string_view dialogue = dialogue_run.text;
   while (!dialogue.empty() && dialogue.back() == '\n') dialogue.remove_suffix(1);
   if (!dialogue.empty()) {
-    auto taken = taken_clusters(dialogue_run);
+    auto taken = area->place_run(dialogue_run);
     if (!taken.empty())
       gfx::publish_text_block(blocks, "dialogue-0", gfx::TextLayoutRole::Dialogue, gfx::WritingMode::Ltr, dialogue,
                               std::move(taken));
@@ -315,7 +309,7 @@ void MessageWindow::publish_text_layout(std::vector<gfx::TextLayoutBlock>& block
   for (std::size_t i = 0; i < choice_runs.size(); ++i) {
     const GlyphRun& run = choice_runs[i];
     if (run.text.empty() || run.clusters.empty()) continue;
-    auto taken = taken_clusters(run);
+    auto taken = area->place_run(run);
     if (!taken.empty())
       gfx::publish_text_block(blocks, fmt::format("choice-{}", i), gfx::TextLayoutRole::Choice,
                               gfx::WritingMode::Ltr, run.text, std::move(taken));

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "lcf/save/lsd.hpp"
 #include "lcf/text/unicode.hpp"
 #include "runtime/state/game_state.hpp"
+#include "support/failing_rename.hpp"
 #include "support/state_game.hpp"
 #include "support/temp_dir.hpp"
 #include "vfs/fs/atomic_writer.hpp"
@@ -20,14 +20,6 @@ namespace corvalen::scenes {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Every rename fails: the atomic writer's commit cannot replace the target.
-class FailingRename final : public vfs::WriterSystemCalls {
- public:
-  std::expected<void, int> rename(const std::string&, const std::string&) const override {
-    return std::unexpected(EIO);
-  }
-};
 
 // A slot file's name and content.
 using SlotFile = std::pair<std::string, std::string>;
@@ -126,7 +118,7 @@ TEST(SaveSlots, WritingTwiceCountsBothAndReplacesTheFileWhole) {
 }
 
 TEST(SaveSlots, AFailedCommitAnswersFalseLogsAndKeepsTheOldFile) {
-  const FailingRename calls;
+  const test::FailingRename calls;
   SlotGame slots({{"Save02.lsd", "old bytes"}}, calls);
   const std::int32_t count = slots.game().system.save_count;
   EXPECT_FALSE(write_save_slot(slots.game(), 2));

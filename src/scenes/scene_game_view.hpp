@@ -1,6 +1,6 @@
 // The window toolkit's view (GameView) of the running game, built for one
-// use by the map scene: the values of GameFields are taken from the game
-// state, except the System graphic's name and background colour, which the
+// use by a scene: the values of GameFields are taken from the game state,
+// except the System graphic's name and background colour, which the
 // windows keep in the scene's own fields between frames. A page refresh a
 // window asks for reaches the game's map when the view is dropped.
 #pragma once
@@ -14,12 +14,12 @@ class GameState;
 
 namespace corvalen::scenes {
 
-class WindowGameView {
+class SceneGameView {
  public:
-  WindowGameView(runtime::GameState& game, GameFields& fields);
-  ~WindowGameView();
-  WindowGameView(const WindowGameView&) = delete;
-  WindowGameView& operator=(const WindowGameView&) = delete;
+  SceneGameView(runtime::GameState& game, GameFields& fields);
+  ~SceneGameView();
+  SceneGameView(const SceneGameView&) = delete;
+  SceneGameView& operator=(const SceneGameView&) = delete;
 
   GameView& view() { return view_; }
 

@@ -1,4 +1,4 @@
-#include "scenes/map_scene/window_game_view.hpp"
+#include "scenes/scene_game_view.hpp"
 
 #include "lcf/arith.hpp"
 #include "runtime/state/game_state.hpp"
@@ -28,15 +28,15 @@ void fill_fields(const runtime::GameState& game, GameFields& fields) {
 
 }  // namespace
 
-WindowGameView::WindowGameView(runtime::GameState& game, GameFields& fields)
+SceneGameView::SceneGameView(runtime::GameState& game, GameFields& fields)
     : game_(game),
-      sound_{*game.audio, game.file_system, game.log},
+      sound_(game.sound_context()),
       view_{game.graphics, game.file_system, game.database, game.system, game.input,
             game.message,  game.variables,   game.game_config, fields,  &sound_} {
   fill_fields(game, fields);
 }
 
-WindowGameView::~WindowGameView() {
+SceneGameView::~SceneGameView() {
   if (view_.fields.map_need_refresh) game_.map.need_refresh = true;
 }
 

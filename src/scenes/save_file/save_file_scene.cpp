@@ -1,0 +1,171 @@
+#include "scenes/save_file/save_file_scene.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "runtime/state/game_state.hpp"
+#include "scenes/save_slots/save_slots.hpp"
+#include "scenes/scene_game_view.hpp"
+#include "scenes/windows/system_sound.hpp"
+
+namespace corvalen::scenes {
+namespace {
+
+namespace actions = runtime::scene_actions;
+using runtime::InputButton;
+
+// The screen's layout is made for 320 x 240 and centred on larger screens.
+constexpr std::int32_t kLayoutHeight = 240;
+constexpr std::int32_t kHelpHeight = 32;
+// The first slot row's distance from the top of the screen area.
+constexpr std::int32_t kSlotsTop = 40;
+constexpr gfx::PixelRect kSlotCursor{0, 0, 56, 16};
+
+}  // namespace
+
+SaveFileScene::SaveFileScene(SaveFileMode mode)
+    : mode_(mode), help_text_(mode == SaveFileMode::Save ? "Select a slot to save." : "Select a file to load.") {}
+
+void SaveFileScene::start(GameState& game) {
+  const lcf::Terms& terms = game.database.terms;
+  const std::string& term = mode_ == SaveFileMode::Save ? terms.save_game_message : terms.load_game_message;
+  if (!term.empty()) help_text_ = term;
+  refresh_slots(game);
+}
+
+void SaveFileScene::refresh_slots(GameState& game) {
+  x0_ = (game.screen_width - SaveFileWindow::kWidth) / 2;
+  y0_ = (game.screen_height - kLayoutHeight) / 2;
+  SceneGameView windows(game, window_fields_);
+  GameView& view = windows.view();
+
+  HelpWindow help;
+  static_cast<Window&>(help) = Window::with_system_graphic(view, x0_, y0_, SaveFileWindow::kWidth, kHelpHeight);
+  help.set_text(view, help_text_);
+  help_window_ = std::move(help);
+
+  slot_windows_.clear();
+  std::int32_t newest = 0;
+  double newest_time = 0.0;
+  for (std::int32_t i = 0; i < kSlotCount; ++i) {
+    SaveFileWindow window =
+        SaveFileWindow::make(view, x0_, y0_ + kSlotsTop + SaveFileWindow::kHeight * i, i);
+    if (auto read = read_save_slot(game, i + 1)) {
+      if (read->has_value()) {
+        window.fill((*read)->title);
+        if ((*read)->title.timestamp > newest_time) {
+          newest_time = (*read)->title.timestamp;
+          newest = i;
+        }
+      } else {
+        window.has_save = true;
+        window.corrupted = true;
+      }
+    }
+    window.refresh(view);
+    slot_windows_.push_back(std::move(window));
+  }
+  index_ = newest;
+  top_ = index_ >= kVisibleSlots - 1 ? index_ - (kVisibleSlots - 1) : 0;
+  lay_out();
+}
+
+void SaveFileScene::move_cursor(GameState& game) {
+  {
+    SceneGameView windows(game, window_fields_);
+    if (help_window_) help_window_->update(windows.view());
+    for (SaveFileWindow& window : slot_windows_) window.update(windows.view());
+  }
+  const runtime::InputState& input = game.input;
+  std::int32_t moved = index_;
+  if (input.is_repeated(InputButton::DOWN)) {
+    moved = (index_ + 1) % kSlotCount;
+  } else if (input.is_repeated(InputButton::UP)) {
+    moved = (index_ + kSlotCount - 1) % kSlotCount;
+  } else if (input.is_repeated(InputButton::PAGE_DOWN)) {
+    moved = std::min(index_ + kVisibleSlots, kSlotCount - 1);
+  } else if (input.is_repeated(InputButton::PAGE_UP)) {
+    moved = std::max(index_ - kVisibleSlots, 0);
+  } else {
+    return;
+  }
+  if (moved == index_) return;
+  index_ = moved;
+  SceneGameView windows(game, window_fields_);
+  play_system_se(windows.view(), kCursorSe);
+  if (index_ < top_) top_ = index_;
+  if (index_ >= top_ + kVisibleSlots) top_ = index_ - (kVisibleSlots - 1);
+  lay_out();
+}
+
+void SaveFileScene::lay_out() {
+  for (SaveFileWindow& window : slot_windows_) {
+    const std::int32_t j = window.slot_index;
+    window.visible = j >= top_ && j < top_ + kVisibleSlots;
+    if (window.visible) window.y = y0_ + kSlotsTop + SaveFileWindow::kHeight * (j - top_);
+    const bool current = j == index_;
+    const gfx::PixelRect cursor = current ? kSlotCursor : gfx::PixelRect{};
+    if (cursor.width != window.cursor_rect.width || cursor.height != window.cursor_rect.height) {
+      window.cursor_dirty = true;
+    }
+    window.cursor_rect = cursor;
+    window.active = current;
+  }
+}
+
+SceneAction SaveFileScene::update(GameState& game) {
+  move_cursor(game);
+  if (game.input.is_triggered(InputButton::CANCEL)) {
+    SceneGameView windows(game, window_fields_);
+    play_system_se(windows.view(), kCancelSe);
+    return actions::Pop{};
+  }
+  if (!game.input.is_triggered(InputButton::DECISION)) return actions::None{};
+  return mode_ == SaveFileMode::Save ? save_decision(game) : load_decision(game);
+}
+
+SceneAction SaveFileScene::save_decision(GameState& game) {
+  if (write_save_slot(game, index_ + 1)) {
+    SceneGameView windows(game, window_fields_);
+    play_system_se(windows.view(), kDecisionSe);
+    return actions::Pop{};
+  }
+  // The write failed (and was logged): the player chooses again, with the
+  // cursor where it was.
+  const std::int32_t index = index_, top = top_;
+  refresh_slots(game);
+  index_ = index;
+  top_ = top;
+  lay_out();
+  SceneGameView windows(game, window_fields_);
+  play_system_se(windows.view(), kBuzzerSe);
+  return actions::None{};
+}
+
+SceneAction SaveFileScene::load_decision(GameState& game) {
+  const auto slot = static_cast<std::size_t>(index_);
+  const bool loadable = slot < slot_windows_.size() && slot_windows_[slot].has_save && !slot_windows_[slot].corrupted;
+  if (auto read = loadable ? read_save_slot(game, index_ + 1) : std::nullopt; read && read->has_value()) {
+    if (auto loaded = game.load_save(std::move(**read)); loaded) {
+      SceneGameView windows(game, window_fields_);
+      play_system_se(windows.view(), kDecisionSe);
+      return actions::Replace{runtime::scene_requests::Map{.restore = true}};
+    } else {
+      game.log.log(lcf::LogLevel::Error,
+                   fmt::format("Could not load save slot {}: {}", index_ + 1, loaded.error().format_message()));
+    }
+  }
+  SceneGameView windows(game, window_fields_);
+  play_system_se(windows.view(), kBuzzerSe);
+  return actions::None{};
+}
+
+void SaveFileScene::draw(GameState&, gfx::Bitmap& frame) {
+  std::ranges::fill(frame.pixels(), window_fields_.background_colour);
+  if (help_window_) gfx::draw_window_skin(*help_window_, frame);
+  for (SaveFileWindow& window : slot_windows_) gfx::draw_window_skin(window, frame);
+}
+
+}  // namespace corvalen::scenes

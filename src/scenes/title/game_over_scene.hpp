@@ -1,0 +1,22 @@
+// The game-over screen: the game's game-over picture over black with the
+// game-over music, until CANCEL or DECISION returns to the title.
+#pragma once
+
+#include <memory>
+
+#include "scenes/scene.hpp"
+
+namespace corvalen::scenes {
+
+class GameOverScene final : public Scene {
+ public:
+  SceneType scene_type() const override { return SceneType::GameOver; }
+  void start(GameState& game) override;
+  SceneAction update(GameState& game) override;
+  void draw(GameState& game, gfx::Bitmap& frame) override;
+
+ private:
+  std::shared_ptr<gfx::Bitmap> picture_;
+};
+
+}  // namespace corvalen::scenes

@@ -1,0 +1,167 @@
+#include "scenes/title/title_scene.hpp"
+
+#include <algorithm>
+
+#include "runtime/sound/sound_front.hpp"
+#include "runtime/state/engine_rules.hpp"
+#include "runtime/state/game_state.hpp"
+#include "scenes/save_slots/save_slots.hpp"
+#include "scenes/scene_game_view.hpp"
+#include "scenes/title/new_game.hpp"
+#include "scenes/title/screen_picture.hpp"
+#include "scenes/windows/system_sound.hpp"
+#include "vfs/fs/path_utils.hpp"
+
+namespace corvalen::scenes {
+namespace {
+
+namespace actions = runtime::scene_actions;
+namespace requests = runtime::scene_requests;
+
+constexpr std::int32_t kSlotCount = 15;
+constexpr std::int32_t kScreenWidth = 320;
+constexpr std::int32_t kScreenHeight = 240;
+// Where the commands stand below the picture's top, and the lowest their
+// window may reach, on a 320 x 240 screen.
+constexpr std::int32_t kCommandsTop = 148;
+constexpr std::int32_t kCommandsBottom = 228;
+constexpr std::int32_t kSemiTransparentBack = 160;
+constexpr std::int32_t kMusicFadeMs = 800;
+
+}  // namespace
+
+bool any_save_file_exists(const GameState& game) {
+  const auto folder = game.file_system.save_view();
+  if (!folder) return false;
+  for (std::int32_t slot = 1; slot <= kSlotCount; ++slot) {
+    for (const bool xml : {false, true}) {
+      if (folder->backend()->exists(vfs::join_path(folder->base(), save_slot_file_name(slot, xml)))) return true;
+    }
+  }
+  return false;
+}
+
+void TitleScene::start(GameState& game) {
+  game.system.frame_count = 0;
+  if (!game.title_screen_enabled) return;
+  load_picture(game);
+  build_commands(game);
+  play_music(game);
+}
+
+void TitleScene::resume(GameState& game, SceneType removed) {
+  if (!game.title_screen_enabled) return;
+  if (removed == SceneType::Load || removed == SceneType::ImportSave) {
+    if (command_window_) command_window_->active = true;
+    return;
+  }
+  load_picture(game);
+  build_commands(game);
+  if (removed != SceneType::Language) play_music(game);
+}
+
+void TitleScene::refresh_layout(GameState& game) {
+  if (!game.title_screen_enabled) return;
+  load_picture(game);
+  build_commands(game);
+}
+
+void TitleScene::load_picture(GameState& game) {
+  if (auto picture = load_screen_picture(game, gfx::ImageFolder::Title, game.database.system.title_name)) {
+    title_picture_ = std::move(picture);
+  }
+}
+
+void TitleScene::play_music(GameState& game) {
+  runtime::play_bgm(game.system, game.database.system.title_music, game.sound_context());
+}
+
+void TitleScene::build_commands(GameState& game) {
+  continue_enabled_ = any_save_file_exists(game);
+  const lcf::Terms& terms = game.database.terms;
+  command_kinds_ = {TitleCommand::NewGame, TitleCommand::Continue};
+  std::vector<std::string> texts = {terms.new_game, terms.load_game};
+  if (!game.file_system.translation.languages.empty()) {
+    command_kinds_.push_back(TitleCommand::Language);
+    texts.emplace_back("Language");
+  }
+  command_kinds_.push_back(TitleCommand::Shutdown);
+  texts.push_back(terms.exit_game);
+
+  SceneGameView windows(game, window_fields_);
+  GameView& view = windows.view();
+  CommandWindow window = CommandWindow::make(view, std::move(texts), -1, -1);
+  const std::int32_t offset =
+      command_kinds_.size() == 3 ? kCommandsTop : std::min(kCommandsTop, kCommandsBottom - window.height);
+  window.x = (game.screen_width - kScreenWidth) / 2 + (kScreenWidth - window.width) / 2;
+  window.y = (game.screen_height - kScreenHeight) / 2 + offset;
+  const std::int32_t continue_row = 1;
+  if (continue_enabled_) {
+    window.index = continue_row;
+    window.update_cursor_rect();
+  } else {
+    window.enabled[continue_row] = false;
+    window.draw_item(view, continue_row, 3);
+  }
+  if (runtime::has_engine_flags(game.engine_flags, runtime::engine_flags::kRpg2003) &&
+      game.database.battlecommands.transparency != 0) {
+    window.back_opacity = kSemiTransparentBack;
+  }
+  command_window_ = std::move(window);
+}
+
+SceneAction TitleScene::update(GameState& game) {
+  if (!game.title_screen_enabled) {
+    start_new_game(game);
+    return actions::Replace{requests::Map{.restore = false}};
+  }
+  if (command_window_) {
+    SceneGameView windows(game, window_fields_);
+    command_window_->update(windows.view());
+  }
+  if (game.input.is_triggered(runtime::InputButton::SETTINGS_MENU)) return actions::Push{requests::Settings{}};
+  if (game.input.is_triggered(runtime::InputButton::DECISION)) return decide(game);
+  return actions::None{};
+}
+
+SceneAction TitleScene::decide(GameState& game) {
+  const std::int32_t row = command_window_ && command_window_->index > 0 ? command_window_->index : 0;
+  if (static_cast<std::size_t>(row) >= command_kinds_.size()) return actions::None{};
+  SceneGameView windows(game, window_fields_);
+  GameView& view = windows.view();
+  switch (command_kinds_[static_cast<std::size_t>(row)]) {
+    case TitleCommand::NewGame:
+      play_system_se(view, kDecisionSe);
+      runtime::stop_bgm(game.system, *game.audio);
+      start_new_game(game);
+      return actions::Push{requests::Map{.restore = false}};
+    case TitleCommand::Continue:
+      if (!continue_enabled_) {
+        play_system_se(view, kBuzzerSe);
+        return actions::None{};
+      }
+      play_system_se(view, kDecisionSe);
+      return actions::Push{requests::Load{}};
+    case TitleCommand::Language:
+      play_system_se(view, kDecisionSe);
+      return actions::Push{requests::Language{}};
+    case TitleCommand::Shutdown:
+      play_system_se(view, kDecisionSe);
+      runtime::fade_out_bgm(game.system, kMusicFadeMs, true, *game.audio);
+      return actions::Quit{.exit_code = 0};
+  }
+  return actions::None{};
+}
+
+void TitleScene::draw(GameState&, gfx::Bitmap& frame) {
+  draw_screen_picture(frame, title_picture_.get());
+  if (command_window_) gfx::draw_window_skin(*command_window_, frame);
+}
+
+std::int32_t TitleScene::selected_index() const { return command_window_ ? command_window_->index : 0; }
+
+void TitleScene::publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks) const {
+  if (command_window_) command_window_->publish_text_lines(blocks, "choice", gfx::TextLayoutRole::Choice);
+}
+
+}  // namespace corvalen::scenes
