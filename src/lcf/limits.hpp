@@ -145,4 +145,15 @@ inline constexpr std::int32_t kMaxBuiltCommandParameters = 65536;
 // chains are far shorter, and a thread of 1 MiB of stack keeps its room.
 inline constexpr std::int32_t kMaxNestedCharacterUpdates = 128;
 
+// JSON documents held in string variables nest at most this many arrays
+// and objects: a deeper text counts as invalid JSON, and a set or append
+// that would nest the document deeper is refused. Reading and writing a
+// document recurses once per level, so this bounds the stack they take.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+
+// A JSON set may name an array index at most this far past the array's end
+// (the gap is filled with nulls); an index further out drops the value, so
+// a path such as "/a/4000000000" cannot make the engine allocate gigabytes.
+inline constexpr std::uint64_t kMaxJsonIndexGap = 65536;
+
 }  // namespace corvalen::limits
