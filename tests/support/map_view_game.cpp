@@ -74,7 +74,8 @@ Canvas system_graphic() {
   canvas.fill(114, 36, 3, 3, kTimerColonColour);
   canvas.fill(114, 42, 3, 3, kTimerColonColour);
   canvas.fill(128, 32, 32, 16, gfx::rgba(40, 40, 40, 255));
-  canvas.fill(0, 48, 160, 32, gfx::rgba(255, 255, 255, 255));  // the text colours
+  for (std::int32_t colour = 0; colour < 20; ++colour)
+    canvas.fill(colour % 10 * 16, 48 + colour / 10 * 16, 16, 16, text_colour(colour));
   return canvas;
 }
 
@@ -110,6 +111,10 @@ gfx::Pixel charset_colour(std::int32_t block, std::int32_t column, std::int32_t 
 
 gfx::Pixel timer_digit_colour(std::int32_t digit) {
   return gfx::rgba(250, static_cast<std::uint32_t>(25 * digit), 60, 255);
+}
+
+gfx::Pixel text_colour(std::int32_t colour) {
+  return gfx::rgba(255, static_cast<std::uint32_t>(12 * colour), static_cast<std::uint32_t>(240 - 12 * colour), 255);
 }
 
 MapViewGame::MapViewGame() : folder_(make_temp_folder()) {

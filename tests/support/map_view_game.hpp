@@ -42,6 +42,8 @@ gfx::Pixel charset_colour(std::int32_t block, std::int32_t column, std::int32_t 
 // The colour of digit d (0..9) and of the colon of the System graphic "Flat".
 gfx::Pixel timer_digit_colour(std::int32_t digit);
 inline constexpr gfx::Pixel kTimerColonColour = gfx::rgba(255, 255, 255, 255);
+// The flat square of text colour i (0..19) of the System graphic "Flat".
+gfx::Pixel text_colour(std::int32_t colour);
 
 class MapViewGame {
  public:
