@@ -3,6 +3,7 @@
 // copies, charset cells and map battle animations.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "gfx/bitmap/bitmap.hpp"
@@ -135,6 +136,37 @@ TEST(MapViewPixels, MapBattleAnimationsAtTheirAnchor) {
     fixture.add_event(10, 3, 0, 1).character.sprite_hidden = true;
     game.screen.show_battle_animation(c.animation, c.target, false);
     EXPECT_EQ(render(game)->pixel(c.x, c.y), c.colour);
+  }
+}
+
+TEST(MapViewPixels, SavedExtremesRenderWithoutOverflow) {
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  for (const std::int32_t scroll_type : {0, 3}) {
+    SCOPED_TRACE(scroll_type);
+    MapViewGame fixture;
+    runtime::GameState& game = fixture.game;
+    game.map.loaded_map.scroll_type = scroll_type;
+    game.map.map_info.position_x = kMax;
+    game.map.map_info.position_y = kMin;
+    game.screen.shake_x = kMin;
+    game.screen.shake_y = kMax;
+    runtime::GameCharacter& player = game.map.player;
+    player.position_x = kMax;
+    player.position_y = kMin;
+    player.jumping = true;
+    player.begin_jump_x = kMin;
+    player.begin_jump_y = kMax;
+    player.remaining_step = kMax;
+    runtime::GameCharacter& event = fixture.add_event(kMin, kMax, kMax, kMin).character;
+    event.direction = 6;
+    event.remaining_step = kMin;
+    event.transparency = kMin;
+    game.map.player.vehicle = 3;  // the airship's shadows show
+    game.screen.show_battle_animation(1, 10001, true);
+    // The sanitizers of the test build fail any signed overflow or
+    // division by zero on the way.
+    render(game);
   }
 }
 
