@@ -1,11 +1,11 @@
 // Lays out and renders a picture's text window from a description built from the
-// input: the size, the margin flag and up to four text entries whose
-// positions, font sizes and spacings are the input's next words and whose
-// texts are the rest of the input cut into pieces (colour codes and line
-// breaks included). A window said to fit the decoded-image cap must really
-// fit it, and one beyond it is never made; windows of up to a million
-// pixels are rendered in the game's fonts. Crashes, leaks, overflows and
-// hangs are findings.
+// input: the size, the frame, margin and background-stretch flags and up
+// to four text entries whose positions, font sizes and spacings are the
+// input's next words and whose texts are the rest of the input cut into
+// pieces (colour codes and line breaks included). A window said to fit the
+// decoded-image cap must really fit it, and one beyond it is never made;
+// windows of up to a million pixels are rendered in the game's fonts.
+// Crashes, leaks, overflows and hangs are findings.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,9 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   runtime::GameWindow window;
   window.border_margin = (flags & 1) != 0;
   window.draw_frame = (flags & 2) != 0;
+  // 0 stretches the background, anything else tiles it.
+  window.message_stretch = (flags >> 2) & 1;
   window.width = read_i32(input);
   window.height = read_i32(input);
-  const std::size_t entries = (flags >> 2) % 5;
+  const std::size_t entries = (flags >> 3) % 5;
   for (std::size_t i = 0; i < entries; ++i) {
     runtime::GameWindowText text;
     text.position_x = read_i32(input);

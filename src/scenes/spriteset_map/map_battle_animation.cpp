@@ -58,6 +58,8 @@ void MapBattleAnimation::update(runtime::GameState& game) {
     if (wanted >= 1 && static_cast<std::size_t>(wanted) <= animations.size()) {
       const lcf::Animation& record = animations[static_cast<std::size_t>(wanted) - 1];
       animation_.emplace(record, load_sheet(game, record));
+      // Sheets of "Battle2" hold 128-pixel cells.
+      animation_->large_cells = record.large;
     }
   }
   if (!animation_) return;
