@@ -1,5 +1,6 @@
 #include "player/scene_stack.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -52,7 +53,28 @@ void SceneStack::uncover(runtime::GameState& game, SceneType from, std::uint8_t 
   top.transition_in(game, from);
 }
 
-void SceneStack::replace(runtime::GameState& game, const runtime::SceneRequest& request) {
+bool SceneStack::contains(SceneType type) const {
+  return std::ranges::any_of(scenes_, [type](const auto& scene) { return scene->scene_type() == type; });
+}
+
+void SceneStack::drop_covered_game(const runtime::SceneRequest& request) {
+  const auto* map = std::get_if<runtime::scene_requests::Map>(&request);
+  if (map == nullptr || !map->restore || scenes_.empty()) return;
+  // Kept: the bottom, or everything up to the topmost title.
+  std::size_t kept = 1;
+  for (std::size_t i = scenes_.size(); i > 1; --i) {
+    if (scenes_[i - 1]->scene_type() == SceneType::Title) {
+      kept = i;
+      break;
+    }
+  }
+  // The scenes above were suspended when they were covered; none of them
+  // may write into the loaded game, so they go without any call.
+  scenes_.erase(scenes_.begin() + static_cast<std::ptrdiff_t>(kept), scenes_.end());
+}
+
+void SceneStack::replace(runtime::GameState& game, const runtime::SceneRequest& request,
+                         const std::function<void()>& between) {
   const SceneType old_type = top_type();
   auto scene = make_scene(request);
   const SceneType new_type = scene->scene_type();
@@ -61,6 +83,8 @@ void SceneStack::replace(runtime::GameState& game, const runtime::SceneRequest& 
     scenes_.back()->suspend(game, new_type);
     scenes_.pop_back();
   }
+  drop_covered_game(request);
+  if (between) between();
   scene->start(game);
   draw_scene(*scene, game);
   scene->transition_in(game, old_type);
@@ -112,9 +136,7 @@ void SceneStack::return_to_title(runtime::GameState& game) {
     push(game, make_scene(runtime::scene_requests::Map{.restore = false}));
     return;
   }
-  bool has_title = false;
-  for (const auto& scene : scenes_) has_title = has_title || scene->scene_type() == SceneType::Title;
-  if (!has_title) {
+  if (!contains(SceneType::Title)) {
     // Dropped without any call: the scenes above the bottom, lowest first.
     if (!scenes_.empty()) scenes_.erase(scenes_.begin() + 1, scenes_.end());
     push(game, make_scene(runtime::scene_requests::Title{}));
@@ -133,7 +155,9 @@ void SceneStack::return_to_title(runtime::GameState& game) {
 
 ApplyResult SceneStack::apply(runtime::GameState& game, runtime::SceneAction action) {
   if (auto* push_action = std::get_if<actions::Push>(&action)) {
-    push(game, make_scene(push_action->request));
+    auto scene = make_scene(push_action->request);
+    drop_covered_game(push_action->request);
+    push(game, std::move(scene));
   } else if (auto* replace_action = std::get_if<actions::Replace>(&action)) {
     replace(game, replace_action->request);
   } else if (std::holds_alternative<actions::Pop>(action)) {

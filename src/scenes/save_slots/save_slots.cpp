@@ -25,11 +25,6 @@ std::optional<vfs::Bytes> read_slot_file(const vfs::FileSystemView& folder, cons
   return std::move(*bytes);
 }
 
-bool warn_failed_save(runtime::GameState& game, const std::string& name, std::string_view reason) {
-  game.log.log(lcf::LogLevel::Warning, fmt::format("Could not write {}: {}", name, reason));
-  return false;
-}
-
 }  // namespace
 
 std::string save_slot_file_name(std::int32_t slot, bool xml) {
@@ -58,22 +53,31 @@ std::optional<lcf::LcfResult<lcf::Save>> read_save_slot(const runtime::GameState
   return lcf::read_lsd_xml(*text);
 }
 
+std::expected<void, SaveWriteFailure> write_save_file(const runtime::GameState& game, const std::string& name,
+                                                      const lcf::Save& save) {
+  using Stage = SaveWriteFailure::Stage;
+  const bool engine_2003 = runtime::has_engine_flags(game.engine_flags, runtime::engine_flags::kRpg2003);
+  const auto bytes = lcf::write_lsd(save, engine_2003, game.encoding);
+  if (!bytes) return std::unexpected(SaveWriteFailure{Stage::Encode, fmt::format("{}", bytes.error())});
+  auto writer = game.file_system.create_save_file(name, vfs::SaveFilePurpose::Saves);
+  if (!writer) return std::unexpected(SaveWriteFailure{Stage::Create, writer.error().format_message()});
+  // A failed write leaves the writer uncommitted: dropping it keeps the old file.
+  if (auto written = writer->writer()->write_all(*bytes); !written) {
+    return std::unexpected(SaveWriteFailure{Stage::Write, written.error().format_message()});
+  }
+  if (auto committed = writer->commit(); !committed) {
+    return std::unexpected(SaveWriteFailure{Stage::Write, committed.error().format_message()});
+  }
+  return {};
+}
+
 bool write_save_slot(runtime::GameState& game, std::int32_t slot) {
   game.system.save_count += 1;
   game.system.save_slot = slot;
-  const lcf::Save save = build_save(game, slot);
   const std::string name = save_slot_file_name(slot, false);
-  const bool engine_2003 = runtime::has_engine_flags(game.engine_flags, runtime::engine_flags::kRpg2003);
-  const auto bytes = lcf::write_lsd(save, engine_2003, game.encoding);
-  if (!bytes) return warn_failed_save(game, name, fmt::format("{}", bytes.error()));
-  auto writer = game.file_system.create_save_file(name, vfs::SaveFilePurpose::Saves);
-  if (!writer) return warn_failed_save(game, name, writer.error().format_message());
-  // A failed write leaves the writer uncommitted: dropping it keeps the old file.
-  if (auto written = writer->writer()->write_all(*bytes); !written) {
-    return warn_failed_save(game, name, written.error().format_message());
-  }
-  if (auto committed = writer->commit(); !committed) {
-    return warn_failed_save(game, name, committed.error().format_message());
+  if (auto written = write_save_file(game, name, build_save(game, slot)); !written) {
+    game.log.log(lcf::LogLevel::Warning, fmt::format("Could not write {}: {}", name, written.error().reason));
+    return false;
   }
   return true;
 }

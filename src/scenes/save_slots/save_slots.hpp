@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,19 @@ double save_timestamp(std::chrono::nanoseconds wall);
 // The running game as a save of `slot`, stamped from the game's wall clock
 // and marked with kSaveLayoutVersion. Leaves the save counter to the caller.
 lcf::Save build_save(runtime::GameState& game, std::int32_t slot);
+
+// Where writing a save file stopped, and the reason.
+struct SaveWriteFailure {
+  enum class Stage { Encode, Create, Write };
+  Stage stage = Stage::Encode;
+  std::string reason;
+};
+
+// Encodes `save` in the binary form of the game's engine and encoding and
+// writes it to `name` in the save folder; only a committed write replaces
+// the old file, which stays as it was on any failure.
+std::expected<void, SaveWriteFailure> write_save_file(const runtime::GameState& game, const std::string& name,
+                                                      const lcf::Save& save);
 
 // None: no save folder, no file in either form, an unreadable file or an
 // XML file that is not UTF-8. A binary file that exists is never passed
