@@ -63,9 +63,10 @@ class RuntimeTest : public ::testing::Test {
   }
 
   // A started, running runtime whose player runs a RecordingScene.
-  RecordingScene& attach_player(RuntimeHandle& handle) {
+  RecordingScene& attach_player(RuntimeHandle& handle, std::vector<std::string> extra_args = {}) {
     HostRuntime& runtime = runtime_of(handle);
-    const std::vector<std::string> args = {"corvalen-player", "--headless"};
+    std::vector<std::string> args = {"corvalen-player", "--headless"};
+    args.insert(args.end(), extra_args.begin(), extra_args.end());
     runtime.player = player::Player::from_args(args, std::make_unique<corvalen::test::FakeClock>());
     auto scene = std::make_unique<RecordingScene>();
     RecordingScene& result = *scene;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -154,6 +155,18 @@ TEST_F(RuntimeTest, AStepThatThrowsPoisonsTheRuntime) {
   EXPECT_EQ(qmcorvalen_copy_frame(handle.get(), nullptr, 0, nullptr, nullptr), 0);
   EXPECT_EQ(qmcorvalen_frame_pointer(handle.get(), nullptr, nullptr, nullptr), nullptr);
   // The deleter destroys the poisoned handle; the leak check sees it freed.
+}
+
+TEST_F(RuntimeTest, DestroyWritesTheInputRecording) {
+  const std::string recording = folder / "input.log";
+  HandlePtr handle = create(make_config("g", "s"));
+  attach_player(*handle, {"--record-input", recording});
+  qmcorvalen_tick(handle.get(), 1.0 / 60);
+  handle.reset();
+  std::ifstream file(recording);
+  std::string first_line;
+  ASSERT_TRUE(std::getline(file, first_line));
+  EXPECT_EQ(first_line.substr(0, 2), "H ");
 }
 
 struct ReentryProbe {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "gfx/bitmap/pixel.hpp"
+#include "player/host_file.hpp"
 #include "lcf/text/unicode.hpp"
 
 namespace corvalen::ios {
@@ -285,6 +286,13 @@ void HostRuntime::halt() {
   paused = true;
   audio->paused.store(true);
   if (!player) return;
+  const runtime::InputState& input = player->game().input;
+  if (player->launch().record_input && input.recording()) {
+    const std::string& text = input.recording_text();
+    // A recording that cannot be written is dropped with the game.
+    (void)player::write_host_file(*player->launch().record_input,
+                                  std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  }
   player->game().audio->stop_bgm();
   player->game().audio->stop_all_se();
 }
