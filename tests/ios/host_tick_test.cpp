@@ -119,6 +119,21 @@ TEST_F(TickTest, PresentationCountsChangedFrames) {
   EXPECT_EQ(bytes[3], 0xFF);
 }
 
+TEST_F(RuntimeTest, ResolutionBeforeStart) {
+  HandlePtr handle = create(make_config("g", "s"));
+  HostRuntime& rt = runtime_of(*handle);
+  EXPECT_EQ(rt.apply_resolution(15, 240), -1);
+  EXPECT_EQ(rt.apply_resolution(416, 4097), -1);
+  EXPECT_EQ(rt.frame.width, 320);
+  EXPECT_EQ(rt.apply_resolution(416, 240), 0);
+  EXPECT_EQ(rt.frame.width, 416);
+  EXPECT_EQ(rt.settings.game_resolution, 1);
+  EXPECT_EQ(rt.extras.resolution_width, 416u);
+  EXPECT_EQ(rt.apply_resolution(500, 300), 0);
+  EXPECT_EQ(rt.settings.game_resolution, 0);
+  EXPECT_EQ(rt.start_arguments()[7], "original");
+}
+
 // The raw key `key` as the scene saw it on each update.
 std::vector<int> key_seen(const RecordingScene& scene, runtime::RawKey key) {
   std::vector<int> out;

@@ -259,6 +259,24 @@ void HostRuntime::present_frame() {
   }
 }
 
+std::int32_t HostRuntime::apply_resolution(std::int32_t width, std::int32_t height) {
+  const auto in_range = [](std::int32_t side) { return side >= kMinScreenSide && side <= kMaxScreenSide; };
+  if (!in_range(width) || !in_range(height)) return -1;
+  settings.game_resolution = height != 240 ? 0 : width == 416 ? 1 : width == 560 ? 2 : 0;
+  extras.resolution_width = static_cast<std::uint32_t>(width);
+  extras.resolution_height = static_cast<std::uint32_t>(height);
+  if (!player) {
+    frame.width = width;
+    frame.height = height;
+    return 0;
+  }
+  if (!player->set_screen_size(width, height)) return -1;
+  player->scenes().draw(player->game());
+  player->game().graphics.render_frame();
+  present_frame();
+  return 0;
+}
+
 void HostRuntime::set_paused(bool value) {
   if (value == paused) return;
   paused = value;

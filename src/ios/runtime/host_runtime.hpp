@@ -50,6 +50,10 @@ class HostRuntime {
   void halt();
   // The game's frame bitmap into the host frame, with hash and generation.
   void present_frame();
+  // The host's screen size (each side 16..4096): kept for the next start
+  // and, while started, applied and presented at once. 0, or -1 when
+  // refused.
+  std::int32_t apply_resolution(std::int32_t width, std::int32_t height);
 
   // Stores the message as the last error and logs it as an Error record.
   void set_error(std::string message);
