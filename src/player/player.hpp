@@ -72,6 +72,8 @@ class Player {
   bool update();
 
   const LaunchConfig& launch() const { return launch_; }
+  // A host adjusts the launch between building the player and starting it.
+  LaunchConfig& launch() { return launch_; }
   runtime::GameState& game() { return *game_; }
   SceneStack& scenes() { return scenes_; }
   Ui& ui() { return *ui_; }

@@ -1,0 +1,48 @@
+// One host frame of a started game: qmcorvalen_tick with 1/60 s (one fixed
+// step, its input merge and the presentation with its hash) plus
+// qmcorvalen_copy_frame into the host's buffer, on the demo game with the
+// fixed clock. The target: at most 0.5 ms a frame in Release.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ios/lib.hpp"
+#include "support/fake_clock.hpp"
+
+namespace {
+
+using namespace corvalen;
+
+void BM_HostTickAndCopyFrame(benchmark::State& state) {
+  const std::string game = std::string(CORVALEN_TEST_DATA_DIR) + "/games/demo";
+  const std::string saves = (std::filesystem::temp_directory_path() / "corvalen-host-bench").string();
+  ios::RuntimeConfig config{};
+  config.game_root = game.c_str();
+  config.save_root = saves.c_str();
+  config.music_volume = 100;
+  config.sound_volume = 100;
+  config.patch_support = 1;
+  config.seed = 1;
+  ios::RuntimeHandle* handle =
+      ios::create_runtime(&config, nullptr, nullptr, [] { return std::make_unique<test::FakeClock>(); });
+  if (handle == nullptr || ios::qmcorvalen_start(handle) != 0) {
+    state.SkipWithError(ios::qmcorvalen_last_error(handle));
+    ios::qmcorvalen_destroy(handle);
+    return;
+  }
+  std::vector<std::uint8_t> frame(4096u * 4096u * 4u);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ios::qmcorvalen_tick(handle, 1.0 / 60.0));
+    benchmark::DoNotOptimize(ios::qmcorvalen_copy_frame(handle, frame.data(), frame.size(), nullptr, nullptr));
+    benchmark::ClobberMemory();
+  }
+  ios::qmcorvalen_destroy(handle);
+}
+BENCHMARK(BM_HostTickAndCopyFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,254 @@
+#include "ios/lib.hpp"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ios/c_string.hpp"
+#include "ios/runtime/poison_mutex.hpp"
+
+namespace corvalen::ios {
+
+struct RuntimeHandle {
+  // First, so the audio thread's part sits at the start of the handle.
+  std::shared_ptr<RuntimeAudio> audio;
+  PoisonMutex mutex;
+  std::unique_ptr<HostRuntime> runtime;
+  PoisonMutex copy_mutex;
+  std::vector<std::uint8_t> frame_copy;
+};
+
+namespace {
+
+thread_local std::string last_error_text;
+// The handle whose runtime mutex this thread holds, if any.
+thread_local const RuntimeHandle* held_handle = nullptr;
+
+void set_last_error(std::string_view text) { last_error_text = to_c_string(text); }
+
+void fail_with(const char* name, std::string_view reason) {
+  if (name != nullptr) set_last_error(std::string(name) + ": " + std::string(reason));
+}
+
+class HeldMark {
+ public:
+  explicit HeldMark(const RuntimeHandle* handle) : previous_(std::exchange(held_handle, handle)) {}
+  HeldMark(const HeldMark&) = delete;
+  HeldMark& operator=(const HeldMark&) = delete;
+  ~HeldMark() { held_handle = previous_; }
+
+ private:
+  const RuntimeHandle* previous_;
+};
+
+// Runs `body` on the runtime under its mutex with the interface's rules:
+// `name` (null for the silent functions) heads the failure texts, and
+// `failure` is the answer of every failure.
+template <typename Result, typename Body>
+Result with_runtime(RuntimeHandle* handle, const char* name, Result failure, Body&& body) {
+  if (handle == nullptr) {
+    fail_with(name, "runtime is NULL");
+    return failure;
+  }
+  if (held_handle == handle) {
+    fail_with(name, "re-entrant call from a host callback");
+    return failure;
+  }
+  try {
+    PoisonMutex::Guard guard(handle->mutex);
+    if (handle->mutex.poisoned()) {
+      fail_with(name, "runtime mutex poisoned");
+      return failure;
+    }
+    const HeldMark mark(handle);
+    return body(*handle->runtime);
+  } catch (...) {
+    fail_with(name, "internal error");
+    return failure;
+  }
+}
+
+template <typename Body>
+void with_runtime_void(RuntimeHandle* handle, Body&& body) {
+  with_runtime(handle, nullptr, false, [&](HostRuntime& runtime) {
+    body(runtime);
+    return true;
+  });
+}
+
+RuntimeHandle* create_handle(const RuntimeConfig* config, HostLogCallback log_callback, void* user,
+                             HostRuntime::ClockFactory clock_factory) {
+  constexpr const char* kName = "qmcorvalen_create";
+  if (config == nullptr) {
+    set_last_error("qmcorvalen_create: config pointer is NULL");
+    return nullptr;
+  }
+  RuntimeSettings settings = convert_config(*config);
+  if (settings.game_root.empty()) {
+    fail_with(kName, "game_root is NULL or empty");
+    return nullptr;
+  }
+  if (settings.save_root.empty()) {
+    fail_with(kName, "save_root is NULL or empty");
+    return nullptr;
+  }
+  audio::AudioSettings audio_settings{.soundfont = "",
+                                      .music_volume = settings.music_volume,
+                                      .sound_volume = settings.sound_volume,
+                                      .fluidsynth = true,
+                                      .wildmidi = true,
+                                      .native_midi = false};
+  auto handle = std::make_unique<RuntimeHandle>();
+  handle->audio = std::make_shared<RuntimeAudio>(std::move(audio_settings));
+  handle->audio->set_output_rate(settings.output_sample_rate);
+  handle->runtime = std::make_unique<HostRuntime>(std::move(settings), handle->audio, log_callback, user,
+                                                  std::move(clock_factory));
+  last_error_text.clear();
+  return handle.release();
+}
+
+}  // namespace
+
+RuntimeHandle* create_runtime(const RuntimeConfig* config, HostLogCallback log_callback, void* user,
+                              HostRuntime::ClockFactory clock_factory) {
+  try {
+    return create_handle(config, log_callback, user, std::move(clock_factory));
+  } catch (...) {
+    fail_with("qmcorvalen_create", "internal error");
+    return nullptr;
+  }
+}
+
+HostRuntime& runtime_of(RuntimeHandle& handle) { return *handle.runtime; }
+
+extern "C" {
+
+RuntimeHandle* qmcorvalen_create(const RuntimeConfig* config, HostLogCallback log_callback, void* user) {
+  return create_runtime(config, log_callback, user, {});
+}
+
+void qmcorvalen_destroy(RuntimeHandle* handle) {
+  if (handle == nullptr || held_handle == handle) return;
+  with_runtime_void(handle, [](HostRuntime& runtime) { runtime.halt(); });
+  try {
+    delete handle;
+  } catch (...) {
+    // Nothing can be reported from here; the memory is gone either way.
+  }
+}
+
+const char* qmcorvalen_last_error(RuntimeHandle* handle) {
+  if (handle != nullptr) {
+    with_runtime_void(handle, [](HostRuntime& runtime) {
+      if (!runtime.last_error.empty()) set_last_error(runtime.last_error);
+    });
+  }
+  return last_error_text.c_str();
+}
+
+std::int32_t qmcorvalen_get_status(RuntimeHandle* handle, RuntimeStatus* out) {
+  if (out == nullptr) return -1;
+  return with_runtime(handle, nullptr, -1, [out](HostRuntime& runtime) {
+    *out = runtime.status();
+    return 0;
+  });
+}
+
+const std::uint8_t* qmcorvalen_frame_pointer(RuntimeHandle* handle, std::int32_t* width, std::int32_t* height,
+                                             std::int32_t* stride) {
+  std::int32_t frame_width = 0;
+  std::int32_t frame_height = 0;
+  const bool copied = with_runtime(handle, nullptr, false, [&](HostRuntime& runtime) {
+    frame_width = runtime.frame.width;
+    frame_height = runtime.frame.height;
+    if (runtime.frame.rgba.empty()) return true;
+    PoisonMutex::Guard guard(handle->copy_mutex);
+    if (handle->copy_mutex.poisoned()) return false;
+    handle->frame_copy = runtime.frame.rgba;
+    return true;
+  });
+  if (!copied) return nullptr;
+  if (width != nullptr) *width = frame_width;
+  if (height != nullptr) *height = frame_height;
+  if (stride != nullptr) *stride = frame_width * 4;
+  try {
+    PoisonMutex::Guard guard(handle->copy_mutex);
+    if (handle->copy_mutex.poisoned() || handle->frame_copy.empty()) return nullptr;
+    return handle->frame_copy.data();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+std::int32_t qmcorvalen_copy_frame(RuntimeHandle* handle, std::uint8_t* buffer, std::size_t capacity,
+                                   std::int32_t* width, std::int32_t* height) {
+  return with_runtime(handle, nullptr, 0, [&](HostRuntime& runtime) {
+    const HostFrame& frame = runtime.frame;
+    if (width != nullptr) *width = frame.width;
+    if (height != nullptr) *height = frame.height;
+    if (frame.rgba.empty() || frame.width <= 0 || frame.height <= 0) return 0;
+    const std::size_t needed = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4;
+    if (buffer == nullptr || capacity < needed || frame.rgba.size() < needed) return -2;
+    std::copy_n(frame.rgba.data(), needed, buffer);
+    return 1;
+  });
+}
+
+std::int32_t qmcorvalen_start(RuntimeHandle* handle) {
+  return with_runtime(handle, "qmcorvalen_start", -1, [](HostRuntime& runtime) {
+    auto started = runtime.start();
+    if (!started) {
+      set_last_error(started.error());
+      return -1;
+    }
+    last_error_text.clear();
+    return 0;
+  });
+}
+
+std::int32_t qmcorvalen_tick(RuntimeHandle* handle, double elapsed_seconds) {
+  return with_runtime(handle, "qmcorvalen_tick", -1,
+                      [elapsed_seconds](HostRuntime& runtime) { return runtime.tick(elapsed_seconds); });
+}
+
+void qmcorvalen_set_key(RuntimeHandle* handle, std::int32_t key, std::int32_t down) {
+  with_runtime_void(handle, [&](HostRuntime& runtime) { runtime.latches.set_key(runtime.game_input(), key, down != 0); });
+}
+
+void qmcorvalen_set_button(RuntimeHandle* handle, std::int32_t button, std::int32_t down) {
+  with_runtime_void(handle,
+                    [&](HostRuntime& runtime) { runtime.latches.set_button(runtime.game_input(), button, down != 0); });
+}
+
+void qmcorvalen_pointer(RuntimeHandle* handle, std::int32_t phase, std::int32_t x, std::int32_t y,
+                        std::uint32_t buttons) {
+  with_runtime_void(handle,
+                    [&](HostRuntime& runtime) { runtime.latches.pointer(runtime.game_input(), phase, x, y, buttons); });
+}
+
+void qmcorvalen_touch(RuntimeHandle* handle, std::uint32_t phase, std::int32_t x, std::int32_t y,
+                      std::int32_t fingers) {
+  with_runtime_void(handle,
+                    [&](HostRuntime& runtime) { runtime.latches.touch(runtime.game_input(), phase, x, y, fingers); });
+}
+
+void qmcorvalen_wheel(RuntimeHandle* handle, std::int32_t delta) {
+  with_runtime_void(handle, [delta](HostRuntime& runtime) { runtime.latches.wheel(delta); });
+}
+
+void qmcorvalen_clear_input(RuntimeHandle* handle) {
+  with_runtime_void(handle, [](HostRuntime& runtime) { runtime.clear_input(); });
+}
+
+void qmcorvalen_set_paused(RuntimeHandle* handle, std::int32_t paused) {
+  if (handle == nullptr) return;
+  // Before the runtime mutex, so the audio thread falls silent at once.
+  handle->audio->paused.store(paused != 0);
+  with_runtime_void(handle, [paused](HostRuntime& runtime) { runtime.set_paused(paused != 0); });
+}
+
+}  // extern "C"
+
+}  // namespace corvalen::ios

@@ -1,0 +1,51 @@
+// The C interface that drives one runtime through an opaque handle. Every
+// function catches failures at its boundary; a function that fails leaves
+// its text in the calling thread's last error. Calls on one handle are
+// serialised by its runtime mutex; a call from inside a host callback on
+// the handle whose mutex the thread holds fails at once.
+#pragma once
+
+#include <cstdint>
+
+#include "ios/runtime/host_runtime.hpp"
+#include "ios/runtime/log_ring.hpp"
+#include "ios/runtime/runtime_records.hpp"
+
+namespace corvalen::ios {
+
+struct RuntimeHandle;
+
+extern "C" {
+
+RuntimeHandle* qmcorvalen_create(const RuntimeConfig* config, HostLogCallback log_callback, void* user);
+void qmcorvalen_destroy(RuntimeHandle* handle);
+const char* qmcorvalen_last_error(RuntimeHandle* handle);
+std::int32_t qmcorvalen_get_status(RuntimeHandle* handle, RuntimeStatus* out);
+const std::uint8_t* qmcorvalen_frame_pointer(RuntimeHandle* handle, std::int32_t* width, std::int32_t* height,
+                                             std::int32_t* stride);
+std::int32_t qmcorvalen_copy_frame(RuntimeHandle* handle, std::uint8_t* buffer, std::size_t capacity,
+                                   std::int32_t* width, std::int32_t* height);
+std::int32_t qmcorvalen_start(RuntimeHandle* handle);
+std::int32_t qmcorvalen_tick(RuntimeHandle* handle, double elapsed_seconds);
+void qmcorvalen_set_key(RuntimeHandle* handle, std::int32_t key, std::int32_t down);
+void qmcorvalen_set_button(RuntimeHandle* handle, std::int32_t button, std::int32_t down);
+void qmcorvalen_pointer(RuntimeHandle* handle, std::int32_t phase, std::int32_t x, std::int32_t y,
+                        std::uint32_t buttons);
+void qmcorvalen_touch(RuntimeHandle* handle, std::uint32_t phase, std::int32_t x, std::int32_t y,
+                      std::int32_t fingers);
+void qmcorvalen_wheel(RuntimeHandle* handle, std::int32_t delta);
+void qmcorvalen_clear_input(RuntimeHandle* handle);
+void qmcorvalen_set_paused(RuntimeHandle* handle, std::int32_t paused);
+
+}  // extern "C"
+
+// qmcorvalen_create with the player's time read from `clock_factory`'s
+// clocks (tests pin time with it).
+RuntimeHandle* create_runtime(const RuntimeConfig* config, HostLogCallback log_callback, void* user,
+                              HostRuntime::ClockFactory clock_factory);
+
+// The runtime behind a handle, for the library's own callers and tests;
+// use it only under the rules of the interface (no call in flight).
+HostRuntime& runtime_of(RuntimeHandle& handle);
+
+}  // namespace corvalen::ios

@@ -1,0 +1,109 @@
+// Everything one runtime owns: its settings, the player once started, the
+// host frame the host reads, the latched input, the log and the counters
+// the host watches. All of it is used under the runtime mutex of its handle.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ios/runtime/host_latches.hpp"
+#include "ios/runtime/log_ring.hpp"
+#include "ios/runtime/runtime_audio.hpp"
+#include "ios/runtime/runtime_records.hpp"
+#include "player/player.hpp"
+#include "runtime/input/clock.hpp"
+
+namespace corvalen::ios {
+
+// Game time of one fixed step, and the least time that counts as one.
+inline constexpr double kStepSeconds = 1.0 / 60.0;
+inline constexpr double kStepThreshold = 1.0 / 60.0 - 0.000001;
+
+struct HostFrame {
+  std::int32_t width = 320;
+  std::int32_t height = 240;
+  std::vector<std::uint8_t> rgba;
+  std::uint64_t hash = 0;
+  std::uint64_t generation = 0;
+};
+
+class HostRuntime {
+ public:
+  // Where a started player reads time; none: the system's clocks.
+  using ClockFactory = std::function<std::unique_ptr<runtime::Clock>()>;
+
+  HostRuntime(RuntimeSettings settings, std::shared_ptr<RuntimeAudio> audio, HostLogCallback callback, void* user,
+              ClockFactory clock_factory = {});
+
+  // Builds and boots the player; a failure text is also reported as an
+  // error. Starting while running changes nothing.
+  std::expected<void, std::string> start();
+  // 1 running or paused, 0 ended, -1 never started.
+  std::int32_t tick(double elapsed);
+  void set_paused(bool paused);
+  void clear_input();
+  // Ends the game for good: recording written, audio stopped, running off.
+  void halt();
+  // The game's frame bitmap into the host frame, with hash and generation.
+  void present_frame();
+  // The host's screen size (each side 16..4096): kept for the next start
+  // and, while started, applied and presented at once. 0, or -1 when
+  // refused.
+  std::int32_t apply_resolution(std::int32_t width, std::int32_t height);
+
+  // Stores the message as the last error and logs it as an Error record.
+  void set_error(std::string message);
+  void warn(std::string_view message);
+
+  // The argument list the player's command line is built from.
+  std::vector<std::string> start_arguments() const;
+
+  RuntimeStatus status() const;
+  // The game's input while started, else null.
+  runtime::InputState* game_input();
+
+  RuntimeSettings settings;
+  RuntimeLaunchExtras extras;
+  std::shared_ptr<RuntimeAudio> audio;
+  HostLogCallback log_callback = nullptr;
+  void* log_user = nullptr;
+  std::shared_ptr<LogRing> log_ring = std::make_shared<LogRing>();
+  std::string last_error;
+  HostFrame frame;
+  HostLatches latches;
+  std::unique_ptr<player::Player> player;
+
+  std::int32_t frame_limit = 0;
+  std::int32_t fps_display = 0;
+  std::int32_t fast_forward_mode = 0;
+  std::int32_t fast_forward_speed = 3;
+  std::int32_t scaling_mode = 0;
+
+  double step_accumulator = 0.0;
+  double real_accumulator = 0.0;
+  std::uint64_t steps = 0;
+  std::uint64_t save_generation = 0;
+  std::uint64_t screenshot_generation = 0;
+  std::int32_t last_save_count = 0;
+
+  bool started = false;
+  bool running = false;
+  bool paused = false;
+
+  // Called before every fixed step; lets tests fail inside one.
+  std::function<void()> step_hook;
+
+ private:
+  double speed_factor() const;
+  // One fixed step; false once the game has ended.
+  bool run_step();
+  void restart_frame_clock();
+
+  ClockFactory clock_factory_;
+};
+
+}  // namespace corvalen::ios
