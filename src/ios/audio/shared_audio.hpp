@@ -94,8 +94,9 @@ class SharedAudio {
   bool closing() const noexcept { return state_->closing.load(); }
   std::uint32_t renders_in_flight() const noexcept { return state_->renders_in_flight.load(); }
 
-  // The service's cached view: the mixer's settings and music type as last
-  // copied by the service that owns this copy.
+  // This copy's own: the settings it was made with (a host audio service
+  // keeps its cached view of the mixer's in AudioService::settings) and the
+  // music type its service last cached.
   audio::AudioSettings settings;
   std::string music_type;
 
