@@ -1,6 +1,6 @@
 // Audio speed: sniffing a file's first bytes, which every music and sound
 // request does before anything is decoded, and mixing, which the host's
-// audio thread does for every block it plays.
+// audio thread does for every block it plays, also through the host's render.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +10,9 @@
 #include "audio/decoder/audio_kind.hpp"
 #include "audio/decoder/memory_pcm_decoder.hpp"
 #include "audio/mixer/mixer.hpp"
+#include "ios/audio/host_audio_service.hpp"
+#include "ios/audio/shared_audio.hpp"
+#include "ios/lib_audio.hpp"
 #include "support/tone_decoder.hpp"
 
 namespace {
@@ -133,6 +136,28 @@ void BM_MixerRenderMusicAnd32SoundsSecond(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MixerRenderMusicAnd32SoundsSecond)->Unit(benchmark::kMicrosecond);
+
+// The host's pull: one second through qmcorvalen_render_audio in calls of
+// 1024 frames, the music started through the host audio service, so the
+// figure adds the try-lock, the flags and the 16-bit conversion to the
+// mixer's own.
+void BM_HostRenderAudioMusicSecond(benchmark::State& state) {
+  corvalen::ios::SharedAudio shared(audio::AudioSettings{}, kOutputRate, decoded_tone_factory());
+  corvalen::ios::HostAudioService service(shared);
+  service.play_bgm(corvalen::test::tone_file({{22050, 2, audio::SampleFormat::S16}, 0, 440}), "Theme", 100, 100, 0,
+                   50);
+  constexpr std::int32_t kCallFrames = 1024;
+  std::vector<std::int16_t> out(kCallFrames * 2);
+  for (auto _ : state) {
+    for (std::uint32_t done = 0; done < kOutputRate; done += kCallFrames) {
+      const auto frames = static_cast<std::int32_t>(std::min<std::uint32_t>(kCallFrames, kOutputRate - done));
+      qmcorvalen_render_audio(&shared, out.data(), frames);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["x_realtime"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_HostRenderAudioMusicSecond)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,0 +1,51 @@
+#include "ios/audio/shared_audio.hpp"
+
+#include <algorithm>
+#include <thread>
+
+namespace corvalen::ios {
+
+SharedAudio::SharedAudio(audio::AudioSettings settings_in, std::uint32_t output_rate,
+                         const audio::DecoderFactory& factory)
+    : settings(settings_in), state_(std::make_shared<State>(std::move(settings_in), factory)) {
+  if (output_rate > 0) {
+    state_->mixer.output.rate = std::max(output_rate, kMinOutputRate);
+    state_->output_rate.store(state_->mixer.output.rate);
+  }
+}
+
+void SharedAudio::set_music_volume(std::int32_t volume) {
+  with_mixer([&](audio::Mixer& mixer) { mixer.settings.music_volume = volume; });
+}
+
+void SharedAudio::set_sound_volume(std::int32_t volume) {
+  with_mixer([&](audio::Mixer& mixer) { mixer.settings.sound_volume = volume; });
+}
+
+std::string SharedAudio::last_music_name() const {
+  auto guard = state_->mixer_mutex.lock();
+  return state_->mixer_mutex.poisoned() ? std::string() : state_->last_music_name;
+}
+
+std::string SharedAudio::current_music_type() const {
+  auto guard = state_->mixer_mutex.lock();
+  return state_->mixer_mutex.poisoned() ? std::string() : state_->current_music_type;
+}
+
+void SharedAudio::set_last_music_name(std::string_view name) {
+  with_mixer([&](audio::Mixer&) { state_->last_music_name = name; });
+}
+
+void SharedAudio::set_current_music_type(std::string_view type) {
+  with_mixer([&](audio::Mixer&) { state_->current_music_type = type; });
+}
+
+void SharedAudio::close_and_wait() noexcept {
+  state_->paused.store(true);
+  state_->closing.store(true);
+  // A render is a bounded mix of at most a few blocks; yielding beats a
+  // condition variable the audio thread would have to signal.
+  while (state_->renders_in_flight.load() != 0) std::this_thread::yield();
+}
+
+}  // namespace corvalen::ios

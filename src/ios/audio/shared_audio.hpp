@@ -1,0 +1,123 @@
+// What the game thread and the host's audio thread both hold: the one mixer
+// of a runtime under its own mutex, and the few flags and counters the
+// audio render reads without it. The handle, the runtime and every host
+// audio service keep a copy; a copy has its own settings and music type
+// (the service's cached view) and shares everything else.
+//
+// Game-thread code reaches the mixer only through with_mixer, which waits
+// for the mutex. The render only tries it once, so the
+// audio thread never waits for the game. Nothing logs while the mixer's
+// mutex is held: a log sink may call back into the host.
+//
+// Shutting down: the owner calls close_and_wait() before it lets the last
+// copy go. From then on every render answers silence, and close_and_wait
+// returns once no render is inside. The host's side of the contract: it
+// starts no render after it has asked for the runtime's destruction.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "audio/decoder/audio_settings.hpp"
+#include "audio/decoder/decoder_factory.hpp"
+#include "audio/mixer/mixer.hpp"
+#include "ios/audio/poisonable_mutex.hpp"
+
+namespace corvalen::ios {
+
+class SharedAudio {
+ public:
+  // The lowest output rate the mixer is given when a rate is set.
+  static constexpr std::uint32_t kMinOutputRate = 8000;
+
+  // Builds the mixer on `settings`. An output rate above 0 becomes the
+  // mixer's (raised to kMinOutputRate); 0 leaves the mixer at its default
+  // and makes every render silence. The factory must outlive every copy.
+  SharedAudio(audio::AudioSettings settings, std::uint32_t output_rate,
+              const audio::DecoderFactory& factory = audio::DecoderFactory::built_in());
+
+  // Runs fn(mixer) under the mixer's mutex, waiting for it. A poisoned
+  // mutex: fn is not run and the result is false. An exception leaving fn
+  // poisons the mutex and propagates.
+  template <typename Fn>
+    requires std::is_invocable_v<Fn&, audio::Mixer&>
+  bool with_mixer(Fn&& fn) {
+    auto guard = state_->mixer_mutex.lock();
+    if (state_->mixer_mutex.poisoned()) return false;
+    fn(state_->mixer);
+    return true;
+  }
+  bool mixer_poisoned() const noexcept { return state_->mixer_mutex.poisoned(); }
+
+  // The mixer's settings' music or sound volume := volume, unless the
+  // mutex is poisoned. Callers clamp to 0..100.
+  void set_music_volume(std::int32_t volume);
+  void set_sound_volume(std::int32_t volume);
+
+  // The music last requested through play_bgm and the mixer's music type
+  // after the last play or update; both emptied by stop_bgm. Read under
+  // the mixer's mutex; empty when it is poisoned.
+  std::string last_music_name() const;
+  std::string current_music_type() const;
+  void set_last_music_name(std::string_view name);
+  void set_current_music_type(std::string_view type);
+
+  // muted: render advances the mixer but outputs silence.
+  // paused: render outputs silence without advancing the mixer.
+  bool muted() const noexcept { return state_->muted.load(); }
+  void set_muted(bool muted) noexcept { state_->muted.store(muted); }
+  bool paused() const noexcept { return state_->paused.load(); }
+  void set_paused(bool paused) noexcept { state_->paused.store(paused); }
+  // Hz; 0 = none.
+  std::uint32_t output_rate() const noexcept { return state_->output_rate.load(); }
+
+  // Frames handed to the host that were not silent, and all frames handed
+  // to the host. They only grow.
+  std::uint64_t audible_frames() const noexcept { return state_->audible_frames.load(); }
+  std::uint64_t rendered_frames() const noexcept { return state_->rendered_frames.load(); }
+
+  // The audio thread's pull: writes frames x 2 interleaved 16-bit samples
+  // (left first) to out and returns frames; out NULL or frames <= 0: 0 and
+  // nothing written. Never waits, allocates, frees or touches a file: a
+  // paused, closing, rate-less or busy state gives silence of the
+  // requested length.
+  std::int32_t render(std::int16_t* out, std::int32_t frames) noexcept;
+
+  // Sets paused and closing, then waits until no render is inside. Safe
+  // under a poisoned mixer mutex; must not be called from a render.
+  void close_and_wait() noexcept;
+  bool closing() const noexcept { return state_->closing.load(); }
+  std::uint32_t renders_in_flight() const noexcept { return state_->renders_in_flight.load(); }
+
+  // This copy's own: the settings it was made with (a host audio service
+  // keeps its cached view of the mixer's in AudioService::settings) and the
+  // music type its service last cached.
+  audio::AudioSettings settings;
+  std::string music_type;
+
+ private:
+  struct State {
+    State(audio::AudioSettings settings, const audio::DecoderFactory& factory) : mixer(std::move(settings), factory) {}
+
+    mutable PoisonableMutex mixer_mutex;
+    audio::Mixer mixer;  // guarded by mixer_mutex
+    std::string last_music_name;  // guarded by mixer_mutex
+    std::string current_music_type;  // guarded by mixer_mutex
+    std::atomic<bool> muted{false};
+    std::atomic<bool> paused{false};
+    std::atomic<std::uint32_t> output_rate{0};
+    std::atomic<std::uint64_t> audible_frames{0};
+    std::atomic<std::uint64_t> rendered_frames{0};
+    std::atomic<std::uint32_t> renders_in_flight{0};
+    std::atomic<bool> closing{false};
+  };
+
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace corvalen::ios
