@@ -145,4 +145,10 @@ inline constexpr std::int32_t kMaxBuiltCommandParameters = 65536;
 // chains are far shorter, and a thread of 1 MiB of stack keeps its room.
 inline constexpr std::int32_t kMaxNestedCharacterUpdates = 128;
 
+// A game's "RPG_RT.ini" sets its screen size ("WinW", "WinH") with no upper
+// bound; each side is kept in the host's resolution range, so a typo cannot
+// ask for a frame of gigabytes.
+inline constexpr std::int32_t kMinScreenSide = 16;
+inline constexpr std::int32_t kMaxScreenSide = 4096;
+
 }  // namespace corvalen::limits

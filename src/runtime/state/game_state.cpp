@@ -114,4 +114,9 @@ RuntimeResult<void> GameState::new_game(std::optional<lcf::Map> start_map) {
   return {};
 }
 
+void GameState::teleport_party(std::int32_t map_id, std::int32_t x, std::int32_t y) {
+  const EventRefreshContext refresh = refresh_context();
+  map.teleport(map_id, x, y, std::nullopt, setup_context(refresh));
+}
+
 }  // namespace corvalen::runtime

@@ -106,6 +106,9 @@ class GameState {
   // map tree's start cell. `start_map`: the start map already read (none:
   // the map file is read).
   RuntimeResult<void> new_game(std::optional<lcf::Map> start_map = std::nullopt);
+  // Places the party (and a boarded vehicle) on the cell, loading the map
+  // when it is another one.
+  void teleport_party(std::int32_t map_id, std::int32_t x, std::int32_t y);
   // One map frame: page refresh, characters, timers, screen, pictures,
   // panorama and the frame counters, in that order. `busy`: an event runs
   // or a message is pending or shown. Reads no clock.
