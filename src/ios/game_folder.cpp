@@ -7,6 +7,7 @@
 
 #include "ios/save_file_name.hpp"
 #include "lcf/text/unicode.hpp"
+#include "runtime/engine_detection.hpp"
 #include "runtime/game_opener.hpp"
 #include "vfs/discovery/exe_reader.hpp"
 #include "vfs/discovery/game_fs.hpp"
@@ -118,7 +119,7 @@ void set_game(const runtime::OpenedGame& game, std::string_view path, GameInspec
     }
   }
   if (result.title.empty()) result.title = title_from_path(path);
-  result.patches = list_enabled_patches(game.config);
+  result.patches = runtime::active_patch_names(game.config);
   set_release(game.engine_flags, result);
   result.map_count = count_maps(game.map_tree);
   result.title_image = find_title_image(game.view, game.database);

@@ -15,7 +15,6 @@
 #include "lcf/database/database.hpp"
 #include "lcf/environment.hpp"
 #include "lcf/log_sink.hpp"
-#include "runtime/config.hpp"
 #include "vfs/translation/translation.hpp"
 #include "vfs/fs/view.hpp"
 
@@ -72,10 +71,6 @@ GameInspection inspect_mounted_game_folder(const vfs::FileSystemView& folder, st
 // The database's title picture under "Title", else the first picture file
 // of "Title" in byte order.
 std::optional<std::string> find_title_image(const vfs::FileSystemView& view, const lcf::Database& database);
-
-// The display names of the patch switches that are on, then "<name>
-// (<value>)" for each patch number above 0.
-std::vector<std::string> list_enabled_patches(const runtime::GameConfig& config);
 
 // Each language's folder name, in list order.
 std::vector<std::string> collect_language_ids(const std::vector<vfs::LanguageInfo>& languages);

@@ -1,7 +1,5 @@
-// What the folder check learns from one record each: the title picture,
-// the patch list and the language ids.
-#include <fmt/format.h>
-
+// What the folder check learns from one record each: the title picture
+// and the language ids.
 #include <algorithm>
 
 #include "ios/game_folder.hpp"
@@ -33,20 +31,6 @@ std::optional<std::string> find_title_image(const vfs::FileSystemView& view, con
     if (!first || path < *first) first = std::move(path);
   }
   return first;
-}
-
-std::vector<std::string> list_enabled_patches(const runtime::GameConfig& config) {
-  std::vector<std::string> patches;
-  for (const runtime::BoolParam* param :
-       {&config.extended, &config.destiny, &config.dyn_rpg, &config.common_this_event, &config.pic_unlock,
-        &config.key_patch, &config.rpg2k3_commands}) {
-    if (param->value) patches.push_back(param->text);
-  }
-  for (const runtime::IntParam* param :
-       {&config.maniac, &config.anti_lag_switch, &config.direct_menu, &config.power_mode_2003}) {
-    if (param->value > 0) patches.push_back(fmt::format("{} ({})", param->text, param->value));
-  }
-  return patches;
 }
 
 std::vector<std::string> collect_language_ids(const std::vector<vfs::LanguageInfo>& languages) {

@@ -155,5 +155,10 @@ inline constexpr std::size_t kMaxJsonDepth = 256;
 // (the gap is filled with nulls); an index further out drops the value, so
 // a path such as "/a/4000000000" cannot make the engine allocate gigabytes.
 inline constexpr std::uint64_t kMaxJsonIndexGap = 65536;
+// A game's "RPG_RT.ini" sets its screen size ("WinW", "WinH") with no upper
+// bound; each side is kept in the host's resolution range, so a typo cannot
+// ask for a frame of gigabytes.
+inline constexpr std::int32_t kMinScreenSide = 16;
+inline constexpr std::int32_t kMaxScreenSide = 4096;
 
 }  // namespace corvalen::limits

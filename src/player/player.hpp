@@ -19,6 +19,8 @@
 #include "player/ui.hpp"
 #include "runtime/input/clock.hpp"
 #include "runtime/state/game_state.hpp"
+#include "vfs/discovery/exe_reader.hpp"
+#include "vfs/discovery/meta.hpp"
 
 namespace corvalen::player {
 
@@ -74,6 +76,15 @@ class Player {
   const LaunchConfig& launch() const { return launch_; }
   // A host adjusts the launch between building the player and starting it.
   LaunchConfig& launch() { return launch_; }
+  const std::string& game_title() const { return game_title_; }
+  const std::string& previous_game_title() const { return previous_game_title_; }
+  const std::string& window_title() const { return window_title_; }
+  // The game's data are in the XML form.
+  bool xml_project() const { return xml_project_; }
+  // The game's "RPG_RT.ini" set the screen size.
+  bool ini_screen_size() const { return ini_screen_size_; }
+  const vfs::FileAliases& file_aliases() const { return file_aliases_; }
+  const vfs::GameMeta& game_meta() const { return game_meta_; }
   runtime::GameState& game() { return *game_; }
   SceneStack& scenes() { return scenes_; }
   Ui& ui() { return *ui_; }
@@ -93,6 +104,15 @@ class Player {
   void compose_frame();
   void take_automatic_screenshot();
   void measure_frame();
+  // Boot steps: the game's engine INI under the command line, the data
+  // files' form, the text encoding, the game's "RPG_RT.ini", and the
+  // executable with the engine variant (the patched build's limits are
+  // returned for after the reset).
+  void load_game_config(const vfs::FileSystemView& view);
+  PlayerResult<void> settle_data_files(const vfs::FileSystemView& view, vfs::GameMeta& meta);
+  void choose_encoding(const vfs::FileSystemView& view);
+  bool read_game_ini(const vfs::FileSystemView& view);
+  vfs::PatchLimits settle_engine(const vfs::FileSystemView& view, const lcf::LogSink& log);
   // The recording written whole before the player reports that it stopped.
   bool stop();
 
@@ -101,6 +121,10 @@ class Player {
   SceneStack scenes_;
   std::vector<std::string> args_;
   std::string window_title_ = "Corvalen";
+  std::string game_title_;
+  std::string previous_game_title_;
+  vfs::FileAliases file_aliases_;
+  vfs::GameMeta game_meta_;
   Duration total_frame_time_{0};
   Duration last_frame_time_{0};
   Duration longest_frame_time_{0};
@@ -112,6 +136,8 @@ class Player {
   std::int32_t render_share_ = 100;
   std::int32_t render_accumulator_ = 0;
   bool quit_ = false;
+  bool xml_project_ = false;
+  bool ini_screen_size_ = false;
   bool return_to_title_pending_ = false;
 };
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <variant>
 
-#include "vfs/discovery/exe_reader.hpp"
 #include "vfs/fs/finder.hpp"
 #include "vfs/fs/path_utils.hpp"
 
 namespace corvalen::runtime {
 namespace {
+
+namespace flags = vfs::engine_flags;
 
 constexpr std::string_view kDefaultExecutable = "RPG_RT.exe";
 // Common-event triggers only the Maniac patch defines.
@@ -31,10 +32,6 @@ bool has_file(const vfs::FileSystemView& game, std::string_view name) {
   return game.find(vfs::FileQuery{std::nullopt, std::string(name), {}, false}).has_value();
 }
 
-bool is_japanese_encoding(std::string_view name) {
-  return name == "932" || name == "shift_jis" || name == "Shift_JIS" || name == "ibm-943_P15A-2003";
-}
-
 // The executable named by EnginePath (only a name inside the game folder),
 // else the default one.
 std::string executable_name(const GameConfig& config) {
@@ -43,47 +40,9 @@ std::string executable_name(const GameConfig& config) {
   return named;
 }
 
-// The flags the executable's version information names (0 for none); its
-// Maniac level goes into the configuration unless the engine INI gave a
-// patch key.
-std::uint32_t engine_from_executable(const vfs::FileSystemView& game, GameConfig& config,
-                                     const lcf::LogSink& log) {
-  const std::string name = executable_name(config);
-  auto executable = game.open_file(name);
-  if (!executable) {
-    if (!std::holds_alternative<vfs::VfsError::PathNotFound>(executable.error().value))
-      lcf::log(log, lcf::LogLevel::Warning,
-               fmt::format("Skipped the executable {}: {}", name, executable.error().format_message()));
-    return 0;
-  }
-  vfs::ExeReader reader(std::move(executable->stream));
-  const vfs::EngineDetection detected = vfs::detect_engine_version(reader.read_version_info());
-  if (detected.maniac_patch > 0 && !config.patch_settings_given) config.maniac.set(detected.maniac_patch);
-  return detected.engine;
-}
-
-std::uint32_t guess_engine(const vfs::FileSystemView& game, const lcf::Database& database, bool japanese) {
-  namespace flags = vfs::engine_flags;
-  if (database.system.ldb_id == lcf::kLdbId2003) {
-    std::uint32_t engine = has_file(game, "ultimate_rt_eb.dll") ? (flags::kRpg2003 | flags::kUpdated | flags::kEnglish)
-                                                                 : flags::kRpg2003;
-    if (vfs::detect_engine_revision_flag(game, flags::kRpg2003, japanese)) engine |= flags::kUpdated;
-    return engine;
-  }
-  std::uint32_t engine =
-      database.version > 0 ? (flags::kRpg2000 | flags::kUpdated | flags::kEnglish) : flags::kRpg2000;
-  if (vfs::detect_engine_revision_flag(game, flags::kRpg2000, japanese)) engine |= flags::kUpdated;
-  return engine;
-}
-
-// Patch marker files set their parameter.
-void detect_patches(const vfs::FileSystemView& game, const lcf::Database& database, GameConfig& config) {
-  if (has_file(game, "harmony.dll")) config.key_patch.set(true);
-  if (has_file(game, "dynloader.dll")) config.dyn_rpg.set(true);
-  if ((has_file(game, "accord.dll") || database_uses_maniac(database)) && config.maniac.value == 0)
-    config.maniac.set(1);
-  if (has_file(game, "destiny.dll")) config.destiny.set(true);
-  if (has_file(game, "warp.dll")) config.power_mode_2003.set(1);
+// The base release, with the updated-release bit when the folder shows it.
+std::uint32_t with_revision(const vfs::FileSystemView& game, std::uint32_t base, bool japanese) {
+  return vfs::detect_engine_revision_flag(game, base, japanese) ? (base | flags::kUpdated) : base;
 }
 
 }  // namespace
@@ -100,13 +59,73 @@ bool database_uses_maniac(const lcf::Database& database) {
   });
 }
 
+std::optional<ExecutableFacts> read_executable(const vfs::FileSystemView& game, GameConfig& config,
+                                               const lcf::LogSink& log) {
+  const std::string name = executable_name(config);
+  auto executable = game.open_file(name);
+  if (!executable) {
+    if (!std::holds_alternative<vfs::VfsError::PathNotFound>(executable.error().value))
+      lcf::log(log, lcf::LogLevel::Warning,
+               fmt::format("Skipped the executable {}: {}", name, executable.error().format_message()));
+    return std::nullopt;
+  }
+  vfs::ExeReader reader(std::move(executable->stream));
+  ExecutableFacts facts;
+  if (auto sheet = reader.read_exfont(); sheet && sheet->differs_from_stock && !sheet->bmp.empty())
+    facts.exfont = std::move(sheet->bmp);
+  if (config.engine_flags == 0) {
+    const vfs::EngineDetection detected = vfs::detect_engine_version(reader.read_version_info());
+    if (detected.maniac_patch > 0 && !config.patch_settings_given) config.maniac.set(detected.maniac_patch);
+    facts.engine = detected.engine;
+  }
+  facts.limits = reader.detect_patches();
+  return facts;
+}
+
+bool is_japanese_encoding(std::string_view name) {
+  return name == "932" || name == "shift_jis" || name == "Shift_JIS" || name == "ibm-943_P15A-2003";
+}
+
+std::uint32_t guess_engine(const vfs::FileSystemView& game, const lcf::Database& database, bool japanese) {
+  if (database.system.ldb_id == lcf::kLdbId2003) {
+    if (has_file(game, "ultimate_rt_eb.dll")) return flags::kRpg2003 | flags::kUpdated | flags::kEnglish;
+    return with_revision(game, flags::kRpg2003, japanese);
+  }
+  if (database.version > 0) return flags::kRpg2000 | flags::kUpdated | flags::kEnglish;
+  return with_revision(game, flags::kRpg2000, japanese);
+}
+
+void detect_patch_libraries(const vfs::FileSystemView& game, const lcf::Database& database, GameConfig& config) {
+  if (has_file(game, "harmony.dll")) config.key_patch.set(true);
+  if (has_file(game, "dynloader.dll")) config.dyn_rpg.set(true);
+  if (config.maniac.value == 0 && (has_file(game, "accord.dll") || database_uses_maniac(database)))
+    config.maniac.set(1);
+  if (has_file(game, "destiny.dll")) config.destiny.set(true);
+  if (has_file(game, "warp.dll")) config.power_mode_2003.set(1);
+}
+
 std::uint32_t detect_engine(const vfs::FileSystemView& game, const lcf::Database& database,
                             std::string_view encoding, GameConfig& config, const lcf::LogSink& log) {
   auto engine = static_cast<std::uint32_t>(config.engine_flags);
-  if (engine == 0) engine = engine_from_executable(game, config, log);
+  if (engine == 0) {
+    if (const auto executable = read_executable(game, config, log)) engine = executable->engine;
+  }
   if (engine == 0) engine = guess_engine(game, database, is_japanese_encoding(encoding));
-  if (!config.patch_settings_given && config.patch_support.value) detect_patches(game, database, config);
+  if (!config.patch_settings_given && config.patch_support.value) detect_patch_libraries(game, database, config);
   return engine;
+}
+
+std::vector<std::string> active_patch_names(const GameConfig& config) {
+  std::vector<std::string> patches;
+  for (const BoolParam* param : {&config.extended, &config.destiny, &config.dyn_rpg, &config.common_this_event,
+                                 &config.pic_unlock, &config.key_patch, &config.rpg2k3_commands}) {
+    if (param->value) patches.push_back(param->text);
+  }
+  for (const IntParam* param :
+       {&config.maniac, &config.anti_lag_switch, &config.direct_menu, &config.power_mode_2003}) {
+    if (param->value > 0) patches.push_back(fmt::format("{} ({})", param->text, param->value));
+  }
+  return patches;
 }
 
 }  // namespace corvalen::runtime

@@ -8,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "lcf/limits.hpp"
 #include "lcf/map/map_file.hpp"
 #include "lcf/propagate.hpp"
 #include "lcf/text/encoding.hpp"
@@ -26,9 +27,6 @@ namespace {
 using Kind = GameOpenFailure::Kind;
 template <typename T>
 using OpenResult = std::expected<T, GameOpenFailure>;
-
-// The screen is never made smaller than this on either side.
-constexpr std::int64_t kMinimumScreenSide = 16;
 
 std::unexpected<GameOpenFailure> failure(Kind kind, bool xml_project, std::string file = {},
                                          std::string detail = {}) {
@@ -178,11 +176,13 @@ std::optional<vfs::Bytes> read_game_ini(OpenedGame& game, const lcf::LogSink& lo
 
 std::int32_t screen_side(const lcf::IniDocument& ini, std::string_view key, std::int64_t fallback) {
   const std::int64_t value = ini.get_int("RPG_RT", key, fallback);
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, kMinimumScreenSide,
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, limits::kMinScreenSide,
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
-GameIniSettings game_ini_settings(const lcf::IniDocument& ini) {
+}  // namespace
+
+GameIniSettings read_game_ini_settings(const lcf::IniDocument& ini) {
   GameIniSettings settings;
   if (ini.has_key("RPG_RT", "GameTitle")) settings.title = ini.get_str("RPG_RT", "GameTitle", "");
   settings.full_package = ini.get_str("RPG_RT", "FullPackageFlag", "0") == "1";
@@ -190,8 +190,6 @@ GameIniSettings game_ini_settings(const lcf::IniDocument& ini) {
     settings.screen_size = GameIniSettings::ScreenSize{screen_side(ini, "WinW", 320), screen_side(ini, "WinH", 240)};
   return settings;
 }
-
-}  // namespace
 
 std::expected<OpenedGame, GameOpenFailure> open_game(const vfs::FileSystemView& folder,
                                                      const lcf::Environment& environment,
@@ -231,7 +229,7 @@ std::expected<OpenedGame, GameOpenFailure> open_game(const vfs::FileSystemView& 
   if (ini_bytes) {
     const auto ini = lcf::IniDocument::parse(lcf::decode_text_prefer_utf8(*ini_bytes, game.encoding));
     log_malformed_lines(*game.game_ini_path, ini, log);
-    game.game_ini = game_ini_settings(ini);
+    game.game_ini = read_game_ini_settings(ini);
   }
 
   game.engine_flags = detect_engine(game.view, game.database, game.encoding, game.config, log);

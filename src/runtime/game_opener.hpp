@@ -16,6 +16,7 @@
 #include "lcf/environment.hpp"
 #include "lcf/log_sink.hpp"
 #include "lcf/map/map_tree.hpp"
+#include "lcf/text/ini.hpp"
 #include "runtime/config.hpp"
 #include "vfs/discovery/meta.hpp"
 #include "vfs/fs/view.hpp"
@@ -63,6 +64,10 @@ struct GameIniSettings {
   // either key is present.
   std::optional<ScreenSize> screen_size;
 };
+
+// The section "RPG_RT" of a parsed "RPG_RT.ini"; malformed lines do not
+// stop its keys from being read.
+GameIniSettings read_game_ini_settings(const lcf::IniDocument& ini);
 
 struct OpenedGame {
   explicit OpenedGame(vfs::FileSystemView game_view) : view(std::move(game_view)) {}

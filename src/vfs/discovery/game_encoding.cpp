@@ -134,25 +134,29 @@ std::string pick_candidate(const FileSystemView& game, const lcf::Database& data
   return candidates.empty() ? std::string{} : candidates.front();
 }
 
+bool is_auto(std::string_view name) { return lcf::ascii_lower(name) == "auto"; }
+
 }  // namespace
 
 std::string choose_game_encoding(const FileSystemView& game, const FileAliases& aliases,
-                                 const lcf::Environment& environment) {
+                                 const lcf::Environment& environment, std::string_view requested,
+                                 const lcf::LogSink& log) {
   const lcf::Bytes ini = read_if_present(game, "RPG_RT.ini").value_or(lcf::Bytes{});
   const auto database = read_if_present(game, aliased_file_name(aliases, "RPG_RT", "ldb"));
   const auto tree = read_if_present(game, aliased_file_name(aliases, "RPG_RT", "lmt"));
   GameEncodingFiles files{ini, std::nullopt, std::nullopt};
   if (database) files.database = *database;
   if (tree) files.map_tree = *tree;
-  return choose_game_encoding(game, aliases, files, environment);
+  return choose_game_encoding(game, aliases, files, environment, log, requested);
 }
 
 std::string choose_game_encoding(const FileSystemView& game, const FileAliases& aliases,
                                  const GameEncodingFiles& files, const lcf::Environment& environment,
-                                 const lcf::LogSink& log) {
-  if (std::string named = lcf::encoding_from_ini_bytes(files.ini);
-      !named.empty() && lcf::ascii_lower(named) != "auto")
-    return named;
+                                 const lcf::LogSink& log, std::string_view requested) {
+  if (!requested.empty() && !is_auto(requested)) return std::string(requested);
+  if (requested.empty()) {
+    if (std::string named = lcf::encoding_from_ini_bytes(files.ini); !named.empty() && !is_auto(named)) return named;
+  }
 
   if (!files.database) return lcf::encoding_from_locale(environment);
   const auto database = lcf::read_ldb_raw(*files.database);

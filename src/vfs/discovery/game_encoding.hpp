@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "lcf/environment.hpp"
 #include "lcf/log_sink.hpp"
@@ -26,8 +27,13 @@ namespace corvalen::vfs {
 // screen shows, system graphic, cursor sound) are all found is taken, else
 // the first candidate. A game with nothing to guess from gets the locale's
 // default from `environment`.
+//
+// `requested`, the launch's choice, comes first: any text other than "auto"
+// (in any letter case) is taken as it is, and "auto" guesses without
+// asking the INI.
 std::string choose_game_encoding(const FileSystemView& game, const FileAliases& aliases = {},
-                                 const lcf::Environment& environment = lcf::process_environment());
+                                 const lcf::Environment& environment = lcf::process_environment(),
+                                 std::string_view requested = {}, const lcf::LogSink& log = {});
 
 // The game's files the choice needs, read by a caller that reads them
 // anyway: "RPG_RT.ini" (empty when missing or unreadable), the database and
@@ -43,6 +49,6 @@ struct GameEncodingFiles {
 // warning to `log`.
 std::string choose_game_encoding(const FileSystemView& game, const FileAliases& aliases,
                                  const GameEncodingFiles& files, const lcf::Environment& environment,
-                                 const lcf::LogSink& log = {});
+                                 const lcf::LogSink& log = {}, std::string_view requested = {});
 
 }  // namespace corvalen::vfs

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "boot_fixture.hpp"
+
+namespace corvalen::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+using Types = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kTitle = 1;
+constexpr std::uint8_t kMap = 2;
+constexpr std::uint8_t kLogo = 18;
+constexpr std::uint8_t kBrowser = 20;
+
+class Start : public BootFixture {};
+
+TEST_F(Start, TheFirstSceneFollowsTheLaunch) {
+  copy_game("demo-lcf");
+  struct Case {
+    Strings options;
+    std::string engine_ini;
+    Types scenes;
+  };
+  const Case cases[] = {
+      {{}, "", {kLogo}},
+      {{"--hide-title"}, "", {kTitle}},
+      {{"--start-map-id", "1"}, "", {kMap}},
+      {{}, "[Game]\nNewGame=1\n", {kMap}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.engine_ini);
+    write("Corvalen.ini", c.engine_ini);
+    const auto info = start(c.options);
+    ASSERT_TRUE(info.has_value()) << info.error().format_message();
+    EXPECT_EQ(player().scenes().scene_types(), c.scenes);
+  }
+}
+
+TEST_F(Start, AGameWithoutATitleStartsANewGame) {
+  copy_game("demo");
+  edit("LOAM_RT.ndb", "<party>1</party>", "<party>1</party>\n<show_title>F</show_title>");
+  const auto info = start({"--hide-title"});
+  ASSERT_TRUE(info.has_value()) << info.error().format_message();
+  EXPECT_EQ(player().scenes().scene_types(), (Types{kMap}));
+  EXPECT_EQ(game().map.player.map_id, 1);
+}
+
+TEST_F(Start, ANewGameStartsWhereTheLaunchSays) {
+  copy_game("demo");
+  std::string actors;
+  for (int id = 2; id <= 10; ++id) actors += "<Actor id=\"" + std::to_string(id) + "\"><name>A</name></Actor>\n";
+  edit("LOAM_RT.ndb", "</actors>", actors + "</actors>");
+  const auto info = start({"--start-party", "1", "1", "2", "0", "99", "--start-position", "3", "4"});
+  ASSERT_TRUE(info.has_value()) << info.error().format_message();
+  player().start_new_game();
+  EXPECT_EQ(game().party.party, (std::vector<std::int16_t>{1, 2}));
+  EXPECT_EQ(game().actors.size(), 10u);
+  EXPECT_EQ(game().map.player.map_id, 1);
+  EXPECT_EQ(game().map.player.position_x, 3);
+  EXPECT_EQ(game().map.player.position_y, 4);
+  EXPECT_EQ(game().system.frame_count, 0);
+}
+
+TEST_F(Start, AFolderWithoutAGameOpensTheBrowser) {
+  dir.make_dir("empty");
+  const auto info = make_player().start(dir / "empty");
+  ASSERT_TRUE(info.has_value());
+  EXPECT_FALSE(info->game_found);
+  EXPECT_TRUE(info->game_title.empty());
+  EXPECT_EQ(info->engine, 0u);
+  EXPECT_EQ(info->width, 320);
+  EXPECT_EQ(player().scenes().scene_types(), (Types{kBrowser}));
+}
+
+TEST_F(Start, TheProjectPathOptionAndItsFailures) {
+  copy_game("demo-lcf");
+  auto info = make_player({"--project-path", game_path()}).start();
+  ASSERT_TRUE(info.has_value()) << info.error().format_message();
+  EXPECT_TRUE(info->game_found);
+
+  info = make_player().start(dir / "missing");
+  ASSERT_FALSE(info.has_value());
+  EXPECT_EQ(failure(info.error()), "Invalid --project-path " + (dir / "missing"));
+  info = make_player({"--save-path", dir / "nowhere"}).start(game_path());
+  ASSERT_FALSE(info.has_value());
+  EXPECT_EQ(failure(info.error()), "Invalid --save-path " + (dir / "nowhere"));
+}
+
+TEST_F(Start, ABattleTestNeedsATroop) {
+  copy_game("demo-lcf");
+  const auto info = start({"--battle-test", "0"});
+  ASSERT_FALSE(info.has_value());
+  EXPECT_EQ(failure(info.error()), "BattleTest: Invalid Monster Party ID 0");
+  EXPECT_EQ(player().scenes().scene_types(), Types{0});
+}
+
+TEST_F(Start, AScreenSizeWithAZeroSideIsRefused) {
+  copy_game("demo-lcf");
+  ASSERT_TRUE(start().has_value());
+  EXPECT_FALSE(player().set_screen_size(320, 0));
+  EXPECT_EQ(game().graphics.frame.height(), 240u);
+  EXPECT_TRUE(player().set_screen_size(416, 240));
+  EXPECT_EQ(game().screen_width, 416);
+  EXPECT_EQ(game().graphics.frame.width(), 416u);
+}
+
+TEST_F(Start, PatchNamesListSwitchesThenNumbers) {
+  copy_game("demo-lcf");
+  const auto info = start({"--patch-maniac", "2", "--patch-destiny"});
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->patches, (Strings{"Destiny Patch", "Maniac Patch (2)"}));
+  EXPECT_EQ(player().active_patch_names(), info->patches);
+}
+
+}  // namespace
+}  // namespace corvalen::test
