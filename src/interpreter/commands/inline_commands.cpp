@@ -151,12 +151,16 @@ bool change_battle_bg(Interpreter&, const lcf::EventCommand& command, RuntimeBri
 
 bool terminate_battle(Interpreter& interpreter, const lcf::EventCommand&, RuntimeBridge& bridge,
                       BattleBridge& battle) {
+  const bool in_battle = battle.battle_flag();
   if (auto* state = bridge.runtime_state_mut()) {
     battle.request_battle_end(*state);
   } else {
     battle.request_battle_end_without_state();
   }
   interpreter.request = requests::TerminateBattle{3};
+  // Outside a battle nothing ends and clears the interpreter: move on, or
+  // the command would run again every frame and hold the event forever.
+  if (auto* top = interpreter.top_frame(); top != nullptr && !in_battle) ++top->current_command;
   return false;
 }
 
