@@ -12,8 +12,8 @@
 namespace corvalen::ios {
 
 struct RuntimeHandle {
-  // First, so the audio thread's part sits at the start of the handle.
-  std::shared_ptr<RuntimeAudio> audio;
+  // First: built before and released after everything that holds a copy.
+  SharedAudio audio;
   PoisonMutex mutex;
   std::unique_ptr<HostRuntime> runtime;
   PoisonMutex copy_mutex;
@@ -100,9 +100,8 @@ RuntimeHandle* create_handle(const RuntimeConfig* config, HostLogCallback log_ca
                                       .fluidsynth = true,
                                       .wildmidi = true,
                                       .native_midi = false};
-  auto handle = std::make_unique<RuntimeHandle>();
-  handle->audio = std::make_shared<RuntimeAudio>(std::move(audio_settings));
-  handle->audio->set_output_rate(settings.output_sample_rate);
+  auto handle = std::make_unique<RuntimeHandle>(
+      SharedAudio(std::move(audio_settings), static_cast<std::uint32_t>(settings.output_sample_rate)));
   handle->runtime = std::make_unique<HostRuntime>(std::move(settings), handle->audio, log_callback, user,
                                                   std::move(clock_factory));
   last_error_text.clear();
@@ -123,6 +122,8 @@ RuntimeHandle* create_runtime(const RuntimeConfig* config, HostLogCallback log_c
 
 HostRuntime& runtime_of(RuntimeHandle& handle) { return *handle.runtime; }
 
+SharedAudio* shared_audio_of(RuntimeHandle* handle) noexcept { return handle == nullptr ? nullptr : &handle->audio; }
+
 extern "C" {
 
 RuntimeHandle* qmcorvalen_create(const RuntimeConfig* config, HostLogCallback log_callback, void* user) {
@@ -132,6 +133,9 @@ RuntimeHandle* qmcorvalen_create(const RuntimeConfig* config, HostLogCallback lo
 void qmcorvalen_destroy(RuntimeHandle* handle) {
   if (handle == nullptr || held_handle == handle) return;
   with_runtime_void(handle, [](HostRuntime& runtime) { runtime.halt(); });
+  // Also when the runtime mutex is poisoned and halt did not run: from here
+  // every render is silence, and none is left inside when the state goes.
+  handle->audio.close_and_wait();
   try {
     delete handle;
   } catch (...) {
@@ -245,7 +249,7 @@ void qmcorvalen_clear_input(RuntimeHandle* handle) {
 void qmcorvalen_set_paused(RuntimeHandle* handle, std::int32_t paused) {
   if (handle == nullptr) return;
   // Before the runtime mutex, so the audio thread falls silent at once.
-  handle->audio->paused.store(paused != 0);
+  handle->audio.set_paused(paused != 0);
   with_runtime_void(handle, [paused](HostRuntime& runtime) { runtime.set_paused(paused != 0); });
 }
 

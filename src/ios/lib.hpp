@@ -48,4 +48,9 @@ RuntimeHandle* create_runtime(const RuntimeConfig* config, HostLogCallback log_c
 // use it only under the rules of the interface (no call in flight).
 HostRuntime& runtime_of(RuntimeHandle& handle);
 
+// The handle's shared audio part, what the host's audio thread passes to
+// qmcorvalen_render_audio; NULL for NULL. Takes no lock, and the address
+// stays the same for the handle's whole life.
+SharedAudio* shared_audio_of(RuntimeHandle* handle) noexcept;
+
 }  // namespace corvalen::ios

@@ -115,7 +115,8 @@ TEST_F(HostAudioTest, WithoutOutputRateEveryRenderIsCountedSilence) {
 
 TEST_F(HostAudioTest, MixesInBlocksOf256AndCountsAudibleFrames) {
   SharedAudio raised(audio::AudioSettings{}, 4000, probe_factory());
-  EXPECT_EQ(raised.output_rate(), SharedAudio::kMinOutputRate);
+  EXPECT_EQ(raised.output_rate(), 4000u);
+  raised.with_mixer([](audio::Mixer& mixer) { EXPECT_EQ(mixer.output.rate, SharedAudio::kMinOutputRate); });
 
   play_tone();
   ASSERT_EQ(render(1000), 1000);

@@ -67,7 +67,7 @@ TEST_F(TickTest, PausedTicksAdvanceNothing) {
   RuntimeStatus status{};
   qmcorvalen_get_status(handle.get(), &status);
   EXPECT_EQ(status.paused, 1);
-  EXPECT_TRUE(runtime().audio->paused.load());
+  EXPECT_TRUE(runtime().audio.paused());
 
   qmcorvalen_set_key(handle.get(), 20, 1);
   runtime().player->game().input.held[4] = 9;
@@ -76,7 +76,7 @@ TEST_F(TickTest, PausedTicksAdvanceNothing) {
   EXPECT_EQ(runtime().player->game().input.held[4], 0);
   EXPECT_EQ(runtime().player->game().input.host_raw[20], 0);
   EXPECT_TRUE(runtime().latches.key_held[20]);
-  EXPECT_FALSE(runtime().audio->paused.load());
+  EXPECT_FALSE(runtime().audio.paused());
 }
 
 TEST_F(TickTest, AGameQuittingMidCallEndsTheTick) {

@@ -57,9 +57,11 @@ TEST_F(RuntimeTest, CreateClampsNumbersAndRepairsTexts) {
     EXPECT_EQ(runtime.settings.game_root, "\xEF\xBF\xBD game");
     EXPECT_EQ(runtime.fast_forward_speed, c.speed);
     EXPECT_EQ(runtime.settings.music_volume, c.volume);
-    EXPECT_EQ(runtime.audio->mixer.settings.music_volume, c.volume);
-    EXPECT_EQ(runtime.audio->mixer.output.rate, static_cast<std::uint32_t>(c.mixer_rate));
-    EXPECT_EQ(runtime.audio->output_rate.load(), c.rate);
+    runtime.audio.with_mixer([&](audio::Mixer& mixer) {
+      EXPECT_EQ(mixer.settings.music_volume, c.volume);
+      EXPECT_EQ(mixer.output.rate, static_cast<std::uint32_t>(c.mixer_rate));
+    });
+    EXPECT_EQ(runtime.audio.output_rate(), static_cast<std::uint32_t>(c.rate));
   }
 }
 
@@ -154,7 +156,12 @@ TEST_F(RuntimeTest, AStepThatThrowsPoisonsTheRuntime) {
   EXPECT_EQ(qmcorvalen_get_status(handle.get(), &status), -1);
   EXPECT_EQ(qmcorvalen_copy_frame(handle.get(), nullptr, 0, nullptr, nullptr), 0);
   EXPECT_EQ(qmcorvalen_frame_pointer(handle.get(), nullptr, nullptr, nullptr), nullptr);
-  // The deleter destroys the poisoned handle; the leak check sees it freed.
+  // Destroy still closes the audio the audio thread may hold, and frees the
+  // handle (the leak check sees it).
+  const SharedAudio audio = *shared_audio_of(handle.get());
+  handle.reset();
+  EXPECT_TRUE(audio.paused());
+  EXPECT_TRUE(audio.closing());
 }
 
 TEST_F(RuntimeTest, DestroyWritesTheInputRecording) {

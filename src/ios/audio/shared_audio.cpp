@@ -8,10 +8,18 @@ namespace corvalen::ios {
 SharedAudio::SharedAudio(audio::AudioSettings settings_in, std::uint32_t output_rate,
                          const audio::DecoderFactory& factory)
     : settings(settings_in), state_(std::make_shared<State>(std::move(settings_in), factory)) {
-  if (output_rate > 0) {
-    state_->mixer.output.rate = std::max(output_rate, kMinOutputRate);
-    state_->output_rate.store(state_->mixer.output.rate);
-  }
+  apply_output_rate(*state_, output_rate);
+}
+
+void SharedAudio::apply_output_rate(State& state, std::uint32_t rate) {
+  state.output_rate.store(rate);
+  if (rate == 0) return;
+  state.mixer.output.rate = std::max(rate, kMinOutputRate);
+  state.mixer.output.channels = 2;
+}
+
+void SharedAudio::set_output_rate(std::uint32_t rate) {
+  with_mixer([&](audio::Mixer&) { apply_output_rate(*state_, rate); });
 }
 
 void SharedAudio::set_music_volume(std::int32_t volume) {

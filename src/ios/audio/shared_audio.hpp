@@ -35,11 +35,16 @@ class SharedAudio {
   // The lowest output rate the mixer is given when a rate is set.
   static constexpr std::uint32_t kMinOutputRate = 8000;
 
-  // Builds the mixer on `settings`. An output rate above 0 becomes the
-  // mixer's (raised to kMinOutputRate); 0 leaves the mixer at its default
-  // and makes every render silence. The factory must outlive every copy.
+  // Builds the mixer on `settings` with `output_rate` as set_output_rate
+  // sets it. The factory must outlive every copy.
   SharedAudio(audio::AudioSettings settings, std::uint32_t output_rate,
               const audio::DecoderFactory& factory = audio::DecoderFactory::built_in());
+
+  // The output rate := rate. Above 0 the mixer renders stereo at the rate
+  // raised to kMinOutputRate; 0 leaves the mixer's format alone and makes
+  // every render silence. Waits for the mixer's mutex; nothing changes
+  // when it is poisoned.
+  void set_output_rate(std::uint32_t rate);
 
   // Runs fn(mixer) under the mixer's mutex, waiting for it. A poisoned
   // mutex: fn is not run and the result is false. An exception leaving fn
@@ -73,7 +78,7 @@ class SharedAudio {
   void set_muted(bool muted) noexcept { state_->muted.store(muted); }
   bool paused() const noexcept { return state_->paused.load(); }
   void set_paused(bool paused) noexcept { state_->paused.store(paused); }
-  // Hz; 0 = none.
+  // Hz, as set (the mixer's may be raised); 0 = none.
   std::uint32_t output_rate() const noexcept { return state_->output_rate.load(); }
 
   // Frames handed to the host that were not silent, and all frames handed
@@ -116,6 +121,8 @@ class SharedAudio {
     std::atomic<std::uint32_t> renders_in_flight{0};
     std::atomic<bool> closing{false};
   };
+
+  static void apply_output_rate(State& state, std::uint32_t rate);
 
   std::shared_ptr<State> state_;
 };

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "gfx/bitmap/pixel.hpp"
+#include "ios/audio/host_audio_service.hpp"
 #include "player/host_file.hpp"
 #include "lcf/text/unicode.hpp"
 
@@ -48,8 +49,8 @@ std::error_code create_folder(const std::string& path) {
 
 }  // namespace
 
-HostRuntime::HostRuntime(RuntimeSettings settings_in, std::shared_ptr<RuntimeAudio> audio_in, HostLogCallback callback,
-                         void* user, ClockFactory clock_factory)
+HostRuntime::HostRuntime(RuntimeSettings settings_in, SharedAudio audio_in, HostLogCallback callback, void* user,
+                         ClockFactory clock_factory)
     : settings(std::move(settings_in)),
       audio(std::move(audio_in)),
       log_callback(callback),
@@ -108,12 +109,10 @@ std::expected<void, std::string> HostRuntime::start() {
   game.user_config.video.scaling_mode.set(choice_index(scaling_mode));
   next->ui().set_fps_mode(choice_index(fps_display));
   next->ui().set_fps_limit(frame_limit);
-  {
-    const std::lock_guard lock(audio->mixer_mutex);
-    audio->set_output_rate(settings.output_sample_rate);
-    audio->mixer.settings.music_volume = settings.music_volume;
-    audio->mixer.settings.sound_volume = settings.sound_volume;
-  }
+  audio.set_output_rate(static_cast<std::uint32_t>(settings.output_sample_rate));
+  audio.set_music_volume(settings.music_volume);
+  audio.set_sound_volume(settings.sound_volume);
+  game.audio = std::make_unique<HostAudioService>(audio);
   game.log.sink = make_host_log_sink(log_ring, log_callback, log_user);
 
   auto boot = next->start();
@@ -138,7 +137,7 @@ std::expected<void, std::string> HostRuntime::start() {
   paused = false;
   step_accumulator = 0.0;
   real_accumulator = 0.0;
-  audio->paused.store(false);
+  audio.set_paused(false);
   present_frame();
   return {};
 }
@@ -280,7 +279,7 @@ std::int32_t HostRuntime::apply_resolution(std::int32_t width, std::int32_t heig
 void HostRuntime::set_paused(bool value) {
   if (value == paused) return;
   paused = value;
-  audio->paused.store(value);
+  audio.set_paused(value);
   if (!player) return;
   runtime::GameState& game = player->game();
   if (value) {
@@ -302,7 +301,7 @@ void HostRuntime::clear_input() {
 void HostRuntime::halt() {
   running = false;
   paused = true;
-  audio->paused.store(true);
+  audio.set_paused(true);
   if (!player) return;
   const runtime::InputState& input = player->game().input;
   if (player->launch().record_input && input.recording()) {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "ios/audio/shared_audio.hpp"
 #include "ios/runtime/host_latches.hpp"
 #include "ios/runtime/log_ring.hpp"
-#include "ios/runtime/runtime_audio.hpp"
 #include "ios/runtime/runtime_records.hpp"
 #include "player/player.hpp"
 #include "runtime/input/clock.hpp"
@@ -36,7 +36,7 @@ class HostRuntime {
   // Where a started player reads time; none: the system's clocks.
   using ClockFactory = std::function<std::unique_ptr<runtime::Clock>()>;
 
-  HostRuntime(RuntimeSettings settings, std::shared_ptr<RuntimeAudio> audio, HostLogCallback callback, void* user,
+  HostRuntime(RuntimeSettings settings, SharedAudio audio, HostLogCallback callback, void* user,
               ClockFactory clock_factory = {});
 
   // Builds and boots the player; a failure text is also reported as an
@@ -68,7 +68,7 @@ class HostRuntime {
 
   RuntimeSettings settings;
   RuntimeLaunchExtras extras;
-  std::shared_ptr<RuntimeAudio> audio;
+  SharedAudio audio;
   HostLogCallback log_callback = nullptr;
   void* log_user = nullptr;
   std::shared_ptr<LogRing> log_ring = std::make_shared<LogRing>();
