@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "ios/c_string.hpp"
-#include "ios/runtime/poison_mutex.hpp"
+#include "ios/poisonable_mutex.hpp"
 
 namespace corvalen::ios {
 
 struct RuntimeHandle {
   // First: built before and released after everything that holds a copy.
   SharedAudio audio;
-  PoisonMutex mutex;
+  PoisonableMutex mutex;
   std::unique_ptr<HostRuntime> runtime;
-  PoisonMutex copy_mutex;
+  PoisonableMutex copy_mutex;
   std::vector<std::uint8_t> frame_copy;
 };
 
@@ -57,7 +57,7 @@ Result with_runtime(RuntimeHandle* handle, const char* name, Result failure, Bod
     return failure;
   }
   try {
-    PoisonMutex::Guard guard(handle->mutex);
+    auto guard = handle->mutex.lock();
     if (handle->mutex.poisoned()) {
       fail_with(name, "runtime mutex poisoned");
       return failure;
@@ -168,7 +168,7 @@ const std::uint8_t* qmcorvalen_frame_pointer(RuntimeHandle* handle, std::int32_t
     frame_width = runtime.frame.width;
     frame_height = runtime.frame.height;
     if (runtime.frame.rgba.empty()) return true;
-    PoisonMutex::Guard guard(handle->copy_mutex);
+    auto guard = handle->copy_mutex.lock();
     if (handle->copy_mutex.poisoned()) return false;
     handle->frame_copy = runtime.frame.rgba;
     return true;
@@ -178,7 +178,7 @@ const std::uint8_t* qmcorvalen_frame_pointer(RuntimeHandle* handle, std::int32_t
   if (height != nullptr) *height = frame_height;
   if (stride != nullptr) *stride = frame_width * 4;
   try {
-    PoisonMutex::Guard guard(handle->copy_mutex);
+    auto guard = handle->copy_mutex.lock();
     if (handle->copy_mutex.poisoned() || handle->frame_copy.empty()) return nullptr;
     return handle->frame_copy.data();
   } catch (...) {

@@ -26,7 +26,7 @@
 #include "audio/decoder/audio_settings.hpp"
 #include "audio/decoder/decoder_factory.hpp"
 #include "audio/mixer/mixer.hpp"
-#include "ios/audio/poisonable_mutex.hpp"
+#include "ios/poisonable_mutex.hpp"
 
 namespace corvalen::ios {
 

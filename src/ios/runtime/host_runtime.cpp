@@ -340,7 +340,7 @@ RuntimeStatus HostRuntime::status() const {
     out.map_frames = game.frame_count;
   }
   {
-    PoisonMutex::Guard guard(log_ring->mutex);
+    auto guard = log_ring->mutex.lock();
     if (!log_ring->mutex.poisoned()) {
       out.warnings = log_ring->warnings;
       out.errors = log_ring->errors;

@@ -65,7 +65,7 @@ std::int32_t host_log_level(lcf::LogLevel level) {
 void log_to_host(LogRing& ring, HostLogCallback callback, void* user, lcf::LogLevel level,
                  std::string_view message) {
   {
-    PoisonMutex::Guard guard(ring.mutex);
+    auto guard = ring.mutex.lock();
     if (!ring.mutex.poisoned()) ring.push(level, message);
   }
   call_host_log(callback, user, host_log_level(level), message);

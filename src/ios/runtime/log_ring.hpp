@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ios/runtime/poison_mutex.hpp"
+#include "ios/poisonable_mutex.hpp"
 #include "lcf/log_sink.hpp"
 
 namespace corvalen::ios {
@@ -32,7 +32,7 @@ struct LogRing {
   // Callers hold `mutex`.
   void push(lcf::LogLevel level, std::string_view message);
 
-  PoisonMutex mutex;
+  PoisonableMutex mutex;
   std::string last_error;
   std::string text;
   std::deque<LogRecord> records;
