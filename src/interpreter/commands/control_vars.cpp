@@ -20,8 +20,6 @@ namespace corvalen::interpreter {
 
 namespace {
 
-constexpr std::int32_t kThisEventId = 10005;
-
 // Reads parameters by index; a parameter the command does not hold is 0.
 struct Params {
   std::span<const std::int32_t> values;

@@ -23,8 +23,6 @@ namespace corvalen::interpreter {
 
 namespace {
 
-constexpr std::int32_t kThisEvent = 10005;
-
 using Flag = FeatureOverrides::Flag;
 
 // The features CExt_SetInterpreterFlag switches, by name and by number.
@@ -263,7 +261,7 @@ bool cmd_cext_destroy_map_event(Interpreter& interpreter, const lcf::EventComman
                                 RuntimeBridge& bridge, BattleBridge&) {
   if (!bridge.is_cext_enabled()) return true;
   auto id = operand(interpreter, bridge, command, 0);
-  if (id == 0 || id == kThisEvent) id = interpreter.resolve_this_event(bridge, kThisEvent).value_or(0);
+  if (id == 0 || id == kThisEventId) id = interpreter.resolve_this_event(bridge, kThisEventId).value_or(0);
   interpreter.request = requests::DestroyMapEvent{.target_event_id = id};
   return true;
 }

@@ -27,7 +27,6 @@ constexpr auto kLabel = static_cast<std::int32_t>(CommandKind::Label);
 constexpr auto kCallCommand = static_cast<std::int32_t>(CommandKind::Maniac_CallCommand);
 constexpr std::array kElseOrEnd = {kElseBranch, kEndBranch};
 constexpr std::array kEndLoopOnly = {kEndLoop};
-constexpr std::int32_t kThisEvent = 10005;
 
 bool maniac_on(const Interpreter& interpreter, RuntimeBridge& bridge) {
   return interpreter.feature_enabled(bridge, PatchFeature::Maniac);
@@ -484,11 +483,11 @@ bool cmd_call_common_event(Interpreter& interpreter, const lcf::EventCommand& co
 
 bool cmd_erase_event(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                      BattleBridge&) {
-  auto target = kThisEvent;
+  auto target = kThisEventId;
   auto active = false;
   if (maniac_on(interpreter, bridge) && command.parameters.size() > 2) {
     target = interpreter.read_operand(bridge, (parameter_at(command, 0) >> 4) & 15, parameter_at(command, 2));
-    if (target == 0) target = kThisEvent;
+    if (target == 0) target = kThisEventId;
     active = parameter_at(command, 1) != 0;
   }
   const auto event = interpreter.resolve_this_event(bridge, target);

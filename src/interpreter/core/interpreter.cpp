@@ -11,12 +11,6 @@
 
 namespace corvalen::interpreter {
 
-namespace {
-
-inline constexpr std::int32_t kThisEvent = 10005;
-
-}  // namespace
-
 Interpreter::Interpreter(bool main) : is_main(main) {}
 
 Interpreter Interpreter::new_for_battle(std::vector<lcf::TroopPage> pages) {
@@ -81,7 +75,7 @@ std::expected<void, FrameLimitError> Interpreter::push_frame(RuntimeBridge& brid
 }
 
 std::optional<std::int32_t> Interpreter::resolve_this_event(RuntimeBridge& bridge, std::int32_t id) const {
-  if (id != kThisEvent) return id;
+  if (id != kThisEventId) return id;
   if (stack.empty()) return std::nullopt;
   if (stack.back().event_id != 0) return stack.back().event_id;
   if (!bridge.is_rpg2k3_english() && !feature_enabled(bridge, PatchFeature::CommonThisEvent)) return std::nullopt;

@@ -38,6 +38,8 @@ class RuntimeBridge;
 class BattleBridge;
 
 inline constexpr std::size_t kMaxFrames = 1000;
+// The event id that event commands use for "this event".
+inline constexpr std::int32_t kThisEventId = 10005;
 inline constexpr std::int32_t kCommandsPerUpdate = 10000;
 // Recent commands shown in the interpreter's log messages.
 inline constexpr std::size_t kRecentShown = 16;

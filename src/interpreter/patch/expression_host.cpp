@@ -15,13 +15,11 @@ namespace corvalen::interpreter {
 
 namespace {
 
-constexpr std::int32_t kThisEvent = 10005;
-
 }  // namespace
 
 BridgeExpressionHost BridgeExpressionHost::for_interpreter(Interpreter& interpreter, RuntimeBridge& bridge) {
   return BridgeExpressionHost(bridge, interpreter.key_patch,
-                              interpreter.resolve_this_event(bridge, kThisEvent).value_or(0),
+                              interpreter.resolve_this_event(bridge, kThisEventId).value_or(0),
                               interpreter.feature_enabled(bridge, PatchFeature::Maniac),
                               interpreter.feature_enabled(bridge, PatchFeature::KeyPatch));
 }
@@ -67,7 +65,7 @@ std::optional<std::int32_t> BridgeExpressionHost::party_member_at(std::int32_t i
 }
 
 std::int32_t BridgeExpressionHost::character_attribute(std::int32_t attribute, std::int32_t id) {
-  const auto character = id == kThisEvent ? this_event_ : id;
+  const auto character = id == kThisEventId ? this_event_ : id;
   return bridge_.character_attribute(static_cast<std::uint32_t>(attribute), character, this_event_);
 }
 
