@@ -5,6 +5,7 @@
 // the handle whose mutex the thread holds fails at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ios/runtime/host_runtime.hpp"
@@ -37,6 +38,28 @@ void qmcorvalen_wheel(RuntimeHandle* handle, std::int32_t delta);
 void qmcorvalen_clear_input(RuntimeHandle* handle);
 void qmcorvalen_set_paused(RuntimeHandle* handle, std::int32_t paused);
 
+// Numbered commands, flush and stop.
+std::int32_t qmcorvalen_command(RuntimeHandle* handle, std::int32_t code, std::int32_t value);
+std::int32_t qmcorvalen_flush(RuntimeHandle* handle);
+void qmcorvalen_stop(RuntimeHandle* handle);
+
+// Fonts and text scale.
+std::int32_t qmcorvalen_add_font(RuntimeHandle* handle, const char* path, std::int32_t slot);
+std::int32_t qmcorvalen_set_custom_font(RuntimeHandle* handle, const char* path);
+std::int32_t qmcorvalen_set_custom_font_policy(RuntimeHandle* handle, const char* policy);
+std::int32_t qmcorvalen_set_text_scale(RuntimeHandle* handle, float scale);
+
+// Run options handed over as one JSON object.
+std::int32_t qmcorvalen_set_launch_extra(RuntimeHandle* handle, const char* json);
+
+// The engine-state report as JSON: its length, -2 when the buffer is too
+// small, 0 on failure.
+std::int32_t qmcorvalen_copy_engine_state(RuntimeHandle* handle, char* buffer, std::size_t capacity);
+
+// The top scene's text layout as JSON, with its sequence number.
+std::int32_t qmcorvalen_copy_text_layout(RuntimeHandle* handle, std::uint64_t* sequence, char* buffer,
+                                         std::size_t capacity);
+
 }  // extern "C"
 
 // qmcorvalen_create with the player's time read from `clock_factory`'s
@@ -52,5 +75,11 @@ HostRuntime& runtime_of(RuntimeHandle& handle);
 // qmcorvalen_render_audio; NULL for NULL. Takes no lock, and the address
 // stays the same for the handle's whole life.
 SharedAudio* shared_audio_of(RuntimeHandle* handle) noexcept;
+
+// The visible text and its source with their change serial, what the
+// session's visible-text slot answers: 1 copied, 0 nothing shown, -1
+// failure.
+std::int32_t get_visible_text(RuntimeHandle* handle, std::uint64_t* serial, char* source, std::size_t source_capacity,
+                              char* text, std::size_t text_capacity);
 
 }  // namespace corvalen::ios
