@@ -75,13 +75,13 @@ TEST(Corpus, TestGamesPass) {
   const CorpusRun result = run({kGames});
   EXPECT_EQ(result.status, 0) << dump(result);
   for (const std::string& line : {
-           kGames + "/demo: encoding " + lcf::encoding_from_locale() + ", 1 maps, 0 saves",
-           kGames + "/demo-lcf: encoding windows-1252, 1 maps, 0 saves",
+           kGames + "/demo: encoding " + lcf::encoding_from_locale() + ", 2 maps, 0 saves",
+           kGames + "/demo-lcf: encoding windows-1252, 2 maps, 0 saves",
            kGames + "/shift-jis: encoding ibm-943_P15A-2003, 1 maps, 1 saves",
            kGames + "/windows-1252: encoding ibm-5348_P100-1997, 1 maps, 1 saves",
            kGames + "/shift-jis: 1 saves rewritten byte-exact, 0 differ",
            kGames + "/windows-1252: 1 saves rewritten byte-exact, 0 differ",
-           std::string("16 passed, 0 failed"),
+           std::string("18 passed, 0 failed"),
        }) {
     EXPECT_TRUE(has_line(result, line)) << line << "\nin:\n" << dump(result);
   }
@@ -192,7 +192,7 @@ TEST(Corpus, DamagedFilesAreReportedWithTheirError) {
       failed("demo/Map0001.nmu", error_of(lcf::read_lmu_xml(bytes_of(games.bytes("demo/Map0001.nmu"))))),
       failed("demo-lcf/Map0001.lmu", error_of(lcf::read_lmu(bytes_of(games.bytes("demo-lcf/Map0001.lmu")), ""))),
       failed("shift-jis/Save01.lsd", error_of(lcf::read_lsd(bytes_of(games.bytes("shift-jis/Save01.lsd")), "932"))),
-      "7 passed, 7 failed",
+      "9 passed, 7 failed",
   };
   const CorpusRun result = run({games.path()});
   EXPECT_NE(result.status, 0);
@@ -260,7 +260,7 @@ TEST(Corpus, TheIniEncodingComesFirst) {
   games.write("windows-1252/RPG_RT.ini", "[Loamkin]\r\nEncoding=Big5x\r\n");
   const CorpusRun result = run({games.path() + "/demo-lcf", games.path() + "/windows-1252"});
   EXPECT_NE(result.status, 0);
-  EXPECT_TRUE(has_line(result, games.path() + "/demo-lcf: encoding ibm-943_P15A-2003, 1 maps, 0 saves"))
+  EXPECT_TRUE(has_line(result, games.path() + "/demo-lcf: encoding ibm-943_P15A-2003, 2 maps, 0 saves"))
       << dump(result);
   for (const char* file : {"RPG_RT.ldb", "RPG_RT.lmt", "Map0001.lmu", "Save01.lsd"}) {
     const std::string line =

@@ -14,6 +14,7 @@
 #include "lcf/database/database.hpp"
 #include "lcf/text/encoding.hpp"
 #include "lcf/map/map_file.hpp"
+#include "support/png.hpp"
 #include "vfs/discovery/game_encoding.hpp"
 #include "vfs/fs/native_fs.hpp"
 
@@ -37,7 +38,16 @@ Record value_of(lcf::LcfResult<Record> result, const std::string& what) {
 TEST(TestGames, CommittedFilesAreWhatTheGeneratorMakes) {
   // After a change to the generator: corvalen-make-test-games tests/data/games
   for (const auto& file : test::generated_test_game_files()) {
-    EXPECT_EQ(read_file(kGames + "/" + file.path), file.bytes) << file.path << " is not what the generator makes";
+    const lcf::Bytes committed = read_file(kGames + "/" + file.path);
+    if (file.path.ends_with(".png")) {
+      // Pictures by their pixels: another PNG encoder may pack them otherwise.
+      const auto expected = test::decode_png(file.bytes);
+      const auto actual = test::decode_png(committed);
+      ASSERT_TRUE(expected && actual) << file.path;
+      EXPECT_EQ(test::to_rgba(*actual).pixels, test::to_rgba(*expected).pixels) << file.path;
+      continue;
+    }
+    EXPECT_EQ(committed, file.bytes) << file.path << " is not what the generator makes";
   }
 }
 
@@ -54,16 +64,20 @@ TEST(TestGames, DemoReadsTheSameInBothForms) {
   tree.header.clear();
   EXPECT_EQ(value_of(lcf::read_lmt_xml(read_file(xml + "LOAM_RT.nmt")), "LOAM_RT.nmt"), tree);
 
-  auto map = value_of(lcf::read_lmu(read_file(lcf + "Map0001.lmu"), "windows-1252"), "Map0001.lmu");
-  map.header.clear();
-  EXPECT_EQ(value_of(lcf::read_lmu_xml(read_file(xml + "Map0001.nmu")), "Map0001.nmu"), map);
-  // Not two empty records: the game has its hero, its map and its event.
-  ASSERT_EQ(database.actors.size(), 1u);
+  for (const std::string name : {"Map0001", "Map0002"}) {
+    auto map = value_of(lcf::read_lmu(read_file(lcf + name + ".lmu"), "windows-1252"), name);
+    map.header.clear();
+    EXPECT_EQ(value_of(lcf::read_lmu_xml(read_file(xml + name + ".nmu")), name), map) << name;
+    EXPECT_EQ(map.lower_layer.size(), 300u);
+  }
+  // Not empty records: the game has its heroes, its maps and their events.
+  ASSERT_EQ(database.actors.size(), 2u);
   EXPECT_EQ(database.actors[0].name, "Alex");
   EXPECT_EQ(tree.start.party_map_id, 1);
-  EXPECT_EQ(map.lower_layer.size(), 300u);
-  ASSERT_EQ(map.events.size(), 1u);
-  EXPECT_EQ(map.events[0].pages.at(0).event_commands.at(0).string, "Welcome to Loam.");
+  EXPECT_EQ(tree.maps.size(), 3u);
+  const auto village = value_of(lcf::read_lmu_xml(read_file(xml + "Map0001.nmu")), "Map0001.nmu");
+  ASSERT_EQ(village.events.size(), 4u);
+  EXPECT_EQ(village.events[0].pages.at(0).event_commands.at(1).string, "Welcome to Loam.");
 }
 
 TEST(TestGames, EncodingIsChosenFromTheGamesOwnTexts) {

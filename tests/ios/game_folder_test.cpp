@@ -33,11 +33,12 @@ std::vector<std::pair<std::string, std::string>> game_files(std::string_view gam
   return files;
 }
 
-// The binary demo game (RPG Maker 2000, ASCII texts) in `folder`, with
-// "RPG_RT.ini" replaced by `ini` (none when empty).
+// The data files of the binary demo game (RPG Maker 2000, ASCII texts;
+// none of its pictures) in `folder`, with "RPG_RT.ini" replaced by `ini`
+// (none when empty).
 void write_demo(const vfs::test::TempDir& dir, std::string_view folder, std::string_view ini) {
   for (const auto& [name, bytes] : game_files("demo-lcf")) {
-    if (name != "RPG_RT.ini") dir.write(std::string(folder) + "/" + name, bytes);
+    if (name != "RPG_RT.ini" && !name.contains('/')) dir.write(std::string(folder) + "/" + name, bytes);
   }
   if (!ini.empty()) dir.write(std::string(folder) + "/RPG_RT.ini", ini);
 }
@@ -164,7 +165,7 @@ TEST(GameInspection, TitlePictureLanguagesAndSaves) {
   EXPECT_TRUE(game.has_translations);
   EXPECT_EQ(game.languages, Strings{"German"});
   EXPECT_EQ(game.save_count, 2u);
-  EXPECT_EQ(game.map_count, 1u);
+  EXPECT_EQ(game.map_count, 2u);
 }
 
 TEST(GameInspection, GameInsideZipArchiveHasNoSaves) {

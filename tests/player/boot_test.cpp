@@ -290,8 +290,8 @@ TEST_F(Boot, EveryFailureNamesItsCause) {
       {"a damaged map tree", "demo-lcf", [](Boot& t) { t.write("RPG_RT.lmt", "\x0aLcfMapTreX"); }, "LMT parse error: "},
       {"an empty variable range", "demo",
        [](Boot& t) {
-         t.edit("LOAM_RT.ndb", "<party>1</party>",
-                "<party>1</party>\n<cext_variable_min_value>5</cext_variable_min_value>\n"
+         t.edit("LOAM_RT.ndb", "<party>1 2</party>",
+                "<party>1 2</party>\n<cext_variable_min_value>5</cext_variable_min_value>\n"
                 "<cext_variable_max_value>5</cext_variable_max_value>");
        },
        "GameVariables: invalid range [5, 5]"},

@@ -42,7 +42,7 @@ TEST_F(Start, TheFirstSceneFollowsTheLaunch) {
 
 TEST_F(Start, AGameWithoutATitleStartsANewGame) {
   copy_game("demo");
-  edit("LOAM_RT.ndb", "<party>1</party>", "<party>1</party>\n<show_title>F</show_title>");
+  edit("LOAM_RT.ndb", "<party>1 2</party>", "<party>1 2</party>\n<show_title>F</show_title>");
   const auto info = start({"--hide-title"});
   ASSERT_TRUE(info.has_value()) << info.error().format_message();
   EXPECT_EQ(player().scenes().scene_types(), (Types{kMap}));
@@ -52,7 +52,7 @@ TEST_F(Start, AGameWithoutATitleStartsANewGame) {
 TEST_F(Start, ANewGameStartsWhereTheLaunchSays) {
   copy_game("demo");
   std::string actors;
-  for (int id = 2; id <= 10; ++id) actors += "<Actor id=\"" + std::to_string(id) + "\"><name>A</name></Actor>\n";
+  for (int id = 3; id <= 10; ++id) actors += "<Actor id=\"" + std::to_string(id) + "\"><name>A</name></Actor>\n";
   edit("LOAM_RT.ndb", "</actors>", actors + "</actors>");
   const auto info = start({"--start-party", "1", "1", "2", "0", "99", "--start-position", "3", "4"});
   ASSERT_TRUE(info.has_value()) << info.error().format_message();

@@ -7,6 +7,7 @@
 
 #include "lcf/save/lsd.hpp"
 #include "lcf/save/save.hpp"
+#include "support/demo_game.hpp"
 #include "support/lcf_builder.hpp"
 
 namespace corvalen::test {
@@ -39,41 +40,6 @@ struct GameTexts {
   // running game holds it. Empty: the game has no save.
   std::string_view saved_hero_name;
   std::string_view save_encoding;
-};
-
-// The demo is all ASCII: its XML form holds the same texts.
-constexpr GameTexts kDemo = {
-    .folder = "demo-lcf",
-    .title = "Loam Demo",
-    .engine = 0,
-    .new_game = "New Game",
-    .load_game = "Continue",
-    .exit_game = "Shutdown",
-    .menu_save = "Save",
-    .menu_quit = "Quit Game",
-    .file = "File",
-    .yes = "Yes",
-    .no = "No",
-    .save_game_message = "Save to which file?",
-    .load_game_message = "Load which file?",
-    .actor_name = "Alex",
-    .actor_title = "Wanderer",
-    .skill_name = "Heal",
-    .skill_description = "Restores a little HP.",
-    .item_name = "Potion",
-    .item_description = "Restores 50 HP.",
-    .enemy_name = "Slime",
-    .state_name = "Dead",
-    .switch_name = "Met the elder",
-    .variable_name = "Steps",
-    .common_event_name = "Greeting",
-    .common_message = "Hello!",
-    .root_name = "Loam",
-    .map_name = "Village",
-    .event_name = "Elder",
-    .welcome = "Welcome to Loam.",
-    .saved_hero_name = "",
-    .save_encoding = "",
 };
 
 // Shift_JIS bytes; the text in comments.
@@ -286,8 +252,8 @@ lcf::Bytes save_file(const GameTexts& game) {
 }  // namespace
 
 std::vector<TestGameFile> generated_test_game_files() {
-  std::vector<TestGameFile> files;
-  for (const GameTexts* game : {&kDemo, &kShiftJis, &kWindows1252}) {
+  std::vector<TestGameFile> files = demo_game_files();
+  for (const GameTexts* game : {&kShiftJis, &kWindows1252}) {
     const std::string folder(game->folder);
     files.push_back({folder + "/RPG_RT.ini", ini_file(*game)});
     files.push_back({folder + "/RPG_RT.ldb", database_file(*game)});

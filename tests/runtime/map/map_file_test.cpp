@@ -33,7 +33,7 @@ TEST(MapFile, EitherFormIsReadWhicheverIsPreferred) {
       ASSERT_TRUE(map.has_value()) << game << " preferring XML " << prefer_xml;
       EXPECT_EQ(map->width, 20);
       EXPECT_EQ(map->height, 15);
-      EXPECT_EQ(map->events.size(), 1u);
+      EXPECT_EQ(map->events.size(), 4u);
     }
   }
   EXPECT_TRUE(log.records().empty());
@@ -44,7 +44,7 @@ TEST(MapFile, MissingMapOrNoGameGivesNone) {
   vfs::GameFileSystem files;
   EXPECT_FALSE(GameMap::load_map_file(1, files, false, "windows-1252", log).has_value());
   mount(files, (test::test_data_dir() / "games" / "demo").string());
-  EXPECT_FALSE(GameMap::load_map_file(2, files, false, "windows-1252", log).has_value());
+  EXPECT_FALSE(GameMap::load_map_file(3, files, false, "windows-1252", log).has_value());
   EXPECT_TRUE(log.records().empty());
 }
 

@@ -173,7 +173,7 @@ TEST(MapWorldStateTest, SavesComeBackThroughTheFileFormat) {
 // The buttons held on a frame of the scripted run: walks in every
 // direction with decisions in between.
 void press_scripted_buttons(InputState& input, int frame) {
-  const InputButton walks[] = {InputButton::RIGHT, InputButton::DOWN, InputButton::LEFT, InputButton::UP};
+  const InputButton walks[] = {InputButton::UP, InputButton::LEFT, InputButton::DOWN, InputButton::RIGHT};
   const int phase = frame / 45;
   for (const InputButton button : walks) input.set_button_key(button, false);
   input.set_button_key(walks[phase % 4], phase % 3 != 2);
@@ -184,6 +184,10 @@ TEST(MapWorldStateTest, RecordedRunReplaysToTheSameStateEveryFrame) {
   constexpr int kFrames = 600;
   test::FakeClock* clock = nullptr;
   auto recorded = started_demo(engine_flags::kRpg2003, &clock);
+  // No interpreter runs here to serve the demo's autorun sign, which would
+  // hold the party: its "shown" switch is on from the start.
+  constexpr std::int32_t kSignShownSwitch = 2;
+  recorded->switches.set(kSignShownSwitch, true);
   recorded->input.start_recording("test", "2026-01-01");
   std::vector<std::uint64_t> digests;
   const std::int32_t start_x = recorded->map.player.position_x;
@@ -203,6 +207,7 @@ TEST(MapWorldStateTest, RecordedRunReplaysToTheSameStateEveryFrame) {
   EXPECT_TRUE(walked);
 
   auto replayed = started_demo(engine_flags::kRpg2003, &clock);
+  replayed->switches.set(kSignShownSwitch, true);
   replayed->input.replay = InputReplay::parse(recorded->input.recording_text());
   for (int frame = 0; frame < kFrames; ++frame) {
     clock->advance(std::chrono::milliseconds(16));
