@@ -24,17 +24,30 @@ std::string make_temp_folder() {
 
 PlayerHarness::PlayerHarness(std::vector<std::string> options, std::unique_ptr<scenes::Scene> scene)
     : config_folder_(make_temp_folder()) {
+  make_player(std::move(options));
+  if (auto installed = install_state_game(game()); !installed) {
+    std::fprintf(stderr, "player harness: %s\n", installed.error().format_message().c_str());
+    std::abort();
+  }
+  if (scene) player_->scenes().push(game(), std::move(scene));
+}
+
+PlayerHarness::PlayerHarness(std::vector<std::string> options, const std::string& folder)
+    : config_folder_(make_temp_folder()) {
+  make_player(std::move(options));
+  if (auto started = player_->start(folder); !started) {
+    std::fprintf(stderr, "player harness: %s\n", started.error().format_message().c_str());
+    std::abort();
+  }
+}
+
+void PlayerHarness::make_player(std::vector<std::string> options) {
   std::vector<std::string> args = {"corvalen-player", "--config-path", config_folder_};
   args.insert(args.end(), options.begin(), options.end());
   auto clock = std::make_unique<FakeClock>();
   clock->wall = kHarnessWallTime;
   clock_ = clock.get();
   player_ = player::Player::from_args(args, std::move(clock));
-  if (auto installed = install_state_game(game()); !installed) {
-    std::fprintf(stderr, "player harness: %s\n", installed.error().format_message().c_str());
-    std::abort();
-  }
-  if (scene) player_->scenes().push(game(), std::move(scene));
 }
 
 PlayerHarness::~PlayerHarness() {

@@ -1,8 +1,9 @@
 // A player for tests and benchmarks: built from a command line on a fixed
 // clock (a FakeClock advanced 1/60 s per update, starting from a set wall
-// time) and a temporary "--config-path" folder, with the small game built
-// in code installed and a test scene pushed over the placeholder. Free of
-// GoogleTest: benchmarks use it too.
+// time) and a temporary "--config-path" folder, either with the small game
+// built in code installed and a test scene pushed over the placeholder, or
+// started on a game folder as the host starts it. Free of GoogleTest:
+// benchmarks use it too.
 #pragma once
 
 #include <chrono>
@@ -28,6 +29,9 @@ class PlayerHarness {
   // is added); `scene`: pushed after the game is installed (none: the
   // placeholder stays alone).
   explicit PlayerHarness(std::vector<std::string> options, std::unique_ptr<scenes::Scene> scene = nullptr);
+  // Player::start on the game folder `folder`, which boots the game and
+  // pushes its first scene; aborts when the start fails.
+  PlayerHarness(std::vector<std::string> options, const std::string& folder);
   PlayerHarness(const PlayerHarness&) = delete;
   PlayerHarness& operator=(const PlayerHarness&) = delete;
   ~PlayerHarness();
@@ -49,6 +53,8 @@ class PlayerHarness {
   const std::string& config_folder() const { return config_folder_; }
 
  private:
+  void make_player(std::vector<std::string> options);
+
   std::string config_folder_;
   FakeClock* clock_ = nullptr;
   std::unique_ptr<player::Player> player_;
