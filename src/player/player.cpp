@@ -170,10 +170,10 @@ bool Player::update() {
     game.input.apply_pointer(game.power_mode_mouse);
     StackUpdateResult result = scenes_.update(game);
     if (result.selected_game) {
-      // Starting a picked game needs the game boot, which this player
-      // does not have yet: the player stops instead of running on.
+      // The picked game starts on this player; when it cannot, the player
+      // stops rather than show a half-started game.
       scenes_.apply(game, runtime::scene_actions::PopTo{runtime::SceneType::Placeholder});
-      quit_ = true;
+      if (!start(*result.selected_game)) quit_ = true;
     } else if (result.quit) {
       exit_code_ = result.exit_code;
       quit_ = true;

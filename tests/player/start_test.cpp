@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "boot_fixture.hpp"
+#include "recording_scene.hpp"
 
 namespace corvalen::test {
 namespace {
 
 using Strings = std::vector<std::string>;
 using Types = std::vector<std::uint8_t>;
+using runtime::SceneType;
 
 constexpr std::uint8_t kTitle = 1;
 constexpr std::uint8_t kMap = 2;
@@ -74,6 +76,68 @@ TEST_F(Start, AFolderWithoutAGameOpensTheBrowser) {
   EXPECT_EQ(info->engine, 0u);
   EXPECT_EQ(info->width, 320);
   EXPECT_EQ(player().scenes().scene_types(), (Types{kBrowser}));
+}
+
+// The frame loop starts a game picked in the browser on the same player;
+// a pick that cannot start stops the player.
+TEST_F(Start, AGamePickedInTheBrowserStartsOnTheSamePlayer) {
+  copy_game("demo-lcf");
+  struct Case {
+    std::string folder;
+    bool runs;
+    Types scenes;
+    std::string title;
+  };
+  const Case cases[] = {
+      {game_path(), true, {kLogo}, "Loam Demo"},
+      {dir / "missing", false, {0}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    CallLog log;
+    make_player();
+    player().scenes().push(game(), std::make_unique<RecordingScene>(
+                                       RecordingSetup{.type = SceneType::GameBrowser, .selected_game = c.folder}, log));
+    // The browser's fade-in holds its update for a few frames.
+    bool runs = true;
+    for (int frame = 0; frame < 30 && runs && player().scenes().scene_types() == Types{kBrowser}; ++frame) {
+      runs = player().update();
+    }
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_EQ(player().scenes().scene_types(), c.scenes);
+    EXPECT_EQ(player().game_title(), c.title);
+  }
+}
+
+// "--load-game-id" names the slot file "Save{:02}.lsd"; a slot without a
+// file, out of range ones included, fails the start with the load's text.
+TEST_F(Start, ALoadGameIdLoadsItsSlot) {
+  copy_game("demo-lcf");
+  ASSERT_TRUE(start({"--start-map-id", "1"}).has_value());
+  for (const int slot : {3, 123}) ASSERT_TRUE(player().save_game(slot).has_value()) << slot;
+  struct Case {
+    std::string id;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"3", ""},
+      {"123", ""},
+      {"9", "Save file not found: Save09.lsd"},
+      {"0", "Save file not found: Save00.lsd"},
+      {"16", "Save file not found: Save16.lsd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const auto info = start({"--load-game-id", c.id});
+    if (c.failure.empty()) {
+      ASSERT_TRUE(info.has_value()) << info.error().format_message();
+      EXPECT_EQ(player().scenes().scene_types(), Types{kMap});
+    } else {
+      ASSERT_FALSE(info.has_value());
+      EXPECT_EQ(failure(info.error()), c.failure);
+      EXPECT_EQ(player().scenes().scene_types(), Types{0});
+    }
+  }
 }
 
 TEST_F(Start, TheProjectPathOptionAndItsFailures) {
