@@ -113,6 +113,9 @@ DemoRun play_demo() {
   demo.press(InputButton::DECISION);
   demo.step_until([&] { return demo.game().map.player.map_id == demo::kGardenMapId; });
   demo.settle_on(SceneType::Map);
+  // The message window, which began closing when the answer was taken,
+  // closes once the map runs again after the fade-in.
+  demo.wait(10);
   demo.capture(run, "MapAfterTeleport");
   return run;
 }
