@@ -124,7 +124,9 @@ void TextLayoutRegistry::replace(std::vector<TextLayoutBlock> blocks, std::uint3
   canvas_width_ = canvas_width;
   canvas_height_ = canvas_height;
   blocks_ = std::move(blocks);
-  cached_json_.reset();
+  // Drops the cached document only when the content changed: the same
+  // content keeps its sequence and so writes the same document. The host
+  // runtime replaces the blocks after every frame.
   sequence_hash();
 }
 
