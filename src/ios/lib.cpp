@@ -15,7 +15,7 @@ using namespace call;
 namespace {
 
 RuntimeHandle* create_handle(const RuntimeConfig* config, HostLogCallback log_callback, void* user,
-                             HostRuntime::ClockFactory clock_factory) {
+                             HostRuntime::ClockFactory clock_factory, const audio::DecoderFactory& decoder_factory) {
   constexpr const char* kName = "qmcorvalen_create";
   if (config == nullptr) {
     set_last_error("qmcorvalen_create: config pointer is NULL");
@@ -37,7 +37,7 @@ RuntimeHandle* create_handle(const RuntimeConfig* config, HostLogCallback log_ca
                                       .wildmidi = true,
                                       .native_midi = false};
   auto handle = std::make_unique<RuntimeHandle>(
-      SharedAudio(std::move(audio_settings), static_cast<std::uint32_t>(settings.output_sample_rate)));
+      SharedAudio(std::move(audio_settings), static_cast<std::uint32_t>(settings.output_sample_rate), decoder_factory));
   handle->runtime = std::make_unique<HostRuntime>(std::move(settings), handle->audio, log_callback, user,
                                                   std::move(clock_factory));
   last_error_text.clear();
@@ -47,9 +47,9 @@ RuntimeHandle* create_handle(const RuntimeConfig* config, HostLogCallback log_ca
 }  // namespace
 
 RuntimeHandle* create_runtime(const RuntimeConfig* config, HostLogCallback log_callback, void* user,
-                              HostRuntime::ClockFactory clock_factory) {
+                              HostRuntime::ClockFactory clock_factory, const audio::DecoderFactory& decoder_factory) {
   try {
-    return create_handle(config, log_callback, user, std::move(clock_factory));
+    return create_handle(config, log_callback, user, std::move(clock_factory), decoder_factory);
   } catch (...) {
     fail_with("qmcorvalen_create", "internal error");
     return nullptr;

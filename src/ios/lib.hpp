@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "audio/decoder/decoder_factory.hpp"
 #include "ios/runtime/host_runtime.hpp"
 #include "ios/runtime/log_ring.hpp"
 #include "ios/runtime/runtime_records.hpp"
@@ -63,9 +64,11 @@ std::int32_t qmcorvalen_copy_text_layout(RuntimeHandle* handle, std::uint64_t* s
 }  // extern "C"
 
 // qmcorvalen_create with the player's time read from `clock_factory`'s
-// clocks (tests pin time with it).
+// clocks and the mixer's decoders built by `decoder_factory`, which must
+// outlive the handle (tests pin time and play their own sources with them).
 RuntimeHandle* create_runtime(const RuntimeConfig* config, HostLogCallback log_callback, void* user,
-                              HostRuntime::ClockFactory clock_factory);
+                              HostRuntime::ClockFactory clock_factory,
+                              const audio::DecoderFactory& decoder_factory = audio::DecoderFactory::built_in());
 
 // The runtime behind a handle, for the library's own callers and tests;
 // use it only under the rules of the interface (no call in flight).
