@@ -14,6 +14,7 @@
 namespace corvalen::ios {
 namespace {
 
+using runtime::kInputButtonCount;
 using runtime::RawKey;
 
 // Phases of qmcorvalen_pointer and qmcorvalen_touch.
@@ -282,7 +283,7 @@ void axis_moved(RuntimeHandle* runtime, std::uint32_t axis, float value) {
 }
 
 void engine_button(RuntimeHandle* runtime, std::uint32_t button, bool pressed) {
-  if (button >= runtime::kInputButtonCount) return;
+  if (button >= kInputButtonCount) return;
   qmcorvalen_set_button(runtime, static_cast<std::int32_t>(button), pressed ? 1 : 0);
 }
 
