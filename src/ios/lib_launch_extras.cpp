@@ -1,11 +1,32 @@
+#include <fmt/format.h>
+
+#include <string>
+#include <utility>
+
 #include "ios/lib.hpp"
+#include "ios/runtime/launch_extras.hpp"
+#include "ios/runtime_call.hpp"
 
 namespace corvalen::ios {
 
-// Placeholder until built.
+using namespace call;
+
 extern "C" {
 
-std::int32_t qmcorvalen_set_launch_extra(RuntimeHandle*, const char*) { return -1; }
+std::int32_t qmcorvalen_set_launch_extra(RuntimeHandle* handle, const char* json) {
+  return with_runtime(handle, "qmcorvalen_set_launch_extra", -1, [json](HostRuntime& runtime) {
+    auto read = deserialize_launch_extras(host_text(json).value_or(""));
+    if (!read) {
+      // Nothing is applied: the stored record and settings stay as they were.
+      std::string message = fmt::format("Invalid launch extra JSON: {}", read.error());
+      set_last_error(message);
+      runtime.set_error(std::move(message));
+      return -1;
+    }
+    if (*read) apply_launch_extras(runtime, std::move(**read));
+    return 0;
+  });
+}
 
 }  // extern "C"
 

@@ -11,6 +11,7 @@
 
 #include "gfx/bitmap/pixel.hpp"
 #include "ios/audio/host_audio_service.hpp"
+#include "ios/runtime/option_parsers.hpp"
 #include "player/host_file.hpp"
 #include "lcf/text/unicode.hpp"
 
@@ -20,8 +21,6 @@ namespace {
 constexpr double kLongestHostTime = 0.25;
 constexpr std::uint64_t kHashBasis = 0xCBF29CE484222325ull;
 constexpr std::uint64_t kHashPrime = 0x100000001B3ull;
-constexpr std::int32_t kMinScreenSide = 16;
-constexpr std::int32_t kMaxScreenSide = 4096;
 
 std::uint64_t saturating_increment(std::uint64_t value) {
   return value == std::numeric_limits<std::uint64_t>::max() ? value : value + 1;

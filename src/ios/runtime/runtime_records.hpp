@@ -114,6 +114,8 @@ struct RuntimeLaunchExtras {
   std::optional<std::string> rtp_path;
   std::optional<std::string> encoding;
   std::optional<std::string> engine_version;
+
+  bool operator==(const RuntimeLaunchExtras&) const = default;
 };
 
 // A text lent by the host: NULL stays absent; invalid UTF-8 becomes U+FFFD.
