@@ -27,6 +27,17 @@ constexpr std::int32_t kSetMute = 999;
 // The message of the last failed start on this thread.
 thread_local std::string session_error;
 
+// The slot's work, with `failure` for anything thrown: nothing crosses
+// into the host.
+template <typename Body>
+std::int32_t guarded(std::int32_t failure, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return failure;
+  }
+}
+
 // True on a thread inside a callback of this session's runtime (its mutex
 // held): whatever enters the runtime from there must give up at once.
 bool inside_runtime_callback(const PluginSession& session) { return call::held_handle == session.runtime; }
@@ -71,6 +82,29 @@ void set_output_mute(PluginSession& session, bool muted) {
   shared_audio_of(session.runtime)->set_muted(muted);
 }
 
+// A tick: a queued key tap, the runtime's steps, then what the host is to
+// be told, with no engine lock held.
+std::int32_t tick_and_announce(PluginSession& session, double elapsed_seconds) {
+  feed_key_tap(session);
+  const std::int32_t result = qmcorvalen_tick(session.runtime, elapsed_seconds);
+
+  const SessionCallbacks& callbacks = *session.callbacks;
+  for (const LogRecord& record : take_log_records(session.runtime)) {
+    emit_coded_event(callbacks, record.kind == 2 ? "error" : "warning", record.code, record.message);
+  }
+  const std::optional<RuntimeStatus> status = runtime_status(session.runtime);
+  const std::uint64_t generation = status ? status->screenshot_generation : 0;
+  if (generation != 0 && generation > session.announced_screenshot.exchange(generation)) {
+    emit_host_event(callbacks, "screenshot_ready", nlohmann::json{{"generation", generation}});
+  }
+
+  if (result != 0) return result > 0 ? 1 : -1;
+  // The game ended: a host that cannot be told must see a failure.
+  if (!callbacks.present || callbacks.record.event == nullptr) return -1;
+  if (!session.exit_announced.exchange(true)) emit_host_event(callbacks, "request_exit", nlohmann::json::object());
+  return 0;
+}
+
 }  // namespace
 
 std::int32_t start_session(PluginSession* session) {
@@ -82,33 +116,18 @@ std::int32_t start_session(PluginSession* session) {
     shared_audio_of(session->runtime)->set_muted(session->start_muted);
     return 0;
   }
-  std::string message = qmcorvalen_last_error(session->runtime);
-  if (message.empty()) message = kStartFailed;
-  session_error = message;
-  emit_coded_event(*session->callbacks, "fatal_error", "start_failed", message);
-  return -1;
+  return guarded(-1, [&] {
+    std::string message = qmcorvalen_last_error(session->runtime);
+    if (message.empty()) message = kStartFailed;
+    session_error = message;
+    emit_coded_event(*session->callbacks, "fatal_error", "start_failed", message);
+    return -1;
+  });
 }
 
 std::int32_t tick_session(PluginSession* session, double elapsed_seconds) {
   if (session == nullptr || inside_runtime_callback(*session)) return -1;
-  feed_key_tap(*session);
-  const std::int32_t result = qmcorvalen_tick(session->runtime, elapsed_seconds);
-
-  const SessionCallbacks& callbacks = *session->callbacks;
-  for (const LogRecord& record : take_log_records(session->runtime)) {
-    emit_coded_event(callbacks, record.kind == 2 ? "error" : "warning", record.code, record.message);
-  }
-  const std::optional<RuntimeStatus> status = runtime_status(session->runtime);
-  const std::uint64_t generation = status ? status->screenshot_generation : 0;
-  if (generation != 0 && generation > session->announced_screenshot.exchange(generation)) {
-    emit_host_event(callbacks, "screenshot_ready", nlohmann::json{{"generation", generation}});
-  }
-
-  if (result != 0) return result > 0 ? 1 : -1;
-  // The game ended: a host that cannot be told must see a failure.
-  if (!callbacks.present || callbacks.record.event == nullptr) return -1;
-  if (!session->exit_announced.exchange(true)) emit_host_event(callbacks, "request_exit", nlohmann::json::object());
-  return 0;
+  return guarded(-1, [&] { return tick_and_announce(*session, elapsed_seconds); });
 }
 
 void handle_lifecycle_event(PluginSession* session, std::uint32_t code) {
