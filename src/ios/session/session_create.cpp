@@ -1,12 +1,10 @@
 // Session creation: the host's record and options become one runtime with
 // its fonts, text scale and launch extras. No game boots here.
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "ios/game_folder.hpp"
 #include "ios/rtp_search.hpp"
@@ -15,6 +13,7 @@
 #include "ios/session/plugin_session.hpp"
 #include "ios/session/session_fonts.hpp"
 #include "lcf/text/unicode.hpp"
+#include "vfs/fs/host.hpp"
 
 namespace corvalen::ios {
 namespace {
@@ -29,16 +28,6 @@ std::optional<std::string> record_text(const char* text) {
 }
 
 const char* c_text(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
-
-bool is_directory(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(path, error);
-}
-
-bool is_regular_file(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
 
 // From the options, else from what the game folder holds.
 std::optional<std::string> engine_hint(const HostOptions& options, const std::string& game_root) {
@@ -56,7 +45,7 @@ std::optional<std::string> rtp_folder(const HostOptions& options, const std::opt
       hint ? std::optional<std::string_view>(*hint) : std::nullopt;
   if (options.rtp_path) {
     if (auto found = locate_rtp(*options.rtp_path, hint_view)) return found;
-    if (is_directory(*options.rtp_path)) return options.rtp_path;
+    if (vfs::host_is_directory(*options.rtp_path, true)) return options.rtp_path;
   }
   if (search_root) {
     const std::string_view trimmed = lcf::trim_white_space(*search_root);
@@ -130,7 +119,7 @@ PluginSession* build_session(const HostInitRecord* record, const HostCallbacks* 
                            return qmcorvalen_add_font(runtime, path.c_str(), slot) == 0;
                          });
   if (options.custom_font_policy) (void)qmcorvalen_set_custom_font_policy(runtime, options.custom_font_policy->c_str());
-  if (options.custom_font_path && is_regular_file(*options.custom_font_path)) {
+  if (options.custom_font_path && vfs::host_is_file(*options.custom_font_path, true)) {
     (void)qmcorvalen_set_custom_font(runtime, options.custom_font_path->c_str());
   }
   if (usable_text_scale(record->text_scale)) (void)qmcorvalen_set_text_scale(runtime, record->text_scale);

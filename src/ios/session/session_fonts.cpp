@@ -4,9 +4,9 @@
 #include <array>
 #include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "ios/rtp_search.hpp"
+#include "vfs/fs/host.hpp"
 
 namespace corvalen::ios {
 namespace {
@@ -25,18 +25,8 @@ constexpr std::array<std::string_view, 3> kSecondSystemFonts = {
     "/system/fonts/NotoSerifCJK-Regular.ttc", "/system/fonts/NotoSansCJK-Regular.ttc",
     "/system/fonts/DroidSansFallback.ttf"};
 
-bool is_directory(const std::string& path) {
-  std::error_code error;
-  return fs::is_directory(path, error);
-}
-
-bool is_regular_file(const std::string& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error);
-}
-
 bool try_file(const std::string& path, std::int32_t slot, const AddFont& add) {
-  return is_regular_file(path) && add(path, slot);
+  return vfs::host_is_file(path, true) && add(path, slot);
 }
 
 // Each name across the folders, then each system path.
@@ -57,7 +47,9 @@ std::vector<std::string> font_search_folders(const std::optional<std::string>& o
                                              const std::optional<std::string>& fonts_dir) {
   std::vector<std::string> folders;
   const auto add = [&](const std::string& folder) {
-    if (is_directory(folder) && std::ranges::find(folders, folder) == folders.end()) folders.push_back(folder);
+    if (vfs::host_is_directory(folder, true) && std::ranges::find(folders, folder) == folders.end()) {
+      folders.push_back(folder);
+    }
   };
   if (own_dir) add(*own_dir);
   if (fonts_dir) {
@@ -73,7 +65,7 @@ void register_session_fonts(const std::optional<std::string>& font_path, const s
                             const std::optional<std::string>& fonts_dir, const AddFont& add) {
   const bool first = (font_path && try_file(*font_path, 0, add)) ||
                      try_candidates(kFirstNames, folders, kFirstSystemFonts, 0, add);
-  if (!first && fonts_dir && is_directory(*fonts_dir)) {
+  if (!first && fonts_dir && vfs::host_is_directory(*fonts_dir, true)) {
     std::vector<std::string> files = scan_font_folder(*fonts_dir);
     if (!files.empty()) {
       std::ranges::sort(files);
