@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ios/lib.hpp"
+#include "ios/session/plugin_session.hpp"
 #include "support/fake_clock.hpp"
 #include "support/map_message.hpp"
 
@@ -85,6 +86,31 @@ void BM_HostVisibleTextAndLayout(benchmark::State& state) {
   ios::qmcorvalen_destroy(handle);
 }
 BENCHMARK(BM_HostVisibleTextAndLayout)->Unit(benchmark::kMicrosecond);
+// The same frame through a plug-in session: tick_session (key tap, tick,
+// log records and screenshot check) plus copy_session_frame. Target: at
+// most 0.5 ms in Release.
+void BM_SessionTickAndCopyFrame(benchmark::State& state) {
+  const std::string game = std::string(CORVALEN_TEST_DATA_DIR) + "/games/demo";
+  const std::string saves = (std::filesystem::temp_directory_path() / "corvalen-session-bench").string();
+  ios::HostInitRecord record{};
+  record.game_root = game.c_str();
+  record.save_root = saves.c_str();
+  ios::PluginSession* session =
+      ios::build_session(&record, nullptr, [] { return std::make_unique<test::FakeClock>(); });
+  if (session == nullptr || ios::start_session(session) != 0) {
+    state.SkipWithError(session == nullptr ? "no session" : ios::get_session_error(session));
+    ios::destroy_session(session);
+    return;
+  }
+  std::vector<std::uint8_t> frame(4096u * 4096u * 4u);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ios::tick_session(session, 1.0 / 60.0));
+    benchmark::DoNotOptimize(ios::copy_session_frame(session, frame.data(), frame.size(), nullptr, nullptr));
+    benchmark::ClobberMemory();
+  }
+  ios::destroy_session(session);
+}
+BENCHMARK(BM_SessionTickAndCopyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,10 +8,10 @@ __attribute__((visibility("default"))) const corvalen::ios::PluginDescriptor* qm
   return &corvalen::ios::plugin_descriptor();
 }
 
-__attribute__((visibility("default"))) std::int32_t qm_android_copy_text_layout_v1(void* session,
-                                                                                  std::uint64_t* generation,
+__attribute__((visibility("default"))) std::int32_t qm_android_copy_text_layout_v1(corvalen::ios::PluginSession* session,
+                                                                                  std::uint64_t* sequence,
                                                                                   char* buffer,
                                                                                   std::size_t capacity) {
-  return corvalen::ios::copy_text_layout(session, generation, buffer, capacity);
+  return corvalen::ios::copy_text_layout(session, sequence, buffer, capacity);
 }
 }

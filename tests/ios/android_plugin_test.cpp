@@ -29,8 +29,6 @@ TEST(PluginDescriptor, LayoutAsTheHostReadsIt) {
   EXPECT_EQ(read_at<std::uint32_t>(descriptor, 28), 1u);
   EXPECT_EQ(read_at<ProbeGameSlot>(descriptor, 32), &probe_game);
   EXPECT_EQ(read_at<DescribeSaveSlot>(descriptor, 40), &describe_save);
-  for (std::size_t slot = 2; slot < kPluginSlotCount; ++slot)
-    EXPECT_EQ(read_at<const void*>(descriptor, 32 + 8 * slot), nullptr) << "slot " << slot;
 }
 
 TEST(PluginDescriptor, TextLayoutWithoutSessionFails) {

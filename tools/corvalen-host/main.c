@@ -1,8 +1,11 @@
 /* corvalen-host: a stand-in for the Quillmere host application. It loads
  * the engine library as the host does (dlopen, then the descriptor export),
- * checks the descriptor, and asks the engine the questions the host asks
- * without a session, printing each answer on one line.
+ * checks the descriptor, and either plays a game through a session (see
+ * run.h) or asks the engine the questions the host asks without a session,
+ * printing each answer on one line.
  *
+ *   corvalen-host [--lib PATH] run GAME_DIR [--frames N] [--input SCRIPT] [--png-every K]
+ *                                [--out DIR] [--options JSON]
  *   corvalen-host [--lib PATH] probe DIR
  *   corvalen-host [--lib PATH] describe-save FILE [--name NAME] [--encoding NAME]
  *   corvalen-host [--lib PATH] rtp DIR [--hint 2000|2003]
@@ -14,35 +17,19 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "answer.h"
+#include "json_text.h"
+#include "plugin.h"
 #include "rtp_search.h"
+#include "run.h"
 
-#define SLOT_COUNT 31
-#define DESCRIPTOR_VERSION 2
-#define FIRST_BUFFER 4096
-/* Answers never get this large; a slot that keeps asking is broken. */
-#define MAX_BUFFER (64u * 1024u * 1024u)
 /* Save files the host reads whole, at most. */
 #define MAX_SAVE_BYTES (64u * 1024u * 1024u)
-#define RESULT_TOO_SMALL (-2)
-
-typedef int32_t (*probe_slot)(const char* path, const void* unused, char* buffer, size_t capacity);
-typedef int32_t (*describe_save_slot)(const uint8_t* data, size_t length, const char* options, char* buffer,
-                                      size_t capacity);
-
-/* The engine's plug-in descriptor as the host reads it. */
-struct plugin_descriptor {
-  uint64_t version;
-  const char* engine_id;
-  const char* build_id;
-  uint32_t capabilities[2];
-  void* slots[SLOT_COUNT];
-};
-
-_Static_assert(sizeof(struct plugin_descriptor) == 280, "descriptor layout");
-_Static_assert(offsetof(struct plugin_descriptor, slots) == 32, "descriptor layout");
 
 static int usage(void) {
-  fputs("usage: corvalen-host [--lib PATH] probe DIR\n"
+  fputs("usage: corvalen-host [--lib PATH] run GAME_DIR [--frames N] [--input SCRIPT] [--png-every K]\n"
+        "                     [--out DIR] [--options JSON]\n"
+        "       corvalen-host [--lib PATH] probe DIR\n"
         "       corvalen-host [--lib PATH] describe-save FILE [--name NAME] [--encoding NAME]\n"
         "       corvalen-host [--lib PATH] rtp DIR [--hint 2000|2003]\n",
         stderr);
@@ -71,36 +58,16 @@ static const struct plugin_descriptor* load_descriptor(const char* library) {
   return descriptor;
 }
 
-/* Calls `ask` with a growing buffer until the answer fits, then prints it
- * and the slot's result. */
-typedef int32_t (*ask_fn)(const void* context, char* buffer, size_t capacity);
-
+/* Prints the answer of `ask` and the slot's result. */
 static int print_answer(ask_fn ask, const void* context) {
-  size_t capacity = FIRST_BUFFER;
-  for (;;) {
-    char* buffer = malloc(capacity);
-    if (buffer == NULL) {
-      fputs("corvalen-host: out of memory\n", stderr);
-      return 1;
-    }
-    buffer[0] = '\0';
-    const int32_t result = ask(context, buffer, capacity);
-    if (result == RESULT_TOO_SMALL && capacity < MAX_BUFFER) {
-      free(buffer);
-      capacity *= 2;
-      continue;
-    }
-    if (result == RESULT_TOO_SMALL) {
-      fputs("corvalen-host: the answer does not fit any buffer\n", stderr);
-      free(buffer);
-      return 1;
-    }
-    if (buffer[0] != '\0') puts(buffer);
-    fflush(stdout);
-    fprintf(stderr, "result: %d\n", (int)result);
-    free(buffer);
-    return 0;
-  }
+  int32_t result = 0;
+  char* answer = ask_answer(ask, context, &result);
+  if (answer == NULL) return 1;
+  if (answer[0] != '\0') puts(answer);
+  fflush(stdout);
+  fprintf(stderr, "result: %d\n", (int)result);
+  free(answer);
+  return 0;
 }
 
 struct probe_call {
@@ -123,24 +90,6 @@ struct describe_call {
 static int32_t ask_describe(const void* context, char* buffer, size_t capacity) {
   const struct describe_call* call = context;
   return call->slot(call->data, call->length, call->options, buffer, capacity);
-}
-
-/* Appends `text` as a JSON string (quotes included) to `out`, which has
- * room for 6 bytes per input byte plus the quotes. */
-static char* append_json_string(char* out, const char* text) {
-  *out++ = '"';
-  for (const unsigned char* p = (const unsigned char*)text; *p != '\0'; ++p) {
-    if (*p == '"' || *p == '\\') {
-      *out++ = '\\';
-      *out++ = (char)*p;
-    } else if (*p < 0x20) {
-      out += sprintf(out, "\\u%04x", *p);
-    } else {
-      *out++ = (char)*p;
-    }
-  }
-  *out++ = '"';
-  return out;
 }
 
 /* {"fileName":NAME,"encoding":ENC} with the keys that are given. */
@@ -266,6 +215,7 @@ int main(int argc, char** argv) {
 
   const struct plugin_descriptor* descriptor = load_descriptor(library);
   if (descriptor == NULL) return 1;
+  if (strcmp(command, "run") == 0) return run_game(descriptor, rest_count, rest);
   if (strcmp(command, "probe") == 0) return run_probe(descriptor, rest_count, rest);
   if (strcmp(command, "describe-save") == 0) return run_describe_save(descriptor, rest_count, rest);
   return usage();

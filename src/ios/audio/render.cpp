@@ -21,26 +21,13 @@ std::int16_t to_sample(float x) {
   return static_cast<std::int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
 }
 
-// Keeps the in-flight count raised while a render is inside, so the
-// owner's close_and_wait does not free the state under it.
-class InFlight {
- public:
-  explicit InFlight(std::atomic<std::uint32_t>& count) : count_(count) { count_.fetch_add(1); }
-  InFlight(const InFlight&) = delete;
-  InFlight& operator=(const InFlight&) = delete;
-  ~InFlight() { count_.fetch_sub(1); }
-
- private:
-  std::atomic<std::uint32_t>& count_;
-};
-
 }  // namespace
 
 std::int32_t SharedAudio::render(std::int16_t* out, std::int32_t frames) noexcept {
   if (out == nullptr || frames <= 0) return 0;
   State& state = *state_;
   const std::span<std::int16_t> samples(out, static_cast<std::size_t>(frames) * 2);
-  const InFlight in_flight(state.renders_in_flight);
+  const RenderScope in_flight(state.renders_in_flight);
   const auto silence = [&] {
     std::ranges::fill(samples, std::int16_t{0});
     state.rendered_frames.fetch_add(static_cast<std::uint64_t>(frames));

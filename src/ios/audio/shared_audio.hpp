@@ -96,6 +96,21 @@ class SharedAudio {
   // requested length.
   std::int32_t render(std::int16_t* out, std::int32_t frames) noexcept;
 
+  // Counts as a render while it lives: close_and_wait waits for it. A
+  // caller that works on the rendered buffer after render (a session
+  // silencing it) holds one around both.
+  class RenderScope {
+   public:
+    explicit RenderScope(std::atomic<std::uint32_t>& count) noexcept : count_(count) { count_.fetch_add(1); }
+    RenderScope(const RenderScope&) = delete;
+    RenderScope& operator=(const RenderScope&) = delete;
+    ~RenderScope() { count_.fetch_sub(1); }
+
+   private:
+    std::atomic<std::uint32_t>& count_;
+  };
+  RenderScope render_scope() noexcept { return RenderScope(state_->renders_in_flight); }
+
   // Sets paused and closing, then waits until no render is inside. Safe
   // under a poisoned mixer mutex; must not be called from a render.
   void close_and_wait() noexcept;
