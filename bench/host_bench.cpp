@@ -11,6 +11,7 @@
 
 #include "ios/lib.hpp"
 #include "support/fake_clock.hpp"
+#include "support/map_message.hpp"
 
 namespace {
 
@@ -42,6 +43,48 @@ void BM_HostTickAndCopyFrame(benchmark::State& state) {
   ios::qmcorvalen_destroy(handle);
 }
 BENCHMARK(BM_HostTickAndCopyFrame)->Unit(benchmark::kMicrosecond);
+
+// The text the host reads each tick with tracking on: the visible-text
+// snapshots before and after the update and their serial check, then the
+// top scene's layout refreshed into the registry and its JSON written into
+// a sized buffer. On a map with a message of two lines and two choices,
+// typed out and pending again so every step has its work. The target: under
+// 0.05 ms a tick in Release.
+void BM_HostVisibleTextAndLayout(benchmark::State& state) {
+  ios::RuntimeConfig config{};
+  config.game_root = "game";
+  config.save_root = "save";
+  ios::RuntimeHandle* handle =
+      ios::create_runtime(&config, nullptr, nullptr, [] { return std::make_unique<test::FakeClock>(); });
+  ios::HostRuntime& runtime = ios::runtime_of(*handle);
+  const std::vector<std::string> args = {"corvalen-player", "--headless"};
+  runtime.player = player::Player::from_args(args, std::make_unique<test::FakeClock>());
+  runtime.started = true;
+  runtime.running = true;
+  const std::vector<std::string> lines = {"Welcome to the village, traveller.", "Where are you headed?", "North",
+                                          "South"};
+  test::show_map_message(*runtime.player, lines, 2);
+  runtime.player->game().system.face_name = "Elder";
+  for (int i = 0; i < 120; ++i) ios::qmcorvalen_tick(handle, 1.0 / 60.0);
+  runtime.player->game().message.content.lines = lines;
+
+  std::vector<char> json(16384);
+  std::uint64_t sequence = 0;
+  std::int32_t length = 0;
+  for (auto _ : state) {
+    auto before = runtime.snapshot_visible_text();
+    auto after = runtime.snapshot_visible_text();
+    runtime.record_visible_text(std::move(before), std::move(after));
+    runtime.refresh_text_layout();
+    length = runtime.text_layout.write_json(&sequence, json.data(), json.size());
+    benchmark::DoNotOptimize(length);
+    benchmark::ClobberMemory();
+  }
+  state.counters["json_bytes"] = length;
+  if (length <= 0) state.SkipWithError("no text layout on screen");
+  ios::qmcorvalen_destroy(handle);
+}
+BENCHMARK(BM_HostVisibleTextAndLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

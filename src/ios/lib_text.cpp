@@ -1,14 +1,35 @@
 #include "ios/lib.hpp"
 
+#include "ios/c_string.hpp"
+#include "ios/runtime/diagnostics.hpp"
+#include "ios/runtime_call.hpp"
+
 namespace corvalen::ios {
 
-// Placeholder until built.
+using namespace call;
+
 extern "C" {
 
-std::int32_t qmcorvalen_copy_text_layout(RuntimeHandle*, std::uint64_t*, char*, std::size_t) { return -1; }
+std::int32_t qmcorvalen_copy_text_layout(RuntimeHandle* handle, std::uint64_t* sequence, char* buffer,
+                                         std::size_t capacity) {
+  return with_runtime(handle, nullptr, -1, [&](HostRuntime& runtime) {
+    runtime.refresh_text_layout();
+    return runtime.text_layout.write_json(sequence, buffer, capacity);
+  });
+}
 
 }  // extern "C"
 
-std::int32_t get_visible_text(RuntimeHandle*, std::uint64_t*, char*, std::size_t, char*, std::size_t) { return -1; }
+std::int32_t get_visible_text(RuntimeHandle* handle, std::uint64_t* serial, char* source, std::size_t source_capacity,
+                              char* text, std::size_t text_capacity) {
+  return with_runtime(handle, nullptr, -1, [&](HostRuntime& runtime) {
+    const DiagnosticSnapshot snapshot = runtime.diagnostic_snapshot();
+    if (serial != nullptr) *serial = snapshot.visible_text_serial;
+    const bool shown = snapshot.visible_text_serial != 0 && !snapshot.visible_text.empty();
+    copy_c_string_prefix(shown ? snapshot.visible_text_source : "", source, source_capacity);
+    copy_c_string_prefix(shown ? snapshot.visible_text : "", text, text_capacity);
+    return shown ? 1 : 0;
+  });
+}
 
 }  // namespace corvalen::ios

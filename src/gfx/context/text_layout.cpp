@@ -14,15 +14,6 @@ bool is_boundary(std::string_view text, std::size_t at) {
   return at == text.size() || (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80);
 }
 
-// The longest prefix of at most `limit` bytes that ends on a character
-// boundary.
-std::string_view cut(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return text;
-  std::size_t end = limit;
-  while (end > 0 && !is_boundary(text, end)) --end;
-  return text.substr(0, end);
-}
-
 bool finite(const GlyphCluster& c) {
   return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.w) && std::isfinite(c.h);
 }
@@ -52,7 +43,7 @@ void publish_text_block(std::vector<TextLayoutBlock>& blocks, std::string_view b
                         WritingMode writing_mode, std::string_view text, std::vector<GlyphCluster> clusters) {
   if (text.empty() || clusters.empty()) return;
   if (!lcf::is_valid_utf8(text) || !lcf::is_valid_utf8(block_id)) return;
-  text = cut(text, kMaxBlockTextBytes);
+  text = lcf::utf8_prefix(text, kMaxBlockTextBytes);
   if (clusters.size() > kMaxBlockClusters) clusters.resize(kMaxBlockClusters);
   std::erase_if(clusters, [&](const GlyphCluster& c) {
     return c.s >= c.e || c.e > text.size() || !is_boundary(text, c.s) || !is_boundary(text, c.e) || !finite(c);
@@ -62,7 +53,7 @@ void publish_text_block(std::vector<TextLayoutBlock>& blocks, std::string_view b
     c.w = std::max(c.w, 1.0f);
     c.h = std::max(c.h, 1.0f);
   }
-  block_id = cut(block_id, kMaxBlockIdBytes);
+  block_id = lcf::utf8_prefix(block_id, kMaxBlockIdBytes);
   const auto same = std::find_if(blocks.begin(), blocks.end(),
                                  [&](const TextLayoutBlock& b) { return b.block_id == block_id; });
   if (same != blocks.end()) {

@@ -52,10 +52,13 @@ class SharedAudio {
   template <typename Fn>
     requires std::is_invocable_v<Fn&, audio::Mixer&>
   bool with_mixer(Fn&& fn) {
-    auto guard = state_->mixer_mutex.lock();
-    if (state_->mixer_mutex.poisoned()) return false;
-    fn(state_->mixer);
-    return true;
+    return locked(*state_, state_->mixer, fn);
+  }
+  // The same for readers.
+  template <typename Fn>
+    requires std::is_invocable_v<Fn&, const audio::Mixer&>
+  bool with_mixer(Fn&& fn) const {
+    return locked(*state_, std::as_const(state_->mixer), fn);
   }
   bool mixer_poisoned() const noexcept { return state_->mixer_mutex.poisoned(); }
 
@@ -123,6 +126,14 @@ class SharedAudio {
   };
 
   static void apply_output_rate(State& state, std::uint32_t rate);
+
+  template <typename MixerRef, typename Fn>
+  static bool locked(State& state, MixerRef& mixer, Fn& fn) {
+    auto guard = state.mixer_mutex.lock();
+    if (state.mixer_mutex.poisoned()) return false;
+    fn(mixer);
+    return true;
+  }
 
   std::shared_ptr<State> state_;
 };

@@ -209,6 +209,9 @@ bool HostRuntime::run_step() {
   if (step_hook) step_hook();
   runtime::GameState& game = player->game();
   latches.merge_into(game.input, fast_forward_mode);
+  // Before and after the update, so a message that closes within the step
+  // is still seen.
+  std::optional<VisibleText> text_before = snapshot_visible_text();
   game.graphics.fps_overlay.visible = fps_display != 0;
   const bool goes_on = player->update();
   steps = saturating_increment(steps);
@@ -218,7 +221,9 @@ bool HostRuntime::run_step() {
   }
   const bool screenshot = game.input.is_triggered(runtime::InputButton::TAKE_SCREENSHOT);
   const std::int32_t save_count = game.system.save_count;
+  std::optional<VisibleText> text_after = snapshot_visible_text();
   latches.release_pulses(game.input);
+  record_visible_text(std::move(text_before), std::move(text_after));
   if (screenshot) screenshot_generation = saturating_increment(screenshot_generation);
   if (save_count != last_save_count) {
     last_save_count = save_count;
@@ -256,6 +261,7 @@ void HostRuntime::present_frame() {
     frame.generation = saturating_increment(frame.generation);
     frame.hash = hash;
   }
+  if (text_layout_tracking) refresh_text_layout();
 }
 
 std::int32_t HostRuntime::apply_resolution(std::int32_t width, std::int32_t height) {

@@ -7,17 +7,22 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "gfx/context/text_layout_registry.hpp"
 #include "ios/audio/shared_audio.hpp"
 #include "ios/runtime/host_latches.hpp"
 #include "ios/runtime/log_ring.hpp"
 #include "ios/runtime/runtime_records.hpp"
+#include "ios/runtime/text_layout.hpp"
 #include "player/player.hpp"
 #include "runtime/input/clock.hpp"
 
 namespace corvalen::ios {
+
+struct DiagnosticSnapshot;
 
 // Game time of one fixed step, and the least time that counts as one.
 inline constexpr double kStepSeconds = 1.0 / 60.0;
@@ -93,6 +98,26 @@ class HostRuntime {
   bool started = false;
   bool running = false;
   bool paused = false;
+
+  // The text on screen for the host (text_layout.hpp). Refreshing puts the
+  // top scene's published blocks into the registry: none before start or
+  // on an erased screen. Tracking on refreshes it after every presented
+  // frame; off empties it.
+  void refresh_text_layout();
+  void set_text_layout_tracking(bool on);
+  // The message pending in the game; none without a started game.
+  std::optional<VisibleText> snapshot_visible_text() const;
+  // Stores `after`, else `before`, when it differs from the stored pair,
+  // and counts the change.
+  void record_visible_text(std::optional<VisibleText> before, std::optional<VisibleText> after);
+  bool text_layout_tracking = false;
+  gfx::TextLayoutRegistry text_layout;
+  std::string visible_text_source;
+  std::string visible_text;
+  std::uint64_t visible_text_serial = 0;
+
+  // The summary host reports are built from (diagnostics.hpp).
+  DiagnosticSnapshot diagnostic_snapshot() const;
 
   // Called before every fixed step; lets tests fail inside one.
   std::function<void()> step_hook;

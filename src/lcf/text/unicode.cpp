@@ -169,6 +169,13 @@ std::string_view trim_white_space_end(std::string_view text) {
   return text;
 }
 
+std::string_view utf8_prefix(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t end = limit;
+  while (end > 0 && is_continuation(static_cast<std::uint8_t>(text[end]))) --end;
+  return text.substr(0, end);
+}
+
 std::string_view trim_white_space(std::string_view text) {
   return trim_white_space_end(trim_white_space_start(text));
 }

@@ -42,6 +42,10 @@ std::string_view trim_white_space(std::string_view text);
 std::string_view trim_white_space_start(std::string_view text);
 std::string_view trim_white_space_end(std::string_view text);
 
+// The longest prefix of at most `limit` bytes that does not end inside a
+// character (the byte after it is not a continuation byte).
+std::string_view utf8_prefix(std::string_view text, std::size_t limit);
+
 // ASCII letters A-Z lowered; every other byte kept.
 std::string ascii_lower(std::string_view text);
 
