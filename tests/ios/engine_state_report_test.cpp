@@ -193,6 +193,26 @@ TEST_F(EngineStateReportTest, ScriptStateOfTheMapInterpreter) {
   EXPECT_EQ(report["engineSpecific"]["party_actor_ids"], Json::parse("[1,2]"));
 }
 
+TEST_F(EngineStateReportTest, WaitStateOfAnOpenMessage) {
+  struct Case {
+    bool choices;
+    const char* want;
+  };
+  for (const Case c : {Case{false, "WaitMessage"}, Case{true, "WaitChoice"}}) {
+    HandlePtr handle = create(make_config(game_root.c_str(), save_root.c_str()));
+    EventScript script;
+    script.ShowMessage({}, "Hello");
+    // Three choices under one line of text fill the window's four lines.
+    if (c.choices) script.choice({"Yes", "No", "Later"}, 0, {{}, {}, {}});
+    attach_map_game(*handle, script);
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), 1);
+    const Json report = report_of(handle.get());
+    EXPECT_EQ(report["execution"]["waitState"], c.want) << c.want;
+    EXPECT_EQ(report["execution"]["phase"], "waiting") << c.want;
+    EXPECT_EQ(report["media"]["choiceCount"], c.choices ? 3 : 0) << c.want;
+  }
+}
+
 TEST_F(EngineStateReportTest, SamplesStopAt64) {
   HandlePtr handle = create(make_config(game_root.c_str(), save_root.c_str()));
   attach_player(*handle);
