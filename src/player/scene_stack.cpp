@@ -57,6 +57,13 @@ bool SceneStack::contains(SceneType type) const {
   return std::ranges::any_of(scenes_, [type](const auto& scene) { return scene->scene_type() == type; });
 }
 
+std::shared_ptr<const interpreter::InterpreterSnapshot> SceneStack::interpreter_snapshot() const {
+  for (auto scene = scenes_.rbegin(); scene != scenes_.rend(); ++scene) {
+    if (auto snapshot = (*scene)->interpreter_snapshot()) return snapshot;
+  }
+  return nullptr;
+}
+
 void SceneStack::drop_covered_game(const runtime::SceneRequest& request) {
   const auto* map = std::get_if<runtime::scene_requests::Map>(&request);
   if (map == nullptr || !map->restore || scenes_.empty()) return;

@@ -54,6 +54,9 @@ class SceneStack {
   std::vector<std::uint8_t> scene_types() const;
 
   bool contains(runtime::SceneType type) const;
+  // The snapshot of the topmost scene that offers one; none when no scene
+  // runs an interpreter.
+  std::shared_ptr<const interpreter::InterpreterSnapshot> interpreter_snapshot() const;
   bool empty() const { return scenes_.empty(); }
   std::size_t size() const { return scenes_.size(); }
   scenes::Scene* top() const { return scenes_.empty() ? nullptr : scenes_.back().get(); }

@@ -319,6 +319,12 @@ void HostRuntime::halt() {
   player->game().audio->stop_all_se();
 }
 
+std::chrono::nanoseconds HostRuntime::wall_now() {
+  if (player) return player->game().time_source().wall_now();
+  if (clock_factory_) return clock_factory_()->wall_now();
+  return runtime::SystemClock().wall_now();
+}
+
 RuntimeStatus HostRuntime::status() const {
   RuntimeStatus out{};
   out.width = frame.width;

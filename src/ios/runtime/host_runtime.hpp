@@ -3,6 +3,7 @@
 // the host watches. All of it is used under the runtime mutex of its handle.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -118,6 +119,10 @@ class HostRuntime {
 
   // The summary host reports are built from (diagnostics.hpp).
   DiagnosticSnapshot diagnostic_snapshot() const;
+
+  // Wall-clock time since 1970 as the game reads it: the player's clock
+  // once built, else one from the clock factory (the system's without one).
+  std::chrono::nanoseconds wall_now();
 
   // Called before every fixed step; lets tests fail inside one.
   std::function<void()> step_hook;
