@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,20 @@ TEST_F(CommandTest, FlushAndStopWriteTheRecording) {
   EXPECT_GT(stopped->size(), flushed->size());
   // Written through a temporary file that replaced the old one.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST_F(CommandTest, APoisonedRuntimeRefusesWithoutATextOfItsOwn) {
+  attach_player(*handle);
+  runtime().step_hook = [] { throw std::runtime_error("step failed"); };
+  EXPECT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), -1);
+  EXPECT_EQ(command(1, 50), -1);
+  EXPECT_EQ(command(10, 0), -1);
+  EXPECT_EQ(qmcorvalen_flush(handle.get()), -1);
+  EXPECT_STREQ(qmcorvalen_last_error(nullptr), "qmcorvalen_tick: internal error");
+  // The stop still silences the audio thread.
+  qmcorvalen_stop(handle.get());
+  EXPECT_TRUE(runtime().audio.paused());
+  EXPECT_TRUE(runtime().running);
 }
 
 // The demo game started on its start map.

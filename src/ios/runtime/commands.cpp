@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "lcf/arith.hpp"
@@ -25,57 +26,77 @@ std::uint64_t raised(std::uint64_t counter) { return lcf::saturating_add<std::ui
 
 runtime::GameState* game_of(HostRuntime& runtime) { return runtime.player ? &runtime.player->game() : nullptr; }
 
-void set_music_volume(HostRuntime& runtime, std::int32_t value) {
+std::int32_t fail(HostRuntime& runtime, std::string text) {
+  runtime.set_error(std::move(text));
+  return -1;
+}
+
+// Each command takes the runtime and the host's value and answers 0 or -1.
+
+std::int32_t set_music_volume(HostRuntime& runtime, std::int32_t value) {
   const std::int32_t volume = std::clamp(value, 0, kMaxVolume);
   runtime.settings.music_volume = volume;
   runtime.audio.set_music_volume(volume);
   if (runtime::GameState* game = game_of(runtime)) game->user_config.audio.music_volume.set(volume);
+  return 0;
 }
 
-void set_sound_volume(HostRuntime& runtime, std::int32_t value) {
+std::int32_t set_sound_volume(HostRuntime& runtime, std::int32_t value) {
   const std::int32_t volume = std::clamp(value, 0, kMaxVolume);
   runtime.settings.sound_volume = volume;
   runtime.audio.set_sound_volume(volume);
   if (runtime::GameState* game = game_of(runtime)) game->user_config.audio.sound_volume.set(volume);
+  return 0;
 }
 
-void set_frame_limit(HostRuntime& runtime, std::int32_t value) {
+std::int32_t set_muted(HostRuntime& runtime, std::int32_t value) {
+  runtime.audio.set_muted(value < 0 ? !runtime.audio.muted() : value != 0);
+  return 0;
+}
+
+std::int32_t set_frame_limit(HostRuntime& runtime, std::int32_t value) {
   const std::int32_t limit = value <= 0 ? 0 : std::clamp(value, kMinFrameLimit, kMaxFrameLimit);
   runtime.frame_limit = limit;
   runtime.settings.fps_limit = limit;
-  if (!runtime.player) return;
-  runtime.player->game().user_config.video.fps_limit.set(limit);
-  runtime.player->ui().set_fps_limit(limit);
+  if (runtime.player) {
+    runtime.player->game().user_config.video.fps_limit.set(limit);
+    runtime.player->ui().set_fps_limit(limit);
+  }
+  return 0;
 }
 
-void set_fps_display(HostRuntime& runtime, std::int32_t value) {
+std::int32_t set_fps_display(HostRuntime& runtime, std::int32_t value) {
   const std::int32_t mode = std::clamp(value, 0, 2);
   runtime.fps_display = mode;
   runtime.settings.fps_display = mode;
-  if (!runtime.player) return;
-  runtime::GameState& game = runtime.player->game();
-  game.user_config.video.fps.set(static_cast<std::uint8_t>(mode));
-  runtime.player->ui().set_fps_mode(static_cast<std::uint8_t>(mode));
-  game.graphics.fps_overlay.visible = mode > 0;
+  if (runtime.player) {
+    runtime::GameState& game = runtime.player->game();
+    game.user_config.video.fps.set(static_cast<std::uint8_t>(mode));
+    runtime.player->ui().set_fps_mode(static_cast<std::uint8_t>(mode));
+    game.graphics.fps_overlay.visible = mode > 0;
+  }
+  return 0;
 }
 
-void set_fast_forward_speed(HostRuntime& runtime, std::int32_t value) {
+std::int32_t set_fast_forward_speed(HostRuntime& runtime, std::int32_t value) {
   const std::int32_t speed = std::clamp(value, kMinSpeed, kMaxSpeed);
   runtime.fast_forward_speed = speed;
   runtime.settings.fast_forward_speed = speed;
   if (runtime::GameState* game = game_of(runtime)) game->user_config.input.speed_modifier_a.set(speed);
+  return 0;
 }
 
-void set_fast_forward_mode(HostRuntime& runtime, std::int32_t value) {
+std::int32_t set_fast_forward_mode(HostRuntime& runtime, std::int32_t value) {
   runtime.fast_forward_mode = std::clamp(value, 0, 2);
-  runtime::GameState* game = game_of(runtime);
-  if (game == nullptr) return;
-  game->input.set_button_key(InputButton::FAST_FORWARD_A, runtime.fast_forward_mode == 1);
-  game->input.set_button_key(InputButton::FAST_FORWARD_B, runtime.fast_forward_mode == 2);
-  game->clock.speed = static_cast<float>(runtime.fast_forward_factor());
+  if (runtime::GameState* game = game_of(runtime)) {
+    game->input.set_button_key(InputButton::FAST_FORWARD_A, runtime.fast_forward_mode == 1);
+    game->input.set_button_key(InputButton::FAST_FORWARD_B, runtime.fast_forward_mode == 2);
+    game->clock.speed = static_cast<float>(runtime.fast_forward_factor());
+  }
+  return 0;
 }
 
-std::int32_t open_settings(HostRuntime& runtime) {
+std::int32_t open_settings(HostRuntime& runtime, std::int32_t) {
   if (!runtime.player) return -1;
   player::SceneStack& scenes = runtime.player->scenes();
   if (scenes.top() != nullptr && scenes.top()->scene_type() == runtime::SceneType::Settings) return 0;
@@ -83,15 +104,10 @@ std::int32_t open_settings(HostRuntime& runtime) {
   return 0;
 }
 
-std::int32_t return_to_title(HostRuntime& runtime) {
+std::int32_t return_to_title(HostRuntime& runtime, std::int32_t) {
   if (!runtime.player) return -1;
   runtime.player->request_return_to_title();
   return 0;
-}
-
-std::int32_t fail(HostRuntime& runtime, std::string text) {
-  runtime.set_error(std::move(text));
-  return -1;
 }
 
 bool valid_slot(std::int32_t slot) { return slot >= kMinSlot && slot <= kMaxSlot; }
@@ -120,65 +136,38 @@ std::int32_t load_slot(HostRuntime& runtime, std::int32_t slot) {
   return 0;
 }
 
-void take_screenshot(HostRuntime& runtime) {
+std::int32_t take_screenshot(HostRuntime& runtime, std::int32_t) {
   runtime.present_frame();
   runtime.screenshot_generation = raised(runtime.screenshot_generation);
+  return 0;
 }
 
-void refresh_caches(HostRuntime& runtime) {
+std::int32_t refresh_caches(HostRuntime& runtime, std::int32_t) {
   if (runtime::GameState* game = game_of(runtime)) game->graphics.image_cache.clear();
   runtime.audio.with_mixer([](audio::Mixer& mixer) { mixer.cache.clear(); });
+  return 0;
 }
 
-void set_test_play(HostRuntime& runtime, bool on) {
-  runtime.settings.test_play = on;
-  if (runtime::GameState* game = game_of(runtime)) game->test_play = on;
+std::int32_t set_test_play(HostRuntime& runtime, std::int32_t value) {
+  runtime.settings.test_play = value != 0;
+  if (runtime::GameState* game = game_of(runtime)) game->test_play = value != 0;
+  return 0;
 }
+
+using Command = std::int32_t (*)(HostRuntime&, std::int32_t);
+
+// Indexed by code - 1.
+constexpr std::array<Command, 14> kCommands = {
+    set_music_volume, set_sound_volume, set_muted, set_frame_limit, set_fps_display,
+    set_fast_forward_speed, set_fast_forward_mode, open_settings, return_to_title, save_slot,
+    load_slot, take_screenshot, refresh_caches, set_test_play,
+};
 
 }  // namespace
 
 std::int32_t run_command(HostRuntime& runtime, std::int32_t code, std::int32_t value) {
-  switch (static_cast<HostCommand>(code)) {
-    case HostCommand::MusicVolume:
-      set_music_volume(runtime, value);
-      return 0;
-    case HostCommand::SoundVolume:
-      set_sound_volume(runtime, value);
-      return 0;
-    case HostCommand::Mute:
-      runtime.audio.set_muted(value < 0 ? !runtime.audio.muted() : value != 0);
-      return 0;
-    case HostCommand::FrameLimit:
-      set_frame_limit(runtime, value);
-      return 0;
-    case HostCommand::FpsDisplay:
-      set_fps_display(runtime, value);
-      return 0;
-    case HostCommand::FastForwardSpeed:
-      set_fast_forward_speed(runtime, value);
-      return 0;
-    case HostCommand::FastForwardMode:
-      set_fast_forward_mode(runtime, value);
-      return 0;
-    case HostCommand::OpenSettings:
-      return open_settings(runtime);
-    case HostCommand::ReturnToTitle:
-      return return_to_title(runtime);
-    case HostCommand::SaveSlot:
-      return save_slot(runtime, value);
-    case HostCommand::LoadSlot:
-      return load_slot(runtime, value);
-    case HostCommand::Screenshot:
-      take_screenshot(runtime);
-      return 0;
-    case HostCommand::RefreshCaches:
-      refresh_caches(runtime);
-      return 0;
-    case HostCommand::TestPlay:
-      set_test_play(runtime, value != 0);
-      return 0;
-  }
-  return -1;
+  if (code < 1 || code > static_cast<std::int32_t>(kCommands.size())) return -1;
+  return kCommands[static_cast<std::size_t>(code - 1)](runtime, value);
 }
 
 }  // namespace corvalen::ios
