@@ -348,9 +348,8 @@ const audio::DecoderFactory& counting_factory() {
   static const audio::DecoderFactory factory = [] {
     audio::DecoderFactory made;
     made.register_kind(audio::AudioKind::Riff,
-                       {[](std::string_view type, const audio::AudioSettings&, bool) -> std::unique_ptr<audio::Decoder> {
-                          return std::make_unique<CountingTone>(type);
-                        },
+                       {[](std::string_view type, const audio::AudioSettings&,
+                           bool) -> std::unique_ptr<audio::Decoder> { return std::make_unique<CountingTone>(type); },
                         "wav", false});
     return made;
   }();
@@ -363,7 +362,9 @@ TEST(RefreshCachesTest, CachedSoundsAndImagesDecodeAgain) {
   settings.save_root = "s";
   HostRuntime runtime(settings, SharedAudio(audio::AudioSettings{}, 44100, counting_factory()), nullptr, nullptr);
   const audio::Bytes tone = corvalen::test::tone_file({.format = {}, .frames = 100, .frequency = 440});
-  const auto play = [&] { runtime.audio.with_mixer([&](audio::Mixer& mixer) { mixer.play_se(tone, "tone", 100, 100, 50); }); };
+  const auto play = [&] {
+    runtime.audio.with_mixer([&](audio::Mixer& mixer) { mixer.play_se(tone, "tone", 100, 100, 50); });
+  };
   tone_decodes = 0;
   play();
   play();

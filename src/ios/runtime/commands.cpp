@@ -31,22 +31,28 @@ std::int32_t fail(HostRuntime& runtime, std::string text) {
   return -1;
 }
 
-// Each command takes the runtime and the host's value and answers 0 or -1.
-
-std::int32_t set_music_volume(HostRuntime& runtime, std::int32_t value) {
+// One volume (music or sound): the stored copy, the mixer and the game's
+// setting.
+std::int32_t set_volume(HostRuntime& runtime, std::int32_t value, std::int32_t RuntimeSettings::*stored,
+                        void (SharedAudio::*set_mixer)(std::int32_t),
+                        runtime::RangeParam runtime::AudioConfig::*setting) {
   const std::int32_t volume = std::clamp(value, 0, kMaxVolume);
-  runtime.settings.music_volume = volume;
-  runtime.audio.set_music_volume(volume);
-  if (runtime::GameState* game = game_of(runtime)) game->user_config.audio.music_volume.set(volume);
+  runtime.settings.*stored = volume;
+  (runtime.audio.*set_mixer)(volume);
+  if (runtime::GameState* game = game_of(runtime)) (game->user_config.audio.*setting).set(volume);
   return 0;
 }
 
+// Each command takes the runtime and the host's value and answers 0 or -1.
+
+std::int32_t set_music_volume(HostRuntime& runtime, std::int32_t value) {
+  return set_volume(runtime, value, &RuntimeSettings::music_volume, &SharedAudio::set_music_volume,
+                    &runtime::AudioConfig::music_volume);
+}
+
 std::int32_t set_sound_volume(HostRuntime& runtime, std::int32_t value) {
-  const std::int32_t volume = std::clamp(value, 0, kMaxVolume);
-  runtime.settings.sound_volume = volume;
-  runtime.audio.set_sound_volume(volume);
-  if (runtime::GameState* game = game_of(runtime)) game->user_config.audio.sound_volume.set(volume);
-  return 0;
+  return set_volume(runtime, value, &RuntimeSettings::sound_volume, &SharedAudio::set_sound_volume,
+                    &runtime::AudioConfig::sound_volume);
 }
 
 std::int32_t set_muted(HostRuntime& runtime, std::int32_t value) {
