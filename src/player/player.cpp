@@ -294,13 +294,16 @@ void Player::measure_frame() {
   if (time > longest_frame_time_) longest_frame_time_ = time;
 }
 
-bool Player::stop() {
-  runtime::InputState& input = game_->input;
-  if (!launch_.record_input || !input.recording()) return false;
+vfs::VfsResult<void> Player::write_input_recording() const {
+  const runtime::InputState& input = game_->input;
+  if (!launch_.record_input || !input.recording()) return {};
   const std::string& text = input.recording_text();
-  const auto written = write_host_file(
-      *launch_.record_input, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  if (!written) {
+  return write_host_file(*launch_.record_input,
+                         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool Player::stop() {
+  if (const auto written = write_input_recording(); !written) {
     game_->log.log(lcf::LogLevel::Warning,
                    fmt::format("failed to write the input recording: {}", written.error().format_message()));
   }

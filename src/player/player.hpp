@@ -21,6 +21,7 @@
 #include "runtime/state/game_state.hpp"
 #include "vfs/discovery/exe_reader.hpp"
 #include "vfs/discovery/meta.hpp"
+#include "vfs/fs/vfs_error.hpp"
 
 namespace corvalen::player {
 
@@ -72,6 +73,13 @@ class Player {
 
   // One game frame; false once the player has stopped.
   bool update();
+  // The next update stops the player.
+  void request_quit() { quit_ = true; }
+  // The next update returns to the title screen.
+  void request_return_to_title() { return_to_title_pending_ = true; }
+  // Replaces the input recording's file with what was recorded so far;
+  // nothing to do while input is not recorded.
+  vfs::VfsResult<void> write_input_recording() const;
 
   const LaunchConfig& launch() const { return launch_; }
   // A host adjusts the launch between building the player and starting it.
@@ -113,7 +121,8 @@ class Player {
   void choose_encoding(const vfs::FileSystemView& view);
   bool read_game_ini(const vfs::FileSystemView& view);
   vfs::PatchLimits settle_engine(const vfs::FileSystemView& view, const lcf::LogSink& log);
-  // The recording written whole before the player reports that it stopped.
+  // The recording written whole (a failure logged) before the player
+  // reports that it stopped.
   bool stop();
 
   LaunchConfig launch_;

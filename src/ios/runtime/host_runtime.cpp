@@ -12,7 +12,6 @@
 #include "gfx/bitmap/pixel.hpp"
 #include "ios/audio/host_audio_service.hpp"
 #include "ios/runtime/option_parsers.hpp"
-#include "player/host_file.hpp"
 #include "lcf/text/unicode.hpp"
 
 namespace corvalen::ios {
@@ -148,13 +147,15 @@ void HostRuntime::restart_frame_clock() {
   game.clock.smoothed_fps = 0.0f;
 }
 
-double HostRuntime::speed_factor() const {
+double HostRuntime::fast_forward_factor() const {
+  if (!player || (fast_forward_mode != 1 && fast_forward_mode != 2)) return 1.0;
   const runtime::InputConfig& config = player->game().user_config.input;
-  if (fast_forward_mode == 1 || fast_forward_mode == 2) {
-    const std::int32_t value =
-        fast_forward_mode == 1 ? config.speed_modifier_a.value : config.speed_modifier_b.value;
-    return value < 3 ? 2.0 : value;
-  }
+  const std::int32_t value = fast_forward_mode == 1 ? config.speed_modifier_a.value : config.speed_modifier_b.value;
+  return value < 3 ? 2.0 : value;
+}
+
+double HostRuntime::speed_factor() const {
+  if (fast_forward_mode == 1 || fast_forward_mode == 2) return fast_forward_factor();
   const double speed = player->game().clock.speed;
   return speed > 1.0 ? speed : 1.0;
 }
@@ -308,13 +309,8 @@ void HostRuntime::halt() {
   paused = true;
   audio.set_paused(true);
   if (!player) return;
-  const runtime::InputState& input = player->game().input;
-  if (player->launch().record_input && input.recording()) {
-    const std::string& text = input.recording_text();
-    // A recording that cannot be written is dropped with the game.
-    (void)player::write_host_file(*player->launch().record_input,
-                                  std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  }
+  flush_recording();
+  player->request_quit();
   player->game().audio->stop_bgm();
   player->game().audio->stop_all_se();
 }
@@ -323,6 +319,11 @@ std::chrono::nanoseconds HostRuntime::wall_now() {
   if (player) return player->game().time_source().wall_now();
   if (clock_factory_) return clock_factory_()->wall_now();
   return runtime::SystemClock().wall_now();
+}
+
+void HostRuntime::flush_recording() {
+  // A recording that cannot be written costs the game nothing.
+  if (player) (void)player->write_input_recording();
 }
 
 RuntimeStatus HostRuntime::status() const {

@@ -54,6 +54,11 @@ class HostRuntime {
   void clear_input();
   // Ends the game for good: recording written, audio stopped, running off.
   void halt();
+  // A started game's input recording into its file; a failure is ignored.
+  void flush_recording();
+  // The speed factor of the host's fast-forward mode: "SpeedModifierA" for
+  // mode 1, "SpeedModifierB" for mode 2 (below 3 counting as 2), else 1.0.
+  double fast_forward_factor() const;
   // The game's frame bitmap into the host frame, with hash and generation.
   void present_frame();
   // The host's screen size (each side 16..4096): kept for the next start
