@@ -1,10 +1,11 @@
+#include "ios/lib.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "ios/lib.hpp"
 #include "ios/runtime_call.hpp"
 #include "lcf/text/unicode.hpp"
 #include "vfs/fs/host.hpp"
@@ -21,7 +22,7 @@ constexpr float kScaleTolerance = 0.0001f;
 
 // Runs the rebuild; a failure becomes the thread's last error, and with
 // `report` also the runtime's error.
-std::int32_t apply_fonts(HostRuntime& runtime, bool report) {
+std::int32_t rebuild_fonts(HostRuntime& runtime, bool report) {
   auto applied = runtime.apply_fonts();
   if (applied) return 0;
   if (report) runtime.set_error(applied.error());
@@ -30,7 +31,8 @@ std::int32_t apply_fonts(HostRuntime& runtime, bool report) {
 }
 
 // A font file the host names must be a regular file (links followed);
-// otherwise "{missing}: {path}" is reported.
+// otherwise `missing`, a colon and the path become the runtime's error and
+// the thread's last error.
 bool check_font_file(HostRuntime& runtime, const std::string& path, std::string_view missing) {
   if (vfs::host_is_file(path, true)) return true;
   const std::string text = fmt::format("{}: {}", missing, path);
@@ -52,7 +54,7 @@ std::int32_t qmcorvalen_add_font(RuntimeHandle* handle, const char* path, std::i
     }
     if (!check_font_file(runtime, *text, "Font file not found")) return -1;
     runtime.fonts.slot_paths[slot == 1 ? 1 : 0] = *text;
-    return apply_fonts(runtime, true);
+    return rebuild_fonts(runtime, true);
   });
 }
 
@@ -62,7 +64,7 @@ std::int32_t qmcorvalen_set_custom_font(RuntimeHandle* handle, const char* path)
     if (text && lcf::trim_white_space(*text).empty()) text.reset();
     if (text && !check_font_file(runtime, *text, "Custom font file not found")) return -1;
     runtime.fonts.custom_path = std::move(text);
-    if (apply_fonts(runtime, true) != 0) return -1;
+    if (rebuild_fonts(runtime, true) != 0) return -1;
     last_error_text.clear();
     return 0;
   });
@@ -77,7 +79,7 @@ std::int32_t qmcorvalen_set_custom_font_policy(RuntimeHandle* handle, const char
       return -1;
     }
     runtime.fonts.custom_policy = std::string(*selected);
-    if (apply_fonts(runtime, false) != 0) return -1;
+    if (rebuild_fonts(runtime, false) != 0) return -1;
     last_error_text.clear();
     return 0;
   });
@@ -92,7 +94,7 @@ std::int32_t qmcorvalen_set_text_scale(RuntimeHandle* handle, float scale) {
     const float clamped = std::clamp(scale, kMinTextScale, kMaxTextScale);
     if (std::fabs(clamped - runtime.fonts.text_scale) < kScaleTolerance) return 0;
     runtime.fonts.text_scale = clamped;
-    if (apply_fonts(runtime, false) != 0) return -1;
+    if (rebuild_fonts(runtime, false) != 0) return -1;
     last_error_text.clear();
     return 0;
   });

@@ -8,10 +8,12 @@
 #include <utility>
 #include <variant>
 
+#include "gfx/context/graphics_context.hpp"
 #include "lcf/limits.hpp"
 #include "lcf/propagate.hpp"
 #include "lcf/text/unicode.hpp"
 #include "player/host_file.hpp"
+#include "player/player.hpp"
 #include "runtime/config_param.hpp"
 
 namespace corvalen::ios {

@@ -14,9 +14,14 @@
 #include <string>
 #include <string_view>
 
-#include "gfx/context/graphics_context.hpp"
 #include "gfx/text/font.hpp"
-#include "player/player.hpp"
+
+namespace corvalen::gfx {
+class GraphicsContext;
+}
+namespace corvalen::player {
+class Player;
+}
 
 namespace corvalen::ios {
 
