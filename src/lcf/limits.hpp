@@ -97,6 +97,11 @@ inline constexpr std::size_t kRegistryFileBytes = 256u * 1024 * 1024;
 // rather than allocated.
 inline constexpr std::size_t kExeResourceBytes = 4u * 1024 * 1024;
 
+// A font file the host names is read whole, at most this many bytes. The
+// largest CJK collections take about 30 MiB; a larger file is refused
+// instead of read into memory.
+inline constexpr std::size_t kFontFileBytes = 64u * 1024 * 1024;
+
 // A save file the host asks to have described holds at most this many
 // bytes; a larger one is refused before any parsing. Real saves take a
 // few KiB to a few hundred.

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -15,9 +14,9 @@
 
 namespace corvalen::player {
 
-// The file's bytes; none when it cannot be read or holds more than
-// `max_bytes`.
-std::optional<vfs::Bytes> read_capped_file(std::string_view path, std::size_t max_bytes = limits::kWholeFileBytes);
+// The bytes of a regular file (links followed), or why they cannot be
+// had: the system's error, not a regular file, or more than `max_bytes`.
+vfs::VfsResult<vfs::Bytes> read_capped_file(std::string_view path, std::size_t max_bytes = limits::kWholeFileBytes);
 
 // Writes `bytes` beside `path` and then puts them in its place; on a
 // failure the old file stays.

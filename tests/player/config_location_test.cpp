@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "cli_cases.hpp"
 #include "player/host_file.hpp"
 #include "support/temp_dir.hpp"
@@ -59,9 +61,13 @@ TEST(ConfigLocation, WholeFileReadsAreCapped) {
   dir.write("four", "abcd");
   dir.make_dir("folder");
   EXPECT_EQ(read_capped_file(dir / "four", 4), (vfs::Bytes{'a', 'b', 'c', 'd'}));
-  EXPECT_FALSE(read_capped_file(dir / "four", 3));
-  EXPECT_FALSE(read_capped_file(dir / "folder"));
-  EXPECT_FALSE(read_capped_file(dir / "missing"));
+  // Each failure says why, for callers that report it.
+  const auto reason = [](const vfs::VfsResult<vfs::Bytes>& read) {
+    return read ? std::string("read") : read.error().format_message();
+  };
+  EXPECT_EQ(reason(read_capped_file(dir / "four", 3)), "I/O error: file larger than 3 bytes");
+  EXPECT_EQ(reason(read_capped_file(dir / "folder")), "I/O error: not a regular file");
+  EXPECT_EQ(reason(read_capped_file(dir / "missing")), "I/O error: No such file or directory");
 }
 
 }  // namespace

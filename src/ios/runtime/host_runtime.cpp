@@ -12,6 +12,7 @@
 #include "gfx/bitmap/pixel.hpp"
 #include "ios/audio/host_audio_service.hpp"
 #include "ios/runtime/option_parsers.hpp"
+#include "lcf/propagate.hpp"
 #include "lcf/text/unicode.hpp"
 
 namespace corvalen::ios {
@@ -118,8 +119,10 @@ std::expected<void, std::string> HostRuntime::start() {
   if (!boot->game_found) {
     return fail(fmt::format("No valid RPG Maker 2000/2003 or Corvalen project found at {}", settings.game_root));
   }
+  fonts.remember_defaults(game.graphics);
   player.reset();
   player = std::move(next);
+  if (auto applied = fonts.apply(*player); !applied) warn(applied.error());
 
   if (settings.fake_resolution) game.game_config.fake_resolution.set(true);
   if (screen_side(extras.resolution_width) && screen_side(extras.resolution_height)) {
@@ -276,10 +279,21 @@ std::int32_t HostRuntime::apply_resolution(std::int32_t width, std::int32_t heig
     return 0;
   }
   if (!player->set_screen_size(width, height)) return -1;
+  redraw_frame();
+  return 0;
+}
+
+std::expected<void, std::string> HostRuntime::apply_fonts() {
+  if (!player) return {};
+  CORVALEN_RETURN_IF_ERROR(fonts.apply(*player));
+  redraw_frame();
+  return {};
+}
+
+void HostRuntime::redraw_frame() {
   player->scenes().draw(player->game());
   player->game().graphics.render_frame();
   present_frame();
-  return 0;
 }
 
 void HostRuntime::set_paused(bool value) {

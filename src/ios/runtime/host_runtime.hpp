@@ -14,6 +14,7 @@
 
 #include "gfx/context/text_layout_registry.hpp"
 #include "ios/audio/shared_audio.hpp"
+#include "ios/runtime/fonts.hpp"
 #include "ios/runtime/host_latches.hpp"
 #include "ios/runtime/log_ring.hpp"
 #include "ios/runtime/runtime_records.hpp"
@@ -65,6 +66,9 @@ class HostRuntime {
   // and, while started, applied and presented at once. 0, or -1 when
   // refused.
   std::int32_t apply_resolution(std::int32_t width, std::int32_t height);
+  // Rebuilds the game's fonts from the host's choices and presents the
+  // frame drawn with them; without a player nothing happens.
+  std::expected<void, std::string> apply_fonts();
 
   // Stores the message as the last error and logs it as an Error record.
   void set_error(std::string message);
@@ -87,6 +91,8 @@ class HostRuntime {
   HostFrame frame;
   HostLatches latches;
   std::unique_ptr<player::Player> player;
+  // The host's custom font, fill-in fonts and text scale.
+  HostFonts fonts;
 
   std::int32_t frame_limit = 0;
   std::int32_t fps_display = 0;
@@ -137,6 +143,8 @@ class HostRuntime {
   // One fixed step; false once the game has ended.
   bool run_step();
   void restart_frame_clock();
+  // The top scene drawn and composed again, and presented.
+  void redraw_frame();
 
   ClockFactory clock_factory_;
 };
