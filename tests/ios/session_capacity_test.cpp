@@ -29,6 +29,9 @@ struct CapacityCase {
   // Too small a buffer gets a cut text ending in NUL instead of -2 and
   // nothing.
   bool cuts = false;
+  // Too small a buffer gets -2 with an empty text (a NUL first) instead of
+  // nothing.
+  bool empties = false;
 };
 
 // The answer given a roomy buffer; empty when nothing was written.
@@ -59,7 +62,11 @@ void check_capacities(const CapacityCase& c) {
       EXPECT_EQ(answer.substr(0, cut.size()), cut);
     } else {
       EXPECT_EQ(result, -2);
-      EXPECT_EQ(written.find_first_not_of(kUntouched), std::string_view::npos);
+      const std::size_t first_untouched = c.empties ? 1 : 0;
+      if (c.empties) {
+        EXPECT_EQ(written[0], '\0');
+      }
+      EXPECT_EQ(written.find_first_not_of(kUntouched, first_untouched), std::string_view::npos);
     }
   }
 }
@@ -82,7 +89,7 @@ TEST_F(SessionCapacityTest, EveryTextSlotStaysWithinItsBuffer) {
       {"visible text", [&](char* b, std::size_t n) { return d.get_visible_text(s, nullptr, nullptr, 0, b, n); },
        true},
       {"engine state", [&](char* b, std::size_t n) { return d.copy_session_engine_state(s, b, n); }},
-      {"text layout", [&](char* b, std::size_t n) { return copy_text_layout(s, nullptr, b, n); }},
+      {"text layout", [&](char* b, std::size_t n) { return copy_text_layout(s, nullptr, b, n); }, false, true},
   };
   for (const CapacityCase& c : cases) check_capacities(c);
 }
