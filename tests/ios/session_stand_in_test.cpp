@@ -71,9 +71,7 @@ TEST_F(StandInThreadsTest, PlaysTheDemoIntoFiles) {
   }
 }
 
-// For the integrator: enable once numbered command 12 takes a screenshot
-// (it is a placeholder that refuses every command on this branch).
-TEST_F(StandInThreadsTest, DISABLED_TheScriptedScreenshotIsAnnouncedOnce) {
+TEST_F(StandInThreadsTest, TheScriptedScreenshotIsAnnouncedOnce) {
   ASSERT_EQ(status_, 0);
   int screenshots = 0;
   for (const nlohmann::json& line : events()) screenshots += line.value("event", "") == "screenshot_ready";
