@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,20 @@ TEST_F(SessionOptionTest, RefusedValuesAndKeysChangeNothing) {
   };
   for (const OptionCase& c : cases) expect_option(c);
   EXPECT_EQ(set_session_option(nullptr, "mute_audio", "1"), -1);
+}
+
+TEST_F(SessionOptionTest, FontFilesGoToTheirSlots) {
+  const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  SessionPtr session = demo_session();
+  ASSERT_NE(session, nullptr);
+  HostFonts& fonts = runtime_of(*session->runtime).fonts;
+  EXPECT_EQ(set_session_option(session.get(), "font_path", font.c_str()), 0);
+  EXPECT_EQ(fonts.slot_paths[0], font);
+  EXPECT_EQ(set_session_option(session.get(), "custom_font_path", (" " + font + " ").c_str()), 0);
+  EXPECT_EQ(fonts.custom_path, font);
+  EXPECT_EQ(set_session_option(session.get(), "custom_font_path", " "), 0);
+  EXPECT_EQ(fonts.custom_path, std::nullopt);
 }
 
 TEST_F(SessionOptionTest, TrackingAtCreationAndOffAgain) {
