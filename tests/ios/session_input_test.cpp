@@ -451,11 +451,21 @@ TEST_F(SessionInputTest, PoisonedLocksSkipOnlyTheirOwnState) {
   EXPECT_EQ(describe(latches()), "at 8,9 mouse 0/0 fingers 0/0 wheel 00");
 }
 
-TEST_F(SessionInputTest, DisplayMetricsAnswerWithTheFrameRateCommand) {
-  // Whether the scale is applied (0, negative, infinite, NaN: skipped),
-  // the answer is numbered command 4 with the limit.
-  for (float scale : {1.5F, 1e-45F, 0.0F, -1.0F, kInf, kNaN}) {
-    EXPECT_EQ(set_display_metrics(handle.get(), 30, scale), qmcorvalen_command(handle.get(), 4, 30)) << scale;
+TEST_F(SessionInputTest, DisplayMetricsSetTheFrameRateAndAUsableScale) {
+  // Zero, negative, infinite and NaN scales are skipped; a denormal counts
+  // (raised to the smallest scale).
+  // The answer is numbered command 4's either way.
+  struct Case {
+    float scale;
+    float applied;
+  };
+  for (const Case& c : {Case{1.5F, 1.5F}, Case{0.0F, 1.5F}, Case{kNaN, 1.5F}, Case{-1.0F, 1.5F},
+                        Case{kInf, 1.5F}, Case{1e-45F, 0.5F}}) {
+    EXPECT_EQ(set_display_metrics(handle.get(), 30, c.scale), 0) << c.scale;
+    RuntimeStatus status{};
+    ASSERT_EQ(qmcorvalen_get_status(handle.get(), &status), 0);
+    EXPECT_EQ(status.frame_rate, 30) << c.scale;
+    EXPECT_EQ(runtime_of(*handle).fonts.text_scale, c.applied) << c.scale;
   }
   EXPECT_EQ(set_display_metrics(nullptr, 30, 1.0F), -1);
 }

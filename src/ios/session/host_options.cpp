@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 
+#include "ios/runtime/option_parsers.hpp"
 #include "lcf/text/unicode.hpp"
 
 namespace corvalen::ios {
@@ -76,11 +77,10 @@ std::optional<std::int32_t> startup_logos(const json* value) {
 }
 
 std::optional<bool> tracking(const json* value) {
-  if (auto word = text(value)) {
-    const std::string lower = lcf::ascii_lower(*word);
-    if (lower == "1" || lower == "on" || lower == "yes" || lower == "true") return true;
-    if (lower == "0" || lower == "off" || lower == "no" || lower == "false") return false;
-    return std::nullopt;
+  if (value != nullptr && value->is_string()) {
+    const std::uint8_t word = parse_option_flag(value->get_ref<const std::string&>());
+    if (word == kOptionFlagInvalid) return std::nullopt;
+    return word == kOptionFlagOn;
   }
   return flag(value);
 }

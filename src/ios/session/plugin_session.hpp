@@ -137,6 +137,8 @@ std::int32_t copy_session_frame(PluginSession* session, std::uint8_t* buffer, st
                                 std::int32_t* width, std::int32_t* height);
 // Valid until the next call on this thread that replaces the text.
 const char* get_session_error(PluginSession* session);
+// The session's output mute and the mixer's, set together.
+void set_output_mute(PluginSession& session, bool muted);
 
 // Slots 14, 15, 16, 18 and 23: the session's input and visible text.
 void push_session_input_event(PluginSession* session, const HostInputEvent* event);

@@ -8,6 +8,7 @@
 
 #include "ios/game_folder.hpp"
 #include "ios/rtp_search.hpp"
+#include "ios/runtime_call.hpp"
 #include "ios/session/host_events.hpp"
 #include "ios/session/host_options.hpp"
 #include "ios/session/plugin_session.hpp"
@@ -125,6 +126,10 @@ PluginSession* build_session(const HostInitRecord* record, const HostCallbacks* 
   if (usable_text_scale(record->text_scale)) (void)qmcorvalen_set_text_scale(runtime, record->text_scale);
   const std::string extras = launch_extras_json(options, scaling_mode_of(*record), rtp);
   (void)qmcorvalen_set_launch_extra(runtime, extras.c_str());
+  if (options.text_layout_tracking) {
+    call::with_runtime_void(runtime,
+                            [&](HostRuntime& host) { host.set_text_layout_tracking(*options.text_layout_tracking); });
+  }
   return owned.release();
 }
 

@@ -77,11 +77,6 @@ std::optional<RuntimeStatus> runtime_status(RuntimeHandle* handle) {
   return status;
 }
 
-void set_output_mute(PluginSession& session, bool muted) {
-  session.output_mute.store(muted);
-  shared_audio_of(session.runtime)->set_muted(muted);
-}
-
 // A tick: a queued key tap, the runtime's steps, then what the host is to
 // be told, with no engine lock held.
 std::int32_t tick_and_announce(PluginSession& session, double elapsed_seconds) {
@@ -106,6 +101,11 @@ std::int32_t tick_and_announce(PluginSession& session, double elapsed_seconds) {
 }
 
 }  // namespace
+
+void set_output_mute(PluginSession& session, bool muted) {
+  session.output_mute.store(muted);
+  shared_audio_of(session.runtime)->set_muted(muted);
+}
 
 std::int32_t start_session(PluginSession* session) {
   if (session == nullptr || inside_runtime_callback(*session)) return -1;
