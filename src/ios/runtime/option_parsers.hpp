@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "lcf/limits.hpp"
+
 namespace corvalen::ios {
 
 inline constexpr std::uint8_t kOptionFlagOff = 0;
@@ -24,9 +26,10 @@ std::uint8_t parse_option_flag(std::string_view text);
 // zero. Anything else, infinity and NaN give none.
 std::optional<std::int32_t> parse_volume_option(std::string_view text);
 
-// Each side of a screen size the host may ask for.
-inline constexpr std::int32_t kMinScreenSide = 16;
-inline constexpr std::int32_t kMaxScreenSide = 4096;
+// Each side of a screen size the host may ask for: the same range a game's
+// own screen size is kept in.
+using limits::kMaxScreenSide;
+using limits::kMinScreenSide;
 
 struct ScreenSize {
   std::int32_t width = 0;

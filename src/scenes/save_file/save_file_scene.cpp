@@ -49,7 +49,7 @@ void SaveFileScene::refresh_slots(GameState& game) {
   slot_windows_.clear();
   std::int32_t newest = 0;
   double newest_time = 0.0;
-  for (std::int32_t i = 0; i < kSlotCount; ++i) {
+  for (std::int32_t i = 0; i < kSaveSlotCount; ++i) {
     SaveFileWindow window =
         SaveFileWindow::make(view, x0_, y0_ + kSlotsTop + SaveFileWindow::kHeight * i, i);
     if (auto read = read_save_slot(game, i + 1)) {
@@ -81,11 +81,11 @@ void SaveFileScene::move_cursor(GameState& game) {
   const runtime::InputState& input = game.input;
   std::int32_t moved = index_;
   if (input.is_repeated(InputButton::DOWN)) {
-    moved = (index_ + 1) % kSlotCount;
+    moved = (index_ + 1) % kSaveSlotCount;
   } else if (input.is_repeated(InputButton::UP)) {
-    moved = (index_ + kSlotCount - 1) % kSlotCount;
+    moved = (index_ + kSaveSlotCount - 1) % kSaveSlotCount;
   } else if (input.is_repeated(InputButton::PAGE_DOWN)) {
-    moved = std::min(index_ + kVisibleSlots, kSlotCount - 1);
+    moved = std::min(index_ + kVisibleSlots, kSaveSlotCount - 1);
   } else if (input.is_repeated(InputButton::PAGE_UP)) {
     moved = std::max(index_ - kVisibleSlots, 0);
   } else {

@@ -21,7 +21,6 @@ enum class SaveFileMode : std::uint8_t { Save, Load };
 
 class SaveFileScene final : public Scene {
  public:
-  static constexpr std::int32_t kSlotCount = 15;
   static constexpr std::int32_t kVisibleSlots = 3;
 
   explicit SaveFileScene(SaveFileMode mode);

@@ -22,6 +22,9 @@ namespace corvalen::scenes {
 // The layout number every save of this engine carries, so a later load
 // knows the file as its own.
 inline constexpr std::int32_t kSaveLayoutVersion = 810;
+// The slots the save and load screens offer, and the title looks through
+// for a save to continue.
+inline constexpr std::int32_t kSaveSlotCount = 15;
 
 // "Save" and the slot padded to two digits (more digits print whole), then
 // ".lsd", or ".nsd" for the XML form.

@@ -18,7 +18,6 @@ namespace {
 namespace actions = runtime::scene_actions;
 namespace requests = runtime::scene_requests;
 
-constexpr std::int32_t kSlotCount = 15;
 constexpr std::int32_t kScreenWidth = 320;
 constexpr std::int32_t kScreenHeight = 240;
 // Where the commands stand below the picture's top, and the lowest their
@@ -33,7 +32,7 @@ constexpr std::int32_t kMusicFadeMs = 800;
 bool any_save_file_exists(const GameState& game) {
   const auto folder = game.file_system.save_view();
   if (!folder) return false;
-  for (std::int32_t slot = 1; slot <= kSlotCount; ++slot) {
+  for (std::int32_t slot = 1; slot <= kSaveSlotCount; ++slot) {
     for (const bool xml : {false, true}) {
       if (folder->backend()->exists(vfs::join_path(folder->base(), save_slot_file_name(slot, xml)))) return true;
     }
