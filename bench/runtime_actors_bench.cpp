@@ -9,7 +9,7 @@
 #include "lcf/database/database.hpp"
 #include "lcf/limits.hpp"
 #include "runtime/actors/game_actor.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 
 namespace {
 

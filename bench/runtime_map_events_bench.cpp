@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/map/game_map.hpp"
 #include "runtime/party/game_party.hpp"
 #include "runtime/random/game_rng.hpp"
-#include "runtime/state/engine_rules.hpp"
 #include "runtime/values/game_switches.hpp"
 #include "runtime/values/game_variables.hpp"
 

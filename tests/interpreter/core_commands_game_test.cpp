@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core_game.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core_game.hpp"
-#include "interpreter/commands/value_commands.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "interpreter/commands/values/value_commands.hpp"
+#include "runtime/base/engine_rules.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "lcf/save/lsd.hpp"
 #include "player/player.hpp"
 #include "recording_scene.hpp"
-#include "runtime/map/game_event.hpp"
+#include "runtime/map/events/game_event.hpp"
 #include "support/interpreter/event_script.hpp"
 #include "support/map_builder.hpp"
 #include "support/player_harness.hpp"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "runtime/map/character_frame.hpp"
+#include "runtime/map/characters/character_frame.hpp"
 
 namespace corvalen::test {
 

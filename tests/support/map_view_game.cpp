@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx/image/png.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 
 namespace corvalen::test {
 namespace {

@@ -29,7 +29,7 @@
 
 #include "interpreter/bridge/bridge_records.hpp"
 #include "runtime/battle/battle_request.hpp"
-#include "runtime/map/path_request.hpp"
+#include "runtime/map/movement/path_request.hpp"
 #include "runtime/pictures/picture_requests.hpp"
 #include "runtime/scene/scene_request.hpp"
 #include "runtime/values/variable_op.hpp"

@@ -1,21 +1,21 @@
-#include "interpreter/commands/battle_commands.hpp"
-#include "interpreter/commands/extension_commands.hpp"
-#include "interpreter/commands/flow_commands.hpp"
+#include "interpreter/commands/battle/battle_commands.hpp"
+#include "interpreter/commands/extension/extension_commands.hpp"
+#include "interpreter/commands/flow/flow_commands.hpp"
 #include "interpreter/commands/inline_commands.hpp"
-#include "interpreter/commands/map_commands.hpp"
+#include "interpreter/commands/map/map_commands.hpp"
 #include "interpreter/commands/message_commands.hpp"
-#include "interpreter/commands/party_commands.hpp"
-#include "interpreter/commands/screen_commands.hpp"
-#include "interpreter/commands/system_commands.hpp"
-#include "interpreter/commands/value_commands.hpp"
+#include "interpreter/commands/party/party_commands.hpp"
+#include "interpreter/commands/screen/screen_commands.hpp"
+#include "interpreter/commands/system/system_commands.hpp"
+#include "interpreter/commands/values/value_commands.hpp"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "interpreter/commands/flow_commands.hpp"
+#include "interpreter/commands/flow/flow_commands.hpp"
 #include "interpreter/commands/inline_commands.hpp"
-#include "interpreter/commands/value_commands.hpp"
+#include "interpreter/commands/values/value_commands.hpp"
 #include "interpreter/patch/comment_hooks.hpp"
 #include "interpreter/patch/maniac_commands.hpp"
 #include "lcf/map/event_command.hpp"

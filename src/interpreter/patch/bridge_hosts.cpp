@@ -6,7 +6,7 @@
 #include "interpreter/bridge/runtime_bridge.hpp"
 #include "interpreter/patch/patch_hosts.hpp"
 #include "lcf/database/database.hpp"
-#include "runtime/actors/find_record.hpp"
+#include "runtime/battler_records/find_record.hpp"
 
 namespace corvalen::interpreter {
 

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "interpreter/bridge/runtime_bridge.hpp"
-#include "interpreter/commands/value_commands.hpp"
+#include "interpreter/commands/values/value_commands.hpp"
 #include "interpreter/core/interpreter.hpp"
 #include "interpreter/patch/game_info.hpp"
 #include "interpreter/patch/patch_entry_points.hpp"

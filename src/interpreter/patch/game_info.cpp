@@ -1,7 +1,7 @@
 #include "interpreter/patch/game_info.hpp"
 
 #include "interpreter/bridge/runtime_bridge.hpp"
-#include "interpreter/commands/clock_values.hpp"
+#include "interpreter/commands/values/clock_values.hpp"
 #include "interpreter/patch/patch_states.hpp"
 
 namespace corvalen::interpreter {

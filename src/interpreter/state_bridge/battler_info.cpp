@@ -2,7 +2,7 @@
 
 #include "lcf/database/database.hpp"
 #include "runtime/battle/atb_gauge.hpp"
-#include "runtime/battle/state_rules.hpp"
+#include "runtime/battler_records/state_rules.hpp"
 
 namespace corvalen::interpreter {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "interpreter/bridge/bridge_records.hpp"
-#include "runtime/battle/battler.hpp"
+#include "runtime/battler/battler.hpp"
 
 namespace corvalen::interpreter {
 

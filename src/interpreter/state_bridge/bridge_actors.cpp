@@ -5,7 +5,7 @@
 #include "interpreter/state_bridge/battler_info.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/arith.hpp"
-#include "runtime/actors/find_record.hpp"
+#include "runtime/battler_records/find_record.hpp"
 #include "runtime/messages/battle_texts.hpp"
 #include "runtime/party/game_party.hpp"
 #include "runtime/state/game_state.hpp"

@@ -11,7 +11,7 @@
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/arith.hpp"
 #include "lcf/map/move_route.hpp"
-#include "runtime/map/pan_screen.hpp"
+#include "runtime/map/view/pan_screen.hpp"
 #include "runtime/party/party_sprite.hpp"
 #include "runtime/state/game_state.hpp"
 

@@ -5,7 +5,7 @@
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/arith.hpp"
 #include "lcf/log_sink.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter {

@@ -6,7 +6,7 @@
 #include "ios/runtime/host_runtime.hpp"
 #include "ios/save_file_name.hpp"
 #include "lcf/text/unicode.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "vfs/fs/path_utils.hpp"
 
 namespace corvalen::ios {

@@ -6,10 +6,10 @@
 #include "lcf/arith.hpp"
 
 #include "lcf/database/database.hpp"
-#include "runtime/actors/find_record.hpp"
 #include "runtime/actors/game_actor.hpp"
-#include "runtime/battle/state_rules.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
+#include "runtime/battler_records/find_record.hpp"
+#include "runtime/battler_records/state_rules.hpp"
 
 namespace corvalen::runtime {
 

@@ -5,8 +5,8 @@
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
 #include "lcf/limits.hpp"
-#include "runtime/actors/find_record.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
+#include "runtime/battler_records/find_record.hpp"
 
 namespace corvalen::runtime {
 

@@ -7,10 +7,10 @@
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
 #include "runtime/actors/exp_curve.hpp"
-#include "runtime/actors/find_record.hpp"
+#include "runtime/base/engine_rules.hpp"
+#include "runtime/battler_records/find_record.hpp"
 #include "runtime/messages/battle_texts.hpp"
 #include "runtime/messages/game_message.hpp"
-#include "runtime/state/engine_rules.hpp"
 
 namespace corvalen::runtime {
 

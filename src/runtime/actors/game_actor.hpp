@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lcf/save/save_actor.hpp"
-#include "runtime/battle/battler_data.hpp"
-#include "runtime/battle/state_rules.hpp"
+#include "runtime/battler_records/battler_data.hpp"
+#include "runtime/battler_records/state_rules.hpp"
 
 namespace corvalen::lcf {
 class FlagSet;

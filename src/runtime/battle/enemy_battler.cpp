@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "lcf/database/database.hpp"
-#include "runtime/actors/find_record.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/battle/game_enemy.hpp"
-#include "runtime/battle/state_rules.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/battler_records/find_record.hpp"
+#include "runtime/battler_records/state_rules.hpp"
 
 namespace corvalen::runtime {
 

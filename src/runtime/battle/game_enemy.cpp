@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "lcf/database/database.hpp"
-#include "runtime/actors/find_record.hpp"
+#include "runtime/battler_records/find_record.hpp"
 #include "runtime/random/game_rng.hpp"
 
 namespace corvalen::runtime {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "lcf/database/enemy.hpp"
-#include "runtime/battle/battler_data.hpp"
-#include "runtime/battle/state_list.hpp"
+#include "runtime/battler_records/battler_data.hpp"
+#include "runtime/battler_records/state_list.hpp"
 
 namespace corvalen::lcf {
 struct Database;

@@ -2,7 +2,7 @@
 
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
-#include "runtime/actors/find_record.hpp"
+#include "runtime/battler_records/find_record.hpp"
 #include "runtime/config.hpp"
 #include "runtime/random/game_rng.hpp"
 #include "runtime/values/game_switches.hpp"

@@ -9,12 +9,12 @@
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
 #include "lcf/map/map_tree.hpp"
-#include "runtime/actors/find_record.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/battle/battle_request.hpp"
+#include "runtime/battler_records/find_record.hpp"
 #include "runtime/input/input_state.hpp"
 #include "runtime/map/game_map.hpp"
 #include "runtime/random/game_rng.hpp"
-#include "runtime/state/engine_rules.hpp"
 #include "runtime/values/encounter_alert.hpp"
 
 namespace corvalen::runtime {

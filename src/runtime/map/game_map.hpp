@@ -18,10 +18,10 @@
 #include "lcf/map/map.hpp"
 #include "lcf/save/save_event_exec.hpp"
 #include "lcf/save/save_map.hpp"
-#include "runtime/map/game_character.hpp"
-#include "runtime/map/game_event.hpp"
+#include "runtime/map/characters/game_character.hpp"
+#include "runtime/map/events/game_event.hpp"
 #include "runtime/map/map_update_context.hpp"
-#include "runtime/map/path_request.hpp"
+#include "runtime/map/movement/path_request.hpp"
 
 namespace corvalen::lcf {
 struct Database;

@@ -9,8 +9,8 @@
 #include "lcf/limits.hpp"
 #include "lcf/map/map_file.hpp"
 #include "lcf/text/unicode.hpp"
+#include "runtime/base/game_log.hpp"
 #include "runtime/map/game_map.hpp"
-#include "runtime/state/game_log.hpp"
 #include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::runtime {

@@ -2,8 +2,8 @@
 
 #include "lcf/database/database.hpp"
 #include "lcf/map/map_tree.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/map/game_map.hpp"
-#include "runtime/state/engine_rules.hpp"
 
 namespace corvalen::runtime {
 

@@ -1,7 +1,7 @@
 #include "runtime/map/map_update_context.hpp"
 
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/config.hpp"
-#include "runtime/state/engine_rules.hpp"
 
 namespace corvalen::runtime {
 

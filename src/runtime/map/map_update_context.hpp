@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/map/game_event.hpp"
+#include "runtime/map/events/game_event.hpp"
 #include "runtime/scene/scene_action.hpp"
 #include "runtime/sound/sound_front.hpp"
 

@@ -7,13 +7,13 @@
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
 #include "lcf/save/save_system.hpp"
-#include "runtime/actors/find_record.hpp"
 #include "runtime/actors/game_actor.hpp"
-#include "runtime/battle/state_list.hpp"
+#include "runtime/base/engine_rules.hpp"
+#include "runtime/battler_records/find_record.hpp"
+#include "runtime/battler_records/state_list.hpp"
 #include "runtime/map/game_map.hpp"
 #include "runtime/party/game_party.hpp"
 #include "runtime/screen/game_screen.hpp"
-#include "runtime/state/engine_rules.hpp"
 
 namespace corvalen::runtime {
 

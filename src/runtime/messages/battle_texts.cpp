@@ -8,8 +8,8 @@
 
 #include "lcf/database/database.hpp"
 #include "lcf/text/unicode.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/messages/term_codes.hpp"
-#include "runtime/state/engine_rules.hpp"
 
 namespace corvalen::runtime {
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "lcf/database/database.hpp"
-#include "runtime/actors/find_record.hpp"
 #include "runtime/actors/game_actor.hpp"
-#include "runtime/battle/state_rules.hpp"
+#include "runtime/battler_records/find_record.hpp"
+#include "runtime/battler_records/state_rules.hpp"
 #include "runtime/party/game_party.hpp"
 
 namespace corvalen::runtime {

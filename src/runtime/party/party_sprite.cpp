@@ -4,8 +4,8 @@
 
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
-#include "runtime/actors/find_record.hpp"
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/battler_records/find_record.hpp"
 
 namespace corvalen::runtime {
 

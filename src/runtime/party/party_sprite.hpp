@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runtime/map/game_character.hpp"
+#include "runtime/map/characters/game_character.hpp"
 #include "runtime/party/game_party.hpp"
 
 namespace corvalen::lcf {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "lcf/arith.hpp"
-#include "runtime/actors/find_record.hpp"
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/battler_records/find_record.hpp"
 
 namespace corvalen::runtime {
 

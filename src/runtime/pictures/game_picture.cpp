@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "lcf/arith.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/config.hpp"
-#include "runtime/state/engine_rules.hpp"
 #include "runtime/values/game_variables.hpp"
 
 namespace corvalen::runtime {

@@ -8,9 +8,9 @@
 
 #include "lcf/arith.hpp"
 #include "lcf/limits.hpp"
+#include "runtime/base/engine_rules.hpp"
+#include "runtime/base/game_log.hpp"
 #include "runtime/pictures/game_windows.hpp"
-#include "runtime/state/engine_rules.hpp"
-#include "runtime/state/game_log.hpp"
 
 namespace corvalen::runtime {
 

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "lcf/limits.hpp"
-#include "runtime/state/game_log.hpp"
+#include "runtime/base/game_log.hpp"
 
 namespace corvalen::runtime {
 

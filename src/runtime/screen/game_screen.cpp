@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "lcf/arith.hpp"
-#include "runtime/battle/shake_flash.hpp"
+#include "runtime/battler_records/shake_flash.hpp"
 #include "runtime/random/game_rng.hpp"
 
 namespace corvalen::runtime {

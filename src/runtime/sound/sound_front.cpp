@@ -10,7 +10,7 @@
 #include "audio/service/audio_service.hpp"
 #include "lcf/database/system.hpp"
 #include "lcf/save/save_system.hpp"
-#include "runtime/state/game_log.hpp"
+#include "runtime/base/game_log.hpp"
 #include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::runtime {

@@ -1,7 +1,7 @@
 // One frame of the map world: GameState::update_map.
 #include <cstdint>
 
-#include "runtime/map/character_frame.hpp"
+#include "runtime/map/characters/character_frame.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::runtime {

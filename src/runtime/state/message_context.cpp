@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/actors/find_record.hpp"
+#include "runtime/battler_records/find_record.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::runtime {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "gfx/image/image_folder.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::scenes {

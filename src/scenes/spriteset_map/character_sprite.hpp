@@ -10,7 +10,7 @@
 #include "gfx/bitmap/bitmap.hpp"
 #include "gfx/effects/tone.hpp"
 #include "gfx/sprite/sprite.hpp"
-#include "runtime/map/game_character.hpp"
+#include "runtime/map/characters/game_character.hpp"
 #include "scenes/spriteset_map/character_cells.hpp"
 #include "scenes/spriteset_map/map_view.hpp"
 

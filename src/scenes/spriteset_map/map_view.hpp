@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "runtime/map/game_character.hpp"
+#include "runtime/map/characters/game_character.hpp"
 
 namespace corvalen::runtime {
 class GameState;

@@ -1,6 +1,6 @@
 #include "scenes/spriteset_map/picture_keys.hpp"
 
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 
 namespace corvalen::scenes {
 namespace {

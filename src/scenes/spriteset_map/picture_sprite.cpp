@@ -7,7 +7,7 @@
 
 #include "gfx/bitmap/blend.hpp"
 #include "gfx/image/image_folder.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/spriteset_map/picture_keys.hpp"
 #include "scenes/spriteset_map/picture_window.hpp"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/sound/sound_front.hpp"
-#include "runtime/state/engine_rules.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/save_slots/save_slots.hpp"
 #include "scenes/scene_game_view.hpp"

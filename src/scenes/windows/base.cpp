@@ -9,9 +9,9 @@
 #include "gfx/text/text_draw.hpp"
 #include "gfx/text/text_measure.hpp"
 #include "gfx/transform/transformed_blit.hpp"
-#include "runtime/actors/find_record.hpp"
 #include "runtime/actors/game_actor.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
+#include "runtime/battler_records/find_record.hpp"
 
 namespace corvalen::scenes {
 namespace {

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "gfx/text/text_token.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "scenes/windows/gold.hpp"
 #include "scenes/windows/message_typing.hpp"
 #include "scenes/windows/system_sound.hpp"

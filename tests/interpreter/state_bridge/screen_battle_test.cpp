@@ -7,7 +7,7 @@
 
 #include "interpreter/core/interpreter.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "support/interpreter/fake_battle_bridge.hpp"
 #include "support/state_game.hpp"
 

@@ -5,8 +5,8 @@
 
 #include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/messages/battle_texts.hpp"
-#include "runtime/state/engine_rules.hpp"
 
 namespace corvalen::runtime {
 namespace {

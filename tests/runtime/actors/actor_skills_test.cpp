@@ -5,9 +5,9 @@
 
 #include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/party/game_party.hpp"
 #include "runtime/random/game_rng.hpp"
-#include "runtime/state/engine_rules.hpp"
 #include "runtime/values/game_switches.hpp"
 
 namespace corvalen::runtime {

@@ -7,7 +7,7 @@
 
 #include "lcf/database/database.hpp"
 #include "lcf/limits.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "lcf/database/database.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/messages/battle_texts.hpp"
 #include "runtime/random/game_rng.hpp"
-#include "runtime/state/engine_rules.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "lcf/limits.hpp"
+#include "runtime/base/game_log.hpp"
 #include "runtime/map/game_map.hpp"
-#include "runtime/state/game_log.hpp"
 #include "support/temp_dir.hpp"
 #include "support/test_paths.hpp"
 #include "vfs/discovery/game_fs.hpp"

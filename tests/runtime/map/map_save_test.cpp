@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "lcf/save/save.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/map/game_map.hpp"
-#include "runtime/state/engine_rules.hpp"
 #include "support/map_builder.hpp"
 
 namespace corvalen::runtime {

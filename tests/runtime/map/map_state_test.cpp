@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "lcf/limits.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/battle/battle_request.hpp"
 #include "runtime/map/game_map.hpp"
-#include "runtime/state/engine_rules.hpp"
 #include "support/map_builder.hpp"
 
 namespace corvalen::runtime {

@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-#include "runtime/battle/state_list.hpp"
+#include "runtime/battler_records/state_list.hpp"
 #include "support/map_builder.hpp"
 
 namespace corvalen::runtime {

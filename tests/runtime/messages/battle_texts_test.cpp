@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lcf/database/database.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 
 namespace corvalen::runtime {
 namespace {

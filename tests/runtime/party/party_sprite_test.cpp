@@ -6,7 +6,7 @@
 
 #include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 
 namespace corvalen::runtime {
 namespace {

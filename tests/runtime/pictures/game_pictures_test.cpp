@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "lcf/limits.hpp"
+#include "runtime/base/engine_rules.hpp"
+#include "runtime/base/game_log.hpp"
 #include "runtime/config.hpp"
 #include "runtime/pictures/game_pictures.hpp"
 #include "runtime/pictures/game_windows.hpp"
-#include "runtime/state/engine_rules.hpp"
-#include "runtime/state/game_log.hpp"
 #include "runtime/values/game_variables.hpp"
 
 namespace corvalen::runtime {

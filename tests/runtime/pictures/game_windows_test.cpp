@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "lcf/limits.hpp"
+#include "runtime/base/game_log.hpp"
 #include "runtime/pictures/game_windows.hpp"
-#include "runtime/state/game_log.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "lcf/database/system.hpp"
 #include "lcf/save/save_system.hpp"
+#include "runtime/base/game_log.hpp"
 #include "runtime/sound/sound_front.hpp"
-#include "runtime/state/game_log.hpp"
 #include "support/recording_audio.hpp"
 #include "support/temp_dir.hpp"
 #include "vfs/discovery/game_fs.hpp"

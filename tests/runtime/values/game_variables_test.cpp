@@ -8,8 +8,8 @@
 
 #include "lcf/database/system.hpp"
 #include "lcf/limits.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/random/game_rng.hpp"
-#include "runtime/state/engine_rules.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 
 namespace corvalen::scenes {
 namespace {

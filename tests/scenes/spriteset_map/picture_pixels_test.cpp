@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gfx/bitmap/bitmap.hpp"
-#include "runtime/state/engine_rules.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "scenes/spriteset_map/picture_sprite.hpp"
 #include "scenes/spriteset_map/timer_sprite.hpp"
 #include "support/map_view_game.hpp"

@@ -1,0 +1,101 @@
+// The game's system settings: system music and sounds, the system
+// graphic, vehicle graphics and the screen transitions.
+#include <string>
+#include <utility>
+
+#include "interpreter/bridge/runtime_bridge.hpp"
+#include "interpreter/commands/system/system_commands.hpp"
+#include "interpreter/core/interpreter.hpp"
+#include "lcf/map/event_command.hpp"
+#include "lcf/map/music.hpp"
+
+namespace corvalen::interpreter {
+
+namespace {
+
+// With Maniac, the mode word names the string operand of the file name in
+// its field 0 (read with the value after it) and the operand types of the
+// numbers in its fields 1 on.
+struct ManiacOperands {
+  const Interpreter& interpreter;
+  const lcf::EventCommand& command;
+  RuntimeBridge& bridge;
+  std::size_t mode_word_index;
+  bool maniac;
+
+  bool has(std::size_t count) const { return maniac && command.parameters.size() >= count; }
+  std::int32_t mode_word() const { return command.parameters[mode_word_index]; }
+
+  std::string name() const {
+    if (!has(mode_word_index + 2)) return command.string;
+    return bridge.resolve_string_operand(command.string, Interpreter::packed_mode(mode_word(), 0),
+                                         command.parameters[mode_word_index + 1]);
+  }
+  // Parameter `index`, through field `field` of the mode word.
+  std::int32_t number(std::size_t index, std::int32_t field) const {
+    const std::int32_t value = command.parameters[index];
+    if (!has(mode_word_index + 1)) return value;
+    return interpreter.read_packed_operand(bridge, mode_word(), field, value);
+  }
+};
+
+ManiacOperands maniac_operands(const Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+                               std::size_t mode_word_index) {
+  return {interpreter, command, bridge, mode_word_index, interpreter.feature_enabled(bridge, PatchFeature::Maniac)};
+}
+
+}  // namespace
+
+// p0 which music, p1 fade-in, p2 volume, p3 tempo, p4 balance; Maniac p5
+// and p6.
+bool cmd_change_system_bgm(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+                           BattleBridge&) {
+  const auto operands = maniac_operands(interpreter, command, bridge, 5);
+  lcf::Music music;
+  music.name = operands.name();
+  music.fadein = operands.number(1, 1);
+  music.volume = operands.number(2, 2);
+  music.tempo = operands.number(3, 3);
+  music.balance = operands.number(4, 4);
+  bridge.set_system_bgm(static_cast<std::uint32_t>(command.parameters[0]), std::move(music));
+  return true;
+}
+
+// p0 which sound, p1 volume, p2 tempo, p3 balance; Maniac p4 and p5.
+bool cmd_change_system_sfx(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+                           BattleBridge&) {
+  const auto operands = maniac_operands(interpreter, command, bridge, 4);
+  lcf::Sound sound;
+  sound.name = operands.name();
+  sound.volume = operands.number(1, 1);
+  sound.tempo = operands.number(2, 2);
+  sound.balance = operands.number(3, 3);
+  bridge.set_system_se(static_cast<std::uint32_t>(command.parameters[0]), std::move(sound));
+  return true;
+}
+
+// p0 the stretch option, p1 the font option; Maniac p2 and p3.
+bool cmd_change_system_graphics(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+                                BattleBridge&) {
+  const auto& p = command.parameters;
+  bridge.set_system_graphic(maniac_operands(interpreter, command, bridge, 2).name(), static_cast<std::uint32_t>(p[0]),
+                            p[1]);
+  return true;
+}
+
+bool cmd_change_vehicle_graphic(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+  const auto& p = command.parameters;
+  // 0 boat, 1 ship, 2 airship.
+  const auto vehicle = static_cast<std::uint32_t>(p[0]);
+  if (vehicle < 3) bridge.set_vehicle_graphic(vehicle, command.string, p[1]);
+  return true;
+}
+
+bool cmd_change_screen_transitions(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge,
+                                   BattleBridge&) {
+  const auto& p = command.parameters;
+  bridge.set_screen_transition(static_cast<std::uint32_t>(p[0]), p[1]);
+  return true;
+}
+
+}  // namespace corvalen::interpreter

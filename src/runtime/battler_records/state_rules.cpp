@@ -1,0 +1,189 @@
+#include "runtime/battler_records/state_rules.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "lcf/arith.hpp"
+#include "lcf/database/database.hpp"
+#include "runtime/random/game_rng.hpp"
+
+namespace corvalen::runtime {
+
+namespace {
+
+bool is_kept(const KeptStates& kept, std::size_t index) { return index < kept.size() && kept[index]; }
+
+// Calls `visit(index, record)` for each held state within the table.
+template <typename Visit>
+void for_each_held(const StateList& states, const StateTable& table, Visit visit) {
+  const std::size_t count = std::min(states.size(), table.size());
+  for (std::size_t index = 0; index < count; ++index) {
+    if (states[index] > 0) visit(index, table[index]);
+  }
+}
+
+template <typename Predicate>
+bool any_held(const StateList& states, const StateTable& table, Predicate predicate) {
+  bool found = false;
+  for_each_held(states, table, [&](std::size_t, const lcf::State& state) { found = found || predicate(state); });
+  return found;
+}
+
+// Clears the held states within the table that `clear` picks and returns
+// whether any was cleared.
+template <typename Clear>
+bool clear_held(StateList& states, const StateTable& table, Clear clear) {
+  bool cleared = false;
+  const std::size_t count = std::min(states.size(), table.size());
+  for (std::size_t index = 0; index < count; ++index) {
+    if (states[index] > 0 && clear(index, table[index])) {
+      states[index] = 0;
+      cleared = true;
+    }
+  }
+  return cleared;
+}
+
+}  // namespace
+
+const lcf::State* top_priority_state(const StateList& states, const StateTable& table) {
+  const lcf::State* top = nullptr;
+  const std::size_t count = std::min(states.size(), table.size());
+  for (std::size_t index = 0; index < count; ++index) {
+    if (states[index] <= 0) continue;
+    const lcf::State& state = table[index];
+    if (state.id == kDeathState) return &state;
+    if (state.priority >= 0 && (top == nullptr || state.priority >= top->priority)) top = &state;
+  }
+  return top;
+}
+
+bool add_state_to_list(std::int32_t id, StateList& states, const KeptStates& kept, bool in_battle,
+                       const StateTable& table) {
+  if (id < 1 || static_cast<std::uint64_t>(id) > table.size()) return false;
+  const auto target = static_cast<std::size_t>(id - 1);
+  if (!in_battle && table[target].type == 0) return false;
+  if (states.size() < static_cast<std::size_t>(id)) states.resize(static_cast<std::size_t>(id), 0);
+  states[target] = 1;
+
+  const lcf::State* top = top_priority_state(states, table);
+  const std::int32_t threshold = top == nullptr ? -10 : top->priority - 10;
+  const std::size_t count = std::min(states.size(), table.size());
+  for (std::size_t index = 0; index < count; ++index) {
+    const lcf::State& state = table[index];
+    if (state.priority <= threshold && !is_kept(kept, index)) states[index] = 0;
+    if (states[index] <= 0) continue;
+    const std::size_t immune_count = std::min(states.size(), state.cext_immune_states.size());
+    for (std::size_t other = 0; other < immune_count; ++other) {
+      if (state.cext_immune_states.get(other) && !is_kept(kept, other)) states[other] = 0;
+    }
+  }
+  return states[target] > 0;
+}
+
+bool remove_state_from_list(std::int32_t id, StateList& states, const KeptStates& kept, const StateTable& table) {
+  if (id < 1 || static_cast<std::uint64_t>(id) > table.size() || !holds_state(states, id)) return false;
+  const auto index = static_cast<std::size_t>(id - 1);
+  if (is_kept(kept, index)) return false;
+  states[index] = 0;
+  return true;
+}
+
+bool remove_battle_states_from_list(StateList& states, const KeptStates& kept, const StateTable& table) {
+  return clear_held(states, table, [&](std::size_t index, const lcf::State& state) {
+    if (state.type != 1) return true;
+    return state.auto_release_prob != 0 && !is_kept(kept, index);
+  });
+}
+
+bool remove_all_states_from_list(StateList& states, const KeptStates& kept, const StateTable& table) {
+  return clear_held(states, table, [&](std::size_t index, const lcf::State&) { return !is_kept(kept, index); });
+}
+
+std::vector<std::int16_t> update_state_turns_in_list(StateList& states, const KeptStates& kept,
+                                                     const StateTable& table, GameRng& rng) {
+  std::vector<std::int16_t> released;
+  const std::size_t count = std::min(states.size(), table.size());
+  for (std::size_t index = 0; index < count; ++index) {
+    if (states[index] <= 0) continue;
+    const lcf::State& state = table[index];
+    const auto id = static_cast<std::int32_t>(index + 1);
+    if (states[index] > static_cast<std::int16_t>(state.hold_turn) && rng.range(1, 100) <= state.auto_release_prob &&
+        remove_state_from_list(id, states, kept, table)) {
+      released.push_back(static_cast<std::int16_t>(id));
+      continue;
+    }
+    // A state held for very long stays held rather than wrapping to a
+    // negative count, which would drop it.
+    if (states[index] < std::numeric_limits<std::int16_t>::max()) ++states[index];
+  }
+  return released;
+}
+
+std::vector<std::int16_t> held_state_ids(const StateList& states) {
+  std::vector<std::int16_t> ids;
+  for (std::size_t index = 0; index < states.size(); ++index) {
+    if (states[index] > 0) ids.push_back(static_cast<std::int16_t>(index + 1));
+  }
+  return ids;
+}
+
+std::int32_t state_restriction(const StateList& states, const StateTable& table) {
+  std::int32_t result = 0;
+  for_each_held(states, table, [&](std::size_t, const lcf::State& state) {
+    if (result == 1) return;
+    if (state.restriction == 1 || (state.restriction == 2 && result != 1) || (state.restriction == 3 && result == 0)) {
+      result = state.restriction;
+    }
+  });
+  return result;
+}
+
+bool states_allow_action(const StateList& states, const StateTable& table) {
+  return !any_held(states, table, [](const lcf::State& state) { return state.restriction == 1; });
+}
+
+bool states_allow_action_eventually(const StateList& states, const StateTable& table) {
+  return !any_held(states, table,
+                   [](const lcf::State& state) { return state.restriction == 1 && state.auto_release_prob == 0; });
+}
+
+bool states_avoid_attacks(const StateList& states, const StateTable& table) {
+  return any_held(states, table, [](const lcf::State& state) { return state.avoid_attacks; });
+}
+
+bool states_reflect_magic(const StateList& states, const StateTable& table) {
+  return any_held(states, table, [](const lcf::State& state) { return state.reflect_magic; });
+}
+
+std::int32_t state_hit_ratio(const StateList& states, const StateTable& table) {
+  std::int32_t ratio = 100;
+  for_each_held(states, table,
+                [&](std::size_t, const lcf::State& state) { ratio = std::min(ratio, state.reduce_hit_ratio); });
+  return ratio;
+}
+
+std::int32_t battle_parameter_value(std::int32_t base, std::int32_t modifier, std::int32_t limit,
+                                    const StateList& states, const StateTable& table, bool lcf::State::*affects) {
+  std::int32_t value = lcf::saturating_add(base, modifier);
+  value = value <= 0 ? 1 : std::min(value, std::max(limit, 1));
+  bool halves = false;
+  bool doubles = false;
+  const std::size_t count = std::min(states.size(), table.size());
+  for (std::size_t index = 0; index < count; ++index) {
+    const lcf::State& state = table[index];
+    if (states[index] <= 0 || !(state.*affects)) continue;
+    halves = halves || state.affect_type == 0;
+    doubles = doubles || state.affect_type == 1;
+  }
+  if (doubles && !halves) return lcf::saturating_mul(value, 2);
+  if (halves && !doubles) return std::max(value / 2, 1);
+  return value;
+}
+
+std::int32_t rank_of(const std::vector<std::uint8_t>& ranks, std::int32_t id, std::int32_t fallback) {
+  if (id < 1 || static_cast<std::uint64_t>(id) > ranks.size()) return fallback;
+  return ranks[static_cast<std::size_t>(id - 1)];
+}
+
+}  // namespace corvalen::runtime
