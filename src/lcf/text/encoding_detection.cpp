@@ -512,8 +512,11 @@ bool is_doubtful_character(char32_t c) { return c == kReplacementCharacter || (c
 
 bool contains_doubtful_character(std::string_view text) {
   // Both kinds begin with byte EE or EF in UTF-8; only those are decoded.
-  for (std::size_t i = text.find_first_of("\xEE\xEF"); i != std::string_view::npos;
-       i = text.find_first_of("\xEE\xEF", i + 1)) {
+  // Every text the readers decode passes here, so the scan is a plain byte
+  // loop (find_first_of with a set searches the set once per byte).
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte != 0xEE && byte != 0xEF) continue;
     std::size_t length = 0;
     if (is_doubtful_character(next_code_point(text.substr(i), length))) return true;
   }
