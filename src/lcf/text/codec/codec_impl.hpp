@@ -25,7 +25,7 @@ class DecodeSink {
 
   void push(char32_t cp) {
     if (staged_ > kStageSize - kMaxUtf8Length) flush();
-    staged_ += encode_utf8(cp, stage_ + staged_);
+    staged_ += lcf::encode_utf8(cp, stage_ + staged_);
   }
   void push_ascii(std::uint8_t byte) { push(byte); }
 
