@@ -172,7 +172,7 @@ PlayerResult<void> Player::boot_game() {
     runtime::detect_patch_libraries(view, game.database, config);
 
   CORVALEN_RETURN_IF_ERROR(reset_game_data());
-  for (const auto& [kind, value] : limits) game.engine_limits.set(static_cast<runtime::LimitKind>(kind), value);
+  for (const auto& [kind, value] : limits) game.engine_limits.set(kind, value);
   game_meta_ = std::move(meta);
   return {};
 }
