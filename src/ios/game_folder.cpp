@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "ios/save_file_name.hpp"
+#include "lcf/engine_flags.hpp"
 #include "lcf/text/unicode.hpp"
 #include "runtime/engine_detection.hpp"
 #include "runtime/game_opener.hpp"
-#include "vfs/discovery/exe_reader.hpp"
 #include "vfs/discovery/game_fs.hpp"
 #include "vfs/fs/host.hpp"
 #include "vfs/fs/path_utils.hpp"
@@ -94,7 +94,7 @@ void set_release(std::uint32_t engine, GameInspection& result) {
     result.engine_version = "corvalen";
     return;
   }
-  const bool rpg2003 = (engine & vfs::engine_flags::kRpg2003) != 0;
+  const bool rpg2003 = (engine & lcf::engine_flags::kRpg2003) != 0;
   result.variant = rpg2003 ? "rpg2k3" : "rpg2k";
   result.engine_version = rpg2003 ? "2003" : "2000";
   result.requires_rtp = !result.full_package;

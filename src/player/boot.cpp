@@ -83,10 +83,16 @@ PlayerResult<void> Player::settle_data_files(const vfs::FileSystemView& view, vf
   return {};
 }
 
-void Player::choose_encoding(const vfs::FileSystemView& view) {
+void Player::choose_encoding(const vfs::FileSystemView& view, const BinaryDataFiles* binary_files) {
   runtime::GameState& game = *game_;
-  game.encoding = vfs::choose_game_encoding(view, file_aliases_, lcf::process_environment(),
-                                            launch_.encoding.value_or(std::string()), log_sink(game));
+  const vfs::Bytes ini = read_file(view, "RPG_RT.ini").value_or(vfs::Bytes{});
+  vfs::GameEncodingFiles files{ini, std::nullopt, std::nullopt};
+  if (binary_files) {
+    files.database = binary_files->database;
+    files.map_tree = binary_files->map_tree;
+  }
+  game.encoding = vfs::choose_game_encoding(view, file_aliases_, files, lcf::process_environment(), log_sink(game),
+                                            launch_.encoding.value_or(std::string()));
   gfx::select_builtin_font(game.graphics, game.encoding);
   static constexpr std::uint8_t kSeparatorByte[] = {static_cast<std::uint8_t>(kBackslash)};
   const std::string separator = lcf::decode_with_encoding_name(kSeparatorByte, game.encoding);
@@ -127,7 +133,12 @@ PlayerResult<void> Player::boot_game() {
   vfs::GameMeta meta;
   if (const auto path = find_file(view, vfs::kMetaFileName)) meta = vfs::read_game_meta(view, *path, {}, log);
   CORVALEN_RETURN_IF_ERROR(settle_data_files(view, meta));
-  choose_encoding(view);
+  // A binary game's data files are read once: the encoding may be guessed
+  // from their bytes, then they are parsed in it. A failure to read them
+  // ends the boot where the data are loaded.
+  std::optional<PlayerResult<BinaryDataFiles>> binary_files;
+  if (!xml_project_) binary_files = read_binary_data_files(view, file_aliases_);
+  choose_encoding(view, binary_files && *binary_files ? &**binary_files : nullptr);
 
   vfs::Translation& translation = game.file_system.translation;
   translation.scan_languages(view, game.file_system.language_view, log);
@@ -138,7 +149,8 @@ PlayerResult<void> Player::boot_game() {
   game.file_system.saves_in_game_dir = !game_path.empty() && save_view && save_view->full_path() == game_path;
   if (!game.file_system.saves_in_game_dir) game.file_system.import_saves();
 
-  CORVALEN_RETURN_IF_ERROR(load_game_data(game, view, xml_project_, file_aliases_));
+  CORVALEN_RETURN_IF_ERROR(xml_project_ ? load_xml_game_data(game, view)
+                                         : load_binary_game_data(game, std::move(*binary_files)));
   if (!xml_project_) {
     const std::int32_t start_map = launch_.start_map_id.value_or(game.map_tree.start.party_map_id);
     if (!find_file(view, fmt::format("Map{:04}.lmu", start_map))) vfs::guess_map_extension(view, meta, file_aliases_);
@@ -160,7 +172,7 @@ PlayerResult<void> Player::boot_game() {
     runtime::detect_patch_libraries(view, game.database, config);
 
   CORVALEN_RETURN_IF_ERROR(reset_game_data());
-  for (const auto& [kind, value] : limits) game.engine_limits.set(static_cast<runtime::LimitKind>(kind), value);
+  for (const auto& [kind, value] : limits) game.engine_limits.set(kind, value);
   game_meta_ = std::move(meta);
   return {};
 }

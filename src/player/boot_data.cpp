@@ -40,6 +40,13 @@ PlayerResult<T> parsed(lcf::LcfResult<T> result, std::string_view kind) {
   return std::move(*result);
 }
 
+// The data are replaced before they are read; a failed read leaves them
+// empty.
+void clear_game_data(runtime::GameState& game) {
+  game.database = lcf::Database{};
+  game.map_tree = lcf::TreeMap{};
+}
+
 PlayerResult<void> load_xml(runtime::GameState& game, const vfs::FileSystemView& view) {
   CORVALEN_ASSIGN_OR_RETURN(const std::string database_path, find_data_file(view, kXmlDatabase));
   CORVALEN_ASSIGN_OR_RETURN(const vfs::Bytes database_bytes,
@@ -56,26 +63,32 @@ PlayerResult<vfs::Bytes> read_binary(const vfs::FileSystemView& view, const std:
   return read_data_file(view, path, name, "Error loading");
 }
 
-PlayerResult<void> load_binary(runtime::GameState& game, const vfs::FileSystemView& view,
-                               const vfs::FileAliases& aliases) {
-  CORVALEN_ASSIGN_OR_RETURN(const vfs::Bytes database_bytes,
-                            read_binary(view, vfs::aliased_file_name(aliases, "RPG_RT", "ldb")));
-  CORVALEN_ASSIGN_OR_RETURN(const vfs::Bytes tree_bytes,
-                            read_binary(view, vfs::aliased_file_name(aliases, "RPG_RT", "lmt")));
-  CORVALEN_ASSIGN_OR_RETURN(game.database, parsed(lcf::read_ldb(database_bytes, game.encoding), "LDB"));
-  CORVALEN_ASSIGN_OR_RETURN(game.map_tree, parsed(lcf::read_lmt(tree_bytes, game.encoding), "LMT"));
-  game.input.record_event('L', fmt::format("ldb 0x{}", vfs::crc_hex(database_bytes)));
-  game.input.record_event('L', fmt::format("lmt 0x{}", vfs::crc_hex(tree_bytes)));
+PlayerResult<void> load_binary(runtime::GameState& game, const BinaryDataFiles& files) {
+  CORVALEN_ASSIGN_OR_RETURN(game.database, parsed(lcf::read_ldb(files.database, game.encoding), "LDB"));
+  CORVALEN_ASSIGN_OR_RETURN(game.map_tree, parsed(lcf::read_lmt(files.map_tree, game.encoding), "LMT"));
+  game.input.record_event('L', fmt::format("ldb 0x{}", vfs::crc_hex(files.database)));
+  game.input.record_event('L', fmt::format("lmt 0x{}", vfs::crc_hex(files.map_tree)));
   return {};
 }
 
 }  // namespace
 
-PlayerResult<void> load_game_data(runtime::GameState& game, const vfs::FileSystemView& view, bool xml_project,
-                                  const vfs::FileAliases& aliases) {
-  game.database = lcf::Database{};
-  game.map_tree = lcf::TreeMap{};
-  return xml_project ? load_xml(game, view) : load_binary(game, view, aliases);
+PlayerResult<BinaryDataFiles> read_binary_data_files(const vfs::FileSystemView& view, const vfs::FileAliases& aliases) {
+  BinaryDataFiles files;
+  CORVALEN_ASSIGN_OR_RETURN(files.database, read_binary(view, vfs::aliased_file_name(aliases, "RPG_RT", "ldb")));
+  CORVALEN_ASSIGN_OR_RETURN(files.map_tree, read_binary(view, vfs::aliased_file_name(aliases, "RPG_RT", "lmt")));
+  return files;
+}
+
+PlayerResult<void> load_xml_game_data(runtime::GameState& game, const vfs::FileSystemView& view) {
+  clear_game_data(game);
+  return load_xml(game, view);
+}
+
+PlayerResult<void> load_binary_game_data(runtime::GameState& game, PlayerResult<BinaryDataFiles> files) {
+  clear_game_data(game);
+  CORVALEN_ASSIGN_OR_RETURN(const BinaryDataFiles read, std::move(files));
+  return load_binary(game, read);
 }
 
 }  // namespace corvalen::player

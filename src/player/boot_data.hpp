@@ -12,13 +12,26 @@
 
 namespace corvalen::player {
 
-// Fills the game state's database and map tree from the game in `view`.
-// The binary form is read in the game state's encoding: both files are
-// found and read before either is parsed, and a database parsed before a
-// failing map tree stays; while input is recorded, the CRC-32 of each file
-// goes into the recording. Fails with "Missing {}", "Error loading {}: {}",
-// "Error reading {}: {}" or the parse error of the file's form.
-PlayerResult<void> load_game_data(runtime::GameState& game, const vfs::FileSystemView& view, bool xml_project,
-                                  const vfs::FileAliases& aliases);
+// The binary form's database and map tree as read, before either is parsed
+// (parsing waits for the encoding, which may be guessed from these bytes).
+struct BinaryDataFiles {
+  vfs::Bytes database;
+  vfs::Bytes map_tree;
+};
+
+// Finds and reads "RPG_RT.ldb" and "RPG_RT.lmt" under the game's aliases,
+// both before either is parsed. Fails with "Missing {}" or "Error loading
+// {}: {}" naming the file.
+PlayerResult<BinaryDataFiles> read_binary_data_files(const vfs::FileSystemView& view, const vfs::FileAliases& aliases);
+
+// Fill the game state's database and map tree: the XML form from the game
+// in `view`, the binary form from `files` in the game state's encoding
+// (their failure to be read ends the load first). A database parsed before
+// a failing map tree stays; while input is recorded, the CRC-32 of each
+// binary file goes into the recording. Fail with "Missing {}", "Error
+// loading {}: {}", "Error reading {}: {}" or the parse error of the file's
+// form.
+PlayerResult<void> load_xml_game_data(runtime::GameState& game, const vfs::FileSystemView& view);
+PlayerResult<void> load_binary_game_data(runtime::GameState& game, PlayerResult<BinaryDataFiles> files);
 
 }  // namespace corvalen::player

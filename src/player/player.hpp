@@ -25,6 +25,8 @@
 
 namespace corvalen::player {
 
+struct BinaryDataFiles;
+
 // What a successful start hands back to the host.
 struct BootInfo {
   std::string game_title;
@@ -118,7 +120,9 @@ class Player {
   // returned for after the reset).
   void load_game_config(const vfs::FileSystemView& view);
   PlayerResult<void> settle_data_files(const vfs::FileSystemView& view, vfs::GameMeta& meta);
-  void choose_encoding(const vfs::FileSystemView& view);
+  // Over the binary data files when they could be read (none for the XML
+  // form or when they could not).
+  void choose_encoding(const vfs::FileSystemView& view, const BinaryDataFiles* binary_files);
   bool read_game_ini(const vfs::FileSystemView& view);
   vfs::PatchLimits settle_engine(const vfs::FileSystemView& view, const lcf::LogSink& log);
   // The recording written whole (a failure logged) before the player

@@ -12,7 +12,7 @@
 namespace corvalen::runtime {
 namespace {
 
-namespace flags = vfs::engine_flags;
+namespace flags = lcf::engine_flags;
 
 constexpr std::string_view kDefaultExecutable = "RPG_RT.exe";
 // Common-event triggers only the Maniac patch defines.
@@ -42,7 +42,7 @@ std::string executable_name(const GameConfig& config) {
 
 // The base release, with the updated-release bit when the folder shows it.
 std::uint32_t with_revision(const vfs::FileSystemView& game, std::uint32_t base, bool japanese) {
-  return vfs::detect_engine_revision_flag(game, base, japanese) ? (base | flags::kUpdated) : base;
+  return vfs::detect_engine_revision_flag(game, base, japanese) ? (base | flags::kUpdatedRelease) : base;
 }
 
 }  // namespace
@@ -88,10 +88,10 @@ bool is_japanese_encoding(std::string_view name) {
 
 std::uint32_t guess_engine(const vfs::FileSystemView& game, const lcf::Database& database, bool japanese) {
   if (database.system.ldb_id == lcf::kLdbId2003) {
-    if (has_file(game, "ultimate_rt_eb.dll")) return flags::kRpg2003 | flags::kUpdated | flags::kEnglish;
+    if (has_file(game, "ultimate_rt_eb.dll")) return flags::kRpg2003 | flags::kUpdatedRelease | flags::kEnglishRelease;
     return with_revision(game, flags::kRpg2003, japanese);
   }
-  if (database.version > 0) return flags::kRpg2000 | flags::kUpdated | flags::kEnglish;
+  if (database.version > 0) return flags::kRpg2000 | flags::kUpdatedRelease | flags::kEnglishRelease;
   return with_revision(game, flags::kRpg2000, japanese);
 }
 

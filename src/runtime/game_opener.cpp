@@ -214,7 +214,7 @@ std::expected<OpenedGame, GameOpenFailure> open_game(const vfs::FileSystemView& 
 
   std::optional<vfs::Bytes> ini_bytes;
   if (game.xml_project) {
-    game.encoding = "utf-8";
+    game.encoding = vfs::kXmlProjectEncoding;
     CORVALEN_RETURN_IF_ERROR(read_xml_data(game));
     ini_bytes = read_game_ini(game, log);
   } else {

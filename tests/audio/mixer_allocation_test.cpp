@@ -1,7 +1,7 @@
 // Once its sources are started, the mixer's render runs on the host's
 // audio thread and must neither allocate nor free: ten seconds of
 // resampled music with sound effects, a sound ending and a music switch.
-#include <memory>
+#include <new>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,10 +15,12 @@ namespace {
 
 TEST(MixerRender, AllocatesAndFreesNothingOnceSourcesAreStarted) {
   {
-    // The counter sees this program's allocations and frees.
+    // The counter sees this program's allocations and frees. The operators
+    // are called by name: unlike a new-expression, such a call may not be
+    // removed by the optimiser.
     const test::AllocationCounter counter;
-    auto block = std::make_unique<int>(1);
-    block.reset();
+    void* block = ::operator new(sizeof(int));
+    ::operator delete(block);
     ASSERT_EQ(counter.allocations(), 1u);
     ASSERT_EQ(counter.frees(), 1u);
   }

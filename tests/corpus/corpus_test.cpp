@@ -75,7 +75,7 @@ TEST(Corpus, TestGamesPass) {
   const CorpusRun result = run({kGames});
   EXPECT_EQ(result.status, 0) << dump(result);
   for (const std::string& line : {
-           kGames + "/demo: encoding " + lcf::encoding_from_locale() + ", 2 maps, 0 saves",
+           kGames + "/demo: encoding utf-8, 2 maps, 0 saves",
            kGames + "/demo-lcf: encoding windows-1252, 2 maps, 0 saves",
            kGames + "/shift-jis: encoding ibm-943_P15A-2003, 1 maps, 1 saves",
            kGames + "/windows-1252: encoding ibm-5348_P100-1997, 1 maps, 1 saves",

@@ -91,8 +91,8 @@ TEST(TestGames, EncodingIsChosenFromTheGamesOwnTexts) {
       {"shift-jis", "ibm-943_P15A-2003"},
       // ASCII menu terms: the map's message and the map names decide.
       {"windows-1252", "ibm-5348_P100-1997"},
-      // Nothing to guess from in XML: the locale's code page.
-      {"demo", lcf::encoding_from_locale()},
+      // XML texts are UTF-8.
+      {"demo", "utf-8"},
   };
   for (const auto& c : cases) {
     const auto game = vfs::FileSystemView::from_filesystem(std::make_shared<vfs::NativeFs>(kGames + "/" + c.folder));

@@ -110,6 +110,8 @@ TEST_F(EngineStateReportTest, AfterTicksGolden) {
   EXPECT_EQ(report["capture"]["status"], "ok");
   EXPECT_EQ(report["execution"]["stepCount"], 120u);
   EXPECT_EQ(report["engineVariant"], "corvalen");
+  // The demo is an XML project: its texts are UTF-8, as the folder probe says.
+  EXPECT_EQ(report["encoding"], "utf-8");
   EXPECT_EQ(report["io"]["mountedArchives"][0], "game:cext");
   // Two builds between ticks are the same document.
   EXPECT_EQ(build_engine_state_report(runtime_of(*handle)), build_engine_state_report(runtime_of(*handle)));

@@ -10,9 +10,12 @@
 #include "lcf/text/encoding.hpp"
 #include "lcf/text/encoding_detection.hpp"
 #include "lcf/text/unicode.hpp"
+#include "support/demo_game.hpp"
+#include "support/map_builder.hpp"
 #include "support/pe_builder.hpp"
 #include "vfs/discovery/game_encoding.hpp"
 #include "vfs/fs/native_fs.hpp"
+#include "vfs/vfs_fixtures.hpp"
 
 namespace corvalen::test {
 namespace {
@@ -45,7 +48,7 @@ TEST_F(Boot, TheCommittedGamesBoot) {
     const auto info = make_player().start(folder);
     ASSERT_TRUE(info.has_value()) << info.error().format_message();
     EXPECT_EQ(info->game_title, c.title);
-    EXPECT_EQ(info->encoding, c.xml ? lcf::encoding_from_locale() : probed_encoding(folder));
+    EXPECT_EQ(info->encoding, c.xml ? "utf-8" : probed_encoding(folder));
     EXPECT_EQ(info->engine, c.engine);
     EXPECT_EQ(info->xml_project, c.xml);
     EXPECT_TRUE(info->game_found);
@@ -259,6 +262,48 @@ TEST_F(Boot, EncodingFromTheCommandLineTheIniOrTheData) {
     EXPECT_EQ(info->encoding, c.encoding);
     EXPECT_EQ(game().encoding, c.encoding);
   }
+}
+
+// An XML game's texts are UTF-8, whatever the locale: a hero renamed in
+// Japanese keeps the name through a save and a load. What the game names
+// still wins.
+TEST_F(Boot, AnXmlGameKeepsItsTextsInUtf8) {
+  for (const auto& file : demo_game_files()) {
+    if (file.path.starts_with("demo/")) write(file.path.substr(5), file.bytes);
+  }
+  const auto info = start();
+  ASSERT_TRUE(info.has_value()) << failure(info.error());
+  EXPECT_EQ(game().encoding, "utf-8");
+  ASSERT_TRUE(game().new_game(MapBuilder(20, 15).build()).has_value());
+  player().scenes().apply(game(), runtime::scene_actions::Push{runtime::scene_requests::Map{}});
+  const std::string name = "アレックス";
+  game().actors.at(0).saved.name = name;
+  const auto saved = player().save_game(1);
+  ASSERT_TRUE(saved.has_value()) << failure(saved.error());
+  game().actors.at(0).saved.name = "Alex";
+  const auto loaded = player().load_game(*saved);
+  ASSERT_TRUE(loaded.has_value()) << failure(loaded.error());
+  EXPECT_EQ(game().actors.at(0).saved.name, name);
+
+  ASSERT_TRUE(start({"--encoding", "windows-1250"}).has_value());
+  EXPECT_EQ(game().encoding, "windows-1250");
+  write("RPG_RT.ini", "[RPG_RT]\nGameTitle=Loam Demo\n[Corvalen]\nEncoding=1251\n");
+  ASSERT_TRUE(start().has_value());
+  EXPECT_EQ(game().encoding, lcf::encoding_from_ini_bytes(lcf::as_bytes("[Corvalen]\nEncoding=1251\n")));
+}
+
+// The encoding is guessed from the bytes the data are then parsed from:
+// each data file is read once.
+TEST_F(Boot, AGuessedEncodingReadsEachDataFileOnce) {
+  copy_game("shift-jis");
+  const auto counting = std::make_shared<vfs::test::CountingFs>(std::make_shared<vfs::NativeFs>(game_path()));
+  make_player();
+  game().file_system.game_view = vfs::FileSystemView::from_filesystem(counting);
+  const auto booted = player().boot_game();
+  ASSERT_TRUE(booted.has_value()) << failure(booted.error());
+  EXPECT_EQ(game().encoding, "ibm-943_P15A-2003");
+  EXPECT_EQ(game().database.actors.at(0).name, "アレックス");
+  for (const char* name : {"RPG_RT.ldb", "RPG_RT.lmt"}) EXPECT_EQ(counting->opens(name), 1) << name;
 }
 
 TEST_F(Boot, AGameWithoutItsDatabaseGetsTheLocaleEncodingAndFails) {

@@ -12,7 +12,9 @@ void put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void put_tag(std::vector<std::uint8_t>& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
+void put_tag(std::vector<std::uint8_t>& out, std::string_view tag) {
+  for (const char c : tag) out.push_back(static_cast<std::uint8_t>(c));
+}
 
 std::uint32_t get(std::span<const std::uint8_t> bytes, std::size_t at, int count) {
   std::uint32_t value = 0;
@@ -29,6 +31,7 @@ bool tag_at(std::span<const std::uint8_t> bytes, std::size_t at, std::string_vie
 std::vector<std::uint8_t> write_wav(const WavSound& sound) {
   const std::uint32_t data_bytes = static_cast<std::uint32_t>(sound.samples.size() * 2);
   std::vector<std::uint8_t> out;
+  out.reserve(kHeaderBytes + data_bytes);
   put_tag(out, "RIFF");
   put(out, 36 + data_bytes, 4);
   put_tag(out, "WAVEfmt ");

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "game_files.hpp"
+#include "lcf/engine_flags.hpp"
 #include "lcf/reader/data_file.hpp"
 #include "lcf/database/database.hpp"
 #include "lcf/text/encoding_detection.hpp"
@@ -88,7 +89,7 @@ std::optional<bool> executable_is_2003(const vfs::FileSystemView& game) {
   vfs::ExeReader reader(std::move(executable->stream));
   const std::uint32_t engine = vfs::detect_engine_version(reader.read_version_info()).engine;
   if (engine == 0) return std::nullopt;
-  return (engine & vfs::engine_flags::kRpg2003) != 0;
+  return (engine & lcf::engine_flags::kRpg2003) != 0;
 }
 
 class GameReader {

@@ -57,6 +57,7 @@ void rebuild_frame(WindowSkin& w) {
     }
   }
   w.skin_dirty = false;
+  ++w.builds.frame;
 }
 
 // Draws rows [first, first + count) of a piece at (x, y).
@@ -202,6 +203,7 @@ void rebuild_window_background(WindowSkin& w) {
     w.background_cache = std::move(background);
   }
   w.background_dirty = false;
+  ++w.builds.background;
 }
 
 void rebuild_cursor_frames(WindowSkin& w) {
@@ -213,6 +215,7 @@ void rebuild_cursor_frames(WindowSkin& w) {
     }
   }
   w.cursor_dirty = false;
+  ++w.builds.cursor;
 }
 
 }  // namespace corvalen::gfx

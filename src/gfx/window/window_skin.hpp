@@ -67,6 +67,15 @@ struct WindowSkin {
   bool background_dirty = true;
   bool skin_dirty = true;
   bool cursor_dirty = true;
+  // How often each group of pieces has been built: a rebuild shows here,
+  // whatever address the new piece happens to get.
+  struct Builds {
+    std::uint32_t background = 0;
+    std::uint32_t frame = 0;
+    std::uint32_t cursor = 0;
+    friend bool operator==(const Builds&, const Builds&) = default;
+  };
+  Builds builds;
 };
 
 // Draws the window into the destination, rebuilding pieces as needed.

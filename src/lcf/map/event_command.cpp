@@ -1,6 +1,7 @@
 #include "lcf/map/event_command.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "lcf/propagate.hpp"
@@ -33,22 +34,49 @@ LcfResult<void> read_parameters(std::vector<std::int32_t>& parameters, LcfReader
   if (count <= 0) return {};
   // Every parameter takes at least one byte, so a count beyond the data is
   // damage: the parameters stop with the data instead of growing zeros.
-  parameters.reserve(std::min(static_cast<std::size_t>(count), reader.remaining()));
-  for (std::int32_t i = 0; i < count && !reader.at_end(); ++i) {
-    std::int32_t value = 0;
-    CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(value, reader));
-    parameters.push_back(value);
+  parameters.resize(std::min(static_cast<std::size_t>(count), reader.remaining()));
+  std::size_t read = 0;
+  for (; read < parameters.size() && !reader.at_end(); ++read) {
+    CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());
+    parameters[read] = static_cast<std::int32_t>(value);
   }
+  parameters.resize(read);
   return {};
+}
+
+// How many commands of the list at the reader's position start before
+// `end`, found by stepping over their items without decoding anything, so
+// that the list is allocated once. Counting stops quietly where the data is
+// damaged: the figure only sizes the list, the reading decides what it
+// holds. Every command counted lies in the data, so the figure never
+// exceeds what the bytes can describe.
+std::size_t count_commands(const LcfReader& reader, std::size_t end) {
+  LcfReader scan = LcfReader::raw(reader.data().first(end));
+  scan.seek(reader.position());
+  std::size_t count = 0;
+  const auto signed_ber = [&scan]() -> std::optional<std::int32_t> {
+    const auto value = scan.read_ber();
+    if (!value) return std::nullopt;
+    return static_cast<std::int32_t>(*value);
+  };
+  while (!scan.at_end() && scan.data()[scan.position()] != 0) {
+    const auto code = signed_ber();
+    if (!code) break;
+    ++count;
+    if (*code == 0) continue;
+    const auto indent = signed_ber();
+    const auto length = indent ? signed_ber() : std::nullopt;
+    if (!length || (*length > 0 && !scan.read_bytes(static_cast<std::uint64_t>(*length)))) break;
+    const auto parameters = signed_ber();
+    if (!parameters) break;
+    for (std::int32_t i = 0; i < *parameters && !scan.at_end(); ++i) {
+      if (!signed_ber()) break;
+    }
+  }
+  return count;
 }
 
 }  // namespace
-
-LcfResult<void> read_lcf_ber_item(std::int32_t& field, LcfReader& reader) {
-  CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());
-  field = static_cast<std::int32_t>(value);
-  return {};
-}
 
 LcfResult<void> read_lcf_text_item(std::string& text, LcfReader& reader) {
   std::int32_t length = 0;
@@ -111,6 +139,7 @@ LcfResult<void> read_lcf_event_commands(std::vector<EventCommand>& commands, Lcf
                                         std::int64_t chunk_size) {
   commands.clear();
   const std::size_t end = reader.chunk_end(reader.position(), chunk_size);
+  commands.reserve(count_commands(reader, end));
   for (;;) {
     // A zero byte where a command starts is the terminator's first byte.
     if (!reader.at_end() && reader.data()[reader.position()] == 0) {
@@ -118,9 +147,11 @@ LcfResult<void> read_lcf_event_commands(std::vector<EventCommand>& commands, Lcf
       return {};
     }
     if (reader.position() >= end || reader.at_end()) return {};
-    EventCommand command;
-    CORVALEN_RETURN_IF_ERROR(command.read_lcf(reader));
-    commands.push_back(std::move(command));
+    // Read in place; a command that fails is not kept.
+    if (auto read = commands.emplace_back().read_lcf(reader); !read) {
+      commands.pop_back();
+      return read;
+    }
   }
 }
 

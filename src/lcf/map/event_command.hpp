@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lcf/propagate.hpp"
 #include "lcf/reader/lcf_error.hpp"
 #include "lcf/reader/lcf_reader.hpp"
 #include "lcf/reader/lcf_writer.hpp"
@@ -60,7 +61,11 @@ struct EventCommand {
 
 // One BER into `field`, its 32 bits taken as signed; 0 at the end of the
 // data.
-LcfResult<void> read_lcf_ber_item(std::int32_t& field, LcfReader& reader);
+inline LcfResult<void> read_lcf_ber_item(std::int32_t& field, LcfReader& reader) {
+  CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());
+  field = static_cast<std::int32_t>(value);
+  return {};
+}
 
 // A text item: BER byte length, then the bytes in the reader's or writer's
 // encoding. A length of 0 or less (as a signed 32-bit number) is an empty

@@ -57,7 +57,13 @@ class LcfReader {
   // its last byte. A value cut off by the end of the data is a Ber error at
   // the data length.
   LcfResult<std::uint32_t> read_ber() {
+    // One and two bytes inline: ids, sizes, command codes and most values.
     if (position_ < data_.size() && data_[position_] < 0x80) return data_[position_++];
+    if (data_.size() - position_ >= 2 && data_[position_ + 1] < 0x80) {
+      const std::uint32_t value = (std::uint32_t{data_[position_]} & 0x7Fu) << 7 | data_[position_ + 1];
+      position_ += 2;
+      return value;
+    }
     return read_multi_byte_ber();
   }
 

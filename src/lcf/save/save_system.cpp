@@ -7,21 +7,90 @@
 #include "lcf/propagate.hpp"
 #include "lcf/record/chunk_walk.hpp"
 #include "lcf/record/field_kinds.hpp"
+#include "lcf/record/record_fields.hpp"
 #include "lcf/xml/xml.hpp"
 
 namespace corvalen::lcf {
 namespace {
 
-// Fields of one kind with consecutive chunk ids, found by id or by name.
-template <typename Field>
+using Field = RecordField<SaveSystem>;
+constexpr auto k2003 = FieldWrite::when_changed_2003;
+
+// The fields of plain kinds, in chunk-id order, which is the writer's. The
+// lists (31 to 36) stand between the first two tables, the hook flags (50)
+// between the next two, and the music, sound and transition runs (71 to
+// 116) before the last.
+constexpr Field kFieldsBeforeLists[] = {
+    {1, "scene", &SaveSystem::scene, FieldWrite::always},
+    {11, "frame_count", &SaveSystem::frame_count},
+    {21, "graphics_name", &SaveSystem::graphics_name},
+    {22, "message_stretch", &SaveSystem::message_stretch},
+    {23, "font_id", &SaveSystem::font_id},
+};
+
+constexpr Field kFieldsBeforeHookFlags[] = {
+    {41, "message_transparent", &SaveSystem::message_transparent},
+    {42, "message_position", &SaveSystem::message_position},
+    {43, "message_prevent_overlap", &SaveSystem::message_prevent_overlap},
+    {44, "message_continue_events", &SaveSystem::message_continue_events},
+    {45, "maniac_message_window_width", &SaveSystem::maniac_message_window_width},
+    {46, "maniac_message_window_height", &SaveSystem::maniac_message_window_height},
+    {47, "maniac_message_font_name", &SaveSystem::maniac_message_font_name},
+    {48, "maniac_message_font_size", &SaveSystem::maniac_message_font_size},
+};
+
+constexpr Field kFieldsBeforeRuns[] = {
+    {51, "face_name", &SaveSystem::face_name},
+    {52, "face_id", &SaveSystem::face_id},
+    {53, "face_right", &SaveSystem::face_right},
+    {54, "face_flip", &SaveSystem::face_flip},
+    {55, "event_message_active", &SaveSystem::event_message_active},
+    {61, "music_stopping", &SaveSystem::music_stopping},
+    {64, "maniac_message_face_width", &SaveSystem::maniac_message_face_width},
+    {65, "maniac_message_face_height", &SaveSystem::maniac_message_face_height},
+    {66, "maniac_message_hook_common_event_id", &SaveSystem::maniac_message_hook_common_event_id},
+    {67, "maniac_message_hook_callback_system_variable",
+     &SaveSystem::maniac_message_hook_callback_system_variable},
+    {68, "maniac_message_hook_callback_system_string_variable",
+     &SaveSystem::maniac_message_hook_callback_system_string_variable},
+    {69, "maniac_message_hook_callback_user_variable", &SaveSystem::maniac_message_hook_callback_user_variable},
+    {70, "maniac_message_hook_callback_user_string_variable",
+     &SaveSystem::maniac_message_hook_callback_user_string_variable},
+};
+
+constexpr Field kFieldsAfterRuns[] = {
+    {121, "teleport_allowed", &SaveSystem::teleport_allowed},
+    {122, "escape_allowed", &SaveSystem::escape_allowed},
+    {123, "save_allowed", &SaveSystem::save_allowed},
+    {124, "menu_allowed", &SaveSystem::menu_allowed},
+    {125, "background", &SaveSystem::background},
+    {131, "save_count", &SaveSystem::save_count},
+    {132, "save_slot", &SaveSystem::save_slot},
+    {133, "maniac_battle_origin", &SaveSystem::maniac_battle_origin},
+    {136, "maniac_frameskip", &SaveSystem::maniac_frameskip},
+    {137, "maniac_picture_limit", &SaveSystem::maniac_picture_limit},
+    {138, "maniac_options", &SaveSystem::maniac_options},
+    {139, "maniac_joypad_bindings", &SaveSystem::maniac_joypad_bindings},
+    // Read whatever the engine: a 2000 game loading a 2003 save keeps it.
+    {140, "atb_mode", &SaveSystem::atb_mode, k2003},
+    {142, "maniac_message_spacing_char", &SaveSystem::maniac_message_spacing_char},
+    {143, "maniac_message_spacing_line", &SaveSystem::maniac_message_spacing_line},
+};
+
+constexpr std::span<const Field> kTables[] = {kFieldsBeforeLists, kFieldsBeforeHookFlags, kFieldsBeforeRuns,
+                                              kFieldsAfterRuns};
+
+// The music, sound and transition settings: runs of fields of one kind
+// with consecutive chunk ids, each always written, found by id or by name.
+template <typename Value>
 struct FieldRun {
   std::uint32_t id;
   std::string_view name;
-  Field SaveSystem::*member;
+  Value SaveSystem::*member;
 };
 
-template <typename Field, std::size_t N>
-constexpr bool consecutive_ids(const std::array<FieldRun<Field>, N>& run) {
+template <typename Value, std::size_t N>
+constexpr bool consecutive_ids(const std::array<FieldRun<Value>, N>& run) {
   for (std::size_t i = 1; i < N; ++i) {
     if (run[i].id != run[0].id + i) return false;
   }
@@ -71,16 +140,16 @@ constexpr std::array<FieldRun<std::uint8_t>, 6> kTransitionFields = {{
 static_assert(consecutive_ids(kTransitionFields));
 
 // The run's field for a chunk id, or none.
-template <typename Field, std::size_t N>
-const FieldRun<Field>* field_run_by_id(const std::array<FieldRun<Field>, N>& run, std::int32_t id) {
+template <typename Value, std::size_t N>
+const FieldRun<Value>* field_run_by_id(const std::array<FieldRun<Value>, N>& run, std::int32_t id) {
   if (id < static_cast<std::int32_t>(run[0].id)) return nullptr;
   const auto index = static_cast<std::uint32_t>(id) - run[0].id;
   return index < N ? &run[index] : nullptr;
 }
 
-template <typename Field, std::size_t N>
-const FieldRun<Field>* field_run_by_name(const std::array<FieldRun<Field>, N>& run, std::string_view name) {
-  const auto found = std::ranges::find(run, name, &FieldRun<Field>::name);
+template <typename Value, std::size_t N>
+const FieldRun<Value>* field_run_by_name(const std::array<FieldRun<Value>, N>& run, std::string_view name) {
+  const auto found = std::ranges::find(run, name, &FieldRun<Value>::name);
   return found == run.end() ? nullptr : &*found;
 }
 
@@ -113,80 +182,48 @@ LcfResult<void> read_xml_hook_flags(SaveSystemManiacMessageHookFlags& flags, Xml
   return {};
 }
 
-// The chunks in chunk-id order with their leave-out rules.
-template <typename Sink>
-void visit_chunks(const SaveSystem& system, Sink& sink) {
-  const SaveSystem defaults;
-  const auto integer = [&](std::uint32_t id, std::int32_t SaveSystem::*field) {
-    if (system.*field != defaults.*field) sink.integer(id, system.*field);
-  };
-  const auto flag = [&](std::uint32_t id, bool SaveSystem::*field) {
-    if (system.*field != defaults.*field) sink.flag(id, system.*field);
-  };
-  const auto text = [&](std::uint32_t id, const std::string& value) {
-    if (!value.empty()) sink.text(id, value);
-  };
+// The counts go with the lists for older readers; ours read and drop them
+// and take the length from the lists' own chunks.
+constexpr std::uint32_t kSwitchCountId = 31;
+constexpr std::uint32_t kSwitchesId = 32;
+constexpr std::uint32_t kVariableCountId = 33;
+constexpr std::uint32_t kVariablesId = 34;
+constexpr std::uint32_t kStringsId = 36;
+constexpr std::uint32_t kHookFlagsId = 50;
 
-  sink.integer(1, system.scene);
-  integer(11, &SaveSystem::frame_count);
-  text(21, system.graphics_name);
-  integer(22, &SaveSystem::message_stretch);
-  integer(23, &SaveSystem::font_id);
-  // The counts go with the lists for older readers; ours take the length
-  // from the lists' own chunks.
-  if (!system.switches.empty()) sink.integer(31, static_cast<std::int32_t>(system.switches.size()));
-  sink.flag_list(32, system.switches);
-  if (!system.variables.empty()) sink.integer(33, static_cast<std::int32_t>(system.variables.size()));
-  sink.i32_array(34, system.variables);
-  if (!system.maniac_strings.empty()) sink.sparse_text_list(36, system.maniac_strings);
-  integer(41, &SaveSystem::message_transparent);
-  integer(42, &SaveSystem::message_position);
-  integer(43, &SaveSystem::message_prevent_overlap);
-  integer(44, &SaveSystem::message_continue_events);
-  integer(45, &SaveSystem::maniac_message_window_width);
-  integer(46, &SaveSystem::maniac_message_window_height);
-  text(47, system.maniac_message_font_name);
-  integer(48, &SaveSystem::maniac_message_font_size);
-  if (system.maniac_message_hook_flags != defaults.maniac_message_hook_flags) {
-    sink.flags(50, hook_flag_bits(system.maniac_message_hook_flags), kSaveSystemManiacMessageHookFlags2003Only);
+template <typename Out>
+void put_system_chunks(const SaveSystem& system, Out& out) {
+  out.fields(kFieldsBeforeLists, system);
+  if (!system.switches.empty()) out.integer(kSwitchCountId, static_cast<std::int32_t>(system.switches.size()));
+  out.flag_list(kSwitchesId, system.switches);
+  if (!system.variables.empty()) out.integer(kVariableCountId, static_cast<std::int32_t>(system.variables.size()));
+  out.i32_array(kVariablesId, system.variables);
+  if (!system.maniac_strings.empty()) out.sparse_text_list(kStringsId, system.maniac_strings);
+  out.fields(kFieldsBeforeHookFlags, system);
+  if (system.maniac_message_hook_flags != SaveSystemManiacMessageHookFlags{}) {
+    out.flags(kHookFlagsId, hook_flag_bits(system.maniac_message_hook_flags),
+              kSaveSystemManiacMessageHookFlags2003Only);
   }
-  text(51, system.face_name);
-  integer(52, &SaveSystem::face_id);
-  flag(53, &SaveSystem::face_right);
-  flag(54, &SaveSystem::face_flip);
-  flag(55, &SaveSystem::event_message_active);
-  flag(61, &SaveSystem::music_stopping);
-  integer(64, &SaveSystem::maniac_message_face_width);
-  integer(65, &SaveSystem::maniac_message_face_height);
-  integer(66, &SaveSystem::maniac_message_hook_common_event_id);
-  integer(67, &SaveSystem::maniac_message_hook_callback_system_variable);
-  integer(68, &SaveSystem::maniac_message_hook_callback_system_string_variable);
-  integer(69, &SaveSystem::maniac_message_hook_callback_user_variable);
-  integer(70, &SaveSystem::maniac_message_hook_callback_user_string_variable);
-  for (const auto& field : kMusicFields) sink.record(field.id, system.*field.member);
-  for (const auto& field : kSoundFields) sink.record(field.id, system.*field.member);
-  for (const auto& field : kTransitionFields) sink.byte(field.id, system.*field.member);
-  flag(121, &SaveSystem::teleport_allowed);
-  flag(122, &SaveSystem::escape_allowed);
-  flag(123, &SaveSystem::save_allowed);
-  flag(124, &SaveSystem::menu_allowed);
-  text(125, system.background);
-  integer(131, &SaveSystem::save_count);
-  integer(132, &SaveSystem::save_slot);
-  integer(133, &SaveSystem::maniac_battle_origin);
-  integer(136, &SaveSystem::maniac_frameskip);
-  integer(137, &SaveSystem::maniac_picture_limit);
-  if (!system.maniac_options.empty()) sink.bytes(138, system.maniac_options);
-  if (!system.maniac_joypad_bindings.empty()) sink.bytes(139, system.maniac_joypad_bindings);
-  if (sink.writer().engine_2003()) integer(140, &SaveSystem::atb_mode);
-  integer(142, &SaveSystem::maniac_message_spacing_char);
-  integer(143, &SaveSystem::maniac_message_spacing_line);
-  sink.end();
+  out.fields(kFieldsBeforeRuns, system);
+  for (const auto& field : kMusicFields) out.record(field.id, system.*field.member);
+  for (const auto& field : kSoundFields) out.record(field.id, system.*field.member);
+  for (const auto& field : kTransitionFields) out.byte(field.id, system.*field.member);
+  out.fields(kFieldsAfterRuns, system);
+  out.end();
 }
 
 }  // namespace
 
 LcfResult<bool> SaveSystem::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
+  switch (id) {
+    case kSwitchCountId:
+    case kVariableCountId: return lcf_field_handled(skip_lcf_ber(reader));
+    case kSwitchesId: return lcf_field_handled(read_lcf_flag_set_field(switches, reader, size));
+    case kVariablesId: return lcf_field_handled(read_lcf_i32_array_field(variables, reader, size));
+    case kStringsId: return lcf_field_handled(read_lcf_sparse_text_list(maniac_strings, reader, size));
+    case kHookFlagsId: return lcf_field_handled(read_lcf_hook_flags(maniac_message_hook_flags, reader, size));
+    default: break;
+  }
   if (const auto* music = field_run_by_id(kMusicFields, id)) {
     return lcf_field_handled(read_lcf_music(this->*music->member, reader));
   }
@@ -196,65 +233,20 @@ LcfResult<bool> SaveSystem::read_lcf_field(std::int32_t id, std::int64_t size, L
   if (const auto* transition = field_run_by_id(kTransitionFields, id)) {
     return lcf_field_handled(read_lcf_byte_field(this->*transition->member, reader, size));
   }
-  switch (id) {
-    case 1: return lcf_field_handled(read_lcf_int_field(scene, reader, size));
-    case 11: return lcf_field_handled(read_lcf_int_field(frame_count, reader, size));
-    case 21: return lcf_field_handled(read_lcf_string_field(graphics_name, reader, size));
-    case 22: return lcf_field_handled(read_lcf_int_field(message_stretch, reader, size));
-    case 23: return lcf_field_handled(read_lcf_int_field(font_id, reader, size));
-    case 31: return lcf_field_handled(skip_lcf_ber(reader));
-    case 32: return lcf_field_handled(read_lcf_flag_set_field(switches, reader, size));
-    case 33: return lcf_field_handled(skip_lcf_ber(reader));
-    case 34: return lcf_field_handled(read_lcf_i32_array_field(variables, reader, size));
-    case 36: return lcf_field_handled(read_lcf_sparse_text_list(maniac_strings, reader, size));
-    case 41: return lcf_field_handled(read_lcf_int_field(message_transparent, reader, size));
-    case 42: return lcf_field_handled(read_lcf_int_field(message_position, reader, size));
-    case 43: return lcf_field_handled(read_lcf_int_field(message_prevent_overlap, reader, size));
-    case 44: return lcf_field_handled(read_lcf_int_field(message_continue_events, reader, size));
-    case 45: return lcf_field_handled(read_lcf_int_field(maniac_message_window_width, reader, size));
-    case 46: return lcf_field_handled(read_lcf_int_field(maniac_message_window_height, reader, size));
-    case 47: return lcf_field_handled(read_lcf_string_field(maniac_message_font_name, reader, size));
-    case 48: return lcf_field_handled(read_lcf_int_field(maniac_message_font_size, reader, size));
-    case 50: return lcf_field_handled(read_lcf_hook_flags(maniac_message_hook_flags, reader, size));
-    case 51: return lcf_field_handled(read_lcf_string_field(face_name, reader, size));
-    case 52: return lcf_field_handled(read_lcf_int_field(face_id, reader, size));
-    case 53: return lcf_field_handled(read_lcf_bool_field(face_right, reader, size));
-    case 54: return lcf_field_handled(read_lcf_bool_field(face_flip, reader, size));
-    case 55: return lcf_field_handled(read_lcf_bool_field(event_message_active, reader, size));
-    case 61: return lcf_field_handled(read_lcf_bool_field(music_stopping, reader, size));
-    case 64: return lcf_field_handled(read_lcf_int_field(maniac_message_face_width, reader, size));
-    case 65: return lcf_field_handled(read_lcf_int_field(maniac_message_face_height, reader, size));
-    case 66: return lcf_field_handled(read_lcf_int_field(maniac_message_hook_common_event_id, reader, size));
-    case 67:
-      return lcf_field_handled(read_lcf_int_field(maniac_message_hook_callback_system_variable, reader, size));
-    case 68:
-      return lcf_field_handled(
-          read_lcf_int_field(maniac_message_hook_callback_system_string_variable, reader, size));
-    case 69:
-      return lcf_field_handled(read_lcf_int_field(maniac_message_hook_callback_user_variable, reader, size));
-    case 70:
-      return lcf_field_handled(read_lcf_int_field(maniac_message_hook_callback_user_string_variable, reader, size));
-    case 121: return lcf_field_handled(read_lcf_bool_field(teleport_allowed, reader, size));
-    case 122: return lcf_field_handled(read_lcf_bool_field(escape_allowed, reader, size));
-    case 123: return lcf_field_handled(read_lcf_bool_field(save_allowed, reader, size));
-    case 124: return lcf_field_handled(read_lcf_bool_field(menu_allowed, reader, size));
-    case 125: return lcf_field_handled(read_lcf_string_field(background, reader, size));
-    case 131: return lcf_field_handled(read_lcf_int_field(save_count, reader, size));
-    case 132: return lcf_field_handled(read_lcf_int_field(save_slot, reader, size));
-    case 133: return lcf_field_handled(read_lcf_int_field(maniac_battle_origin, reader, size));
-    case 136: return lcf_field_handled(read_lcf_int_field(maniac_frameskip, reader, size));
-    case 137: return lcf_field_handled(read_lcf_int_field(maniac_picture_limit, reader, size));
-    case 138: return lcf_field_handled(read_lcf_bytes_field(maniac_options, reader, size));
-    case 139: return lcf_field_handled(read_lcf_bytes_field(maniac_joypad_bindings, reader, size));
-    // Read whatever the engine: a 2000 game loading a 2003 save keeps it.
-    case 140: return lcf_field_handled(read_lcf_int_field(atb_mode, reader, size));
-    case 142: return lcf_field_handled(read_lcf_int_field(maniac_message_spacing_char, reader, size));
-    case 143: return lcf_field_handled(read_lcf_int_field(maniac_message_spacing_line, reader, size));
-    default: return false;
+  for (const auto table : kTables) {
+    auto handled = read_lcf_table_field(table, *this, id, size, reader);
+    if (!handled || *handled) return handled;
   }
+  return false;
 }
 
 LcfResult<bool> SaveSystem::read_xml_field(std::string_view name, XmlPullReader& reader) {
+  if (name == "switches") return read_xml_value(switches, reader, parse_xml_bool_list);
+  if (name == "variables") return read_xml_value(variables, reader, parse_xml_i32_list);
+  if (name == "maniac_strings") return xml_field_handled(read_xml_indexed_strings(maniac_strings, reader));
+  if (name == "maniac_message_hook_flags") {
+    return xml_field_handled(read_xml_hook_flags(maniac_message_hook_flags, reader));
+  }
   if (const auto* music = field_run_by_name(kMusicFields, name)) {
     return xml_field_handled(read_xml_music(this->*music->member, reader));
   }
@@ -264,89 +256,22 @@ LcfResult<bool> SaveSystem::read_xml_field(std::string_view name, XmlPullReader&
   if (const auto* transition = field_run_by_name(kTransitionFields, name)) {
     return read_xml_value(this->*transition->member, reader, parse_xml_u8);
   }
-  if (name == "scene") return read_xml_value(scene, reader, parse_xml_i32);
-  if (name == "frame_count") return read_xml_value(frame_count, reader, parse_xml_i32);
-  if (name == "graphics_name") return read_xml_value(graphics_name, reader, parse_xml_string);
-  if (name == "message_stretch") return read_xml_value(message_stretch, reader, parse_xml_i32);
-  if (name == "font_id") return read_xml_value(font_id, reader, parse_xml_i32);
-  if (name == "switches") return read_xml_value(switches, reader, parse_xml_bool_list);
-  if (name == "variables") return read_xml_value(variables, reader, parse_xml_i32_list);
-  if (name == "maniac_strings") return xml_field_handled(read_xml_indexed_strings(maniac_strings, reader));
-  if (name == "message_transparent") return read_xml_value(message_transparent, reader, parse_xml_i32);
-  if (name == "message_position") return read_xml_value(message_position, reader, parse_xml_i32);
-  if (name == "message_prevent_overlap") return read_xml_value(message_prevent_overlap, reader, parse_xml_i32);
-  if (name == "message_continue_events") return read_xml_value(message_continue_events, reader, parse_xml_i32);
-  if (name == "maniac_message_window_width") {
-    return read_xml_value(maniac_message_window_width, reader, parse_xml_i32);
-  }
-  if (name == "maniac_message_window_height") {
-    return read_xml_value(maniac_message_window_height, reader, parse_xml_i32);
-  }
-  if (name == "maniac_message_font_name") {
-    return read_xml_value(maniac_message_font_name, reader, parse_xml_string);
-  }
-  if (name == "maniac_message_font_size") return read_xml_value(maniac_message_font_size, reader, parse_xml_i32);
-  if (name == "maniac_message_hook_flags") {
-    return xml_field_handled(read_xml_hook_flags(maniac_message_hook_flags, reader));
-  }
-  if (name == "face_name") return read_xml_value(face_name, reader, parse_xml_string);
-  if (name == "face_id") return read_xml_value(face_id, reader, parse_xml_i32);
-  if (name == "face_right") return read_xml_value(face_right, reader, parse_xml_flag);
-  if (name == "face_flip") return read_xml_value(face_flip, reader, parse_xml_flag);
-  if (name == "event_message_active") return read_xml_value(event_message_active, reader, parse_xml_flag);
-  if (name == "music_stopping") return read_xml_value(music_stopping, reader, parse_xml_flag);
-  if (name == "maniac_message_face_width") {
-    return read_xml_value(maniac_message_face_width, reader, parse_xml_i32);
-  }
-  if (name == "maniac_message_face_height") {
-    return read_xml_value(maniac_message_face_height, reader, parse_xml_i32);
-  }
-  if (name == "maniac_message_hook_common_event_id") {
-    return read_xml_value(maniac_message_hook_common_event_id, reader, parse_xml_i32);
-  }
-  if (name == "maniac_message_hook_callback_system_variable") {
-    return read_xml_value(maniac_message_hook_callback_system_variable, reader, parse_xml_i32);
-  }
-  if (name == "maniac_message_hook_callback_system_string_variable") {
-    return read_xml_value(maniac_message_hook_callback_system_string_variable, reader, parse_xml_i32);
-  }
-  if (name == "maniac_message_hook_callback_user_variable") {
-    return read_xml_value(maniac_message_hook_callback_user_variable, reader, parse_xml_i32);
-  }
-  if (name == "maniac_message_hook_callback_user_string_variable") {
-    return read_xml_value(maniac_message_hook_callback_user_string_variable, reader, parse_xml_i32);
-  }
-  if (name == "teleport_allowed") return read_xml_value(teleport_allowed, reader, parse_xml_flag);
-  if (name == "escape_allowed") return read_xml_value(escape_allowed, reader, parse_xml_flag);
-  if (name == "save_allowed") return read_xml_value(save_allowed, reader, parse_xml_flag);
-  if (name == "menu_allowed") return read_xml_value(menu_allowed, reader, parse_xml_flag);
-  if (name == "background") return read_xml_value(background, reader, parse_xml_string);
-  if (name == "save_count") return read_xml_value(save_count, reader, parse_xml_i32);
-  if (name == "save_slot") return read_xml_value(save_slot, reader, parse_xml_i32);
-  if (name == "maniac_battle_origin") return read_xml_value(maniac_battle_origin, reader, parse_xml_i32);
-  if (name == "maniac_frameskip") return read_xml_value(maniac_frameskip, reader, parse_xml_i32);
-  if (name == "maniac_picture_limit") return read_xml_value(maniac_picture_limit, reader, parse_xml_i32);
-  if (name == "maniac_options") return read_xml_value(maniac_options, reader, parse_xml_u8_list);
-  if (name == "maniac_joypad_bindings") return read_xml_value(maniac_joypad_bindings, reader, parse_xml_u8_list);
-  if (name == "atb_mode") return read_xml_value(atb_mode, reader, parse_xml_i32);
-  if (name == "maniac_message_spacing_char") {
-    return read_xml_value(maniac_message_spacing_char, reader, parse_xml_i32);
-  }
-  if (name == "maniac_message_spacing_line") {
-    return read_xml_value(maniac_message_spacing_line, reader, parse_xml_i32);
+  for (const auto table : kTables) {
+    auto handled = read_xml_table_field(table, *this, name, reader);
+    if (!handled || *handled) return handled;
   }
   return false;
 }
 
 std::uint32_t SaveSystem::lcf_size(const LcfWriter& writer) const {
   ChunkSizer sizer(writer);
-  visit_chunks(*this, sizer);
+  put_system_chunks(*this, sizer);
   return sizer.size();
 }
 
 void SaveSystem::write_lcf(LcfWriter& writer) const {
   ChunkEmitter emitter(writer);
-  visit_chunks(*this, emitter);
+  put_system_chunks(*this, emitter);
 }
 
 }  // namespace corvalen::lcf

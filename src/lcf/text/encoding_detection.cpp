@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "lcf/text/encoding.hpp"
@@ -512,10 +514,29 @@ bool is_doubtful_character(char32_t c) { return c == kReplacementCharacter || (c
 
 bool contains_doubtful_character(std::string_view text) {
   // Both kinds begin with byte EE or EF in UTF-8; only those are decoded.
-  for (std::size_t i = text.find_first_of("\xEE\xEF"); i != std::string_view::npos;
-       i = text.find_first_of("\xEE\xEF", i + 1)) {
-    std::size_t length = 0;
-    if (is_doubtful_character(next_code_point(text.substr(i), length))) return true;
+  // Every text the readers decode passes here, so eight bytes are checked
+  // at a time: a byte is EE or above when its high bit is set and its low
+  // seven bits plus 0x12 reach 0x80 (which never carries into the next
+  // byte).
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr std::uint64_t kToEe = 0x1212121212121212ULL;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text.size() - i >= sizeof(std::uint64_t)) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if ((((word & kLow) + kToEe) & word & kHigh) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == 0xEE || byte == 0xEF) {
+      std::size_t length = 0;
+      if (is_doubtful_character(next_code_point(text.substr(i), length))) return true;
+    }
+    ++i;
   }
   return false;
 }

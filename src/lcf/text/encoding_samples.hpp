@@ -1,7 +1,8 @@
 // Byte samples of a game's own texts, for guessing the encoding of a game
-// that does not name it. The database is read with read_ldb_raw first, so
-// every text still holds its stored bytes; a text enters a sample as those
-// bytes followed by one space (an empty text adds nothing).
+// that does not name it. The database is read with read_ldb_sampled_texts
+// (or read_ldb_raw) first, so every text still holds its stored bytes; a
+// text enters a sample as those bytes followed by one space (an empty text
+// adds nothing).
 #pragma once
 
 #include <cstddef>

@@ -12,8 +12,38 @@ namespace corvalen::lcf {
 
 inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 
-// Appends the UTF-8 form of `cp` (a scalar value; surrogates and values
-// beyond U+10FFFF are written as U+FFFD).
+// Longest UTF-8 form of one code point.
+inline constexpr std::size_t kMaxUtf8Length = 4;
+
+// Writes the UTF-8 form of `cp` (a scalar value; surrogates and values
+// beyond U+10FFFF are written as U+FFFD) to `out`, which has room for
+// kMaxUtf8Length bytes, and gives its length. Inline: decoders call it once
+// per character.
+inline std::size_t encode_utf8(char32_t cp, char* out) {
+  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = kReplacementCharacter;
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
+
+// Appends the UTF-8 form of `cp`, as encode_utf8 writes it.
 void append_utf8(std::string& out, char32_t cp);
 
 // Marks a maximal subpart of an ill-formed UTF-8 sequence; not a character.

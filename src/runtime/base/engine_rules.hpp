@@ -8,22 +8,20 @@
 #include <optional>
 #include <unordered_map>
 
+#include "lcf/engine_flags.hpp"
+
 namespace corvalen::lcf {
 struct System;
 }
 
 namespace corvalen::runtime {
 
-// Bits of the engine flags word.
-namespace engine_flags {
-inline constexpr std::int32_t kRpg2000 = 1;
-inline constexpr std::int32_t kRpg2003 = 2;
-inline constexpr std::int32_t kUpdatedRelease = 4;
-inline constexpr std::int32_t kEnglishRelease = 8;
-inline constexpr std::int32_t kExtensions = 16;
+// The rules speak the engine flags and limit kinds of the data layer.
+namespace engine_flags = lcf::engine_flags;
+using lcf::LimitKind;
+
 // What a game state holds until boot sets the game's value.
-inline constexpr std::int32_t kInitial = kRpg2003;
-}  // namespace engine_flags
+inline constexpr std::int32_t kInitialEngineFlags = engine_flags::kRpg2003;
 
 inline bool has_engine_flags(std::int32_t flags, std::int32_t bits) { return (flags & bits) == bits; }
 
@@ -31,20 +29,6 @@ inline bool has_engine_flags(std::int32_t flags, std::int32_t bits) { return (fl
 inline bool uses_2003_rules(std::int32_t flags, bool rpg2k3_commands) {
   return has_engine_flags(flags, engine_flags::kRpg2003) || rpg2k3_commands;
 }
-
-enum class LimitKind : std::uint8_t {
-  VariableMin = 0,
-  VariableMax = 1,
-  ActorMaxHp = 2,
-  ActorMaxSp = 3,
-  BaseParameter = 4,
-  BattleParameter = 5,
-  Damage = 6,
-  Exp = 7,
-  Level = 8,
-  Gold = 9,
-  ItemCount = 10,
-};
 
 // The overrides the player core inserts at boot; nothing else writes them.
 class EngineLimits {

@@ -181,7 +181,7 @@ class GameState {
   std::uint64_t frame_count = 0;
   // The character that starts a message code (a backslash).
   std::uint32_t escape_char = 92;
-  std::int32_t engine_flags = engine_flags::kInitial;
+  std::int32_t engine_flags = kInitialEngineFlags;
   std::int32_t screen_width = 320;
   std::int32_t screen_height = 240;
   bool test_play = false;

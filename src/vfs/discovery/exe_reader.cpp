@@ -17,6 +17,8 @@
 namespace corvalen::vfs {
 namespace {
 
+using lcf::LimitKind;
+
 constexpr std::uint64_t kHeaderOffsetField = 0x3C;
 constexpr std::uint16_t kMachineI386 = 0x14C;
 constexpr std::uint16_t kMachineX86_64 = 0x8664;
@@ -150,20 +152,20 @@ std::optional<Bytes> bmp_file_from_dib(std::span<const std::uint8_t> dib) {
 // Limit tables of the patched builds; a later table overrides an earlier.
 const PatchLimits& limits_table_a() {
   static const PatchLimits table = {
-      {limit_kind::kLowestVariable, -999'999'999}, {limit_kind::kHighestVariable, 999'999'999},
-      {limit_kind::kActorMaxHp, 99'999},           {limit_kind::kActorMaxSp, 9'999},
-      {limit_kind::kParameter, 9'999},             {limit_kind::kDamage, 99'999},
-      {limit_kind::kGold, 9'999'999},
+      {LimitKind::VariableMin, -999'999'999}, {LimitKind::VariableMax, 999'999'999},
+      {LimitKind::ActorMaxHp, 99'999},           {LimitKind::ActorMaxSp, 9'999},
+      {LimitKind::BaseParameter, 9'999},             {LimitKind::Damage, 99'999},
+      {LimitKind::Gold, 9'999'999},
   };
   return table;
 }
 
 const PatchLimits& limits_table_b() {
   static const PatchLimits table = {
-      {limit_kind::kActorMaxHp, 9'999'999},
-      {limit_kind::kActorMaxSp, 9'999'999},
-      {limit_kind::kParameter, 999'999},
-      {limit_kind::kBattleParameter, 999'999},
+      {LimitKind::ActorMaxHp, 9'999'999},
+      {LimitKind::ActorMaxSp, 9'999'999},
+      {LimitKind::BaseParameter, 999'999},
+      {LimitKind::BattleParameter, 999'999},
   };
   return table;
 }

@@ -17,32 +17,13 @@
 #include <string>
 #include <string_view>
 
+#include "lcf/engine_flags.hpp"
 #include "vfs/fs/stream.hpp"
 
 namespace corvalen::vfs {
 
-// The bit values of an engine variant (EngineFlags).
-namespace engine_flags {
-inline constexpr std::uint32_t kRpg2000 = 1;
-inline constexpr std::uint32_t kRpg2003 = 2;
-inline constexpr std::uint32_t kUpdated = 4;
-inline constexpr std::uint32_t kEnglish = 8;
-}  // namespace engine_flags
-
-// The kinds of engine limit that patched builds raise (EngineLimits kinds).
-namespace limit_kind {
-inline constexpr std::uint8_t kLowestVariable = 0;
-inline constexpr std::uint8_t kHighestVariable = 1;
-inline constexpr std::uint8_t kActorMaxHp = 2;
-inline constexpr std::uint8_t kActorMaxSp = 3;
-inline constexpr std::uint8_t kParameter = 4;
-inline constexpr std::uint8_t kBattleParameter = 5;
-inline constexpr std::uint8_t kDamage = 6;
-inline constexpr std::uint8_t kGold = 9;
-}  // namespace limit_kind
-
 // Limit kind to the value a patched build allows.
-using PatchLimits = std::map<std::uint8_t, std::int32_t>;
+using PatchLimits = std::map<lcf::LimitKind, std::int32_t>;
 
 enum class ExeArchitecture : std::uint8_t { Unusable = 0, I386 = 1, X86_64 = 2 };
 

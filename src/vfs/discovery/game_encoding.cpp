@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lcf/database/database.hpp"
+#include "lcf/database/sampled_texts.hpp"
 #include "lcf/propagate.hpp"
 #include "lcf/text/encoding.hpp"
 #include "lcf/text/encoding_detection.hpp"
@@ -17,6 +18,7 @@
 #include "lcf/text/unicode.hpp"
 #include "vfs/discovery/asset_extensions.hpp"
 #include "vfs/discovery/game_fs.hpp"
+#include "vfs/fs/finder.hpp"
 
 namespace corvalen::vfs {
 namespace {
@@ -158,8 +160,9 @@ std::string choose_game_encoding(const FileSystemView& game, const FileAliases& 
     if (std::string named = lcf::encoding_from_ini_bytes(files.ini); !named.empty() && !is_auto(named)) return named;
   }
 
+  if (is_xml_project(game)) return std::string(kXmlProjectEncoding);
   if (!files.database) return lcf::encoding_from_locale(environment);
-  const auto database = lcf::read_ldb_raw(*files.database);
+  const auto database = lcf::read_ldb_sampled_texts(*files.database);
   if (!database) return lcf::encoding_from_locale(environment);
 
   const bool menu_has_high_bytes = count_high_bytes(lcf::database_text_sample_short(*database)) > 0;

@@ -1,7 +1,8 @@
-// The encoding of a binary game's texts, chosen the same way wherever a
-// game is opened without being told (the boot, the host's folder probe,
-// the corpus tool): the one the game's "RPG_RT.ini" names, else the best
-// guess from the game's own texts, else the locale's default.
+// The encoding of a game's texts, chosen the same way wherever a game is
+// opened without being told (the boot, the host's folder probe, the corpus
+// tool): the one the game's "RPG_RT.ini" names, else UTF-8 for the XML
+// form, else the best guess from a binary game's own texts, else the
+// locale's default.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +18,15 @@
 
 namespace corvalen::vfs {
 
-// The encoding name for the binary game in `game`, whose data files carry
-// the extensions `aliases` gives. An "Encoding" the INI names (other than
-// "auto" in any letter case) wins. Otherwise the database is read byte for
-// byte and ranked with detect_database_encoding, helped, when its own texts
+// The XML form's files are UTF-8 text, and so are the texts of its games.
+inline constexpr std::string_view kXmlProjectEncoding = "utf-8";
+
+// The encoding name for the game in `game`, whose data files carry the
+// extensions `aliases` gives. An "Encoding" the INI names (other than
+// "auto" in any letter case) wins. Otherwise an XML project (is_xml_project)
+// gets kXmlProjectEncoding, and a binary game's database is read byte for
+// byte (only the texts sampled, read_ldb_sampled_texts) and ranked with
+// detect_database_encoding, helped, when its own texts
 // are too few or all ASCII, by the message texts of up to six maps and by
 // the game title and the map names. The first candidate under which the
 // database's non-ASCII asset names (title picture and music when the title
@@ -46,7 +52,8 @@ struct GameEncodingFiles {
 
 // The same choice over files already read; only the sampled maps are read
 // here, and each one that cannot be read or parsed is skipped with a
-// warning to `log`.
+// warning to `log`. The database's bytes are not parsed as a whole, so the
+// caller's one read of the database in the chosen encoding is the only one.
 std::string choose_game_encoding(const FileSystemView& game, const FileAliases& aliases,
                                  const GameEncodingFiles& files, const lcf::Environment& environment,
                                  const lcf::LogSink& log = {}, std::string_view requested = {});

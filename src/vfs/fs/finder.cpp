@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "lcf/engine_flags.hpp"
 #include "lcf/text/unicode.hpp"
-#include "vfs/discovery/exe_reader.hpp"
 #include "vfs/discovery/ext_guesser.hpp"
 #include "vfs/fs/path_utils.hpp"
 
@@ -96,10 +96,10 @@ bool detect_engine_revision_flag(const FileSystemView& view, std::uint32_t engin
   if ((!harmony_size || *harmony_size == kStockHarmonyBytes) && has_mp3_music(view)) return true;
   if (const auto exe_size = found_file_size(view, "RPG_RT.exe")) {
     const std::int64_t limit =
-        (engine & engine_flags::kRpg2000) != 0 ? kRpg2000StockExeBytes : kRpg2003StockExeBytes;
+        (engine & lcf::engine_flags::kRpg2000) != 0 ? kRpg2000StockExeBytes : kRpg2003StockExeBytes;
     return static_cast<std::int64_t>(*exe_size) > limit;
   }
-  return (engine & engine_flags::kRpg2003) != 0 || japanese_encoding;
+  return (engine & lcf::engine_flags::kRpg2003) != 0 || japanese_encoding;
 }
 
 bool is_save_file_name(std::string_view name) {

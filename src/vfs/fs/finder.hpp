@@ -56,7 +56,7 @@ ProjectKind detect_project_kind(const FileSystemView& view);
 std::optional<FileSystemView> find_game_package(const FileSystemView& view);
 
 // Whether the updated release applies to a game settled on RPG Maker 2000
-// (engine_flags::kRpg2000) or 2003 (kRpg2003): MP3 files in "music"
+// (lcf::engine_flags::kRpg2000) or 2003 (kRpg2003): MP3 files in "music"
 // (unless a "Harmony.dll" other than the stock one is present), else the
 // size of "RPG_RT.exe", else the engine and whether the game's text is in
 // the Japanese code page.

@@ -282,44 +282,34 @@ TEST(WindowSkinTest, PiecesAreRebuiltOnlyWhenAsked) {
   auto canvas = floor_canvas();
   draw_window_skin(w, *canvas);
   EXPECT_FALSE(w.background_dirty || w.skin_dirty || w.cursor_dirty);
-  struct Pieces {
-    Bitmap* background;
-    Bitmap* top;
-    Bitmap* left;
-    Bitmap* cursor;
-  };
-  const auto pieces = [&] {
-    return Pieces{w.background_cache.get(), w.frame_top.get(), w.frame_left.get(), w.cursor_frames[1].get()};
-  };
-  const auto changed = [&](const Pieces& before) {
-    const Pieces now = pieces();
-    return std::vector<bool>{now.background != before.background, now.top != before.top, now.left != before.left,
-                             now.cursor != before.cursor};
-  };
-  Pieces before = pieces();
+  EXPECT_EQ(w.builds, (WindowSkin::Builds{1, 1, 1}));
   draw_window_skin(w, *canvas);
   draw_window_skin(w, *canvas);
-  EXPECT_EQ(changed(before), (std::vector<bool>{false, false, false, false}));
+  EXPECT_EQ(w.builds, (WindowSkin::Builds{1, 1, 1}));
 
+  // Each case asks once; the groups it names are built once more.
   struct Case {
     std::string name;
     std::function<void()> ask;
-    std::vector<bool> rebuilt;
+    WindowSkin::Builds rebuilt;
   };
   const std::vector<Case> cases = {
-      {"background flag", [&] { w.background_dirty = true; }, {true, false, false, false}},
-      {"frame flag", [&] { w.skin_dirty = true; }, {false, true, true, false}},
-      {"cursor flag", [&] { w.cursor_dirty = true; }, {false, false, false, true}},
-      {"missing background", [&] { w.background_cache = nullptr; }, {true, false, false, false}},
-      {"missing top", [&] { w.frame_top = nullptr; }, {false, true, true, false}},
-      {"missing first cursor", [&] { w.cursor_frames[0] = nullptr; }, {false, false, false, true}},
+      {"background flag", [&] { w.background_dirty = true; }, {1, 0, 0}},
+      {"frame flag", [&] { w.skin_dirty = true; }, {0, 1, 0}},
+      {"cursor flag", [&] { w.cursor_dirty = true; }, {0, 0, 1}},
+      {"missing background", [&] { w.background_cache = nullptr; }, {1, 0, 0}},
+      {"missing top", [&] { w.frame_top = nullptr; }, {0, 1, 0}},
+      {"missing first cursor", [&] { w.cursor_frames[0] = nullptr; }, {0, 0, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    before = pieces();
+    const WindowSkin::Builds before = w.builds;
     c.ask();
     draw_window_skin(w, *canvas);
-    EXPECT_EQ(changed(before), c.rebuilt);
+    draw_window_skin(w, *canvas);
+    EXPECT_EQ(w.builds, (WindowSkin::Builds{before.background + c.rebuilt.background, before.frame + c.rebuilt.frame,
+                                            before.cursor + c.rebuilt.cursor}));
+    EXPECT_TRUE(w.background_cache && w.frame_top && w.frame_left && w.cursor_frames[0] && w.cursor_frames[1]);
   }
 }
 

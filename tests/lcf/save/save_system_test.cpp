@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "lcf/save/lsd.hpp"
+#include "support/golden.hpp"
 #include "support/lcf_builder.hpp"
 #include "support/save_system_fixtures.hpp"
 
@@ -91,6 +95,35 @@ TEST(SaveSystemTest, WriterGivesTheFixtureBytesBack) {
   SaveSystem expected = system;
   expected.atb_mode = 0;
   EXPECT_EQ(read_lcf_system(LcfBuilder().raw(bytes)), expected);
+}
+
+// A whole save file of each edition around the record with every field
+// set pins the writer's bytes; the file, and the record's XML form, read
+// back to the record that was written.
+TEST(SaveSystemTest, AllFieldsSaveFilesMatchTheirGoldensAndReadBack) {
+  const SaveSystem full = test::nondefault_save_system();
+  const std::string xml = fmt::format("<LSD><Save><system><SaveSystem>{}</SaveSystem></system></Save></LSD>",
+                                      test::record_fixture(test::save_system_fields()).xml);
+  const auto from_xml = read_lsd_xml(Bytes(xml.begin(), xml.end()));
+  ASSERT_TRUE(from_xml) << from_xml.error().format_message();
+  EXPECT_EQ(from_xml->system, full);
+
+  for (const bool engine_2003 : {false, true}) {
+    SCOPED_TRACE(engine_2003);
+    Save save;
+    save.system = full;
+    const auto bytes = write_lsd(save, engine_2003, "");
+    ASSERT_TRUE(bytes) << bytes.error().format_message();
+    EXPECT_TRUE(test::matches_golden_file(
+        "lcf", engine_2003 ? "SaveSystemAllFields2003.lsd" : "SaveSystemAllFields2000.lsd", *bytes));
+
+    // The battle mode exists only in RPG Maker 2003 saves.
+    Save expected = save;
+    if (!engine_2003) expected.system.atb_mode = 0;
+    const auto read = read_lsd(*bytes, "");
+    ASSERT_TRUE(read) << read.error().format_message();
+    EXPECT_EQ(*read, expected);
+  }
 }
 
 TEST(SaveSystemTest, TextsAreMeasuredInTheWritersEncoding) {

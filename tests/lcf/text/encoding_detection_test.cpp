@@ -325,6 +325,14 @@ TEST(ContainsDoubtfulCharacter, FindsReplacementAndPrivateUseCharacters) {
       {"\xEE\x80", false},
   };
   for (const auto& [text, doubtful] : cases) EXPECT_EQ(contains_doubtful_character(text), doubtful) << text;
+  // The character at every offset of a long text, among Japanese letters
+  // whose UTF-8 bytes lie just below EE.
+  for (const auto& [character, doubtful] : {std::pair{"\uFFFD", true}, {"\uE000", true}, {"\uF900", false}}) {
+    for (std::size_t offset = 0; offset < 17; ++offset) {
+      const std::string text = std::string(offset, 'a') + character + "\u6F22\u5B57\u30C6\u30B9\u30C8";
+      EXPECT_EQ(contains_doubtful_character(text), doubtful) << text;
+    }
+  }
 }
 
 TEST(EncodingFromIni, ReadsTheEncodingKey) {

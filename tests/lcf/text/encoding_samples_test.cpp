@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "lcf/database/sampled_texts.hpp"
 #include "lcf/reader/data_file.hpp"
 #include "lcf/text/encoding_detection.hpp"
+#include "support/database_fixtures.hpp"
 #include "support/lcf_builder.hpp"
 
 namespace corvalen::lcf {
@@ -166,6 +168,61 @@ TEST(EncodingSamples, GameTitleLinesOfUndecodedIni) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(text_of(game_title_bytes_from_ini(bytes_of(c.ini))), c.titles) << c.ini;
+  }
+}
+
+// The table with only the ids and the given texts of its records.
+template <typename Record, typename... Texts>
+std::vector<Record> only_texts(const std::vector<Record>& table, Texts... texts) {
+  std::vector<Record> kept(table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    kept[i].id = table[i].id;
+    ((kept[i].*texts = table[i].*texts), ...);
+  }
+  return kept;
+}
+
+std::string error_of(const LcfResult<Database>& result) {
+  return result ? "no error" : result.error().format_message();
+}
+
+// A database with every field set: the sampled read holds what the whole
+// raw read holds in the sampled parts, and nothing else.
+TEST(SampledTexts, HoldExactlyTheSampledPartsOfTheRawRead) {
+  const Bytes file = test::ldb_file(test::database_fixture());
+  const auto whole = read_ldb_raw(file);
+  const auto sampled = read_ldb_sampled_texts(file);
+  ASSERT_TRUE(whole) << error_of(whole);
+  ASSERT_TRUE(sampled) << error_of(sampled);
+
+  Database expected;
+  expected.header = whole->header;
+  expected.terms = whole->terms;
+  expected.system = whole->system;
+  expected.actors = only_texts(whole->actors, &Actor::name, &Actor::title);
+  expected.skills = only_texts(whole->skills, &Skill::name, &Skill::description);
+  expected.items = only_texts(whole->items, &Item::name, &Item::description);
+  expected.enemies = only_texts(whole->enemies, &Enemy::name);
+  expected.states = only_texts(whole->states, &State::name);
+  expected.classes = only_texts(whole->classes, &Class::name);
+  expected.switches = only_texts(whole->switches, &Switch::name);
+  expected.variables = only_texts(whole->variables, &Variable::name);
+  expected.commonevents = only_texts(whole->commonevents, &CommonEvent::name, &CommonEvent::event_commands);
+  for (const auto& [what, texts] : {std::pair("actor titles", whole->actors.front().title),
+                                    std::pair("item descriptions", whole->items.front().description),
+                                    std::pair("switch names", whole->switches.front().name)}) {
+    ASSERT_FALSE(texts.empty()) << "the fixture sets " << what;
+  }
+  ASSERT_FALSE(whole->commonevents.front().event_commands.empty());
+  EXPECT_EQ(*sampled, expected);
+  EXPECT_EQ(database_text_sample(*sampled), database_text_sample(*whole));
+}
+
+TEST(SampledTexts, RefuseWhatTheRawReadRefuses) {
+  for (const Bytes& bytes : {Bytes{}, bytes_of("\x0aLcfMapTree")}) {
+    const auto raw = read_ldb_raw(bytes);
+    ASSERT_FALSE(raw.has_value());
+    EXPECT_EQ(error_of(read_ldb_sampled_texts(bytes)), error_of(raw));
   }
 }
 

@@ -291,11 +291,15 @@ PeSpec patched_build(std::uint32_t size, const std::vector<std::pair<std::size_t
 }
 
 TEST(ExeReader, DetectsTheLimitsOfPatchedBuilds) {
-  const PatchLimits table_a = {{0, -999'999'999}, {1, 999'999'999}, {2, 99'999}, {3, 9'999},
-                               {4, 9'999},        {6, 99'999},       {9, 9'999'999}};
-  const PatchLimits table_b = {{2, 9'999'999}, {3, 9'999'999}, {4, 999'999}, {5, 999'999}};
-  const PatchLimits both = {{0, -999'999'999}, {1, 999'999'999}, {2, 9'999'999}, {3, 9'999'999},
-                            {4, 999'999},      {5, 999'999},     {6, 99'999},     {9, 9'999'999}};
+  using enum lcf::LimitKind;
+  const PatchLimits table_a = {{VariableMin, -999'999'999}, {VariableMax, 999'999'999}, {ActorMaxHp, 99'999},
+                               {ActorMaxSp, 9'999},         {BaseParameter, 9'999},      {Damage, 99'999},
+                               {Gold, 9'999'999}};
+  const PatchLimits table_b = {
+      {ActorMaxHp, 9'999'999}, {ActorMaxSp, 9'999'999}, {BaseParameter, 999'999}, {BattleParameter, 999'999}};
+  const PatchLimits both = {{VariableMin, -999'999'999}, {VariableMax, 999'999'999}, {ActorMaxHp, 9'999'999},
+                            {ActorMaxSp, 9'999'999},     {BaseParameter, 999'999},    {BattleParameter, 999'999},
+                            {Damage, 99'999},            {Gold, 9'999'999}};
   struct Case {
     const char* what;
     PeSpec spec;
@@ -322,8 +326,8 @@ TEST(ExeReader, MarkersPastTheEndOfTheFileDoNotMatch) {
   ExeReader whole = reader_of(file);
   const std::uint32_t marker = whole.info().code_offset + 643'705;
   file.resize(marker + 2);
-  EXPECT_EQ(reader_of(file).detect_patches().count(5), 0u);
-  EXPECT_EQ(reader_of(file).detect_patches().at(2), 99'999);
+  EXPECT_EQ(reader_of(file).detect_patches().count(lcf::LimitKind::BattleParameter), 0u);
+  EXPECT_EQ(reader_of(file).detect_patches().at(lcf::LimitKind::ActorMaxHp), 99'999);
 }
 
 // Every prefix of a complete executable: what a cut file yields is either

@@ -13,13 +13,21 @@
 namespace corvalen::lcf::codec::detail {
 
 // Collects decoded code points. In fatal mode the first error stops the
-// decoder; otherwise each error writes U+FFFD.
+// decoder; otherwise each error writes U+FFFD. Characters are staged in a
+// small buffer and appended to the output in runs, since appending them one
+// by one costs more than decoding them; out() and finish() hand the staged
+// ones over first.
 class DecodeSink {
  public:
   DecodeSink(std::string& out, bool fatal) : out_(out), fatal_(fatal) {}
+  DecodeSink(const DecodeSink&) = delete;
+  DecodeSink& operator=(const DecodeSink&) = delete;
 
-  void push(char32_t cp) { append_utf8(out_, cp); }
-  void push_ascii(std::uint8_t byte) { out_.push_back(static_cast<char>(byte)); }
+  void push(char32_t cp) {
+    if (staged_ > kStageSize - kMaxUtf8Length) flush();
+    staged_ += lcf::encode_utf8(cp, stage_ + staged_);
+  }
+  void push_ascii(std::uint8_t byte) { push(byte); }
 
   // Records a malformed sequence. Returns false when decoding must stop.
   bool error() {
@@ -27,17 +35,34 @@ class DecodeSink {
       failed_ = true;
       return false;
     }
-    append_utf8(out_, kReplacementCharacter);
+    push(kReplacementCharacter);
     return true;
   }
 
   bool failed() const { return failed_; }
-  std::string& out() { return out_; }
+  // The output with everything pushed so far, for decoders that append to
+  // it themselves: they ask for it again after every push or error.
+  std::string& out() {
+    flush();
+    return out_;
+  }
+  // Ends decoding: the output holds every character pushed.
+  void finish() { flush(); }
 
  private:
+  static constexpr std::size_t kStageSize = 256;
+
+  void flush() {
+    if (staged_ == 0) return;
+    out_.append(stage_, staged_);
+    staged_ = 0;
+  }
+
   std::string& out_;
   bool fatal_;
   bool failed_ = false;
+  std::size_t staged_ = 0;
+  char stage_[kStageSize];
 };
 
 // Each family decodes the whole input into the sink (stopping early only

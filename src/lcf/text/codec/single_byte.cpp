@@ -106,10 +106,9 @@ std::size_t ascii_run(std::span<const std::uint8_t> bytes, std::size_t from) {
 
 void decode_single_byte(EncodingId id, std::span<const std::uint8_t> bytes, DecodeSink& sink) {
   const Table& table = table_for(id);
-  std::string& out = sink.out();
   // The exact size, U+FFFD counted for unmapped bytes, so the output is
   // allocated once.
-  std::size_t size = out.size();
+  std::size_t size = sink.out().size();
   for (std::uint8_t b : bytes) {
     if (b < 0x80) {
       size += 1;
@@ -118,19 +117,19 @@ void decode_single_byte(EncodingId id, std::span<const std::uint8_t> bytes, Deco
       size += length != 0 ? length : 3;
     }
   }
-  out.reserve(size);
+  sink.out().reserve(size);
 
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     const std::size_t run = ascii_run(bytes, pos);
-    out.append(reinterpret_cast<const char*>(bytes.data() + pos), run);
+    sink.out().append(reinterpret_cast<const char*>(bytes.data() + pos), run);
     pos += run;
     if (pos == bytes.size()) break;
     const Utf8Form& form = table.forms[bytes[pos++] - 0x80];
     if (form.length == 0) {
       if (!sink.error()) return;
     } else {
-      out.append(form.bytes.data(), form.length);
+      sink.out().append(form.bytes.data(), form.length);
     }
   }
 }

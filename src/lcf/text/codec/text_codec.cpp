@@ -358,6 +358,7 @@ std::string Encoding::decode(std::span<const std::uint8_t> bytes) const {
   std::string out;
   detail::DecodeSink sink(out, false);
   decode_into(id_, bytes, sink);
+  sink.finish();
   return out;
 }
 
@@ -365,6 +366,7 @@ std::optional<std::string> Encoding::decode_strict(std::span<const std::uint8_t>
   std::string out;
   detail::DecodeSink sink(out, true);
   decode_into(id_, bytes, sink);
+  sink.finish();
   if (sink.failed()) return std::nullopt;
   return out;
 }

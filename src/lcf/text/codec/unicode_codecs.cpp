@@ -13,19 +13,18 @@ bool is_trail_surrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF
 }  // namespace
 
 void decode_utf8(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
-  std::string& out = sink.out();
-  out.reserve(out.size() + bytes.size());
+  sink.out().reserve(sink.out().size() + bytes.size());
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     if (bytes[pos] < 0x80) {
-      out.push_back(static_cast<char>(bytes[pos++]));
+      sink.out().push_back(static_cast<char>(bytes[pos++]));
       continue;
     }
     std::size_t length = 0;
     if (next_code_point(bytes.subspan(pos), length) == kMalformed) {
       if (!sink.error()) return;
     } else {
-      out.append(reinterpret_cast<const char*>(bytes.data() + pos), length);
+      sink.out().append(reinterpret_cast<const char*>(bytes.data() + pos), length);
     }
     pos += length;
   }
