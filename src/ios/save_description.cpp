@@ -13,6 +13,7 @@
 #include "ios/c_string.hpp"
 #include "ios/save_summary.hpp"
 #include "lcf/text/unicode.hpp"
+#include "vfs/fs/save_file_names.hpp"
 
 namespace corvalen::ios {
 namespace {
@@ -94,9 +95,9 @@ Json badges(const SaveSummary& summary) {
       break;
   }
   if (summary.has_slot) {
-    // The name the engine itself gives the slot's save file.
-    list.push_back(summary.slot >= 1 && summary.slot <= 99 ? fmt::format("Save{:02}.lsd", summary.slot)
-                                                           : fmt::format("Save{}.lsd", summary.slot));
+    // The name the engine itself gives the slot's save file; slot 0, which
+    // no screen offers, keeps its one digit as in the name Save0.lsd.
+    list.push_back(summary.slot == 0 ? std::string("Save0.lsd") : vfs::save_slot_file_name(summary.slot, false));
   }
   return list;
 }

@@ -4,10 +4,10 @@
 
 #include <utility>
 
-#include "lcf/propagate.hpp"
-#include "lcf/save/lsd.hpp"
 #include "player/player.hpp"
 #include "scenes/save_slots/save_slots.hpp"
+#include "vfs/discovery/save_reader.hpp"
+#include "vfs/fs/save_file_names.hpp"
 
 namespace corvalen::player {
 namespace {
@@ -38,27 +38,19 @@ void clear_foreign_animation_types(lcf::Save& save) {
   save.airship_location.animation_type = 0;
 }
 
-PlayerResult<lcf::Save> read_save_file(const runtime::GameState& game, std::string_view file_name) {
-  const std::string name(file_name);
-  auto folder = game.file_system.save_view();
-  if (!folder) {
-    return std::unexpected(
-        PlayerError::platform(fmt::format("Save filesystem unavailable: {}", folder.error().format_message())));
+PlayerError read_error(const std::string& name, const vfs::SaveReadFailure& failure) {
+  using Stage = vfs::SaveReadFailure::Stage;
+  switch (failure.stage) {
+    case Stage::NoSaveFolder:
+      return PlayerError::platform(fmt::format("Save filesystem unavailable: {}", failure.reason));
+    case Stage::NotFound:
+      return PlayerError::platform(fmt::format("Save file not found: {}", name));
+    case Stage::Read:
+      return PlayerError::platform(fmt::format("Error reading {}: {}", name, failure.reason));
+    case Stage::Decode:
+      break;
   }
-  vfs::FileQuery query;
-  query.name = name;
-  const auto found = folder->find(query);
-  if (!found) return std::unexpected(PlayerError::platform(fmt::format("Save file not found: {}", name)));
-  auto opened = folder->open_read(*found);
-  auto bytes = opened ? opened->stream->read_to_end() : std::unexpected(opened.error());
-  if (!bytes) {
-    return std::unexpected(
-        PlayerError::platform(fmt::format("Error reading {}: {}", name, bytes.error().format_message())));
-  }
-  auto save = lcf::read_lsd(*bytes, game.encoding);
-  if (!save) return std::unexpected(PlayerError::platform(fmt::format("Error parsing {}: {}", name, save.error())));
-  clear_foreign_animation_types(*save);
-  return std::move(*save);
+  return PlayerError::platform(fmt::format("Error parsing {}: {}", name, failure.reason));
 }
 
 PlayerError load_error(std::string_view name, const runtime::RuntimeError& error) {
@@ -75,7 +67,7 @@ PlayerResult<std::string> Player::save_game(std::int32_t slot) {
   }
   runtime::GameState& game = *game_;
   scenes_.top()->prepare_save(game);
-  const std::string name = scenes::save_slot_file_name(slot, false);
+  const std::string name = vfs::save_slot_file_name(slot, false);
   lcf::Save save = scenes::build_save(game, slot);
   // The running game keeps its count; only the file counts this save.
   save.system.save_count += 1;
@@ -89,7 +81,11 @@ PlayerResult<void> Player::load_game(std::string_view file_name) {
   runtime::GameState& game = *game_;
   const bool map_on_top = scenes_.top() != nullptr && scenes_.top()->scene_type() == SceneType::Map;
   if (!map_on_top) game.audio->fade_out_bgm(kLoadFadeMs);
-  CORVALEN_ASSIGN_OR_RETURN(lcf::Save save, read_save_file(game, file_name));
+  const std::string name(file_name);
+  auto read = vfs::read_save_file(game.file_system, game.encoding, name, false);
+  if (!read) return std::unexpected(read_error(name, read.error()));
+  lcf::Save save = std::move(*read);
+  clear_foreign_animation_types(save);
   const runtime::SceneRequest map = runtime::scene_requests::Map{.restore = true};
   if (map_on_top) {
     // Applied once the old map is gone: its suspend stores its interpreters

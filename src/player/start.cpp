@@ -14,6 +14,7 @@
 #include "runtime/party/game_party.hpp"
 #include "vfs/fs/finder.hpp"
 #include "vfs/fs/path_utils.hpp"
+#include "vfs/fs/save_file_names.hpp"
 
 namespace corvalen::player {
 namespace {
@@ -76,7 +77,7 @@ PlayerResult<BootInfo> Player::start(std::optional<std::string> folder) {
   if (game.battle_test.enabled) {
     CORVALEN_RETURN_IF_ERROR(start_battle_test());
   } else if (launch_.load_game_id) {
-    CORVALEN_RETURN_IF_ERROR(load_game(fmt::format("Save{:02}.lsd", *launch_.load_game_id)));
+    CORVALEN_RETURN_IF_ERROR(load_game(vfs::save_slot_file_name(*launch_.load_game_id, false)));
   } else if (game.game_config.new_game.value || launch_.start_map_id) {
     start_new_game();
   } else if (logos && !launch_.hide_title) {

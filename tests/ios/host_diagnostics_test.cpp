@@ -90,6 +90,8 @@ TEST_F(DiagnosticSnapshotTest, NotStarted) {
   folder.write("save/Save01.lsd", "x");
   folder.write("save/Save2.lsd", "x");
   folder.write("save/notes.txt", "x");
+  // The save files are counted when the runtime is made.
+  handle = create(make_config(game_root.c_str(), save_root.c_str()));
   runtime().fast_forward_mode = 1;
   log_to_host(*runtime().log_ring, nullptr, nullptr, lcf::LogLevel::Warning, "careful");
   log_to_host(*runtime().log_ring, nullptr, nullptr, lcf::LogLevel::Error, "from the ring");

@@ -81,7 +81,8 @@ struct SceneGame {
   GameFields fields;
   corvalen::test::RecordingAudio audio;
   runtime::GameLog log;
-  runtime::SoundContext sound{audio, files, log};
+  runtime::FailedSounds failed_sounds;
+  runtime::SoundContext sound{audio, files, log, failed_sounds};
 
   // The names of the sound effects played (no file matches them).
   std::vector<std::string> sounds() const { return played_sounds(audio); }

@@ -128,6 +128,7 @@ runtime::MapUpdateContext MapWorld::context() {
       .file_system = files,
       .game_config = game_config,
       .audio = audio,
+      .failed_sounds = failed_sounds,
       .limits = limits,
       .switches = switches,
       .variables = variables,
@@ -168,7 +169,7 @@ runtime::MapSetupContext MapWorld::setup_context(const runtime::EventRefreshCont
       .small_map = false,
       .screen_width = screen_width,
       .screen_height = screen_height,
-      .sound = runtime::SoundContext{audio, files, log},
+      .sound = runtime::SoundContext{audio, files, log, failed_sounds},
   };
 }
 

@@ -80,6 +80,7 @@ struct MapWorld {
   vfs::GameFileSystem files;
   runtime::GameConfig game_config{};
   RecordingAudio audio;
+  runtime::FailedSounds failed_sounds;
   runtime::EngineLimits limits{};
   runtime::GameSwitches switches{};
   runtime::GameVariables variables{};

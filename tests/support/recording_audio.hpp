@@ -25,9 +25,10 @@ class RecordingAudio final : public audio::AudioService {
   bool fail_files = false;
 
   void update() override { record("update"); }
-  void play_bgm(audio::Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
-                std::int32_t fade_in_ms, std::int32_t balance) override {
+  audio::AudioResult<void> play_bgm(audio::Bytes data, std::string_view name, std::int32_t volume,
+                                    std::int32_t tempo, std::int32_t fade_in_ms, std::int32_t balance) override {
     record(fmt::format("play_bgm {} {} bytes {} {} {} {}", name, data.size(), volume, tempo, fade_in_ms, balance));
+    return {};
   }
   void stop_bgm() override { record("stop_bgm"); }
   void pause_bgm() override { record("pause_bgm"); }
@@ -40,9 +41,10 @@ class RecordingAudio final : public audio::AudioService {
   bool bgm_played_once() const override { return false; }
   std::int32_t bgm_ticks() const override { return 0; }
   std::string_view bgm_type_name() const override { return {}; }
-  void play_se(audio::Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
-               std::int32_t balance) override {
+  audio::AudioResult<void> play_se(audio::Bytes data, std::string_view name, std::int32_t volume,
+                                   std::int32_t tempo, std::int32_t balance) override {
     record(fmt::format("play_se {} {} bytes {} {} {}", name, data.size(), volume, tempo, balance));
+    return {};
   }
   void stop_all_se() override { record("stop_all_se"); }
   const audio::AudioSettings& refresh_settings() override { return settings_; }

@@ -1,6 +1,6 @@
 // Fixtures of the file-system tests: the temporary host folder, an
-// in-memory backend whose listing order and names the test chooses, and a
-// backend that counts the opens of another.
+// in-memory backend whose listing order and names the test chooses, and the
+// backend that counts the calls reaching another.
 #pragma once
 
 #include <map>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/counting_fs.hpp"
 #include "support/temp_dir.hpp"
 
 #include "vfs/fs/file_system.hpp"
@@ -62,47 +63,7 @@ class MemoryFs final : public ReadOnlyFileSystem {
   mutable std::vector<std::string> opened_;
 };
 
-// Reads through `inner` and counts the opens of each path (for open_read_in,
-// the relative path joined to the base).
-class CountingFs final : public ReadOnlyFileSystem {
- public:
-  explicit CountingFs(FileSystemPtr inner) : inner_(std::move(inner)) {}
-
-  int opens(const std::string& path) const {
-    const auto found = opens_.find(path);
-    return found == opens_.end() ? 0 : found->second;
-  }
-
-  std::string name() const override { return inner_->name(); }
-  std::string root_path() const override { return inner_->root_path(); }
-  std::optional<FileSystemView> parent_view() const override { return inner_->parent_view(); }
-  bool is_valid() const override { return inner_->is_valid(); }
-  bool is_file(std::string_view path) const override { return inner_->is_file(path); }
-  bool is_directory(std::string_view path) const override { return inner_->is_directory(path); }
-  bool is_directory_ext(std::string_view path, bool follow_links) const override {
-    return inner_->is_directory_ext(path, follow_links);
-  }
-  bool exists(std::string_view path) const override { return inner_->exists(path); }
-  std::optional<std::uint64_t> file_size(std::string_view path) const override { return inner_->file_size(path); }
-  VfsResult<std::vector<DirEntry>> list_directory(std::string_view path) const override {
-    return inner_->list_directory(path);
-  }
-  bool is_confined(std::string_view base, std::string_view relative) const override {
-    return inner_->is_confined(base, relative);
-  }
-  VfsResult<std::unique_ptr<ReadStream>> open_read(std::string_view path) const override {
-    ++opens_[std::string(path)];
-    return inner_->open_read(path);
-  }
-  VfsResult<std::unique_ptr<ReadStream>> open_read_in(std::string_view base, std::string_view relative) const override {
-    ++opens_[base.empty() ? std::string(relative) : std::string(base) + "/" + std::string(relative)];
-    return inner_->open_read_in(base, relative);
-  }
-
- private:
-  FileSystemPtr inner_;
-  mutable std::map<std::string, int> opens_;
-};
+using corvalen::test::CountingFs;
 
 inline DirEntry file(std::string name) { return {std::move(name), false}; }
 inline DirEntry folder(std::string name) { return {std::move(name), true}; }

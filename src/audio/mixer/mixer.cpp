@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "audio/resample/sample_conversion.hpp"
+#include "lcf/propagate.hpp"
 
 namespace corvalen::audio {
 namespace {
@@ -145,8 +146,8 @@ void Mixer::collect_dropped() {
   dropped_count_ = 0;
 }
 
-void Mixer::play_bgm(Bytes data, std::string_view, std::int32_t volume, std::int32_t tempo, std::int32_t fade_in_ms,
-                     std::int32_t balance) {
+AudioResult<void> Mixer::play_bgm(Bytes data, std::string_view, std::int32_t volume, std::int32_t tempo,
+                                  std::int32_t fade_in_ms, std::int32_t balance) {
   collect_dropped();
   for (MusicSlot& slot : music) slot.stopped = true;
   music_played_once = false;
@@ -154,7 +155,7 @@ void Mixer::play_bgm(Bytes data, std::string_view, std::int32_t volume, std::int
   auto opened = open_decoder(std::move(data), settings, true, *factory_);
   if (!opened) {
     music_type.clear();
-    return;
+    return std::unexpected(std::move(opened.error()));
   }
   Decoder& decoder = **opened;
   decoder.set_pitch(tempo);
@@ -167,23 +168,24 @@ void Mixer::play_bgm(Bytes data, std::string_view, std::int32_t volume, std::int
   target.decoder = std::move(*opened);
   target.paused = false;
   target.stopped = false;
+  return {};
 }
 
-void Mixer::play_se(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
+AudioResult<void> Mixer::play_se(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
                     std::int32_t balance) {
   collect_dropped();
   const auto free =
       std::find_if(sound_slots.begin(), sound_slots.end(), [](const SoundSlot& s) { return !s.decoder || s.done; });
-  if (free == sound_slots.end()) return;
-  auto wrapped = cache.wrap_decoder(name, std::move(data), settings, true);
-  if (!wrapped) return;
-  Decoder& decoder = **wrapped;
+  if (free == sound_slots.end()) return {};
+  CORVALEN_ASSIGN_OR_RETURN(auto wrapped, cache.wrap_decoder(name, std::move(data), settings, true));
+  Decoder& decoder = *wrapped;
   decoder.set_pitch(tempo);
   decoder.set_format(output);
   decoder.set_volume(volume);
   decoder.set_pan(balance);
-  free->decoder = std::move(*wrapped);
+  free->decoder = std::move(wrapped);
   free->done = false;
+  return {};
 }
 
 void Mixer::stop_bgm() {

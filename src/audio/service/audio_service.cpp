@@ -6,6 +6,7 @@
 
 #include "audio/decoder/audio_kind.hpp"
 #include "lcf/limits.hpp"
+#include "lcf/propagate.hpp"
 
 namespace corvalen::audio {
 namespace {
@@ -34,16 +35,15 @@ void AudioService::play_bgm_data(Bytes data, const lcf::Music& music) {
     stop_bgm();
     return;
   }
-  play_bgm(std::move(data), music.name, music.volume, music.tempo, music.fadein, music.balance);
+  // Data without a file behind it: a failure has nobody to tell.
+  (void)play_bgm(std::move(data), music.name, music.volume, music.tempo, music.fadein, music.balance);
 }
 
 AudioResult<void> AudioService::play_bgm_stream(std::string_view name, std::unique_ptr<vfs::ReadStream> stream,
                                                 std::int32_t volume, std::int32_t tempo, std::int32_t fade_in_ms,
                                                 std::int32_t balance) {
-  auto data = read_whole(*stream, "BGM", name);
-  if (!data) return std::unexpected(std::move(data.error()));
-  play_bgm(std::move(*data), name, volume, tempo, fade_in_ms, balance);
-  return {};
+  CORVALEN_ASSIGN_OR_RETURN(Bytes data, read_whole(*stream, "BGM", name));
+  return play_bgm(std::move(data), name, volume, tempo, fade_in_ms, balance);
 }
 
 AudioResult<void> AudioService::play_bgm_file(vfs::OpenedFile file, const lcf::Music& music) {
@@ -51,31 +51,25 @@ AudioResult<void> AudioService::play_bgm_file(vfs::OpenedFile file, const lcf::M
     play_bgm_data({}, music);
     return {};
   }
-  auto data = read_whole(*file.stream, "BGM", music.name);
-  if (!data) return std::unexpected(std::move(data.error()));
-  play_bgm_data(std::move(*data), music);
-  return {};
+  CORVALEN_ASSIGN_OR_RETURN(Bytes data, read_whole(*file.stream, "BGM", music.name));
+  return play_bgm(std::move(data), music.name, music.volume, music.tempo, music.fadein, music.balance);
 }
 
 void AudioService::play_se_data(Bytes data, const lcf::Sound& sound) {
   if (names_nothing(sound.name)) return;
-  play_se(std::move(data), sound.name, sound.volume, sound.tempo, sound.balance);
+  (void)play_se(std::move(data), sound.name, sound.volume, sound.tempo, sound.balance);
 }
 
 AudioResult<void> AudioService::play_se_stream(std::string_view name, std::unique_ptr<vfs::ReadStream> stream,
                                                std::int32_t volume, std::int32_t tempo, std::int32_t balance) {
-  auto data = read_whole(*stream, "SE", name);
-  if (!data) return std::unexpected(std::move(data.error()));
-  play_se(std::move(*data), name, volume, tempo, balance);
-  return {};
+  CORVALEN_ASSIGN_OR_RETURN(Bytes data, read_whole(*stream, "SE", name));
+  return play_se(std::move(data), name, volume, tempo, balance);
 }
 
 AudioResult<void> AudioService::play_se_file(vfs::OpenedFile file, const lcf::Sound& sound) {
   if (names_nothing(sound.name)) return {};
-  auto data = read_whole(*file.stream, "SE", sound.name);
-  if (!data) return std::unexpected(std::move(data.error()));
-  play_se_data(std::move(*data), sound);
-  return {};
+  CORVALEN_ASSIGN_OR_RETURN(Bytes data, read_whole(*file.stream, "SE", sound.name));
+  return play_se(std::move(data), sound.name, sound.volume, sound.tempo, sound.balance);
 }
 
 void SimulatedAudio::update() {
@@ -87,13 +81,14 @@ void SimulatedAudio::update() {
   if (frames_ > kPlayedOnceFrames) played_once_ = true;
 }
 
-void SimulatedAudio::play_bgm(Bytes data, std::string_view, std::int32_t, std::int32_t, std::int32_t,
-                              std::int32_t) {
+AudioResult<void> SimulatedAudio::play_bgm(Bytes data, std::string_view, std::int32_t, std::int32_t, std::int32_t,
+                                           std::int32_t) {
   playing_ = true;
   frames_ = 0;
   samples_ = 0;
   played_once_ = false;
   type_name_ = kSimulatedTypeNames[static_cast<std::size_t>(detect_audio_kind(data))];
+  return {};
 }
 
 void SimulatedAudio::stop_bgm() {

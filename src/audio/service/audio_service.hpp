@@ -1,9 +1,10 @@
 // The one way game code plays and queries music and sound effects. The
 // game state holds a service for the whole game: SimulatedAudio until a
 // host attaches its mixer-backed service. Volumes, balances and tempos are
-// percentages as the game data stores them, times milliseconds; audio
-// never fails outward during play, so only the stream and file operations
-// report errors, and only read failures.
+// percentages as the game data stores them, times milliseconds. Audio never
+// fails outward during play: only the stream and file operations report
+// errors, read failures and the data a service could not decode, so the
+// sound front end can stop asking for a file that never plays.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +30,10 @@ class AudioService {
 
   // Once per game frame.
   virtual void update() = 0;
-  // Starts music from the whole file, replacing any music.
-  virtual void play_bgm(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
+  // Starts music from the whole file, replacing any music. Data that does
+  // not decode is not played and its error returned (a service that does
+  // not decode answers success).
+  virtual AudioResult<void> play_bgm(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
                         std::int32_t fade_in_ms, std::int32_t balance) = 0;
   virtual void stop_bgm() = 0;
   // Keeps the position.
@@ -48,8 +51,9 @@ class AudioService {
   virtual std::int32_t bgm_ticks() const = 0;
   // "midi", "ogg", ... of the music started last.
   virtual std::string_view bgm_type_name() const = 0;
-  virtual void play_se(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
-                       std::int32_t balance) = 0;
+  // Data that does not decode: as play_bgm.
+  virtual AudioResult<void> play_se(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
+                                    std::int32_t balance) = 0;
   virtual void stop_all_se() = 0;
   virtual const AudioSettings& settings() const { return settings_; }
   // The settings, first brought up to date from where the service keeps
@@ -66,16 +70,18 @@ class AudioService {
   // With the record's values; an empty or "(OFF)" name stops the music.
   virtual void play_bgm_data(Bytes data, const lcf::Music& music);
   // Reads the stream to its end, then plays it; a read failure is
-  // Decode("BGM stream read failed ({name}): {error}") and plays nothing.
+  // Decode("BGM stream read failed ({name}): {error}") and plays nothing,
+  // a decode failure play_bgm's error.
   virtual AudioResult<void> play_bgm_stream(std::string_view name, std::unique_ptr<vfs::ReadStream> stream,
                                             std::int32_t volume, std::int32_t tempo, std::int32_t fade_in_ms,
                                             std::int32_t balance);
   // As play_bgm_data, reading the file first (not for an "(OFF)" name);
-  // read failures as play_bgm_stream's, named by the record.
+  // failures as play_bgm_stream's, named by the record.
   virtual AudioResult<void> play_bgm_file(vfs::OpenedFile file, const lcf::Music& music);
   // With the record's values; an empty or "(OFF)" name plays nothing.
   virtual void play_se_data(Bytes data, const lcf::Sound& sound);
-  // Read failures are Decode("SE stream read failed ({name}): {error}").
+  // Read failures are Decode("SE stream read failed ({name}): {error}");
+  // a decode failure is play_se's error.
   virtual AudioResult<void> play_se_stream(std::string_view name, std::unique_ptr<vfs::ReadStream> stream,
                                            std::int32_t volume, std::int32_t tempo, std::int32_t balance);
   virtual AudioResult<void> play_se_file(vfs::OpenedFile file, const lcf::Sound& sound);
@@ -100,8 +106,8 @@ class SimulatedAudio final : public AudioService {
   explicit SimulatedAudio(AudioSettings settings = {}) : AudioService(std::move(settings)) {}
 
   void update() override;
-  void play_bgm(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo, std::int32_t fade_in_ms,
-                std::int32_t balance) override;
+  AudioResult<void> play_bgm(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
+                             std::int32_t fade_in_ms, std::int32_t balance) override;
   void stop_bgm() override;
   void pause_bgm() override;
   void resume_bgm() override;
@@ -113,7 +119,7 @@ class SimulatedAudio final : public AudioService {
   bool bgm_played_once() const override { return played_once_; }
   std::int32_t bgm_ticks() const override { return frames_; }
   std::string_view bgm_type_name() const override { return type_name_; }
-  void play_se(Bytes, std::string_view, std::int32_t, std::int32_t, std::int32_t) override {}
+  AudioResult<void> play_se(Bytes, std::string_view, std::int32_t, std::int32_t, std::int32_t) override { return {}; }
   void stop_all_se() override {}
   const AudioSettings& refresh_settings() override { return settings_; }
   std::int64_t bgm_stream_position() const override { return samples_; }

@@ -44,6 +44,21 @@ ImageResult<std::shared_ptr<Bitmap>> ImageCache::load(const vfs::GameFileSystem&
     }
   }
 
+  const std::string_view folder_text = folder_name(folder);
+  if (const ImageError* failed = failures_.find(folder_text, name)) return std::unexpected(*failed);
+  auto bitmap = read_image(files, folder, name, transparent);
+  if (!bitmap) {
+    failures_.remember(folder_text, name, bitmap.error());
+    lcf::log(log_sink_, lcf::LogLevel::Warning,
+             vfs::failed_asset_message(folder_text, name, bitmap.error().format_message()));
+    return bitmap;
+  }
+  insert(ImageKey{std::string(name), transparent, variant, folder}, *bitmap);
+  return bitmap;
+}
+
+ImageResult<std::shared_ptr<Bitmap>> ImageCache::read_image(const vfs::GameFileSystem& files, ImageFolder folder,
+                                                            std::string_view name, bool transparent) const {
   static const std::vector<std::string> kExtensions = {".bmp", ".png", ".xyz"};
   const std::string_view folder_text = folder_name(folder);
   auto opened = files.find_asset_or_saved(folder_text, name, kExtensions);
@@ -52,9 +67,7 @@ ImageResult<std::shared_ptr<Bitmap>> ImageCache::load(const vfs::GameFileSystem&
   if (!bytes)
     return std::unexpected(
         ImageError::decode(fmt::format("VFS read failed for {}/{}: {}", folder_text, name, bytes.error())));
-  CORVALEN_ASSIGN_OR_RETURN(auto bitmap, decode_image(*bytes, transparent, folder_decode_flags(folder)));
-  insert(ImageKey{std::string(name), transparent, variant, folder}, bitmap);
-  return bitmap;
+  return decode_image(*bytes, transparent, folder_decode_flags(folder));
 }
 
 void ImageCache::store(std::string_view name, bool transparent, std::shared_ptr<Bitmap> bitmap) {
@@ -110,6 +123,7 @@ void ImageCache::clear() {
   for (auto& [key, entry] : images_) drop_resident(entry);
   std::erase_if(images_, [](const auto& item) { return item.second.weak.expired(); });
   tiles_.clear();
+  failures_.clear();
 }
 
 ImageResult<void> ImageCache::set_game_exfont(std::span<const std::uint8_t> bytes) {

@@ -6,8 +6,11 @@
 // sheet.
 //
 // Names from game data go only to the file system's asset search, which
-// validates them; the cache never builds a path. It logs nothing: every
-// failure is returned and the caller decides what to draw instead.
+// validates them; the cache never builds a path. Every failure is returned
+// and the caller decides what to draw instead. A failed load is also
+// remembered by folder and name and logged once: asset folders do not
+// change while a game runs, so the same failure is answered from memory
+// until `clear`.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,8 @@
 #include "gfx/image/image_error.hpp"
 #include "gfx/image/image_folder.hpp"
 #include "gfx/image/image_key.hpp"
+#include "lcf/log_sink.hpp"
+#include "vfs/discovery/failed_assets.hpp"
 
 namespace corvalen::vfs {
 class GameFileSystem;
@@ -38,7 +43,10 @@ class ImageCache {
   // the folder's flags. A System image named by the single byte 0x01 is the
   // built-in System graphic. Not found: "asset not found in VFS: {}/{}";
   // unreadable: "VFS read failed for {}/{}: {}"; a decode error as it
-  // came. A failed load changes nothing.
+  // came. A failed load changes no entry; its error is remembered for the
+  // folder and name (whatever the transparency and variant) and logged as
+  // one warning, and later loads of them answer it without a look at the
+  // files.
   ImageResult<std::shared_ptr<Bitmap>> load(const vfs::GameFileSystem& files, ImageFolder folder,
                                             std::string_view name, bool transparent, std::uint8_t variant = 0);
 
@@ -54,8 +62,9 @@ class ImageCache {
   // every insertion and revival.
   void evict_to_budget();
 
-  // Drops every resident reference and every entry whose bitmap died, and
-  // the tile bitmaps. Bitmaps held elsewhere can still be revived.
+  // Drops every resident reference and every entry whose bitmap died, the
+  // tile bitmaps and the remembered failures. Bitmaps held elsewhere can
+  // still be revived.
   void clear();
 
   // The 16 x 16 bitmap of upper-layer tile `tile_id` (10000 .. 10143) of a
@@ -69,6 +78,9 @@ class ImageCache {
   const std::shared_ptr<Bitmap>& system_graphic() const { return system_graphic_; }
   const std::shared_ptr<Bitmap>& exfont() const { return exfont_; }
   std::uint64_t resident_bytes() const { return resident_bytes_; }
+
+  // Where the warning of a failed load goes; none: nowhere.
+  void set_log_sink(lcf::LogSink sink) { log_sink_ = std::move(sink); }
 
  private:
   struct Entry {
@@ -103,6 +115,9 @@ class ImageCache {
     }
   };
 
+  // Finds, reads and decodes an image that is not in the table.
+  ImageResult<std::shared_ptr<Bitmap>> read_image(const vfs::GameFileSystem& files, ImageFolder folder,
+                                                  std::string_view name, bool transparent) const;
   // Replaces any entry under the key with a resident one, then evicts.
   void insert(ImageKey key, const std::shared_ptr<Bitmap>& bitmap);
   void remove(const ImageKey& key);
@@ -115,6 +130,8 @@ class ImageCache {
 
   std::unordered_map<ImageKey, Entry, ImageKeyHash, ImageKeyEqual> images_;
   std::unordered_map<TileKey, std::shared_ptr<Bitmap>, TileKeyHash, TileKeyEqual> tiles_;
+  vfs::FailedAssets<ImageError> failures_;
+  lcf::LogSink log_sink_;
   std::shared_ptr<Bitmap> system_graphic_;
   std::shared_ptr<Bitmap> exfont_;
   std::uint64_t clock_ = 0;

@@ -1,11 +1,10 @@
 // Bridge operations: the message mailbox, scene requests and save files.
-#include <fmt/format.h>
-
 #include <variant>
 
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/state/game_state.hpp"
 #include "runtime/state/message_context.hpp"
+#include "vfs/fs/save_file_names.hpp"
 
 namespace corvalen::interpreter {
 
@@ -95,7 +94,7 @@ void GameStateBridge::request_scene(runtime::SceneRequest request) {
 bool GameStateBridge::any_save_exists() { return state_.file_system.count_save_files() > 0; }
 
 std::string GameStateBridge::save_file_name(std::int32_t slot) {
-  return slot <= 9 ? fmt::format("Save0{}.lsd", slot) : fmt::format("Save{}.lsd", slot);
+  return vfs::save_slot_file_name(slot, false);
 }
 
 }  // namespace corvalen::interpreter

@@ -33,14 +33,17 @@ void HostAudioService::update() {
   if (ran) publish_music_type();
 }
 
-void HostAudioService::play_bgm(audio::Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
-                                std::int32_t fade_in_ms, std::int32_t balance) {
+audio::AudioResult<void> HostAudioService::play_bgm(audio::Bytes data, std::string_view name, std::int32_t volume,
+                                                    std::int32_t tempo, std::int32_t fade_in_ms,
+                                                    std::int32_t balance) {
   shared_.set_last_music_name(name);
+  audio::AudioResult<void> played;
   const bool ran = shared_.with_mixer([&](Mixer& mixer) {
-    mixer.play_bgm(std::move(data), name, volume, tempo, fade_in_ms, balance);
+    played = mixer.play_bgm(std::move(data), name, volume, tempo, fade_in_ms, balance);
     shared_.music_type = mixer.music_type;
   });
   if (ran) publish_music_type();
+  return played;
 }
 
 void HostAudioService::stop_bgm() {
@@ -103,9 +106,11 @@ std::int32_t HostAudioService::bgm_ticks() const {
   return ticks;
 }
 
-void HostAudioService::play_se(audio::Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
-                               std::int32_t balance) {
-  shared_.with_mixer([&](Mixer& mixer) { mixer.play_se(std::move(data), name, volume, tempo, balance); });
+audio::AudioResult<void> HostAudioService::play_se(audio::Bytes data, std::string_view name, std::int32_t volume,
+                                                   std::int32_t tempo, std::int32_t balance) {
+  audio::AudioResult<void> played;
+  shared_.with_mixer([&](Mixer& mixer) { played = mixer.play_se(std::move(data), name, volume, tempo, balance); });
+  return played;
 }
 
 void HostAudioService::stop_all_se() {

@@ -19,8 +19,9 @@ class HostAudioService final : public audio::AudioService {
   // Also destroys the decoders the audio thread dropped, so the render
   // never frees.
   void update() override;
-  void play_bgm(audio::Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
-                std::int32_t fade_in_ms, std::int32_t balance) override;
+  // Under a poisoned mixer mutex nothing plays and nothing failed.
+  audio::AudioResult<void> play_bgm(audio::Bytes data, std::string_view name, std::int32_t volume,
+                                    std::int32_t tempo, std::int32_t fade_in_ms, std::int32_t balance) override;
   void stop_bgm() override;
   void pause_bgm() override;
   void resume_bgm() override;
@@ -35,8 +36,8 @@ class HostAudioService final : public audio::AudioService {
   bool bgm_played_once() const override;
   std::int32_t bgm_ticks() const override;
   std::string_view bgm_type_name() const override { return shared_.music_type; }
-  void play_se(audio::Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
-               std::int32_t balance) override;
+  audio::AudioResult<void> play_se(audio::Bytes data, std::string_view name, std::int32_t volume,
+                                   std::int32_t tempo, std::int32_t balance) override;
   void stop_all_se() override;
   const audio::AudioSettings& refresh_settings() override;
   std::int64_t bgm_stream_position() const override;

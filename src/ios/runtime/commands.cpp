@@ -126,6 +126,7 @@ std::int32_t save_slot(HostRuntime& runtime, std::int32_t slot) {
   }
   runtime.save_generation = raised(runtime.save_generation);
   runtime.last_save_count = runtime.player->game().system.save_count;
+  runtime.recount_save_files();
   return 0;
 }
 
@@ -138,6 +139,7 @@ std::int32_t load_slot(HostRuntime& runtime, std::int32_t slot) {
     return fail(runtime,
                 fmt::format("Load slot {} ({}) failed: {}", slot, file_name, loaded.error().format_message()));
   }
+  runtime.recount_save_files();
   runtime.present_frame();
   return 0;
 }
@@ -149,7 +151,10 @@ std::int32_t take_screenshot(HostRuntime& runtime, std::int32_t) {
 }
 
 std::int32_t refresh_caches(HostRuntime& runtime, std::int32_t) {
-  if (runtime::GameState* game = game_of(runtime)) game->graphics.image_cache.clear();
+  if (runtime::GameState* game = game_of(runtime)) {
+    game->graphics.image_cache.clear();
+    game->failed_sounds.clear();
+  }
   runtime.audio.with_mixer([](audio::Mixer& mixer) { mixer.cache.clear(); });
   return 0;
 }

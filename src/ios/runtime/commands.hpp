@@ -15,7 +15,8 @@
 // 10 save to slot 1..9999
 // 11 load slot 1..9999 from "Save" + at least two digits + ".lsd", presented
 // 12 screenshot: the frame presented, the screenshot generation raised
-// 13 refresh caches: images and sound effects decode again when next used
+// 13 refresh caches: images and sound effects decode again when next used,
+//    and images, music and sounds that failed are tried again
 // 14 test play: non-zero on
 //
 // Settings given before the start are stored, and the start applies them.

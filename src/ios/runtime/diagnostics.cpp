@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "ios/runtime/host_runtime.hpp"
-#include "ios/save_file_name.hpp"
 #include "lcf/text/unicode.hpp"
 #include "runtime/base/engine_rules.hpp"
 #include "vfs/fs/path_utils.hpp"
@@ -80,7 +79,7 @@ DiagnosticSnapshot HostRuntime::diagnostic_snapshot() const {
     }
   }
   out.last_error = last_error.empty() ? std::move(ring_error) : last_error;
-  out.save_files = count_save_files(settings.save_root);
+  out.save_files = save_files;
   out.audio_frames = audio.audible_frames();
   audio.with_mixer([&](const audio::Mixer& mixer) {
     for (const audio::SoundSlot& slot : mixer.sound_slots) {

@@ -4,7 +4,8 @@
 //
 // HostRuntime::diagnostic_snapshot is defined in diagnostics.cpp. It takes
 // the log ring's mutex and the mixer's, one at a time and never nested;
-// a poisoned one gives empty texts and zero counts for what it guards.
+// a poisoned one gives empty texts and zero counts for what it guards. It
+// touches no file: a host may ask for it on every frame.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,7 @@ struct DiagnosticSnapshot {
   std::string visible_text;
   std::uint64_t active_sound_effects = 0;
   std::uint64_t game_frames = 0;
+  // The runtime's count (HostRuntime::save_files).
   std::uint64_t save_files = 0;
   std::uint64_t audio_frames = 0;
   std::uint64_t visible_text_serial = 0;

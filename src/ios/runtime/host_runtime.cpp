@@ -12,6 +12,7 @@
 #include "gfx/bitmap/pixel.hpp"
 #include "ios/audio/host_audio_service.hpp"
 #include "ios/runtime/option_parsers.hpp"
+#include "ios/save_file_name.hpp"
 #include "lcf/propagate.hpp"
 #include "lcf/text/unicode.hpp"
 
@@ -62,7 +63,10 @@ HostRuntime::HostRuntime(RuntimeSettings settings_in, SharedAudio audio_in, Host
   frame.height = 240;
   frame.rgba.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4);
   for (std::size_t i = 0; i < frame.rgba.size(); i += 4) frame.rgba[i + 3] = 255;
+  recount_save_files();
 }
+
+void HostRuntime::recount_save_files() { save_files = count_save_files(settings.save_root); }
 
 void HostRuntime::set_error(std::string message) {
   log_to_host(*log_ring, log_callback, log_user, lcf::LogLevel::Error, message);
@@ -133,6 +137,7 @@ std::expected<void, std::string> HostRuntime::start() {
   player->scenes().draw(game);
   game.graphics.render_frame();
   last_save_count = game.system.save_count;
+  recount_save_files();
   started = true;
   running = true;
   paused = false;
@@ -231,6 +236,7 @@ bool HostRuntime::run_step() {
   if (save_count != last_save_count) {
     last_save_count = save_count;
     save_generation = saturating_increment(save_generation);
+    recount_save_files();
   }
   return goes_on;
 }

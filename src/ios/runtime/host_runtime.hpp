@@ -107,6 +107,12 @@ class HostRuntime {
   std::uint64_t screenshot_generation = 0;
   std::int32_t last_save_count = 0;
 
+  // The save files of the save root (count_save_files): counted when the
+  // runtime is made, at the start and after every save and load the engine
+  // makes, so that reports read the folder's state without listing it.
+  std::uint64_t save_files = 0;
+  void recount_save_files();
+
   bool started = false;
   bool running = false;
   bool paused = false;

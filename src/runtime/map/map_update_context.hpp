@@ -32,6 +32,7 @@ struct MapUpdateContext {
   const vfs::GameFileSystem& file_system;
   const GameConfig& game_config;
   audio::AudioService& audio;
+  FailedSounds& failed_sounds;
   const EngineLimits& limits;
   GameSwitches& switches;
   GameVariables& variables;
@@ -62,7 +63,7 @@ struct MapUpdateContext {
   // The game's FakeResolution setting: maps narrower than the screen are
   // centred.
   bool small_map() const;
-  SoundContext sound() const { return SoundContext{audio, file_system, log}; }
+  SoundContext sound() const { return SoundContext{audio, file_system, log, failed_sounds}; }
   EventRefreshContext refresh_context() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <expected>
 #include <string>
 #include <vector>
 
@@ -33,15 +34,39 @@ const std::vector<std::string>& sound_extensions() {
   return extensions;
 }
 
+// A name in parentheses that no file matches means silence.
+bool silent_when_missing(std::string_view name) { return name.front() == '(' && name.back() == ')'; }
+
 bool is_silent_name(std::string_view name, std::string_view folder, const std::vector<std::string>& extensions,
                     const vfs::GameFileSystem& files) {
   if (name.empty() || name == kOff) return true;
   if (files.find_asset(folder, name, extensions)) return false;
-  return name.front() == '(' && name.back() == ')';
+  return silent_when_missing(name);
 }
 
-void warn_on_failure(const audio::AudioResult<void>& result, GameLog& log) {
-  if (!result) log.log(lcf::LogLevel::Warning, fmt::format("{}", result.error()));
+void remember_failure(std::string_view folder, std::string_view name, SoundFailure failure, std::string_view reason,
+                      const SoundContext& context) {
+  context.failures.remember(folder, name, failure);
+  if (failure == SoundFailure::Missing && silent_when_missing(name)) return;
+  context.log.log(lcf::LogLevel::Warning, vfs::failed_asset_message(folder, name, reason));
+}
+
+// The file of `name` in `folder`, unless it failed before; a new miss is
+// remembered.
+std::expected<vfs::OpenedFile, SoundFailure> open_sound(std::string_view folder, std::string_view name,
+                                                        const std::vector<std::string>& extensions,
+                                                        const SoundContext& context) {
+  if (const SoundFailure* failed = context.failures.find(folder, name)) return std::unexpected(*failed);
+  auto file = context.files.find_asset(folder, name, extensions);
+  if (file) return std::move(*file);
+  remember_failure(folder, name, SoundFailure::Missing, "not found", context);
+  return std::unexpected(SoundFailure::Missing);
+}
+
+// Remembers a file the service could not read or decode.
+void check_played(const audio::AudioResult<void>& played, std::string_view folder, std::string_view name,
+                  const SoundContext& context) {
+  if (!played) remember_failure(folder, name, SoundFailure::Unplayable, fmt::format("{}", played.error()), context);
 }
 
 // The system music and sound slots in the order of the database's entries;
@@ -95,12 +120,15 @@ void play_bgm(lcf::SaveSystem& system, const lcf::Music& music, const SoundConte
     if (current.balance != previous.balance) context.audio.set_bgm_balance(current.balance);
   } else {
     context.audio.stop_bgm();
-    if (auto file = context.files.find_asset(kMusicFolder, current.name, music_extensions())) {
-      warn_on_failure(context.audio.play_bgm_file(std::move(*file), current), context.log);
-    } else if (is_silent_music_name(current.name, context.files)) {
-      context.audio.stop_bgm();
-    } else {
-      context.audio.play_bgm_data({}, current);
+    auto file = open_sound(kMusicFolder, current.name, music_extensions(), context);
+    if (file) {
+      check_played(context.audio.play_bgm_file(std::move(*file), current), kMusicFolder, current.name, context);
+    } else if (file.error() == SoundFailure::Missing) {
+      if (silent_when_missing(current.name)) {
+        context.audio.stop_bgm();
+      } else {
+        context.audio.play_bgm_data({}, current);
+      }
     }
   }
   system.music_stopping = false;
@@ -133,12 +161,15 @@ void play_sound(const lcf::Sound& sound, bool stop_all, const SoundContext& cont
   clamped.volume = std::clamp(sound.volume, 0, 100);
   clamped.tempo = std::clamp(sound.tempo, 10, 400);
   clamped.balance = std::clamp(sound.balance, 0, 100);
-  if (auto file = context.files.find_asset(kSoundFolder, clamped.name, sound_extensions())) {
-    warn_on_failure(context.audio.play_se_file(std::move(*file), clamped), context.log);
-  } else if (is_silent_sound_name(clamped.name, context.files)) {
-    if (stop_all) context.audio.stop_all_se();
-  } else {
-    context.audio.play_se_data({}, clamped);
+  auto file = open_sound(kSoundFolder, clamped.name, sound_extensions(), context);
+  if (file) {
+    check_played(context.audio.play_se_file(std::move(*file), clamped), kSoundFolder, clamped.name, context);
+  } else if (file.error() == SoundFailure::Missing) {
+    if (!silent_when_missing(clamped.name)) {
+      context.audio.play_se_data({}, clamped);
+    } else if (stop_all) {
+      context.audio.stop_all_se();
+    }
   }
 }
 

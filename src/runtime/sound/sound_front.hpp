@@ -1,14 +1,21 @@
 // The one road by which game code plays music and sound effects. Each
 // operation keeps the system record in step with what plays (the current
 // music, the music-faded flag, the system overrides), finds the file among
-// the game's assets and calls the audio service. A failure the service
-// reports is logged as a warning; the record keeps what was asked.
+// the game's assets and calls the audio service; the record keeps what was
+// asked whatever happens to the file.
+//
+// A file that is missing, or that the service fails to read or decode, is
+// remembered by folder and name and logged once as a warning (a missing
+// name that means silence, "(name)", is not warned about): asset folders
+// do not change while a game runs, so later requests for it look at no
+// file until the memory is cleared.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "lcf/map/music.hpp"
+#include "vfs/discovery/failed_assets.hpp"
 
 namespace corvalen::audio {
 class AudioService;
@@ -25,11 +32,17 @@ namespace corvalen::runtime {
 
 class GameLog;
 
+// Why a music or sound file failed: no file matched the name, or the file
+// could not be read or decoded.
+enum class SoundFailure : std::uint8_t { Missing, Unplayable };
+using FailedSounds = vfs::FailedAssets<SoundFailure>;
+
 // What the operations work with besides the system record.
 struct SoundContext {
   audio::AudioService& audio;
   const vfs::GameFileSystem& files;
   GameLog& log;
+  FailedSounds& failures;
 };
 
 // The same music again (name, and no fade since) only changes volume,

@@ -23,6 +23,7 @@ GameState::GameState(std::unique_ptr<Clock> time)
       audio(std::make_unique<audio::SimulatedAudio>()),
       time_source_(time ? std::move(time) : std::make_unique<SystemClock>()) {
   map = GameMap::create(database, map_tree);
+  graphics.image_cache.set_log_sink([this](lcf::LogLevel level, std::string_view text) { log.log(level, text); });
   clock.last_tick = time_source_->monotonic_now();
 }
 

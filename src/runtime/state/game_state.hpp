@@ -125,8 +125,8 @@ class GameState {
   // monotonic time, the player its wall time.
   Clock& time_source() { return *time_source_; }
 
-  // The sound front end over the game's audio, files and log.
-  SoundContext sound_context() { return SoundContext{*audio, file_system, log}; }
+  // The sound front end over the game's audio, files, log and failed sounds.
+  SoundContext sound_context() { return SoundContext{*audio, file_system, log, failed_sounds}; }
 
   // The event pages' view of the stores.
   EventRefreshContext refresh_context() const;
@@ -175,6 +175,9 @@ class GameState {
   SceneAction pending_scene_action;
   PendingTeleport pending_teleport;
   std::unique_ptr<audio::AudioService> audio;
+  // Music and sound files that were missing or could not be played; the
+  // host's cache refresh forgets them.
+  FailedSounds failed_sounds;
   EngineLimits engine_limits;
   GameStrings strings;
   // Map frames since the record was built.

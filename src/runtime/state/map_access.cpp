@@ -19,6 +19,7 @@ MapUpdateContext GameState::map_update_context(bool busy) {
       .file_system = file_system,
       .game_config = game_config,
       .audio = *audio,
+      .failed_sounds = failed_sounds,
       .limits = engine_limits,
       .switches = switches,
       .variables = variables,

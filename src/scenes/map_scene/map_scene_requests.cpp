@@ -13,6 +13,7 @@
 #include "scenes/map_scene/map_scene.hpp"
 #include "scenes/map_scene/system_transitions.hpp"
 #include "scenes/save_slots/save_slots.hpp"
+#include "vfs/discovery/save_reader.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -121,15 +122,15 @@ void MapScene::save_game(GameState& game, std::int32_t slot, std::int32_t result
 }
 
 void MapScene::load_game(GameState& game, std::int32_t slot) {
-  auto read = read_save_slot(game, slot);
+  auto read = vfs::read_save_slot(game.file_system, game.encoding, slot);
   // An empty slot: the game goes on as it is.
-  if (!read) return;
-  const std::string name = save_slot_file_name(slot, false);
-  if (!*read) {
-    game.log.log(lcf::LogLevel::Warning, fmt::format("Could not load {}: {}", name, read->error()));
+  if (!read && read.error().stage != vfs::SaveReadFailure::Stage::Decode) return;
+  const std::string name = vfs::save_slot_file_name(slot, false);
+  if (!read) {
+    game.log.log(lcf::LogLevel::Warning, fmt::format("Could not load {}: {}", name, read.error().reason));
     return;
   }
-  if (auto loaded = game.load_save(std::move(**read)); !loaded) {
+  if (auto loaded = game.load_save(std::move(*read)); !loaded) {
     game.log.log(lcf::LogLevel::Warning, fmt::format("Could not load {}: {}", name, loaded.error().format_message()));
     return;
   }

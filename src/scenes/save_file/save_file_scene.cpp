@@ -9,6 +9,7 @@
 #include "scenes/save_slots/save_slots.hpp"
 #include "scenes/scene_game_view.hpp"
 #include "scenes/windows/system_sound.hpp"
+#include "vfs/discovery/save_reader.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -49,20 +50,18 @@ void SaveFileScene::refresh_slots(GameState& game) {
   slot_windows_.clear();
   std::int32_t newest = 0;
   double newest_time = 0.0;
-  for (std::int32_t i = 0; i < kSaveSlotCount; ++i) {
+  for (std::int32_t i = 0; i < vfs::kSaveSlotCount; ++i) {
     SaveFileWindow window =
         SaveFileWindow::make(view, x0_, y0_ + kSlotsTop + SaveFileWindow::kHeight * i, i);
-    if (auto read = read_save_slot(game, i + 1)) {
-      if (read->has_value()) {
-        window.fill((*read)->title);
-        if ((*read)->title.timestamp > newest_time) {
-          newest_time = (*read)->title.timestamp;
-          newest = i;
-        }
-      } else {
-        window.has_save = true;
-        window.corrupted = true;
+    if (const auto read = vfs::read_save_slot(game.file_system, game.encoding, i + 1)) {
+      window.fill(read->title);
+      if (read->title.timestamp > newest_time) {
+        newest_time = read->title.timestamp;
+        newest = i;
       }
+    } else if (read.error().stage == vfs::SaveReadFailure::Stage::Decode) {
+      window.has_save = true;
+      window.corrupted = true;
     }
     window.refresh(view);
     slot_windows_.push_back(std::move(window));
@@ -81,11 +80,11 @@ void SaveFileScene::move_cursor(GameState& game) {
   const runtime::InputState& input = game.input;
   std::int32_t moved = index_;
   if (input.is_repeated(InputButton::DOWN)) {
-    moved = (index_ + 1) % kSaveSlotCount;
+    moved = (index_ + 1) % vfs::kSaveSlotCount;
   } else if (input.is_repeated(InputButton::UP)) {
-    moved = (index_ + kSaveSlotCount - 1) % kSaveSlotCount;
+    moved = (index_ + vfs::kSaveSlotCount - 1) % vfs::kSaveSlotCount;
   } else if (input.is_repeated(InputButton::PAGE_DOWN)) {
-    moved = std::min(index_ + kVisibleSlots, kSaveSlotCount - 1);
+    moved = std::min(index_ + kVisibleSlots, vfs::kSaveSlotCount - 1);
   } else if (input.is_repeated(InputButton::PAGE_UP)) {
     moved = std::max(index_ - kVisibleSlots, 0);
   } else {
@@ -147,8 +146,10 @@ SceneAction SaveFileScene::save_decision(GameState& game) {
 SceneAction SaveFileScene::load_decision(GameState& game) {
   const auto slot = static_cast<std::size_t>(index_);
   const bool loadable = slot < slot_windows_.size() && slot_windows_[slot].has_save && !slot_windows_[slot].corrupted;
-  if (auto read = loadable ? read_save_slot(game, index_ + 1) : std::nullopt; read && read->has_value()) {
-    if (auto loaded = game.load_save(std::move(**read)); loaded) {
+  if (auto read = loadable ? vfs::read_save_slot(game.file_system, game.encoding, index_ + 1)
+                           : vfs::SaveReadResult(std::unexpect);
+      read) {
+    if (auto loaded = game.load_save(std::move(*read)); loaded) {
       SceneGameView windows(game, window_fields_);
       play_system_se(windows.view(), kDecisionSe);
       return actions::Replace{runtime::scene_requests::Map{.restore = true}};

@@ -6,7 +6,6 @@
 
 #include "lcf/error_format.hpp"
 #include "lcf/save/lsd.hpp"
-#include "lcf/text/unicode.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::scenes {
@@ -15,21 +14,7 @@ namespace {
 constexpr double kUnixEpochDays = 25569.0;
 constexpr double kSecondsPerDay = 86400.0;
 
-// The whole content of `name` in the save folder; none when it is missing
-// or cannot be read to the end.
-std::optional<vfs::Bytes> read_slot_file(const vfs::FileSystemView& folder, const std::string& name) {
-  auto opened = folder.open_file(name);
-  if (!opened) return std::nullopt;
-  auto bytes = opened->stream->read_to_end();
-  if (!bytes) return std::nullopt;
-  return std::move(*bytes);
-}
-
 }  // namespace
-
-std::string save_slot_file_name(std::int32_t slot, bool xml) {
-  return fmt::format("Save{:02}.{}", slot, xml ? "nsd" : "lsd");
-}
 
 double save_timestamp(std::chrono::nanoseconds wall) {
   const auto seconds = std::chrono::floor<std::chrono::seconds>(wall).count();
@@ -40,17 +25,6 @@ lcf::Save build_save(runtime::GameState& game, std::int32_t slot) {
   lcf::Save save = game.make_save(slot, save_timestamp(game.time_source().wall_now()));
   save.cext_data.version = kSaveLayoutVersion;
   return save;
-}
-
-std::optional<lcf::LcfResult<lcf::Save>> read_save_slot(const runtime::GameState& game, std::int32_t slot) {
-  const auto folder = game.file_system.save_view();
-  if (!folder) return std::nullopt;
-  if (auto bytes = read_slot_file(*folder, save_slot_file_name(slot, false))) {
-    return lcf::read_lsd(*bytes, game.encoding);
-  }
-  auto text = read_slot_file(*folder, save_slot_file_name(slot, true));
-  if (!text || !lcf::is_valid_utf8(*text)) return std::nullopt;
-  return lcf::read_lsd_xml(*text);
 }
 
 std::expected<void, SaveWriteFailure> write_save_file(const runtime::GameState& game, const std::string& name,

@@ -1,17 +1,16 @@
-// The game's save slots: one file per slot in the save folder, "Save01.lsd"
-// in the binary form or "Save01.nsd" in the XML form. The save-file list,
-// the save and load screens and the map scene's Save and Load requests all
-// go through these; the player's own save command reuses build_save.
+// Writing the game's save slots; their file names and the reading of save
+// files belong to the file system (vfs). The save screen and the map
+// scene's Save request go through these; the player's own save command
+// reuses build_save and write_save_file.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <expected>
-#include <optional>
 #include <string>
 
-#include "lcf/reader/lcf_error.hpp"
 #include "lcf/save/save.hpp"
+#include "vfs/fs/save_file_names.hpp"
 
 namespace corvalen::runtime {
 class GameState;
@@ -22,13 +21,8 @@ namespace corvalen::scenes {
 // The layout number every save of this engine carries, so a later load
 // knows the file as its own.
 inline constexpr std::int32_t kSaveLayoutVersion = 810;
-// The slots the save and load screens offer, and the title looks through
-// for a save to continue.
-inline constexpr std::int32_t kSaveSlotCount = 15;
-
-// "Save" and the slot padded to two digits (more digits print whole), then
-// ".lsd", or ".nsd" for the XML form.
-std::string save_slot_file_name(std::int32_t slot, bool xml);
+// The host's load command still names slot files through the scenes.
+using vfs::save_slot_file_name;
 
 // Days since 1899-12-30 of the whole seconds of a wall time since the Unix
 // epoch.
@@ -50,11 +44,6 @@ struct SaveWriteFailure {
 // the old file, which stays as it was on any failure.
 std::expected<void, SaveWriteFailure> write_save_file(const runtime::GameState& game, const std::string& name,
                                                       const lcf::Save& save);
-
-// None: no save folder, no file in either form, an unreadable file or an
-// XML file that is not UTF-8. A binary file that exists is never passed
-// over for the XML one, even when it fails to parse.
-std::optional<lcf::LcfResult<lcf::Save>> read_save_slot(const runtime::GameState& game, std::int32_t slot);
 
 // Counts the save and records the slot (also when writing fails), then
 // writes the slot's binary file atomically. False on any failure, which is

@@ -63,7 +63,7 @@ void MapBattleAnimation::update(runtime::GameState& game) {
     }
   }
   if (!animation_) return;
-  const runtime::SoundContext sounds{*game.audio, game.file_system, game.log};
+  const runtime::SoundContext sounds = game.sound_context();
   for (const auto& effect : animation_->update(screen.flash_color())) {
     if (const auto* sound = std::get_if<gfx::PlaySound>(&effect)) {
       const lcf::Sound cue{.name = sound->name, .volume = sound->volume, .tempo = sound->tempo, .balance = sound->balance};

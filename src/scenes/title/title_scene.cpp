@@ -5,12 +5,12 @@
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/sound/sound_front.hpp"
 #include "runtime/state/game_state.hpp"
-#include "scenes/save_slots/save_slots.hpp"
 #include "scenes/scene_game_view.hpp"
 #include "scenes/title/new_game.hpp"
 #include "scenes/title/screen_picture.hpp"
 #include "scenes/windows/system_sound.hpp"
 #include "vfs/fs/path_utils.hpp"
+#include "vfs/fs/save_file_names.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -32,9 +32,9 @@ constexpr std::int32_t kMusicFadeMs = 800;
 bool any_save_file_exists(const GameState& game) {
   const auto folder = game.file_system.save_view();
   if (!folder) return false;
-  for (std::int32_t slot = 1; slot <= kSaveSlotCount; ++slot) {
+  for (std::int32_t slot = 1; slot <= vfs::kSaveSlotCount; ++slot) {
     for (const bool xml : {false, true}) {
-      if (folder->backend()->exists(vfs::join_path(folder->base(), save_slot_file_name(slot, xml)))) return true;
+      if (folder->backend()->exists(vfs::join_path(folder->base(), vfs::save_slot_file_name(slot, xml)))) return true;
     }
   }
   return false;

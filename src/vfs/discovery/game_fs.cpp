@@ -12,13 +12,13 @@
 #include "vfs/fs/finder.hpp"
 #include "vfs/fs/path_utils.hpp"
 #include "vfs/fs/root_fs.hpp"
+#include "vfs/fs/save_file_names.hpp"
 #include "vfs/rtp/rtp_tables.hpp"
 
 namespace corvalen::vfs {
 namespace {
 
 constexpr std::string_view kArchiveSaveSuffix = ".sav";
-constexpr unsigned kStandardSaveSlots = 15;
 constexpr std::size_t kCopyChunkBytes = 8192;
 
 FileQuery plain_query(std::string_view name) { return FileQuery{std::nullopt, std::string(name), {}, false}; }
@@ -185,8 +185,8 @@ unsigned GameFileSystem::count_save_files() const {
   const auto saves = save_view();
   if (!saves) return 0;
   unsigned count = 0;
-  for (unsigned slot = 1; slot <= kStandardSaveSlots; ++slot) {
-    if (saves->find(plain_query(fmt::format("Save{:02}.lsd", slot)))) ++count;
+  for (std::int32_t slot = 1; slot <= kSaveSlotCount; ++slot) {
+    if (saves->find(plain_query(save_slot_file_name(slot, false)))) ++count;
   }
   return count;
 }

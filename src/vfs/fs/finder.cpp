@@ -16,8 +16,6 @@ constexpr std::uint64_t kStockHarmonyBytes = 473'600;
 constexpr std::int64_t kRpg2000StockExeBytes = 735'000;
 constexpr std::int64_t kRpg2003StockExeBytes = 927'000;
 
-constexpr std::size_t kMaxSaveSlotDigits = 4;
-
 std::optional<std::string> find_name(const FileSystemView& view, std::string_view name, bool wildcard = false) {
   return view.find(FileQuery{std::nullopt, std::string(name), {}, wildcard});
 }
@@ -38,8 +36,6 @@ bool has_mp3_music(const FileSystemView& view) {
            return !entry.is_directory && entry.key.ends_with(".mp3");
          });
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -100,23 +96,6 @@ bool detect_engine_revision_flag(const FileSystemView& view, std::uint32_t engin
     return static_cast<std::int64_t>(*exe_size) > limit;
   }
   return (engine & lcf::engine_flags::kRpg2003) != 0 || japanese_encoding;
-}
-
-bool is_save_file_name(std::string_view name) {
-  if (name.empty() || name.starts_with('.')) return false;
-  const std::string lowered = lcf::ascii_lower(name);
-  if (lowered == "save.lgs") return true;
-  std::string_view rest = lowered;
-  if (!rest.starts_with("save")) return false;
-  rest.remove_prefix(4);
-  const auto dot = rest.find('.');
-  if (dot == std::string_view::npos) return false;
-  const std::string_view digits = rest.substr(0, dot);
-  if (digits.empty() || digits.size() > kMaxSaveSlotDigits || !std::all_of(digits.begin(), digits.end(), is_digit) ||
-      digits.find_first_not_of('0') == std::string_view::npos)
-    return false;
-  const std::string_view extension = rest.substr(dot + 1);
-  return extension == "lsd" || extension == "nsd" || extension == "dyn";
 }
 
 std::string normalize_asset_path(std::string_view path) {

@@ -2,8 +2,7 @@
 // a game this engine plays (the RPG_RT binary files, the engine family's
 // XML files, or the binary files renamed), a game packed into one package
 // file, or a project of another engine; does the game belong to the
-// updated release of its engine. Also the names that save import copies
-// and the shape of a missing asset's name.
+// updated release of its engine. Also the shape of a missing asset's name.
 //
 // Keeps no state and never fails outward: every question looks at the
 // given view through its case-insensitive lookup and directory cache, and a
@@ -65,10 +64,6 @@ bool detect_engine_revision_flag(const FileSystemView& view, std::uint32_t engin
 // The size of the file that a case-insensitive lookup of `name` finds,
 // when the backend can tell.
 std::optional<std::uint64_t> found_file_size(const FileSystemView& view, std::string_view name);
-
-// "Save.lgs", or "Save" + 1 to 4 digits of a value from 1 + "." + "lsd",
-// "nsd" or "dyn", in any ASCII case.
-bool is_save_file_name(std::string_view name);
 
 // The name of a missing asset as recorded: trimmed, "/"-separated, without
 // empty, "." and ".." parts; a path that was absolute (or had a drive

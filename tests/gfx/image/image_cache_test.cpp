@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gfx/image/builtin_bitmaps.hpp"
@@ -110,22 +111,39 @@ TEST_F(ImageCacheTest, ClearKeepsWhatOthersHold) {
   EXPECT_NE(cache.tile_bitmap("set", chipset, 10000), tile);
 }
 
-TEST_F(ImageCacheTest, FailuresAreReturnedAndCacheNothing) {
+TEST_F(ImageCacheTest, FailuresAreReturnedWarnedOnceAndRememberedUntilClear) {
   ImageCache cache(1u << 24);
+  std::vector<std::string> warnings;
+  cache.set_log_sink([&](lcf::LogLevel level, std::string_view text) {
+    EXPECT_EQ(level, lcf::LogLevel::Warning);
+    warnings.emplace_back(text);
+  });
   dir_.write("game/Picture/bad.bmp", "GIF89a");
-  EXPECT_EQ(error_text(cache.load(files_, ImageFolder::Picture, "foo", true)),
-            decode_text("asset not found in VFS: Picture/foo"));
-  EXPECT_EQ(error_text(cache.load(files_, ImageFolder::Picture, "bad", true)),
-            decode_text("unsupported image magic header"));
+  for (const bool transparent : {true, false, true}) {
+    EXPECT_EQ(error_text(cache.load(files_, ImageFolder::Picture, "foo", transparent)),
+              decode_text("asset not found in VFS: Picture/foo"));
+    EXPECT_EQ(error_text(cache.load(files_, ImageFolder::Picture, "bad", transparent)),
+              decode_text("unsupported image magic header"));
+  }
   EXPECT_EQ(cache.resident_bytes(), 0u);
-  // Nothing of the failure stays: the mended file is read.
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "Picture/foo cannot be loaded (image decode error: asset not found in VFS: Picture/foo); it "
+                          "is not tried again until the caches are refreshed",
+                          "Picture/bad cannot be loaded (image decode error: unsupported image magic header); it is "
+                          "not tried again until the caches are refreshed",
+                      }));
+
+  // A mended file is read only once the cache is cleared.
   test::BmpSpec spec;
   spec.width = 1;
   spec.height = 1;
   spec.pixel_data = test::bmp_rows(1, 24, std::vector<std::uint32_t>{0x0000FF});
   const auto bmp = test::write_bmp(spec);
   dir_.write("game/Picture/bad.bmp", std::string(bmp.begin(), bmp.end()));
+  EXPECT_FALSE(cache.load(files_, ImageFolder::Picture, "bad", true));
+  cache.clear();
   EXPECT_EQ(load(cache, ImageFolder::Picture, "bad")->pixel(0, 0), kBlue);
+  EXPECT_EQ(warnings.size(), 2u);
 }
 
 TEST_F(ImageCacheTest, SystemNamedOneIsTheBuiltInGraphic) {

@@ -32,7 +32,8 @@ class SoundFrontTest : public ::testing::Test {
   vfs::GameFileSystem files;
   test::RecordingAudio audio;
   GameLog log;
-  SoundContext context{audio, files, log};
+  FailedSounds failures;
+  SoundContext context{audio, files, log, failures};
   lcf::SaveSystem system;
 };
 
@@ -110,16 +111,48 @@ TEST_F(SoundFrontTest, SoundRules) {
   EXPECT_EQ(files.missing_assets().size(), misses);
 }
 
-TEST_F(SoundFrontTest, ServiceFailuresAreWarningsAndTheRecordKeepsTheRequest) {
+TEST_F(SoundFrontTest, FailuresAreWarnedOnceAndRememberedUntilCleared) {
   audio.fail_files = true;
-  play_bgm(system, {.name = "Town", .volume = 40}, context);
-  play_sound({.name = "Beep"}, false, context);
+  const auto play_all = [&] {
+    stop_bgm(system, audio);
+    play_bgm(system, {.name = "Town", .volume = 40}, context);
+    play_sound({.name = "Beep"}, false, context);
+    play_sound({.name = "Gone"}, false, context);
+    play_sound({.name = "(Gone)"}, true, context);
+  };
+  play_all();
+  EXPECT_EQ(take(), (Calls{"stop_bgm", "stop_bgm", "play_bgm_file Town.ogg Town 0 40 100 50",
+                           "play_se_file Beep.wav Beep 100 100 50", "play_se_data Gone 0 bytes 100 100 50",
+                           "stop_all_se"}));
+  const auto misses = files.missing_assets().size();
+
+  // Known failures play nothing from a file and look nothing up; what
+  // stands for a missing file still happens.
+  play_all();
+  EXPECT_EQ(take(), (Calls{"stop_bgm", "stop_bgm", "play_se_data Gone 0 bytes 100 100 50", "stop_all_se"}));
+  EXPECT_EQ(files.missing_assets().size(), misses);
   EXPECT_EQ(system.current_music, (lcf::Music{.name = "Town", .volume = 40}));
-  ASSERT_EQ(log.records().size(), 2u);
-  for (const GameLogRecord& record : log.records()) {
-    EXPECT_EQ(record.level, lcf::LogLevel::Warning);
-    EXPECT_EQ(record.text, "audio decode error: read failed");
+
+  // One warning each; none for a name that means silence.
+  const std::vector<std::string> want = {
+      "Music/Town cannot be loaded (audio decode error: read failed); it is not tried again until the caches are "
+      "refreshed",
+      "Sound/Beep cannot be loaded (audio decode error: read failed); it is not tried again until the caches are "
+      "refreshed",
+      "Sound/Gone cannot be loaded (not found); it is not tried again until the caches are refreshed",
+  };
+  ASSERT_EQ(log.records().size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(log.records()[i].level, lcf::LogLevel::Warning);
+    EXPECT_EQ(log.records()[i].text, want[i]);
   }
+
+  failures.clear();
+  audio.fail_files = false;
+  play_all();
+  EXPECT_EQ(take(), (Calls{"stop_bgm", "stop_bgm", "play_bgm_file Town.ogg Town 0 40 100 50",
+                           "play_se_file Beep.wav Beep 100 100 50", "play_se_data Gone 0 bytes 100 100 50",
+                           "stop_all_se"}));
 }
 
 TEST_F(SoundFrontTest, MemorizedMusicPlaysLikeAnyOther) {

@@ -12,6 +12,7 @@
 #include "scenes/scene_factory.hpp"
 #include "scenes/screen_game.hpp"
 #include "support/failing_rename.hpp"
+#include "vfs/discovery/save_reader.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -255,8 +256,8 @@ TEST(SaveFileScene, ASavedSlotIsWrittenAndTheScreenCloses) {
   screen.press({InputButton::DECISION});
   EXPECT_TRUE(std::holds_alternative<actions::Pop>(scene.update(screen.game())));
   EXPECT_EQ(screen.take_sounds(), std::vector<std::string>{"decision"});
-  const auto read = read_save_slot(screen.game(), 2);
-  ASSERT_TRUE(read.has_value() && read->has_value());
+  const auto read = vfs::read_save_slot(screen.game().file_system, screen.game().encoding, 2);
+  ASSERT_TRUE(read.has_value());
   EXPECT_EQ(screen.game().system.save_slot, 2);
 }
 

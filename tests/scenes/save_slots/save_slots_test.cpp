@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "lcf/save/lsd.hpp"
-#include "lcf/text/unicode.hpp"
 #include "runtime/state/game_state.hpp"
 #include "support/failing_rename.hpp"
 #include "support/state_game.hpp"
 #include "support/temp_dir.hpp"
+#include "vfs/discovery/save_reader.hpp"
 #include "vfs/fs/atomic_writer.hpp"
 #include "vfs/fs/native_fs.hpp"
 
@@ -46,52 +46,6 @@ std::string lsd_file(const lcf::Save& save) {
   return {bytes->begin(), bytes->end()};
 }
 
-constexpr const char* kXmlSave =
-    "<LSD><Save><title><SaveTitle><hero_level>4</hero_level></SaveTitle></title></Save></LSD>";
-
-TEST(SaveSlots, FileNames) {
-  EXPECT_EQ(save_slot_file_name(1, false), "Save01.lsd");
-  EXPECT_EQ(save_slot_file_name(15, true), "Save15.nsd");
-  EXPECT_EQ(save_slot_file_name(123, false), "Save123.lsd");
-}
-
-TEST(SaveSlots, ReadPrefersTheBinaryFormAndFallsBackToXml) {
-  lcf::Save binary;
-  binary.title.hero_level = 9;
-  struct Case {
-    const char* what;
-    std::string lsd;  // empty: no file
-    std::string nsd;
-    // 0: none; -1: a reader error; else the hero level read.
-    std::int32_t level;
-  };
-  const Case cases[] = {
-      {"no file", "", "", 0},
-      {"binary", lsd_file(binary), kXmlSave, 9},
-      {"only XML", "", kXmlSave, 4},
-      {"damaged binary hides a valid XML file", "garbage", kXmlSave, -1},
-      {"XML that is not UTF-8", "", std::string("<LSD>\xff\xfe</LSD>"), 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<SlotFile> files;
-    if (!c.lsd.empty()) files.emplace_back("Save01.lsd", c.lsd);
-    if (!c.nsd.empty()) files.emplace_back("Save01.nsd", c.nsd);
-    SlotGame slots(files);
-    const auto read = read_save_slot(slots.game(), 1);
-    if (c.level == 0) {
-      EXPECT_FALSE(read.has_value());
-    } else if (c.level < 0) {
-      ASSERT_TRUE(read.has_value());
-      EXPECT_FALSE(read->has_value());
-    } else {
-      ASSERT_TRUE(read.has_value());
-      ASSERT_TRUE(read->has_value()) << read->error().format_message();
-      EXPECT_EQ((*read)->title.hero_level, c.level);
-    }
-  }
-}
-
 TEST(SaveSlots, TimestampsFromTheWallClock) {
   EXPECT_EQ(save_timestamp(0s), 25569.0);
   EXPECT_EQ(save_timestamp(36h), 25570.5);
@@ -108,11 +62,11 @@ TEST(SaveSlots, WritingTwiceCountsBothAndReplacesTheFileWhole) {
   EXPECT_EQ(slots.game().system.save_count, count + 2);
   EXPECT_EQ(slots.game().system.save_slot, 3);
 
-  const auto read = read_save_slot(slots.game(), 3);
-  ASSERT_TRUE(read.has_value() && read->has_value());
-  EXPECT_EQ((*read)->title.timestamp, 25570.5);
-  EXPECT_EQ((*read)->cext_data.version, kSaveLayoutVersion);
-  EXPECT_EQ((*read)->system.save_count, count + 2);
+  const auto read = vfs::read_save_slot(slots.game().file_system, slots.game().encoding, 3);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->title.timestamp, 25570.5);
+  EXPECT_EQ(read->cext_data.version, kSaveLayoutVersion);
+  EXPECT_EQ(read->system.save_count, count + 2);
   // Exactly what the game state makes: nothing of the old, longer file is left.
   EXPECT_EQ(slots.dir.read("Save03.lsd"), lsd_file(build_save(slots.game(), 3)));
 }
@@ -136,7 +90,9 @@ TEST(SaveSlots, AFailedCommitAnswersFalseLogsAndKeepsTheOldFile) {
 TEST(SaveSlots, NoSaveFolderAnswersNothingAndFalse) {
   auto made = test::clocked_state();
   ASSERT_TRUE(test::install_state_game(*made.state).has_value());
-  EXPECT_FALSE(read_save_slot(*made.state, 1).has_value());
+  const auto read = vfs::read_save_slot(made.state->file_system, made.state->encoding, 1);
+  ASSERT_FALSE(read.has_value());
+  EXPECT_EQ(read.error().stage, vfs::SaveReadFailure::Stage::NoSaveFolder);
   EXPECT_FALSE(write_save_slot(*made.state, 1));
 }
 

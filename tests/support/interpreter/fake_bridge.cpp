@@ -1,7 +1,5 @@
 #include "support/interpreter/fake_bridge.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "gfx/bitmap/bitmap.hpp"
@@ -12,6 +10,7 @@
 #include "lcf/map/move_route.hpp"
 #include "lcf/map/music.hpp"
 #include "vfs/discovery/game_fs.hpp"
+#include "vfs/fs/save_file_names.hpp"
 
 namespace corvalen::interpreter::testing {
 
@@ -912,7 +911,7 @@ bool FakeBridge::any_save_exists() {
 
 std::string FakeBridge::save_file_name(std::int32_t slot) {
   note("save_file_name");
-  return slot <= 9 ? fmt::format("Save0{}.lsd", slot) : fmt::format("Save{}.lsd", slot);
+  return vfs::save_slot_file_name(slot, false);
 }
 
 std::int32_t FakeBridge::current_map_id() {

@@ -140,17 +140,6 @@ TEST(DetectEngineRevisionFlag, ReadsHarmonyMusicAndExecutableSize) {
   }
 }
 
-TEST(IsSaveFileName, AcceptsSaveSlotsAndTheGlobalSave) {
-  const std::pair<const char*, bool> cases[] = {
-      {"Save01.lsd", true},    {"SAVE15.NSD", true},  {"save3.dyn", true},    {"Save.lgs", true},
-      {"save0001.lsd", true},  {"save9999.lsd", true}, {"save00.lsd", false}, {"save12345.lsd", false},
-      {"save01.lsdx", false},  {"save01.ls", false},   {"save.lsd", false},   {".save01.lsd", false},
-      {"save01.lgs", false},   {"save01", false},      {"save1a.lsd", false}, {"autosave01.lsd", false},
-      {"save01.lsd.bak", false}, {"", false},
-  };
-  for (const auto& [name, expected] : cases) EXPECT_EQ(is_save_file_name(name), expected) << name;
-}
-
 TEST(NormalizeAssetPath, KeepsARelativePathOrTheLastPartOfAnAbsoluteOne) {
   const std::pair<const char*, const char*> cases[] = {
       {"  Picture\\Hero.png \t", "Picture/Hero.png"},
