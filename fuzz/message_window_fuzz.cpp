@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   game.game_config.maniac.value = (flags & 8) != 0 ? 1 : 0;
   save_system.message_position = data[1] % 3;
   save_system.message_transparent = (flags & 16) != 0;
-  // The map scrolled so that the hero shows at this screen y.
-  const std::int32_t hero_y = static_cast<std::int8_t>(data[2]) * 4;
-  game.map.map_info.position_y = (16 - hero_y) * 16;
+  // The map scrolled so that the player shows at this screen y.
+  const std::int32_t player_y = static_cast<std::int8_t>(data[2]) * 4;
+  game.map.map_info.position_y = (16 - player_y) * 16;
   game.map.loaded_map.scroll_type = (flags & 32) != 0 ? 1 : 0;
   game.map.loaded_map.height = data[2] % 7;
 

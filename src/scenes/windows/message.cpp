@@ -27,9 +27,9 @@ bool confirm_pressed(const GameState& game) {
          (game.maniac_game_options.option4 && game.input.is_triggered(InputButton::MOUSE_LEFT));
 }
 
-// Where the window keeps clear of the hero: the top of its cell on the
+// Where the window keeps clear of the player: the top of its cell on the
 // screen without the jump, wrapped into a vertically looping map.
-std::int64_t hero_screen_y(const GameState& game) {
+std::int64_t player_screen_y(const GameState& game) {
   std::int64_t y = screen_position(game.map.player, current_map_view(game)).y;
   const std::int32_t map_height = game.map.loaded_map.height;
   if (game.map.loops_y() && map_height > 0) {
@@ -186,7 +186,7 @@ void MessageWindow::start_page(GameState& game) {
   glyph_drawn = false;
   font = main_font(game);
 
-  const std::int64_t t = hero_screen_y(game);
+  const std::int64_t t = player_screen_y(game);
   const std::int32_t sh = game.screen_height;
   const std::int32_t top = (sh - 240) / 2, middle = (sh - 80) / 2, bottom = sh - (sh - 240) / 2 - 80;
   const bool rpg2000 = has(game, flags::kRpg2000);

@@ -21,9 +21,9 @@ runtime::MessageContent content(std::vector<std::string> lines, std::int32_t cho
   return c;
 }
 
-// Scrolls the map so that the hero's cell (row 0) shows its top at the
+// Scrolls the map so that the player's cell (row 0) shows its top at the
 // screen y.
-void place_hero_at_screen_y(runtime::GameState& game, std::int32_t y) {
+void place_player_at_screen_y(runtime::GameState& game, std::int32_t y) {
   game.map.player.position_y = 0;
   game.map.map_info.position_y = (16 - y) * 16;
 }
@@ -54,7 +54,7 @@ TEST_F(MessageWindowFixture, PlacementByPositionOverlapAndBattle) {
   };
   for (const Case& c : cases) {
     game.system.message_position = c.position;
-    place_hero_at_screen_y(game, c.player_y);
+    place_player_at_screen_y(game, c.player_y);
     game.engine_flags = c.engine;
     game.in_battle = c.battle;
     MessageWindow w = window();
@@ -68,7 +68,7 @@ TEST_F(MessageWindowFixture, PlacementByPositionOverlapAndBattle) {
   game.in_battle = false;
   game.map.loaded_map.scroll_type = 1;
   game.map.loaded_map.height = 15;
-  place_hero_at_screen_y(game, 240 + 170);
+  place_player_at_screen_y(game, 240 + 170);
   MessageWindow w = window();
   post(content({"hello"}));
   w.update(game);
