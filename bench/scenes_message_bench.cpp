@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/context/graphics_context.hpp"
-#include "scenes/game_view.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/windows/message.hpp"
 
 namespace {
@@ -17,19 +16,10 @@ namespace scenes = corvalen::scenes;
 namespace runtime = corvalen::runtime;
 
 void BM_MessageInstantPage(benchmark::State& state) {
-  corvalen::gfx::GraphicsContext graphics(320, 240);
-  const corvalen::vfs::GameFileSystem files;
-  const corvalen::lcf::Database database;
-  corvalen::lcf::SaveSystem save_system;
-  runtime::InputState input;
-  runtime::GameMessage mailbox;
-  runtime::GameVariables variables;
-  const runtime::GameConfig config;
-  scenes::GameFields fields;
-  fields.battle_active = true;  // shown at once, no opening animation
-  fields.test_play = true;
-  input.held[runtime::InputState::index(runtime::InputButton::SHIFT)] = 1;
-  scenes::GameView game{graphics, files, database, save_system, input, mailbox, variables, config, fields};
+  runtime::GameState game;
+  game.in_battle = true;  // shown at once, no opening animation
+  game.test_play = true;
+  game.input.held[runtime::InputState::index(runtime::InputButton::SHIFT)] = 1;
   scenes::MessageWindow window = scenes::MessageWindow::make(game, 0, 160, 320, 80);
   runtime::MessageContent content;
   content.lines = std::vector<std::string>{"The old bridge creaks under every step you take.",

@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/context/graphics_context.hpp"
-#include "scenes/game_view.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/windows/message.hpp"
 
 namespace {
@@ -33,27 +32,23 @@ void require_run(const scenes::GlyphRun& run, bool may_be_empty) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 6) return 0;
-  static corvalen::gfx::GraphicsContext graphics(320, 240);
-  const corvalen::vfs::GameFileSystem files;
-  corvalen::lcf::Database database;
-  corvalen::lcf::SaveSystem save_system;
-  runtime::InputState input;
-  runtime::GameMessage mailbox;
-  runtime::GameVariables variables;
-  runtime::GameConfig config;
-  scenes::GameFields fields;
-  scenes::GameView game{graphics, files, database, save_system, input, mailbox, variables, config, fields};
+  runtime::GameState game;
+  runtime::InputState& input = game.input;
+  runtime::GameMessage& mailbox = game.message;
+  corvalen::lcf::SaveSystem& save_system = game.system;
 
   const std::uint8_t flags = data[0];
-  fields.battle_active = (flags & 1) != 0;
-  fields.test_play = (flags & 2) != 0;
-  fields.engine_flags = (flags & 4) != 0 ? 1 : 2;
-  config.maniac.value = (flags & 8) != 0 ? 1 : 0;
+  game.in_battle = (flags & 1) != 0;
+  game.test_play = (flags & 2) != 0;
+  game.engine_flags = (flags & 4) != 0 ? 1 : 2;
+  game.game_config.maniac.value = (flags & 8) != 0 ? 1 : 0;
   save_system.message_position = data[1] % 3;
   save_system.message_transparent = (flags & 16) != 0;
-  fields.player_screen_y = static_cast<std::int8_t>(data[2]) * 4;
-  fields.map_loops_vertically = (flags & 32) != 0;
-  fields.map_height = data[2] % 7;
+  // The map scrolled so that the player shows at this screen y.
+  const std::int32_t player_y = static_cast<std::int8_t>(data[2]) * 4;
+  game.map.map_info.position_y = (16 - player_y) * 16;
+  game.map.loaded_map.scroll_type = (flags & 32) != 0 ? 1 : 0;
+  game.map.loaded_map.height = data[2] % 7;
 
   runtime::MessageContent content;
   content.choice_start = static_cast<std::int8_t>(data[3]) % 6;

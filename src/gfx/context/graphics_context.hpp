@@ -1,6 +1,7 @@
 // The graphics state of one running game: the frame every scene draws
-// into, the image cache, the fonts, the screen transition and the two
-// overlays. Each frame is finished by a fixed composition on top of what
+// into, the image cache, the fonts, the System graphic in use with the
+// colour the scenes clear the frame with, the screen transition and the
+// two overlays. Each frame is finished by a fixed composition on top of what
 // the scenes drew: the draw list, the running transition, the
 // notification lines, the frame-rate text.
 //
@@ -10,9 +11,11 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "gfx/bitmap/bitmap.hpp"
+#include "gfx/bitmap/pixel.hpp"
 #include "gfx/context/draw_list.hpp"
 #include "gfx/context/fps_overlay.hpp"
 #include "gfx/context/notification_queue.hpp"
@@ -52,6 +55,11 @@ class GraphicsContext {
   SharedFont font1;
   SharedFont font2;
   SharedFont exfont;
+  // The name of the System graphic the windows last loaded (empty: the
+  // built-in one so far) and the background colour a System graphic
+  // brought, which the scenes fill the frame with before their windows.
+  std::string current_system_graphic;
+  Pixel background_colour = 0xFF000000;
   std::uint32_t width;
   std::uint32_t height;
 };

@@ -12,7 +12,6 @@
 #include "scenes/fade_in.hpp"
 #include "scenes/map_scene/interpreter_states.hpp"
 #include "scenes/map_scene/system_transitions.hpp"
-#include "scenes/scene_game_view.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -42,8 +41,7 @@ void MapScene::setup(GameState& game) {
     spriteset_.emplace(game);
   }
   if (!message_window_) {
-    SceneGameView view(game, window_fields_);
-    message_window_ = MessageWindow::make(view.view(), (game.screen_width - kMessageWidth) / 2,
+    message_window_ = MessageWindow::make(game, (game.screen_width - kMessageWidth) / 2,
                                           game.screen_height - kMessageHeight, kMessageWidth, kMessageHeight);
   }
   game.map.play_map_music(game.map_tree, game.system, game.sound_context());

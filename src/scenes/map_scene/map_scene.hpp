@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "interpreter/core/interpreter.hpp"
-#include "scenes/game_view.hpp"
 #include "scenes/scene.hpp"
 #include "scenes/spriteset_map/spriteset_map.hpp"
 #include "scenes/windows/message.hpp"
@@ -123,8 +122,6 @@ class MapScene final : public Scene {
   std::optional<MessageWindow> message_window_;
   InterpreterTable event_interpreters_;
   InterpreterTable common_event_interpreters_;
-  // The window toolkit's values kept between frames (the System graphic).
-  GameFields window_fields_;
   std::int32_t map_id_ = -1;
   bool restore_ = false;
   bool screen_erased_ = false;

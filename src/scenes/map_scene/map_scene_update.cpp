@@ -8,7 +8,6 @@
 #include "runtime/party/game_party.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/map_scene/map_scene.hpp"
-#include "scenes/scene_game_view.hpp"
 #include "scenes/windows/system_sound.hpp"
 
 namespace corvalen::scenes {
@@ -96,8 +95,7 @@ void MapScene::run_key_patch(GameState& game) {
 
 void MapScene::update_message_window(GameState& game) {
   if (!message_window_) return;
-  SceneGameView view(game, window_fields_);
-  message_window_->update(view.view());
+  message_window_->update(game);
 }
 
 std::optional<SceneAction> MapScene::serve_main_request(GameState& game) {
@@ -191,8 +189,7 @@ SceneAction MapScene::check_scene_calls(GameState& game) {
   if (interpreter_.stack.empty() && window_quiet) {
     const bool menu = input.is_triggered(InputButton::CANCEL) && game.system.menu_allowed;
     if (menu || (input.is_triggered(InputButton::DEBUG_MENU) && game.test_play)) {
-      SceneGameView view(game, window_fields_);
-      play_system_se(view.view(), kDecisionSe);
+      play_system_se(game, kDecisionSe);
       game.map.player.menu_calling = false;
       store_interpreter_states(game);
       if (menu) return actions::Push{runtime::scene_requests::Menu{.command_index = 0}};

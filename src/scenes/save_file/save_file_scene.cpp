@@ -7,7 +7,6 @@
 
 #include "runtime/state/game_state.hpp"
 #include "scenes/save_slots/save_slots.hpp"
-#include "scenes/scene_game_view.hpp"
 #include "scenes/windows/system_sound.hpp"
 #include "vfs/discovery/save_reader.hpp"
 
@@ -39,20 +38,16 @@ void SaveFileScene::start(GameState& game) {
 void SaveFileScene::refresh_slots(GameState& game) {
   x0_ = (game.screen_width - SaveFileWindow::kWidth) / 2;
   y0_ = (game.screen_height - kLayoutHeight) / 2;
-  SceneGameView windows(game, window_fields_);
-  GameView& view = windows.view();
-
   HelpWindow help;
-  static_cast<Window&>(help) = Window::with_system_graphic(view, x0_, y0_, SaveFileWindow::kWidth, kHelpHeight);
-  help.set_text(view, help_text_);
+  static_cast<Window&>(help) = Window::with_system_graphic(game, x0_, y0_, SaveFileWindow::kWidth, kHelpHeight);
+  help.set_text(game, help_text_);
   help_window_ = std::move(help);
 
   slot_windows_.clear();
   std::int32_t newest = 0;
   double newest_time = 0.0;
   for (std::int32_t i = 0; i < vfs::kSaveSlotCount; ++i) {
-    SaveFileWindow window =
-        SaveFileWindow::make(view, x0_, y0_ + kSlotsTop + SaveFileWindow::kHeight * i, i);
+    SaveFileWindow window = SaveFileWindow::make(game, x0_, y0_ + kSlotsTop + SaveFileWindow::kHeight * i, i);
     if (const auto read = vfs::read_save_slot(game.file_system, game.encoding, i + 1)) {
       window.fill(read->title);
       if (read->title.timestamp > newest_time) {
@@ -63,7 +58,7 @@ void SaveFileScene::refresh_slots(GameState& game) {
       window.has_save = true;
       window.corrupted = true;
     }
-    window.refresh(view);
+    window.refresh(game);
     slot_windows_.push_back(std::move(window));
   }
   index_ = newest;
@@ -72,11 +67,8 @@ void SaveFileScene::refresh_slots(GameState& game) {
 }
 
 void SaveFileScene::move_cursor(GameState& game) {
-  {
-    SceneGameView windows(game, window_fields_);
-    if (help_window_) help_window_->update(windows.view());
-    for (SaveFileWindow& window : slot_windows_) window.update(windows.view());
-  }
+  if (help_window_) help_window_->update(game);
+  for (SaveFileWindow& window : slot_windows_) window.update(game);
   const runtime::InputState& input = game.input;
   std::int32_t moved = index_;
   if (input.is_repeated(InputButton::DOWN)) {
@@ -92,8 +84,7 @@ void SaveFileScene::move_cursor(GameState& game) {
   }
   if (moved == index_) return;
   index_ = moved;
-  SceneGameView windows(game, window_fields_);
-  play_system_se(windows.view(), kCursorSe);
+  play_system_se(game, kCursorSe);
   if (index_ < top_) top_ = index_;
   if (index_ >= top_ + kVisibleSlots) top_ = index_ - (kVisibleSlots - 1);
   lay_out();
@@ -117,8 +108,7 @@ void SaveFileScene::lay_out() {
 SceneAction SaveFileScene::update(GameState& game) {
   move_cursor(game);
   if (game.input.is_triggered(InputButton::CANCEL)) {
-    SceneGameView windows(game, window_fields_);
-    play_system_se(windows.view(), kCancelSe);
+    play_system_se(game, kCancelSe);
     return actions::Pop{};
   }
   if (!game.input.is_triggered(InputButton::DECISION)) return actions::None{};
@@ -127,8 +117,7 @@ SceneAction SaveFileScene::update(GameState& game) {
 
 SceneAction SaveFileScene::save_decision(GameState& game) {
   if (write_save_slot(game, index_ + 1)) {
-    SceneGameView windows(game, window_fields_);
-    play_system_se(windows.view(), kDecisionSe);
+    play_system_se(game, kDecisionSe);
     return actions::Pop{};
   }
   // The write failed (and was logged): the player chooses again, with the
@@ -138,8 +127,7 @@ SceneAction SaveFileScene::save_decision(GameState& game) {
   index_ = index;
   top_ = top;
   lay_out();
-  SceneGameView windows(game, window_fields_);
-  play_system_se(windows.view(), kBuzzerSe);
+  play_system_se(game, kBuzzerSe);
   return actions::None{};
 }
 
@@ -150,21 +138,19 @@ SceneAction SaveFileScene::load_decision(GameState& game) {
                            : vfs::SaveReadResult(std::unexpect);
       read) {
     if (auto loaded = game.load_save(std::move(*read)); loaded) {
-      SceneGameView windows(game, window_fields_);
-      play_system_se(windows.view(), kDecisionSe);
+      play_system_se(game, kDecisionSe);
       return actions::Replace{runtime::scene_requests::Map{.restore = true}};
     } else {
       game.log.log(lcf::LogLevel::Error,
                    fmt::format("Could not load save slot {}: {}", index_ + 1, loaded.error().format_message()));
     }
   }
-  SceneGameView windows(game, window_fields_);
-  play_system_se(windows.view(), kBuzzerSe);
+  play_system_se(game, kBuzzerSe);
   return actions::None{};
 }
 
-void SaveFileScene::draw(GameState&, gfx::Bitmap& frame) {
-  std::ranges::fill(frame.pixels(), window_fields_.background_colour);
+void SaveFileScene::draw(GameState& game, gfx::Bitmap& frame) {
+  std::ranges::fill(frame.pixels(), game.graphics.background_colour);
   if (help_window_) gfx::draw_window_skin(*help_window_, frame);
   for (SaveFileWindow& window : slot_windows_) gfx::draw_window_skin(window, frame);
 }

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "scenes/game_view.hpp"
 #include "scenes/scene.hpp"
 #include "scenes/windows/help.hpp"
 #include "scenes/windows/save_file.hpp"
@@ -58,7 +57,6 @@ class SaveFileScene final : public Scene {
   // Where the screen's 320 x 240 area starts on a larger screen.
   std::int32_t x0_ = 0;
   std::int32_t y0_ = 0;
-  GameFields window_fields_;
 };
 
 }  // namespace corvalen::scenes

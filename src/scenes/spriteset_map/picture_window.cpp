@@ -8,7 +8,6 @@
 #include "gfx/text/text_draw.hpp"
 #include "gfx/window/window_skin.hpp"
 #include "runtime/state/game_state.hpp"
-#include "scenes/game_view.hpp"
 #include "scenes/spriteset_map/picture_window_layout.hpp"
 #include "scenes/windows/base.hpp"
 
@@ -18,23 +17,19 @@ namespace {
 constexpr std::int64_t kMinFramedSide = 16;
 
 // The window skin named by the description, else the game's System graphic.
-std::shared_ptr<gfx::Bitmap> window_skin(GameView& view, const runtime::GameWindow& window) {
+std::shared_ptr<gfx::Bitmap> window_skin(runtime::GameState& game, const runtime::GameWindow& window) {
   if (!window.system_name.empty()) {
-    auto loaded = view.graphics.image_cache.load(view.files, gfx::ImageFolder::System, window.system_name, true);
+    auto loaded = game.graphics.image_cache.load(game.file_system, gfx::ImageFolder::System, window.system_name, true);
     if (loaded && *loaded) return *loaded;
   }
-  return load_system_graphic(view, false);
+  return load_system_graphic(game, false);
 }
 
 }  // namespace
 
 std::shared_ptr<gfx::Bitmap> render_picture_window(runtime::GameState& game, const runtime::GameWindow& window) {
-  // The window toolkit's view of the game, for its fonts and System graphic.
-  GameFields fields;
-  GameView view{game.graphics, game.file_system, game.database, game.system, game.input,
-                game.message,  game.variables,   game.game_config, fields};
   const PictureWindowLayout layout = layout_picture_window(
-      window, [&view](std::string_view run) { return std::int64_t{measure_text(view, run).width}; });
+      window, [&game](std::string_view run) { return std::int64_t{measure_text(game, run).width}; });
   if (!fits_image_cap(layout)) {
     game.log.log(lcf::LogLevel::Warning, fmt::format("Picture window {} of {} x {} pixels is too large to show",
                                                      window.id, layout.width, layout.height));
@@ -44,7 +39,7 @@ std::shared_ptr<gfx::Bitmap> render_picture_window(runtime::GameState& game, con
   const auto width = static_cast<std::uint32_t>(layout.width);
   const auto height = static_cast<std::uint32_t>(layout.height);
   auto bitmap = gfx::Bitmap::create(width, height, true);
-  const std::shared_ptr<gfx::Bitmap> skin = window_skin(view, window);
+  const std::shared_ptr<gfx::Bitmap> skin = window_skin(game, window);
   if (window.draw_frame && layout.width >= kMinFramedSide && layout.height >= kMinFramedSide) {
     gfx::WindowSkin frame;
     frame.width = static_cast<std::int32_t>(width);
@@ -54,7 +49,7 @@ std::shared_ptr<gfx::Bitmap> render_picture_window(runtime::GameState& game, con
     gfx::draw_window_skin(frame, *bitmap);
   }
   if (!skin) return bitmap;
-  const gfx::Font& font = *main_font(view);
+  const gfx::Font& font = *main_font(game);
   // Text beyond 32 bits lies outside the bitmap anyway: clamp it there.
   const auto place = [](std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -(std::int64_t{1} << 30), std::int64_t{1} << 30));

@@ -1,7 +1,6 @@
 #include "scenes/title/game_over_scene.hpp"
 
 #include "runtime/state/game_state.hpp"
-#include "scenes/scene_game_view.hpp"
 #include "scenes/title/screen_picture.hpp"
 
 namespace corvalen::scenes {

@@ -5,7 +5,6 @@
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/sound/sound_front.hpp"
 #include "runtime/state/game_state.hpp"
-#include "scenes/scene_game_view.hpp"
 #include "scenes/title/new_game.hpp"
 #include "scenes/title/screen_picture.hpp"
 #include "scenes/windows/system_sound.hpp"
@@ -87,9 +86,7 @@ void TitleScene::build_commands(GameState& game) {
   command_kinds_.push_back(TitleCommand::Shutdown);
   texts.push_back(terms.exit_game);
 
-  SceneGameView windows(game, window_fields_);
-  GameView& view = windows.view();
-  CommandWindow window = CommandWindow::make(view, std::move(texts), -1, -1);
+  CommandWindow window = CommandWindow::make(game, std::move(texts), -1, -1);
   const std::int32_t offset =
       command_kinds_.size() == 3 ? kCommandsTop : std::min(kCommandsTop, kCommandsBottom - window.height);
   window.x = (game.screen_width - kScreenWidth) / 2 + (kScreenWidth - window.width) / 2;
@@ -100,7 +97,7 @@ void TitleScene::build_commands(GameState& game) {
     window.update_cursor_rect();
   } else {
     window.enabled[continue_row] = false;
-    window.draw_item(view, continue_row, 3);
+    window.draw_item(game, continue_row, 3);
   }
   if (runtime::has_engine_flags(game.engine_flags, runtime::engine_flags::kRpg2003) &&
       game.database.battlecommands.transparency != 0) {
@@ -114,10 +111,7 @@ SceneAction TitleScene::update(GameState& game) {
     start_new_game(game);
     return actions::Replace{requests::Map{.restore = false}};
   }
-  if (command_window_) {
-    SceneGameView windows(game, window_fields_);
-    command_window_->update(windows.view());
-  }
+  if (command_window_) command_window_->update(game);
   if (game.input.is_triggered(runtime::InputButton::SETTINGS_MENU)) return actions::Push{requests::Settings{}};
   if (game.input.is_triggered(runtime::InputButton::DECISION)) return decide(game);
   return actions::None{};
@@ -126,26 +120,24 @@ SceneAction TitleScene::update(GameState& game) {
 SceneAction TitleScene::decide(GameState& game) {
   const std::int32_t row = command_window_ && command_window_->index > 0 ? command_window_->index : 0;
   if (static_cast<std::size_t>(row) >= command_kinds_.size()) return actions::None{};
-  SceneGameView windows(game, window_fields_);
-  GameView& view = windows.view();
   switch (command_kinds_[static_cast<std::size_t>(row)]) {
     case TitleCommand::NewGame:
-      play_system_se(view, kDecisionSe);
+      play_system_se(game, kDecisionSe);
       runtime::stop_bgm(game.system, *game.audio);
       start_new_game(game);
       return actions::Push{requests::Map{.restore = false}};
     case TitleCommand::Continue:
       if (!continue_enabled_) {
-        play_system_se(view, kBuzzerSe);
+        play_system_se(game, kBuzzerSe);
         return actions::None{};
       }
-      play_system_se(view, kDecisionSe);
+      play_system_se(game, kDecisionSe);
       return actions::Push{requests::Load{}};
     case TitleCommand::Language:
-      play_system_se(view, kDecisionSe);
+      play_system_se(game, kDecisionSe);
       return actions::Push{requests::Language{}};
     case TitleCommand::Shutdown:
-      play_system_se(view, kDecisionSe);
+      play_system_se(game, kDecisionSe);
       runtime::fade_out_bgm(game.system, kMusicFadeMs, true, *game.audio);
       return actions::Quit{.exit_code = 0};
   }

@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-#include "scenes/game_view.hpp"
 #include "scenes/scene.hpp"
 #include "scenes/windows/command.hpp"
 
@@ -45,7 +44,6 @@ class TitleScene final : public Scene {
   std::optional<CommandWindow> command_window_;
   bool continue_enabled_ = false;
   std::shared_ptr<gfx::Bitmap> title_picture_;
-  GameFields window_fields_;
 };
 
 // A file of slot 1 to 15 in either form lies in the game's save folder.

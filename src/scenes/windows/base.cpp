@@ -12,6 +12,7 @@
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/battler_records/find_record.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -20,38 +21,36 @@ constexpr std::int32_t kFaceSide = 48;
 
 std::int32_t inner_side(std::int32_t side, std::int32_t padding) { return std::max(side - 2 * padding, 0); }
 
-bool uses_saved_system(const GameView& game) { return !game.save_system.graphics_name.empty(); }
+bool uses_saved_system(const GameState& game) { return !game.system.graphics_name.empty(); }
 
 }  // namespace
 
-const gfx::SharedFont& main_font(const GameView& game) {
-  const std::int32_t choice = uses_saved_system(game) ? game.save_system.font_id : game.database.system.font_id;
+const gfx::SharedFont& main_font(const GameState& game) {
+  const std::int32_t choice = uses_saved_system(game) ? game.system.font_id : game.database.system.font_id;
   return choice == 1 ? game.graphics.font2 : game.graphics.font1;
 }
 
-bool frame_setting_stretches(const GameView& game) {
-  const std::int32_t v =
-      uses_saved_system(game) ? game.save_system.message_stretch : game.database.system.message_stretch;
+bool frame_setting_stretches(const GameState& game) {
+  const std::int32_t v = uses_saved_system(game) ? game.system.message_stretch : game.database.system.message_stretch;
   return v != 1 && v != 2;
 }
 
-gfx::PixelRect measure_text(const GameView& game, std::string_view text) {
+gfx::PixelRect measure_text(const GameState& game, std::string_view text) {
   return gfx::measure_text_size(*main_font(game), *game.graphics.exfont, text);
 }
 
-std::shared_ptr<gfx::Bitmap> load_system_graphic(GameView& game, bool lookup_flag) {
-  const std::string& name =
-      uses_saved_system(game) ? game.save_system.graphics_name : game.database.system.system_name;
+std::shared_ptr<gfx::Bitmap> load_system_graphic(GameState& game, bool lookup_flag) {
+  const std::string& name = uses_saved_system(game) ? game.system.graphics_name : game.database.system.system_name;
   std::shared_ptr<gfx::Bitmap> graphic = game.graphics.image_cache.system_graphic();
   if (!name.empty()) {
-    game.fields.current_system_graphic = name;
-    auto loaded = game.graphics.image_cache.load(game.files, gfx::ImageFolder::System, name, true,
-                                                 lookup_flag ? 1 : 0);
+    game.graphics.current_system_graphic = name;
+    auto loaded =
+        game.graphics.image_cache.load(game.file_system, gfx::ImageFolder::System, name, true, lookup_flag ? 1 : 0);
     if (loaded) graphic = std::move(*loaded);
   }
   if (graphic) {
     const gfx::Pixel background = graphic->sampled_colours()[0];
-    if (gfx::alpha(background) != 0) game.fields.background_colour = background;
+    if (gfx::alpha(background) != 0) game.graphics.background_colour = background;
   }
   return graphic;
 }
@@ -68,7 +67,7 @@ Window Window::make(std::int32_t x, std::int32_t y, std::int32_t width, std::int
   return window;
 }
 
-Window Window::with_system_graphic(GameView& game, std::int32_t x, std::int32_t y, std::int32_t width,
+Window Window::with_system_graphic(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                    std::int32_t height) {
   Window window;
   window.x = x;
@@ -77,7 +76,7 @@ Window Window::with_system_graphic(GameView& game, std::int32_t x, std::int32_t 
   window.height = height;
   window.move_from_x = window.move_to_x = x;
   window.move_from_y = window.move_to_y = y;
-  window.graphic_lookup_flag = (game.fields.engine_flags & runtime::engine_flags::kRpg2000) != 0;
+  window.graphic_lookup_flag = runtime::has_engine_flags(game.engine_flags, runtime::engine_flags::kRpg2000);
   window.system_graphic = load_system_graphic(game, window.graphic_lookup_flag);
   window.stretch = frame_setting_stretches(game);
   return window;
@@ -94,7 +93,7 @@ void Window::create_contents(std::int32_t w, std::int32_t h) {
   glyph_runs.clear();
 }
 
-gfx::DrawnSize Window::draw_text(GameView& game, std::int32_t tx, std::int32_t ty, std::int32_t colour,
+gfx::DrawnSize Window::draw_text(GameState& game, std::int32_t tx, std::int32_t ty, std::int32_t colour,
                                  std::string_view text, std::uint8_t align) {
   if (text.empty()) return {};
   const std::shared_ptr<gfx::Bitmap> colours =
@@ -151,7 +150,7 @@ void Window::advance_counters_and_openness() {
   }
 }
 
-void Window::update(GameView& game) {
+void Window::update(GameState& game) {
   advance_counters_and_openness();
   if (auto_refresh_graphic) refresh_system_graphic(game);
   if (move_duration > 0 && move_count <= move_duration) {
@@ -167,8 +166,8 @@ void Window::update(GameView& game) {
   }
 }
 
-void Window::refresh_system_graphic(GameView& game) {
-  if ((game.fields.engine_flags & runtime::engine_flags::kRpg2000) != 0) graphic_lookup_flag = true;
+void Window::refresh_system_graphic(GameState& game) {
+  if (runtime::has_engine_flags(game.engine_flags, runtime::engine_flags::kRpg2000)) graphic_lookup_flag = true;
   std::shared_ptr<gfx::Bitmap> graphic = load_system_graphic(game, graphic_lookup_flag);
   if (!system_graphic || system_graphic != graphic) {
     system_graphic = std::move(graphic);
@@ -250,10 +249,10 @@ void Window::publish_text_lines(std::vector<gfx::TextLayoutBlock>& blocks, std::
   }
 }
 
-void Window::draw_face(GameView& game, std::string_view face_name, std::int32_t face_index, std::int32_t fx,
+void Window::draw_face(GameState& game, std::string_view face_name, std::int32_t face_index, std::int32_t fx,
                        std::int32_t fy, bool flip) {
   if (face_name.empty()) return;
-  auto faces = game.graphics.image_cache.load(game.files, gfx::ImageFolder::FaceSet, face_name, true);
+  auto faces = game.graphics.image_cache.load(game.file_system, gfx::ImageFolder::FaceSet, face_name, true);
   if (!faces) return;
   // Indices come from save data: a cell beyond the sheet reads nothing.
   const std::int64_t column = face_index % 4, row = std::clamp<std::int64_t>(face_index / 4, -65536, 65536);
@@ -262,7 +261,7 @@ void Window::draw_face(GameView& game, std::string_view face_name, std::int32_t 
   gfx::blit_flipped(contents_mut(), fx, fy, **faces, cell, flip, false, gfx::kFullOpacity, gfx::BlitMode::Normal);
 }
 
-void Window::draw_actor_face(GameView& game, const runtime::GameActor& actor, std::int32_t fx, std::int32_t fy) {
+void Window::draw_actor_face(GameState& game, const runtime::GameActor& actor, std::int32_t fx, std::int32_t fy) {
   if (!actor.saved.face_name.empty()) {
     draw_face(game, actor.saved.face_name, actor.saved.face_id, fx, fy, false);
   } else if (const lcf::Actor* record = runtime::find_record(game.database.actors, actor.saved.id)) {

@@ -5,11 +5,11 @@
 
 namespace corvalen::scenes {
 
-std::int32_t list_line_height(const GameView& game) {
+std::int32_t list_line_height(const GameState& game) {
   return std::max(std::max(main_font(game)->pixel_size(), 1) + 4, 16);
 }
 
-CommandWindow CommandWindow::make(GameView& game, std::vector<std::string> commands, std::int32_t width,
+CommandWindow CommandWindow::make(GameState& game, std::vector<std::string> commands, std::int32_t width,
                                   std::int32_t rows) {
   if (width < 0) {
     width = 0;
@@ -25,7 +25,7 @@ CommandWindow CommandWindow::make(GameView& game, std::vector<std::string> comma
   return w;
 }
 
-void CommandWindow::set_commands(GameView& game, std::vector<std::string> new_commands) {
+void CommandWindow::set_commands(GameState& game, std::vector<std::string> new_commands) {
   commands = std::move(new_commands);
   enabled.assign(commands.size(), true);
   item_count = static_cast<std::int32_t>(commands.size());
@@ -36,7 +36,7 @@ void CommandWindow::set_commands(GameView& game, std::vector<std::string> new_co
   refresh(game);
 }
 
-void CommandWindow::refresh(GameView& game) {
+void CommandWindow::refresh(GameState& game) {
   clear_contents();
   for (std::int32_t i = 0; i < item_count; ++i) {
     const bool on = static_cast<std::size_t>(i) < enabled.size() && enabled[static_cast<std::size_t>(i)];
@@ -44,7 +44,7 @@ void CommandWindow::refresh(GameView& game) {
   }
 }
 
-void CommandWindow::draw_item(GameView& game, std::int32_t i, std::int32_t colour) {
+void CommandWindow::draw_item(GameState& game, std::int32_t i, std::int32_t colour) {
   if (i < 0 || static_cast<std::size_t>(i) >= commands.size()) return;
   const std::int32_t lh = line_height;
   clear_rect({0, i * lh, static_cast<std::int32_t>(contents_mut().width()), lh});

@@ -17,14 +17,13 @@ struct CommandWindow : SelectableWindow {
 
   // At (0, 0); width < 0: the widest command + 16; rows < 0: one per
   // command.
-  static CommandWindow make(GameView& game, std::vector<std::string> commands, std::int32_t width,
-                            std::int32_t rows);
-  void set_commands(GameView& game, std::vector<std::string> new_commands);
-  void refresh(GameView& game);
-  void draw_item(GameView& game, std::int32_t i, std::int32_t colour);
+  static CommandWindow make(GameState& game, std::vector<std::string> commands, std::int32_t width, std::int32_t rows);
+  void set_commands(GameState& game, std::vector<std::string> new_commands);
+  void refresh(GameState& game);
+  void draw_item(GameState& game, std::int32_t i, std::int32_t colour);
 };
 
 // The row height of lists in the main font: its size + 4, at least 16.
-std::int32_t list_line_height(const GameView& game);
+std::int32_t list_line_height(const GameState& game);
 
 }  // namespace corvalen::scenes

@@ -8,8 +8,8 @@
 
 namespace corvalen::scenes {
 
-void draw_gold(Window& window, GameView& game, std::int32_t gold, std::int32_t right, std::int32_t y);
+void draw_gold(Window& window, GameState& game, std::int32_t gold, std::int32_t right, std::int32_t y);
 // Clears the window and draws the party's gold in it.
-void refresh_gold_window(Window& window, GameView& game);
+void refresh_gold_window(Window& window, GameState& game);
 
 }  // namespace corvalen::scenes

@@ -10,7 +10,7 @@ HelpWindow HelpWindow::make(std::int32_t x, std::int32_t y, std::int32_t width, 
   return w;
 }
 
-void HelpWindow::set_text(GameView& game, std::string_view new_text) {
+void HelpWindow::set_text(GameState& game, std::string_view new_text) {
   if (new_text == text && colour == 0 && !centred) return;
   text.clear();
   pen_x = text_width = scroll = 0;
@@ -19,7 +19,7 @@ void HelpWindow::set_text(GameView& game, std::string_view new_text) {
   append_text(game, new_text);
 }
 
-void HelpWindow::append_text(GameView& game, std::string_view more) {
+void HelpWindow::append_text(GameState& game, std::string_view more) {
   const std::int32_t w = measure_text(game, more).width;
   draw_text(game, pen_x, 2, 0, more);
   text += more;
@@ -29,7 +29,7 @@ void HelpWindow::append_text(GameView& game, std::string_view more) {
   text_width = pen_x;
 }
 
-void HelpWindow::update(GameView& game) {
+void HelpWindow::update(GameState& game) {
   Window::update(game);
   const std::int32_t inner = std::max(width - 2 * padding_x, 0);
   if (marquee == 0 || text.empty() || text_width - inner <= 0) return;

@@ -27,9 +27,9 @@ struct HelpWindow : Window {
 
   static HelpWindow make(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
   // The same text again (left-aligned in colour 0) draws nothing.
-  void set_text(GameView& game, std::string_view new_text);
-  void append_text(GameView& game, std::string_view more);
-  void update(GameView& game);
+  void set_text(GameState& game, std::string_view new_text);
+  void append_text(GameState& game, std::string_view more);
+  void update(GameState& game);
 };
 
 }  // namespace corvalen::scenes

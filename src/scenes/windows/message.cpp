@@ -8,6 +8,8 @@
 
 #include "gfx/text/text_token.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "runtime/state/game_state.hpp"
+#include "scenes/spriteset_map/map_view.hpp"
 #include "scenes/windows/gold.hpp"
 #include "scenes/windows/message_typing.hpp"
 #include "scenes/windows/system_sound.hpp"
@@ -18,11 +20,23 @@ namespace {
 using runtime::InputButton;
 namespace flags = runtime::engine_flags;
 
-bool has(const GameView& game, std::int32_t bit) { return (game.fields.engine_flags & bit) != 0; }
+bool has(const GameState& game, std::int32_t bit) { return (game.engine_flags & bit) != 0; }
 
-bool confirm_pressed(const GameView& game) {
+bool confirm_pressed(const GameState& game) {
   return game.input.is_triggered(InputButton::DECISION) ||
-         (game.fields.game_option4 && game.input.is_triggered(InputButton::MOUSE_LEFT));
+         (game.maniac_game_options.option4 && game.input.is_triggered(InputButton::MOUSE_LEFT));
+}
+
+// Where the window keeps clear of the player: the top of its cell on the
+// screen without the jump, wrapped into a vertically looping map.
+std::int64_t player_screen_y(const GameState& game) {
+  std::int64_t y = screen_position(game.map.player, current_map_view(game)).y;
+  const std::int32_t map_height = game.map.loaded_map.height;
+  if (game.map.loops_y() && map_height > 0) {
+    const std::int64_t span = std::int64_t{16} * map_height;
+    y = ((y % span) + span) % span;
+  }
+  return y;
 }
 
 // A 7-frame closing from half the height.
@@ -35,13 +49,11 @@ void start_closing_animation(Window& window) {
 
 }  // namespace
 
-bool MessageWindow::face_shown(const GameView& game) const {
-  return message.show_face && !game.save_system.face_name.empty();
+bool MessageWindow::face_shown(const GameState& game) const {
+  return message.show_face && !game.system.face_name.empty();
 }
 
-bool MessageWindow::face_on_left(const GameView& game) const {
-  return face_shown(game) && !game.save_system.face_right;
-}
+bool MessageWindow::face_on_left(const GameState& game) const { return face_shown(game) && !game.system.face_right; }
 
 std::int32_t MessageWindow::inner_width() const {
   return contents ? static_cast<std::int32_t>(contents->width()) : width - 16;
@@ -51,7 +63,7 @@ std::int32_t MessageWindow::inner_height() const {
   return contents ? static_cast<std::int32_t>(contents->height()) : height - 16;
 }
 
-MessageWindow MessageWindow::make(GameView& game, std::int32_t x, std::int32_t y, std::int32_t width,
+MessageWindow MessageWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                   std::int32_t height) {
   MessageWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
@@ -59,11 +71,11 @@ MessageWindow MessageWindow::make(GameView& game, std::int32_t x, std::int32_t y
   const lcf::BattleCommands& battle = game.database.battlecommands;
   const bool english_update = has(game, flags::kUpdatedRelease) && has(game, flags::kEnglishRelease);
   if (has(game, flags::kRpg2003) &&
-      (battle.transparency == 1 || battle.battle_type != 0 || (!game.fields.battle_active && english_update))) {
+      (battle.transparency == 1 || battle.battle_type != 0 || (!game.in_battle && english_update))) {
     w.back_opacity = 160;
     w.graphic_lookup_flag = true;
   }
-  const std::int32_t sw = game.fields.screen_width, sh = game.fields.screen_height;
+  const std::int32_t sw = game.screen_width, sh = game.screen_height;
   w.gold_window = Window::with_system_graphic(game, sw - (sw - 320) / 2 - 88, (sh - 240) / 2, 88, 32);
   w.gold_window.create_contents(72, 16);
   w.gold_window.back_opacity = w.back_opacity;
@@ -77,18 +89,18 @@ MessageWindow MessageWindow::make(GameView& game, std::int32_t x, std::int32_t y
   w.active = true;
   w.index = -1;
   w.update_cursor_rect();
-  game.save_system.face_name.clear();
-  game.save_system.face_id = 0;
+  game.system.face_name.clear();
+  game.system.face_id = 0;
   return w;
 }
 
-void MessageWindow::set_choice_cursor(const GameView& game) {
+void MessageWindow::set_choice_cursor(const GameState& game) {
   const bool face = face_shown(game);
   set_cursor_rect({face_on_left(game) ? 74 : 2, (index + message.choice_start) * page_line_height,
                    inner_width() - (face ? 76 : 4), page_line_height});
 }
 
-void MessageWindow::update(GameView& game) {
+void MessageWindow::update(GameState& game) {
   runtime::GameMessage& mailbox = game.message;
   if (mailbox.is_pending()) {
     const bool take = visible ? (mailbox.keep_open && finished_flag)
@@ -144,12 +156,12 @@ void MessageWindow::update(GameView& game) {
     play_system_se(game, kDecisionSe);
     const std::int32_t v = number_window.signed_value();
     if (message.number_variable_id > 0) game.variables.set(message.number_variable_id, v);
-    game.fields.map_need_refresh = true;
-    game.variables.store_power_mode_input(message.number_variable_id, game.config, game.input, false);
+    game.map.need_refresh = true;
+    game.variables.store_power_mode_input(message.number_variable_id, game.game_config, game.input, false);
     number_window.set_value(game, 0);
     number_window.active = false;
   }
-  fast_forward = (game.fields.test_play || game.fields.game_option1) &&
+  fast_forward = (game.test_play || game.maniac_game_options.option1) &&
                  (in.held[runtime::InputState::index(InputButton::SHIFT)] > 0 ||
                   in.held[runtime::InputState::index(InputButton::DEBUG_MESSAGE_FAST_FORWARD)] > 0);
   if (fast_forward) instant = true;
@@ -157,7 +169,7 @@ void MessageWindow::update(GameView& game) {
   type(game, typing);
 }
 
-void MessageWindow::start_page(GameView& game) {
+void MessageWindow::start_page(GameState& game) {
   clear_contents();
   dialogue_run = {};
   choice_runs.clear();
@@ -174,17 +186,12 @@ void MessageWindow::start_page(GameView& game) {
   glyph_drawn = false;
   font = main_font(game);
 
-  const GameFields& f = game.fields;
-  std::int64_t t = f.player_screen_y;
-  if (f.map_loops_vertically && f.map_height > 0) {
-    const std::int64_t span = std::int64_t{16} * f.map_height;
-    t = ((t % span) + span) % span;
-  }
-  const std::int32_t sh = f.screen_height;
+  const std::int64_t t = player_screen_y(game);
+  const std::int32_t sh = game.screen_height;
   const std::int32_t top = (sh - 240) / 2, middle = (sh - 80) / 2, bottom = sh - (sh - 240) / 2 - 80;
   const bool rpg2000 = has(game, flags::kRpg2000);
-  const lcf::SaveSystem& saved = game.save_system;
-  if (f.battle_active) {
+  const lcf::SaveSystem& saved = game.system;
+  if (game.in_battle) {
     y = rpg2000 ? bottom : top;
   } else if (saved.message_prevent_overlap != 0) {
     switch (saved.message_position) {
@@ -196,7 +203,7 @@ void MessageWindow::start_page(GameView& game) {
     y = saved.message_position == 0 ? top : (saved.message_position == 1 ? middle : bottom);
   }
 
-  const bool transparent = saved.message_transparent != 0 && !(f.battle_active && rpg2000);
+  const bool transparent = saved.message_transparent != 0 && !(game.in_battle && rpg2000);
   opacity = transparent ? 0 : 255;
   gold_window.back_opacity = transparent ? 0 : back_opacity;
   const lcf::BattleCommands& battle = game.database.battlecommands;
@@ -219,27 +226,27 @@ void MessageWindow::start_page(GameView& game) {
   pen_y = page_line_height <= 16 ? 2 : 1;
   if (message.number_digits > 0 && (!message.lines || message.lines->empty())) start_number_input(game);
   step_counter = 0;
-  if (!f.battle_active) {
-    const gfx::TextToken token =
-        gfx::next_text_token(std::string_view(page_text).substr(std::min(read_pos, page_text.size())), f.escape_char);
+  if (!game.in_battle) {
+    const gfx::TextToken token = gfx::next_text_token(
+        std::string_view(page_text).substr(std::min(read_pos, page_text.size())), message_escape(game));
     if (message.show_gold || (token.kind == gfx::TokenKind::Escaped && token.code == U'$'))
       open_gold_window(*this, game);
   }
 }
 
-void MessageWindow::start_number_input(GameView& game) {
+void MessageWindow::start_number_input(GameState& game) {
   const std::int32_t d = std::clamp(message.number_digits, 1, 10);
   number_window.digits = d;
   number_window.set_show_sign(number_window.show_sign);
   number_window.refresh(game);
-  number_window.x = face_on_left(game) ? (game.fields.screen_width - 320) / 2 + 72 : x;
+  number_window.x = face_on_left(game) ? (game.screen_width - 320) / 2 + 72 : x;
   number_window.y = y + pen_y - 2;
   number_window.active = true;
   number_window.visible = visible && open_frames <= 0;
   number_window.update(game);
 }
 
-void MessageWindow::finish(GameView& game) {
+void MessageWindow::finish(GameState& game) {
   page_text.clear();
   read_pos = 0;
   dialogue_run = {};
@@ -253,7 +260,7 @@ void MessageWindow::finish(GameView& game) {
   const std::int32_t made = choice_made, result = choice_result;
   message = runtime::MessageContent{};
   if (number_window.visible) number_window.active = number_window.visible = false;
-  const bool battle = game.fields.battle_active;
+  const bool battle = game.in_battle;
   if (battle) {
     visible = closing = false;
     open_frames = 0;
@@ -277,9 +284,9 @@ void MessageWindow::finish(GameView& game) {
   mailbox.result = made != 0 ? std::optional<std::int32_t>(result) : std::nullopt;
 }
 
-void open_gold_window(MessageWindow& window, GameView& game) {
+void open_gold_window(MessageWindow& window, GameState& game) {
   Window& gold = window.gold_window;
-  const std::int32_t sh = game.fields.screen_height;
+  const std::int32_t sh = game.screen_height;
   if (!gold.visible) {
     gold.y = window.y != 0 ? (sh - 240) / 2 : sh - (sh - 240) / 2 - 32;
     gold.closing = false;

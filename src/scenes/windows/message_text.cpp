@@ -7,6 +7,7 @@
 #include "gfx/text/text_token.hpp"
 #include "lcf/text/unicode.hpp"
 #include "runtime/messages/message_codes.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/windows/message.hpp"
 #include "scenes/windows/message_typing.hpp"
 
@@ -82,13 +83,15 @@ std::vector<std::string_view> wrap_message_line(std::string_view line, std::int3
   return pieces;
 }
 
-MessageWindow::Typing typing_for(const MessageWindow& window, GameView& game) {
+char32_t message_escape(const GameState& game) { return static_cast<char32_t>(game.escape_char); }
+
+MessageWindow::Typing typing_for(const MessageWindow& window, GameState& game) {
   return {window.font ? window.font : main_font(game), game.graphics.exfont,
-          load_system_graphic(game, window.graphic_lookup_flag), game.fields.escape_char,
-          game.config.maniac.value > 0};
+          load_system_graphic(game, window.graphic_lookup_flag), message_escape(game),
+          game.game_config.maniac.value > 0};
 }
 
-void MessageWindow::layout_page(GameView& game, runtime::MessageContent taken) {
+void MessageWindow::layout_page(GameState& game, runtime::MessageContent taken) {
   page_text.clear();
   dialogue_run = {};
   choice_runs.clear();
@@ -118,7 +121,7 @@ void MessageWindow::layout_page(GameView& game, runtime::MessageContent taken) {
   const std::int32_t iw = std::max(inner_width(), 16) - (face ? 72 : 0);
   const std::int32_t limit = std::max(iw, 36) - 4;
   const std::int32_t auto_limit = std::max(face ? width - 96 : width - 24, 32);
-  const char32_t escape = game.fields.escape_char;
+  const char32_t escape = message_escape(game);
   const gfx::Font& exfont = *game.graphics.exfont;
   std::int32_t counter = 0;
   for (std::size_t k = 0; k < lines; ++k) {
@@ -150,7 +153,7 @@ void MessageWindow::layout_page(GameView& game, runtime::MessageContent taken) {
                          static_cast<std::int64_t>(lines) - message.choice_start, 0, 4))
                    : 0;
   closing = false;
-  if (!visible && !game.fields.battle_active) {
+  if (!visible && !game.in_battle) {
     openness = 0;
     openness_step = height * 0.5 / 7;
     open_frames = 7;
@@ -190,7 +193,7 @@ void MessageWindow::default_step() {
   counter_step();
 }
 
-void MessageWindow::type(GameView& game, const Typing& typing) {
+void MessageWindow::type(GameState& game, const Typing& typing) {
   for (;;) {
     if (wait_frames > 0) {
       --wait_frames;
@@ -228,7 +231,7 @@ void MessageWindow::type(GameView& game, const Typing& typing) {
   }
 }
 
-void MessageWindow::end_line(GameView& game) {
+void MessageWindow::end_line(GameState& game) {
   const bool page_end = read_pos < page_text.size() && page_text[read_pos] == '\f';
   const std::int32_t w = glyph_drawn ? 0 : (page_end ? 2 : 1);
   const bool was_instant = instant;
@@ -240,7 +243,7 @@ void MessageWindow::end_line(GameView& game) {
     } else if (message.number_digits > 0) {
       start_number_input(game);
     } else if (!auto_close) {
-      const bool skip = (game.fields.test_play || game.fields.game_option1) &&
+      const bool skip = (game.test_play || game.maniac_game_options.option1) &&
                         game.input.held[runtime::InputState::index(InputButton::DEBUG_MESSAGE_FAST_FORWARD)] > 0;
       if (!skip) {
         pause = true;
@@ -255,7 +258,7 @@ void MessageWindow::end_line(GameView& game) {
   if (instant && !fast_forward) instant = false;
 }
 
-void MessageWindow::new_line(GameView& game) {
+void MessageWindow::new_line(GameState& game) {
   if (on_dialogue_line() && !dialogue_run.text.empty() && dialogue_run.text.back() != '\n')
     dialogue_run.text += '\n';
   const bool left_face = face_on_left(game);
@@ -351,7 +354,7 @@ void MessageWindow::half_space(const Typing& typing) {
   step_counter = speed < 2 ? step_counter + 1 : (step_counter & ~1) + 2;
 }
 
-void MessageWindow::run_code(GameView& game, const Typing& typing, char32_t code) {
+void MessageWindow::run_code(GameState& game, const Typing& typing, char32_t code) {
   const auto argument = [&](bool lists) {
     const runtime::CodeArgument arg = runtime::parse_code_argument(
         page_text, read_pos, static_cast<char>(code & 0x5F), static_cast<char>(code | 0x20), typing.escape, true, 1,
@@ -366,7 +369,7 @@ void MessageWindow::run_code(GameView& game, const Typing& typing, char32_t code
       arrow_count = 0;
       return;
     case U'$':
-      if (!game.fields.battle_active) open_gold_window(*this, game);
+      if (!game.in_battle) open_gold_window(*this, game);
       default_step();
       return;
     case U'.':

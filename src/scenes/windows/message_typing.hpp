@@ -21,7 +21,10 @@ struct MessageWindow::Typing {
   bool maniac = false;
 };
 
-MessageWindow::Typing typing_for(const MessageWindow& window, GameView& game);
+MessageWindow::Typing typing_for(const MessageWindow& window, GameState& game);
+
+// The character that starts a message code in the game's encoding.
+char32_t message_escape(const GameState& game);
 
 // The line cut into pieces no wider than `limit`: after the last space
 // that fits, before a CJK character or a word without a space that does

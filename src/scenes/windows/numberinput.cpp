@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "runtime/state/game_state.hpp"
 #include "scenes/windows/system_sound.hpp"
 
 namespace corvalen::scenes {
@@ -48,7 +49,7 @@ void NumberInputWindow::place_cursor() {
   set_cursor_rect({cursor_pos * (cell_width - 2) + (show_sign ? 0 : 10) - 2, 0, cell_width, 16});
 }
 
-void NumberInputWindow::refresh(GameView& game) {
+void NumberInputWindow::refresh(GameState& game) {
   clear_contents();
   std::string text = show_sign ? (positive ? "+" : "-") : "";
   text += fmt::format("{:0{}}", value, std::clamp(digits, 0, 19));
@@ -58,7 +59,7 @@ void NumberInputWindow::refresh(GameView& game) {
   }
 }
 
-void NumberInputWindow::set_value(GameView& game, std::int32_t v) {
+void NumberInputWindow::set_value(GameState& game, std::int32_t v) {
   const std::int64_t most = digits <= 0 ? 0 : power_of_ten(digits) - 1;
   value = std::min(v < 0 ? -std::int64_t{v} : std::int64_t{v}, most);
   positive = v >= 0;
@@ -67,7 +68,7 @@ void NumberInputWindow::set_value(GameView& game, std::int32_t v) {
   refresh(game);
 }
 
-void NumberInputWindow::set_digits(GameView& game, std::int32_t d) {
+void NumberInputWindow::set_digits(GameState& game, std::int32_t d) {
   digits = std::clamp(d, 1, 10);
   cursor_pos = cell_count() - 1;
   place_cursor();
@@ -80,7 +81,7 @@ void NumberInputWindow::set_show_sign(bool flag) {
   place_cursor();
 }
 
-void NumberInputWindow::update(GameView& game) {
+void NumberInputWindow::update(GameState& game) {
   Window::update(game);
   if (!active) return;
   const runtime::InputState& in = game.input;

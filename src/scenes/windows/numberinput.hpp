@@ -22,11 +22,11 @@ struct NumberInputWindow : SelectableWindow {
 
   // Invisible frame (opacity 0) and inactive until the owner shows it.
   static NumberInputWindow make(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
-  void update(GameView& game);
-  void refresh(GameView& game);
+  void update(GameState& game);
+  void refresh(GameState& game);
   // |v| capped at 10^digits - 1; the cursor on the last cell.
-  void set_value(GameView& game, std::int32_t v);
-  void set_digits(GameView& game, std::int32_t d);
+  void set_value(GameState& game, std::int32_t v);
+  void set_digits(GameState& game, std::int32_t d);
   // Does not redraw.
   void set_show_sign(bool flag);
   // The cells: the digits and the sign cell when shown.

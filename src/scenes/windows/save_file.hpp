@@ -31,11 +31,11 @@ struct SaveFileWindow : Window {
   std::array<SaveFace, 4> faces;
 
   // An empty slot at (x, y) with contents of 304 x 48.
-  static SaveFileWindow make(GameView& game, std::int32_t x, std::int32_t y, std::int32_t slot_index);
+  static SaveFileWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t slot_index);
   // Takes the summary of a save in this slot.
   void fill(const lcf::SaveTitle& title);
   // Draws the slot into the cleared contents.
-  void refresh(GameView& game);
+  void refresh(GameState& game);
 };
 
 }  // namespace corvalen::scenes

@@ -28,12 +28,12 @@ struct SelectableWindow : Window {
   bool wrap_on_repeat = true;
 
   static SelectableWindow make(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
-  static SelectableWindow with_system_graphic(GameView& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static SelectableWindow with_system_graphic(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                               std::int32_t height);
 
   // The window's frame, then the cursor input, smooth scroll and arrows;
   // true when the index changed.
-  bool update(GameView& game);
+  bool update(GameState& game);
   // Scrolls the cursor's row into view and places the cursor rectangle.
   void update_cursor_rect();
   // Sets the cursor rectangle, marking the cursor dirty on a size change.

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "runtime/sound/sound_front.hpp"
+#include "runtime/state/game_state.hpp"
+
 namespace corvalen::scenes {
 namespace {
 
@@ -17,11 +20,11 @@ const lcf::Sound* system_sound(const SystemRecord& record, std::int32_t index) {
 
 }  // namespace
 
-void play_system_se(GameView& game, std::int32_t index) {
-  const lcf::Sound* sound = system_sound(game.save_system, index);
+void play_system_se(GameState& game, std::int32_t index) {
+  const lcf::Sound* sound = system_sound(game.system, index);
   if (sound == nullptr) return;
   if (sound->name.empty()) sound = system_sound(game.database.system, index);
-  if (game.sound != nullptr) runtime::play_sound(*sound, false, *game.sound);
+  runtime::play_sound(*sound, false, game.sound_context());
 }
 
 }  // namespace corvalen::scenes

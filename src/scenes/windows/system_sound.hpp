@@ -5,9 +5,13 @@
 
 #include <cstdint>
 
-#include "scenes/game_view.hpp"
+namespace corvalen::runtime {
+class GameState;
+}
 
 namespace corvalen::scenes {
+
+using runtime::GameState;
 
 inline constexpr std::int32_t kCursorSe = 0;
 inline constexpr std::int32_t kDecisionSe = 1;
@@ -16,6 +20,6 @@ inline constexpr std::int32_t kBuzzerSe = 3;
 inline constexpr std::int32_t kItemUseSe = 11;
 
 // Indices outside 0..11 play nothing.
-void play_system_se(GameView& game, std::int32_t index);
+void play_system_se(GameState& game, std::int32_t index);
 
 }  // namespace corvalen::scenes

@@ -8,7 +8,6 @@
 
 #include "lcf/save/lsd.hpp"
 #include "scenes/save_slots/save_slots.hpp"
-#include "scenes/scene_game_view.hpp"
 #include "scenes/scene_factory.hpp"
 #include "scenes/screen_game.hpp"
 #include "support/failing_rename.hpp"
@@ -98,11 +97,9 @@ TEST(SaveFileScene, WithoutSavesTheCursorIsOnSlotOne) {
   EXPECT_EQ(run_texts(scene.slot_windows()[14]), std::vector<std::string>{"File 15"});
   for (const SaveFileWindow& window : scene.slot_windows()) EXPECT_FALSE(window.has_save);
   // Every label in colour 3.
-  GameFields fields;
-  SceneGameView windows(screen.game(), fields);
   for (const SaveFileWindow& window : scene.slot_windows()) {
-    Window grey = Window::with_system_graphic(windows.view(), 0, 0, 320, 64);
-    grey.draw_text(windows.view(), 4, 2, 3, fmt::format("File {:02}", window.slot_index + 1));
+    Window grey = Window::with_system_graphic(screen.game(), 0, 0, 320, 64);
+    grey.draw_text(screen.game(), 4, 2, 3, fmt::format("File {:02}", window.slot_index + 1));
     ASSERT_TRUE(window.contents && grey.contents);
     EXPECT_TRUE(std::ranges::equal(window.contents->pixels(), grey.contents->pixels())) << window.slot_index;
   }
@@ -110,6 +107,24 @@ TEST(SaveFileScene, WithoutSavesTheCursorIsOnSlotOne) {
   EXPECT_TRUE(scene.slot_windows()[0].active);
   EXPECT_EQ(scene.slot_windows()[1].cursor_rect, (gfx::PixelRect{}));
   EXPECT_FALSE(scene.slot_windows()[1].active);
+}
+
+TEST(SaveFileScene, TheFrameIsClearedWithTheBackgroundColourOfTheGamesSystemGraphic) {
+  // A System graphic all blue, the background cell at (0, 32) too.
+  constexpr gfx::Pixel kSkinBackground = 0xFF804020;
+  ScreenGame screen({{"System/skin.png", test::flat_png(160, 80, kSkinBackground)}});
+  screen.game().database.system.system_name = "skin";
+  ASSERT_EQ(screen.game().graphics.background_colour, 0xFF000000u);
+  const SaveFileScene shown = started(screen, SaveFileMode::Save);
+  EXPECT_EQ(screen.game().graphics.background_colour, kSkinBackground);
+  EXPECT_EQ(screen.game().graphics.current_system_graphic, "skin");
+
+  // The colour stays with the game: a screen that clears before it has
+  // built a window of its own clears with it too.
+  SaveFileScene unstarted(SaveFileMode::Load);
+  const auto frame = gfx::Bitmap::create(640, 480, false);
+  unstarted.draw(screen.game(), *frame);
+  EXPECT_TRUE(std::ranges::all_of(frame->pixels(), [&](gfx::Pixel p) { return p == kSkinBackground; }));
 }
 
 TEST(SaveFileScene, TheCursorStartsOnTheNewestSaveShownLowest) {

@@ -48,20 +48,19 @@ TEST(MessageWindowGoldenTest, FaceOnTheLeftTwoLinesAndAnOpenChoice) {
   dir.write("game/System/flat.png", std::string(system.begin(), system.end()));
   dir.write("game/FaceSet/flat.png", std::string(faces.begin(), faces.end()));
   test::SceneGame game;
-  game.files.game_view = *game.files.root_view.open_archive_view("file://" + (dir / "game"));
+  game.file_system.game_view = *game.file_system.root_view.open_archive_view("file://" + (dir / "game"));
   game.database.system.system_name = "flat";
-  game.save_system.message_position = 0;
-  game.save_system.message_prevent_overlap = 0;
-  GameView view = game.view();
+  game.system.message_position = 0;
+  game.system.message_prevent_overlap = 0;
 
-  MessageWindow w = MessageWindow::make(view, 0, 160, 320, 80);
-  game.save_system.face_name = "flat";
-  game.save_system.face_id = 1;
+  MessageWindow w = MessageWindow::make(game, 0, 160, 320, 80);
+  game.system.face_name = "flat";
+  game.system.face_id = 1;
   runtime::MessageContent c;
   c.lines = std::vector<std::string>{"Hello there.", "Which way?", "Left", "Right"};
   c.choice_start = 2;
   game.message.set_lines(c, false);
-  for (int i = 0; i < 60 && w.index < 0; ++i) w.update(view);
+  for (int i = 0; i < 60 && w.index < 0; ++i) w.update(game);
   ASSERT_EQ(w.index, 0);
   ASSERT_EQ(w.y, 0);
 

@@ -27,38 +27,37 @@ std::string repeat(std::string_view piece, int n) {
 }
 
 struct MessageFixture : ::testing::Test {
-  MessageWindow window() { return MessageWindow::make(view, 0, 160, 320, 80); }
+  MessageWindow window() { return MessageWindow::make(game, 0, 160, 320, 80); }
   // The dialogue text typed after each of `frames` updates.
   std::vector<std::string> timeline(MessageWindow& w, int frames) {
     std::vector<std::string> typed;
     for (int i = 0; i < frames; ++i) {
-      w.update(view);
+      w.update(game);
       typed.push_back(w.dialogue_run.text);
     }
     return typed;
   }
   // Opened at once (as in battle) and typed from the next update on.
   MessageWindow typing(std::vector<std::string> lines) {
-    game.fields.battle_active = true;
+    game.in_battle = true;
     MessageWindow w = window();
-    w.layout_page(view, content(std::move(lines)));
+    w.layout_page(game, content(std::move(lines)));
     return w;
   }
   SceneGame game;
-  GameView view = game.view();
 };
 
 TEST_F(MessageFixture, LinePitchAndLinesPerPage) {
   MessageWindow w = window();
-  w.layout_page(view, content({"a", "b"}));
+  w.layout_page(game, content({"a", "b"}));
   EXPECT_EQ(w.page_line_height, 16);
   EXPECT_EQ(w.lines_per_page, 4);
   EXPECT_EQ(w.page_text, "a\nb\n\f");
-  w.layout_page(view, content({"q", "x", "y", "z"}, 1));
+  w.layout_page(game, content({"q", "x", "y", "z"}, 1));
   EXPECT_EQ(w.page_line_height, 16);
   EXPECT_EQ(w.lines_per_page, 4);
   EXPECT_EQ(w.item_count, 3);
-  w.layout_page(view, content({"1", "2\f", "3", "4", "5", "6"}));
+  w.layout_page(game, content({"1", "2\f", "3", "4", "5", "6"}));
   EXPECT_EQ(w.page_text, "1\n2\n\f3\n4\n5\n6\n\f");
 }
 
@@ -85,11 +84,11 @@ TEST_F(MessageFixture, WrappingJapaneseEnglishLongWordsAndWideGlyphs) {
   // Choice lines wrap only with automatic wrap.
   MessageWindow w = window();
   const std::string wide_choice = repeat("word ", 70);
-  w.layout_page(view, content({"q", wide_choice}, 1));
+  w.layout_page(game, content({"q", wide_choice}, 1));
   EXPECT_EQ(w.page_text, "q\n" + wide_choice + "\n\f");
   runtime::MessageContent wrapped = content({"q", wide_choice}, 1);
   wrapped.auto_wrap = true;
-  w.layout_page(view, wrapped);
+  w.layout_page(game, wrapped);
   EXPECT_GT(std::ranges::count(w.page_text, '\n'), 2);
 }
 
@@ -124,39 +123,39 @@ TEST_F(MessageFixture, CodesWaitPauseAndTurnInstantTextOnAndOff) {
     EXPECT_EQ(typed[static_cast<std::size_t>(c.frame)], "ab") << c.line;
   }
   MessageWindow fast = typing({"\\>abcdef\\<gh", "ij"});
-  fast.update(view);
+  fast.update(game);
   EXPECT_EQ(fast.dialogue_run.text, "abcdef");
 
   MessageWindow pause = typing({"a\\!b"});
-  pause.update(view);
-  pause.update(view);
+  pause.update(game);
+  pause.update(game);
   EXPECT_TRUE(pause.pause);
   EXPECT_EQ(pause.dialogue_run.text, "a");
   game.press({InputButton::DECISION});
-  pause.update(view);
+  pause.update(game);
   EXPECT_EQ(pause.dialogue_run.text, "ab");
 }
 
 TEST_F(MessageFixture, AutoCloseGoldAndHalfSpaceCodes) {
   // "^" ends the page without waiting for a key.
   MessageWindow closing = typing({"a\\^"});
-  for (int i = 0; i < 6 && closing.message.lines; ++i) closing.update(view);
+  for (int i = 0; i < 6 && closing.message.lines; ++i) closing.update(game);
   EXPECT_FALSE(closing.message.lines.has_value());
   EXPECT_FALSE(closing.pause);
 
   // "_" moves the pen by half a space and adds one space to the text.
   MessageWindow half = typing({"a\\_b"});
-  half.update(view);
-  half.update(view);
+  half.update(game);
+  half.update(game);
   EXPECT_EQ(half.dialogue_run.text, "a b");
   EXPECT_EQ(half.dialogue_run.clusters[1].x, 6.0f + 3.0f);
 
   // "$" opens the gold window outside battle.
-  game.fields.battle_active = false;
+  game.in_battle = false;
   MessageWindow gold = window();
-  gold.layout_page(view, content({"pay \\$ now"}));
+  gold.layout_page(game, content({"pay \\$ now"}));
   EXPECT_FALSE(gold.gold_window.visible);
-  for (int i = 0; i < 12; ++i) gold.update(view);
+  for (int i = 0; i < 12; ++i) gold.update(game);
   EXPECT_TRUE(gold.gold_window.visible);
 }
 
@@ -169,9 +168,9 @@ TEST_F(MessageFixture, SpeedAndColourArguments) {
   };
   for (const Case c : {Case{"\\S[0]a", false, 1, 0}, Case{"\\S[99]a", false, 20, 0}, Case{"\\C[25]a", false, 1, 0},
                        Case{"\\C[7]a", false, 1, 7}, Case{"\\C[5,1]a", true, 1, 15}}) {
-    game.config.maniac.value = c.maniac ? 1 : 0;
+    game.game_config.maniac.value = c.maniac ? 1 : 0;
     MessageWindow w = typing({c.line});
-    w.update(view);
+    w.update(game);
     EXPECT_EQ(w.speed, c.speed) << c.line;
     EXPECT_EQ(w.text_colour, c.colour) << c.line;
     EXPECT_EQ(w.dialogue_run.text, "a") << c.line;

@@ -23,12 +23,11 @@ struct NumberFixture : ::testing::Test {
     NumberInputWindow w = NumberInputWindow::make(0, 0, 320, 80);
     w.active = true;
     w.set_show_sign(sign);
-    w.set_digits(view, digits);
-    w.set_value(view, value);
+    w.set_digits(game, digits);
+    w.set_value(game, value);
     return w;
   }
   SceneGame game;
-  GameView view = game.view();
 };
 
 TEST_F(NumberFixture, ANewWindowIsHiddenAndInactive) {
@@ -46,7 +45,7 @@ TEST_F(NumberFixture, DigitsWrapWithoutCarry) {
   std::vector<std::int64_t> values;
   for (auto b : {InputButton::UP, InputButton::DOWN, InputButton::DOWN}) {
     game.repeat({b});
-    w.update(view);
+    w.update(game);
     values.push_back(w.value);
   }
   EXPECT_EQ(values, (std::vector<std::int64_t>{1, 0, 9}));
@@ -55,12 +54,12 @@ TEST_F(NumberFixture, DigitsWrapWithoutCarry) {
   NumberInputWindow tens = open(2, false, 95);
   tens.cursor_pos = 0;
   game.repeat({InputButton::UP});
-  tens.update(view);
+  tens.update(game);
   EXPECT_EQ(tens.value, 5);
 
-  game.audio.calls.clear();
+  game.recording->calls.clear();
   game.repeat({InputButton::UP, InputButton::DOWN});
-  tens.update(view);
+  tens.update(game);
   EXPECT_EQ(tens.value, 5);
   EXPECT_EQ(game.sounds().size(), 1u);
 }
@@ -69,19 +68,19 @@ TEST_F(NumberFixture, SignCellAndTypedDigits) {
   NumberInputWindow w = open(3, true, 0);
   w.cursor_pos = 0;
   game.repeat({InputButton::UP});
-  w.update(view);
+  w.update(game);
   EXPECT_TRUE(w.positive);
 
   NumberInputWindow typed = open(3, true, 0);
   game.press({InputButton::N7});
-  typed.update(view);
+  typed.update(game);
   EXPECT_EQ(typed.value, 7);
   EXPECT_EQ(typed.cursor_pos, 0);
 
   NumberInputWindow one = open(1, false, 0);
-  game.audio.calls.clear();
+  game.recording->calls.clear();
   game.repeat({InputButton::LEFT, InputButton::RIGHT});
-  one.update(view);
+  one.update(game);
   EXPECT_TRUE(game.sounds().empty());
 }
 

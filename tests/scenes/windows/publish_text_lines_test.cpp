@@ -13,11 +13,10 @@ using test::SceneGame;
 
 TEST(WindowPublishLinesTest, OneBlockPerRunInViewNumberedOverEveryRun) {
   SceneGame game;
-  GameView view = game.view();
   Window window = Window::make(10, 20, 100, 48);  // 84 x 32 inside
-  window.draw_text(view, 0, 0, 0, "ab");
-  window.draw_text(view, 0, 16, 0, "cd");
-  window.draw_text(view, 0, 40, 0, "ef");  // below the inner area
+  window.draw_text(game, 0, 0, 0, "ab");
+  window.draw_text(game, 0, 16, 0, "cd");
+  window.draw_text(game, 0, 40, 0, "ef");  // below the inner area
   window.glyph_runs.insert(window.glyph_runs.begin() + 1, GlyphRun{"no clusters", {}});
   std::vector<gfx::TextLayoutBlock> blocks;
 

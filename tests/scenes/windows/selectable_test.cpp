@@ -44,7 +44,6 @@ TEST(SelectableWindowTest, CursorMovesAsTheButtonsAsk) {
   };
   for (const MoveCase& c : cases) {
     SceneGame game;
-    GameView view = game.view();
     SelectableWindow w = SelectableWindow::make(0, 0, 320, 80);
     w.item_count = c.items;
     w.columns = c.columns;
@@ -57,7 +56,7 @@ TEST(SelectableWindowTest, CursorMovesAsTheButtonsAsk) {
       game.input.repeated[runtime::InputState::index(b)] = 1;
       if (c.fresh) game.input.triggered[runtime::InputState::index(b)] = 1;
     }
-    EXPECT_EQ(w.update(view), c.want_index != c.index) << c.name;
+    EXPECT_EQ(w.update(game), c.want_index != c.index) << c.name;
     EXPECT_EQ(w.index, c.want_index) << c.name;
     EXPECT_EQ(game.sounds().size(), c.want_sound ? 1u : 0u) << c.name;
   }
@@ -65,7 +64,6 @@ TEST(SelectableWindowTest, CursorMovesAsTheButtonsAsk) {
 
 TEST(SelectableWindowTest, OneRowDownScrollsSmoothlyOverFourFrames) {
   SceneGame game;
-  GameView view = game.view();
   SelectableWindow w = SelectableWindow::make(0, 0, 160, 80);  // 4 rows of 16
   w.item_count = 10;
   w.index = 3;
@@ -73,13 +71,13 @@ TEST(SelectableWindowTest, OneRowDownScrollsSmoothlyOverFourFrames) {
   EXPECT_EQ(w.cursor_rect, (gfx::PixelRect{-4, 48, 152, 16}));
 
   game.press({InputButton::DOWN});
-  EXPECT_TRUE(w.update(view));
+  EXPECT_TRUE(w.update(game));
   EXPECT_EQ(w.index, 4);
   EXPECT_EQ(w.scroll_dir, 1);
   game.release();
   std::vector<std::int32_t> oys;
   for (int i = 0; i < 4; ++i) {
-    w.update(view);
+    w.update(game);
     oys.push_back(w.oy);
   }
   EXPECT_EQ(oys, (std::vector<std::int32_t>{4, 8, 12, 16}));
@@ -88,7 +86,7 @@ TEST(SelectableWindowTest, OneRowDownScrollsSmoothlyOverFourFrames) {
   EXPECT_TRUE(w.up_arrow);
   EXPECT_TRUE(w.down_arrow);
   // The arrows blink: hidden for 20 of every 40 frames.
-  for (int i = 0; i < 20; ++i) w.update(view);
+  for (int i = 0; i < 20; ++i) w.update(game);
   EXPECT_FALSE(w.up_arrow);
 }
 
@@ -108,8 +106,7 @@ TEST(SelectableWindowTest, CursorRectangleOfTwoColumnsAndNoCursor) {
 
 TEST(CommandWindowTest, SizesFromItsCommandsAndGreysDisabledOnes) {
   SceneGame game;
-  GameView view = game.view();
-  CommandWindow w = CommandWindow::make(view, {"New", "Continue"}, -1, -1);
+  CommandWindow w = CommandWindow::make(game, {"New", "Continue"}, -1, -1);
   EXPECT_EQ(w.width, 48 + 16);
   EXPECT_EQ(w.height, 2 * 16 + 16);
   EXPECT_EQ(w.index, 0);
@@ -117,24 +114,23 @@ TEST(CommandWindowTest, SizesFromItsCommandsAndGreysDisabledOnes) {
   EXPECT_EQ(w.glyph_runs[1].text, "Continue");
   EXPECT_EQ(w.glyph_runs[1].clusters[0].y, 18.0f);
   w.enabled[1] = false;
-  w.refresh(view);
+  w.refresh(game);
   EXPECT_EQ(w.glyph_runs.size(), 2u);
-  w.set_commands(view, {});
+  w.set_commands(game, {});
   EXPECT_EQ(w.index, -1);
   EXPECT_TRUE(w.glyph_runs.empty());
 }
 
 TEST(HelpWindowTest, SameTextDrawsOnceAndTheMarqueeWraps) {
   SceneGame game;
-  GameView view = game.view();
   HelpWindow w = HelpWindow::make(0, 0, 320, 32);
-  w.set_text(view, "Potion");
+  w.set_text(game, "Potion");
   ASSERT_EQ(w.glyph_runs.size(), 1u);
   w.glyph_runs.clear();  // a second drawing would record a run again
-  w.set_text(view, "Potion");
+  w.set_text(game, "Potion");
   EXPECT_TRUE(w.glyph_runs.empty());
   w.centred = true;
-  w.set_text(view, "Potion");
+  w.set_text(game, "Potion");
   EXPECT_EQ(w.glyph_runs.size(), 1u);
   EXPECT_FALSE(w.centred);
 
@@ -142,13 +138,13 @@ TEST(HelpWindowTest, SameTextDrawsOnceAndTheMarqueeWraps) {
   w.text_width = 400;
   std::vector<std::int32_t> scrolls;
   for (int i = 0; i < 4; ++i) {
-    w.update(view);
+    w.update(game);
     scrolls.push_back(w.scroll);
   }
   EXPECT_EQ(scrolls, (std::vector<std::int32_t>{0, 1, 1, 2}));
   w.scroll = 431;
   w.frame_count = 1;
-  w.update(view);
+  w.update(game);
   EXPECT_EQ(w.scroll, 0);
 }
 

@@ -26,16 +26,15 @@ std::size_t opaque_pixels(const gfx::Bitmap& bitmap, std::int32_t x0, std::int32
 
 TEST(WindowTextTest, DrawingRecordsRunsAndClearingForgetsThem) {
   SceneGame game;
-  GameView view = game.view();
-  Window window = Window::with_system_graphic(view, 0, 0, 100, 50);
+  Window window = Window::with_system_graphic(game, 0, 0, 100, 50);
   EXPECT_FALSE(window.contents);
 
-  EXPECT_EQ(window.draw_text(view, 0, 0, 0, ""), (gfx::DrawnSize{0, 0}));
+  EXPECT_EQ(window.draw_text(game, 0, 0, 0, ""), (gfx::DrawnSize{0, 0}));
   EXPECT_TRUE(window.glyph_runs.empty());
   EXPECT_FALSE(window.contents);
 
   // ExFont glyphs draw but add no text.
-  EXPECT_GT(window.draw_text(view, 0, 0, 0, "$A$B").width, 0);
+  EXPECT_GT(window.draw_text(game, 0, 0, 0, "$A$B").width, 0);
   EXPECT_TRUE(window.glyph_runs.empty());
   ASSERT_TRUE(window.contents);
   EXPECT_EQ(window.contents->width(), 84u);
@@ -43,7 +42,7 @@ TEST(WindowTextTest, DrawingRecordsRunsAndClearingForgetsThem) {
   EXPECT_GT(opaque_pixels(*window.contents, 0, 24), 0u);
 
   window.clear_contents();
-  const gfx::DrawnSize size = window.draw_text(view, 0, 16, 0, "abcd");
+  const gfx::DrawnSize size = window.draw_text(game, 0, 16, 0, "abcd");
   EXPECT_EQ(size.width, 24);
   ASSERT_EQ(window.glyph_runs.size(), 1u);
   EXPECT_EQ(window.glyph_runs[0].text, "abcd");
@@ -60,7 +59,6 @@ TEST(WindowTextTest, DrawingRecordsRunsAndClearingForgetsThem) {
 
 TEST(WindowTest, ContentsFrameSettingAndFace) {
   SceneGame game;
-  GameView view = game.view();
   EXPECT_EQ(Window::make(0, 0, 16, 16).contents->width(), 0u);
   EXPECT_EQ(Window::make(0, 0, 10, 40).contents->height(), 24u);
 
@@ -71,18 +69,18 @@ TEST(WindowTest, ContentsFrameSettingAndFace) {
   for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{3, true}}) {
     game.database.system.message_stretch = c.setting;
     Window window = Window::make(0, 0, 64, 64);
-    window.update(view);
+    window.update(game);
     EXPECT_EQ(window.stretch, c.stretch) << c.setting;
     EXPECT_TRUE(window.system_graphic);
   }
   // A saved System graphic brings its own frame setting.
-  game.save_system.graphics_name = "missing";
-  game.save_system.message_stretch = 1;
+  game.system.graphics_name = "missing";
+  game.system.message_stretch = 1;
   game.database.system.message_stretch = 0;
-  Window saved = Window::with_system_graphic(view, 0, 0, 64, 64);
+  Window saved = Window::with_system_graphic(game, 0, 0, 64, 64);
   EXPECT_FALSE(saved.stretch);
   EXPECT_EQ(saved.system_graphic, game.graphics.image_cache.system_graphic());
-  EXPECT_EQ(game.fields.current_system_graphic, "missing");
+  EXPECT_EQ(game.graphics.current_system_graphic, "missing");
 }
 
 TEST(WindowTest, FaceIndexFivePicksTheSecondRowSecondColumn) {
@@ -93,12 +91,11 @@ TEST(WindowTest, FaceIndexFivePicksTheSecondRowSecondColumn) {
     for (std::uint32_t x = 48; x < 96; ++x) pixels[y * 192 + x] = 0xFF0000FF;
   const auto png = corvalen::test::encode_png(corvalen::test::rgba_png(192, 96, pixels)).value();
   dir.write("game/FaceSet/faces.png", std::string(png.begin(), png.end()));
-  game.files.game_view = *game.files.root_view.open_archive_view("file://" + (dir / "game"));
-  GameView view = game.view();
+  game.file_system.game_view = *game.file_system.root_view.open_archive_view("file://" + (dir / "game"));
   Window window = Window::make(0, 0, 80, 80);
-  window.draw_face(view, "faces", 5, 0, 0, false);
+  window.draw_face(game, "faces", 5, 0, 0, false);
   EXPECT_EQ(window.contents->pixel(10, 10), 0xFF0000FFu);
-  window.draw_face(view, "absent", 0, 0, 0, false);
+  window.draw_face(game, "absent", 0, 0, 0, false);
   EXPECT_EQ(window.contents->pixel(10, 10), 0xFF0000FFu);
 
   // An actor without a face of its own shows its database actor's.
@@ -110,23 +107,22 @@ TEST(WindowTest, FaceIndexFivePicksTheSecondRowSecondColumn) {
   runtime::GameActor actor;
   actor.saved.id = 1;
   Window actor_window = Window::make(0, 0, 80, 80);
-  actor_window.draw_actor_face(view, actor, 0, 0);
+  actor_window.draw_actor_face(game, actor, 0, 0);
   EXPECT_EQ(actor_window.contents->pixel(10, 10), 0xFF0000FFu);
   actor.saved.face_name = "faces";
   actor.saved.face_id = 0;
-  actor_window.draw_actor_face(view, actor, 0, 0);
+  actor_window.draw_actor_face(game, actor, 0, 0);
   EXPECT_EQ(actor_window.contents->pixel(10, 10), 0xFF000000u);
 }
 
 TEST(WindowTest, AnimationsAndCounters) {
   SceneGame game;
-  GameView view = game.view();
   Window window = Window::make(0, 0, 64, 64);
   window.move_duration = 4;
   window.move_to_x = 10;
   std::vector<std::int32_t> xs;
   for (int i = 0; i < 5; ++i) {
-    window.update(view);
+    window.update(game);
     xs.push_back(window.x);
   }
   EXPECT_EQ(xs, (std::vector<std::int32_t>{2, 5, 7, 10, 10}));
@@ -134,14 +130,14 @@ TEST(WindowTest, AnimationsAndCounters) {
   Window counter = Window::make(0, 0, 64, 64);
   std::vector<std::int32_t> counts;
   for (int i = 0; i < 22; ++i) {
-    counter.update(view);
+    counter.update(game);
     counts.push_back(counter.cursor_count);
   }
   EXPECT_EQ(counts[19], 20);
   EXPECT_EQ(counts[20], 0);
   EXPECT_EQ(counts[21], 1);
   counter.active = false;
-  counter.update(view);
+  counter.update(game);
   EXPECT_EQ(counter.cursor_count, 1);
 
   Window closing = Window::make(0, 0, 64, 64);
@@ -149,9 +145,9 @@ TEST(WindowTest, AnimationsAndCounters) {
   closing.open_frames = 2;
   closing.openness = 32;
   closing.openness_step = -16;
-  closing.update(view);
+  closing.update(game);
   EXPECT_TRUE(closing.visible);
-  closing.update(view);
+  closing.update(game);
   EXPECT_FALSE(closing.visible);
   EXPECT_FALSE(closing.closing);
   EXPECT_EQ(closing.openness, 0);
@@ -159,10 +155,9 @@ TEST(WindowTest, AnimationsAndCounters) {
 
 TEST(WindowPublishTest, OnlySettledWindowsPublishClustersInView) {
   SceneGame game;
-  GameView view = game.view();
   Window window = Window::make(10, 20, 100, 48);
-  window.draw_text(view, 0, 0, 0, "ab");
-  window.draw_text(view, 0, 16, 0, "cd");
+  window.draw_text(game, 0, 0, 0, "ab");
+  window.draw_text(game, 0, 16, 0, "cd");
   std::vector<gfx::TextLayoutBlock> blocks;
 
   window.open_frames = 3;
@@ -187,11 +182,10 @@ TEST(WindowPublishTest, OnlySettledWindowsPublishClustersInView) {
 
 TEST(SystemSoundTest, SavedSoundReplacesTheDatabasesAndFadeStartsATransition) {
   SceneGame game;
-  GameView view = game.view();
-  play_system_se(view, kDecisionSe);
-  game.save_system.decision_se.name = "saved";
-  play_system_se(view, kDecisionSe);
-  play_system_se(view, 12);
+  play_system_se(game, kDecisionSe);
+  game.system.decision_se.name = "saved";
+  play_system_se(game, kDecisionSe);
+  play_system_se(game, 12);
   EXPECT_EQ(game.sounds(), (std::vector<std::string>{"decision", "saved"}));
 
   fade_in_from_black(game.graphics);
