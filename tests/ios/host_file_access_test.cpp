@@ -17,7 +17,6 @@
 #include "runtime/base/game_log.hpp"
 #include "runtime/input/input_keys.hpp"
 #include "runtime/sound/sound_front.hpp"
-#include "scenes/scene_game_view.hpp"
 #include "scenes/windows/base.hpp"
 #include "support/counting_fs.hpp"
 #include "support/test_paths.hpp"
@@ -120,15 +119,13 @@ class WindowScene final : public scenes::Scene {
   runtime::SceneType scene_type() const override { return runtime::SceneType::Map; }
   void start(runtime::GameState&) override {}
   runtime::SceneAction update(runtime::GameState& game) override {
-    scenes::SceneGameView view(game, fields_);
-    if (!window_) window_ = scenes::Window::with_system_graphic(view.view(), 0, 0, 64, 64);
-    window_->update(view.view());
+    if (!window_) window_ = scenes::Window::with_system_graphic(game, 0, 0, 64, 64);
+    window_->update(game);
     return runtime::scene_actions::None{};
   }
   void draw(runtime::GameState&, gfx::Bitmap&) override {}
 
  private:
-  scenes::GameFields fields_;
   std::optional<scenes::Window> window_;
 };
 
