@@ -13,6 +13,9 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig")
 
-# The C library and the loader come from the cross toolchain's sysroot.
+# The programs run on the multiarch libraries: libc6:arm64 and its loader
+# in /lib, the default prefix. The cross toolchain's own copy of the C
+# library (/usr/aarch64-linux-gnu) is another build of it, and its loader
+# with the multiarch libc.so.6 hangs the first thread join.
 find_program(CORVALEN_QEMU_AARCH64 qemu-aarch64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR "${CORVALEN_QEMU_AARCH64};-L;/usr/aarch64-linux-gnu")
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CORVALEN_QEMU_AARCH64}")

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -282,15 +283,15 @@ TEST(WindowSkinTest, PiecesAreRebuiltOnlyWhenAsked) {
   auto canvas = floor_canvas();
   draw_window_skin(w, *canvas);
   EXPECT_FALSE(w.background_dirty || w.skin_dirty || w.cursor_dirty);
+  // Held, so that a rebuilt piece cannot take the address of the one it
+  // replaced.
   struct Pieces {
-    Bitmap* background;
-    Bitmap* top;
-    Bitmap* left;
-    Bitmap* cursor;
+    std::shared_ptr<Bitmap> background;
+    std::shared_ptr<Bitmap> top;
+    std::shared_ptr<Bitmap> left;
+    std::shared_ptr<Bitmap> cursor;
   };
-  const auto pieces = [&] {
-    return Pieces{w.background_cache.get(), w.frame_top.get(), w.frame_left.get(), w.cursor_frames[1].get()};
-  };
+  const auto pieces = [&] { return Pieces{w.background_cache, w.frame_top, w.frame_left, w.cursor_frames[1]}; };
   const auto changed = [&](const Pieces& before) {
     const Pieces now = pieces();
     return std::vector<bool>{now.background != before.background, now.top != before.top, now.left != before.left,
