@@ -3,6 +3,7 @@
 // and what it received written to files.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -27,9 +28,9 @@ class StandInThreadsTest : public ::testing::Test {
   static void SetUpTestSuite() {
     out_ = new corvalen::test::TempDir();
     const std::string games = (corvalen::test::test_data_dir() / "games").string();
-    const std::string command = std::string("'") + CORVALEN_HOST_PROGRAM + "' run '" + games + "/demo' --frames " +
-                                std::to_string(kTicks) + " --png-every 120 --input '" + games +
-                                "/demo.input' --out '" + out_->path() + "' >/dev/null";
+    const std::string command = std::string(CORVALEN_HOST_EMULATOR) + " '" + CORVALEN_HOST_PROGRAM + "' run '" +
+                                games + "/demo' --frames " + std::to_string(kTicks) + " --png-every 120 --input '" +
+                                games + "/demo.input' --out '" + out_->path() + "' >/dev/null";
     status_ = std::system(command.c_str());
   }
   static void TearDownTestSuite() {
@@ -50,18 +51,19 @@ class StandInThreadsTest : public ::testing::Test {
 
 TEST_F(StandInThreadsTest, PlaysTheDemoIntoFiles) {
   ASSERT_EQ(status_, 0);
-  const auto frame = corvalen::test::read_png_rgba(*out_ / "frames/000240.png");
-  ASSERT_TRUE(frame) << frame.error();
-  EXPECT_TRUE(corvalen::test::matches_golden_image("ios", "StandInRunTick240", frame->width, frame->height,
-                                                   frame->pixels));
+  for (const int tick : {120, kTicks}) {
+    const auto frame = corvalen::test::read_png_rgba(*out_ / fmt::format("frames/{:06}.png", tick));
+    ASSERT_TRUE(frame) << frame.error();
+    EXPECT_TRUE(corvalen::test::matches_golden_image("ios", fmt::format("StandInRunTick{}", tick), frame->width,
+                                                     frame->height, frame->pixels));
+  }
 
   const auto wav_bytes = corvalen::test::read_whole_file(*out_ / "audio.wav");
   ASSERT_TRUE(wav_bytes);
   const auto sound = corvalen::test::read_wav(*wav_bytes);
   ASSERT_TRUE(sound);
-  EXPECT_EQ(sound->rate, 48000u);
-  EXPECT_EQ(sound->channels, 2u);
   EXPECT_EQ(sound->samples.size(), std::size_t{kTicks} * 800 * 2);
+  EXPECT_TRUE(corvalen::test::matches_golden_sound("ios", "StandInRunAudio", *sound));
 
   for (const nlohmann::json& line : events()) {
     ASSERT_TRUE(line.is_object()) << "an event line that is not JSON";

@@ -1,11 +1,12 @@
 // The demo game played from its logo by a scripted run on the fixed clock:
 // title, new game, the save point, the elder's message and the teleport to
-// the garden, pinned by golden frames; a second run gives the same frames
-// and the same save file.
+// the garden, pinned by golden frames and the golden save file; a second
+// run gives the same frames and the same save file.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,8 @@ TEST(DemoRun, GoldenFramesAndTheSameRunTwice) {
   const DemoRun first = play_demo();
   ASSERT_EQ(first.frames.size(), 4u);
   EXPECT_FALSE(first.save.empty()) << "the save point wrote Save01.lsd";
+  const std::span<const std::uint8_t> save(reinterpret_cast<const std::uint8_t*>(first.save.data()), first.save.size());
+  EXPECT_TRUE(matches_golden_file("player", "DemoSaveAtTheSavePoint.lsd", save));
   for (const Frame& frame : first.frames) {
     EXPECT_TRUE(matches_golden_image("player", frame.behaviour, 320, 240, frame.pixels));
   }

@@ -1,5 +1,5 @@
-# The dynamic symbol table defines exactly the two plug-in entries.
-find_program(NM nm REQUIRED)
+# The dynamic symbol table defines exactly the two plug-in entries; NM is
+# the build's own nm, which reads the target's objects.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
