@@ -27,7 +27,7 @@ namespace {
 // parameters.
 constexpr std::size_t kTerminatorSize = 4;
 
-LcfResult<void> read_parameters(std::vector<std::int32_t>& parameters, LcfReader& reader) {
+LcfResult<void> read_parameters(ParameterList& parameters, LcfReader& reader) {
   std::int32_t count = 0;
   CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(count, reader));
   parameters.clear();
@@ -115,7 +115,9 @@ LcfResult<bool> EventCommand::read_xml_field(std::string_view name, XmlPullReade
   } else if (name == "string") {
     string = text;
   } else if (name == "parameters") {
-    parse_xml_i32_list(parameters, text);
+    std::vector<std::int32_t> values;
+    parse_xml_i32_list(values, text);
+    parameters.assign(values);
   }
   return true;
 }

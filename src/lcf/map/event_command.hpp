@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lcf/map/parameter_list.hpp"
 #include "lcf/propagate.hpp"
 #include "lcf/reader/lcf_error.hpp"
 #include "lcf/reader/lcf_reader.hpp"
@@ -36,7 +37,7 @@ struct EventCommand {
   std::int32_t code = 0;
   std::int32_t indent = 0;  // depth in the script's branches and loops
   std::string string;
-  std::vector<std::int32_t> parameters;
+  ParameterList parameters;
 
   // One command at the reader's position, into a fresh command. A code of
   // 0 completes the command at once. A text running past the data is Eof

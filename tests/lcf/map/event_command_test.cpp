@@ -187,6 +187,20 @@ TEST(EventCommandLcf, DamagedCountsCostNoMoreThanTheData) {
   EXPECT_LT(counter.allocated_bytes(), 4096u);
 }
 
+TEST(EventCommandLcf, ShortParameterListsTakeNoBlockOfTheirOwn) {
+  // Branches and variable operations: the command list is the read's only
+  // allocation.
+  Commands commands;
+  for (std::int32_t i = 0; i < 50; ++i) commands.push_back(command(12010, 1, "", {0, 5, 0, 0, 1, 0, i}));
+  const auto bytes = lcf_list(commands).bytes();
+  LcfReader reader(bytes, "");
+  Commands read;
+  AllocationCounter counter;
+  ASSERT_TRUE(read_lcf_event_commands(read, reader, static_cast<std::int64_t>(bytes.size())));
+  EXPECT_EQ(counter.allocations(), 1u);
+  EXPECT_EQ(read, commands);
+}
+
 TEST(EventCommandWriter, BytesAndSizes) {
   LcfWriter plain(false, "");
   EXPECT_EQ(EventCommand{}.lcf_size(plain), 4u);
