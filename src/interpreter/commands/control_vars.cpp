@@ -13,6 +13,7 @@
 #include "interpreter/core/interpreter.hpp"
 #include "interpreter/patch/game_info.hpp"
 #include "lcf/arith.hpp"
+#include "lcf/limits.hpp"
 #include "lcf/map/event_command.hpp"
 #include "runtime/values/variable_op.hpp"
 
@@ -98,11 +99,13 @@ std::int32_t variables_fold(const Context& c, std::int32_t kind) {
   std::int64_t sum = 0;
   std::int32_t low = std::numeric_limits<std::int32_t>::max();
   std::int32_t high = std::numeric_limits<std::int32_t>::min();
+  // Plain comparisons: the walk may cover a million ids.
   const auto take = [&](std::int32_t value) {
     sum += value;
-    low = std::min(low, value);
-    high = std::max(high, value);
+    if (value < low) low = value;
+    if (value > high) high = value;
   };
+  if (to >= from) c.interpreter.charge_range_work(to - from + 1);
   for (auto id = from; id <= to; ++id) take(c.bridge.variable(static_cast<std::int32_t>(id)));
   if (first < 1 || last > stored_end) take(0);
   if (kind == 24) return low;
@@ -286,6 +289,7 @@ bool cmd_control_vars(Interpreter& interpreter, const lcf::EventCommand& command
     bridge.notify_variable_written(first);
     return true;
   }
+  interpreter.charge_range_work(ids_in_range(first, last, limits::kMaxVariableId));
   switch (kind) {
     case 1: bridge.apply_variable_range_op_var(first, last, *op, c.p[5]); break;
     case 2: bridge.apply_variable_range_op_indirect(first, last, *op, c.p[5]); break;
