@@ -42,8 +42,8 @@ TEST(FetchCommand, CountsFromVariablesAreCapped) {
   // Count operand type 1 (field 2): variable 1 holds 2^31 - 1.
   const auto built = f.interpreter.fetch_command(f.bridge, call_command({0x100, 10, 5, 1}));
   EXPECT_EQ(built.parameters.size(), static_cast<std::size_t>(limits::kMaxBuiltCommandParameters));
-  // Building them is range work: 255 commands more than the call itself.
-  EXPECT_EQ(f.interpreter.range_work_this_update, 255);
+  // Building them is range work: 1,023 commands more than the call itself.
+  EXPECT_EQ(f.interpreter.range_work_this_update, 1023);
 }
 
 TEST(FetchCommand, ACapLimitsWhatIsBuiltAndRead) {

@@ -4,6 +4,7 @@
 // any command costs, on the small game and on the demo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -66,9 +67,9 @@ TEST(WorkBudget, HostileSearchesAndRangeSumsEndEachFrameWithinItsBudget) {
     for (int frame = 1; frame <= kFrames; ++frame) {
       g.update();
       ASSERT_EQ(g.main.commands_this_update, kCommandsPerUpdate) << "frame " << frame;
-      // A sum costs 256 commands, the END closing the body and EndLoop one
-      // each: the 39th sum of a frame spends its last commands.
-      ASSERT_EQ(g.var(1), 39 * frame);
+      // A sum costs 1,024 commands, the END closing the body and EndLoop
+      // one each: the 10th sum of a frame spends its last commands.
+      ASSERT_EQ(g.var(1), 10 * frame);
     }
   }
 }
@@ -85,12 +86,14 @@ TEST(WorkBudget, RangeWorkOfEveryKindIsCharged) {
     return s;
   };
   std::vector<ChargeCase> cases = {
-      {"variable range write", script(CommandKind::ControlVars, {1, 1, 100000, 0, 0, 7}), 390},
-      {"variable range write past the cap", script(CommandKind::ControlVars, {1, -5, INT32_MAX, 0, 0, 7}), 4095},
-      {"switch range", script(CommandKind::ControlSwitches, {1, 1, 4096, 0}), 15},
-      {"picture range", script(CommandKind::ErasePicture, {1, 2, 10000}), 39},
-      {"sum within the store", script(CommandKind::ControlVars, {0, 1, 1, 0, 23, 0, 1, 1 << 30}), 11},
-      {"ordinary range write", script(CommandKind::ControlVars, {1, 1, 256, 0, 0, 7}), 0},
+      {"variable range write", script(CommandKind::ControlVars, {1, 1, 100000, 0, 0, 7}), 1562},
+      // 16,383 commands' worth: the budget ends with the command.
+      {"variable range write past the cap", script(CommandKind::ControlVars, {1, -5, INT32_MAX, 0, 0, 7}),
+       kCommandsPerUpdate},
+      {"switch range", script(CommandKind::ControlSwitches, {1, 1, 4096, 0}), 63},
+      {"picture range", script(CommandKind::ErasePicture, {1, 2, 10000}), 156},
+      {"sum within the store", script(CommandKind::ControlVars, {0, 1, 1, 0, 23, 0, 1, 1 << 30}), 46},
+      {"ordinary range write", script(CommandKind::ControlVars, {1, 1, 64, 0, 0, 7}), 0},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,19 +102,19 @@ TEST(WorkBudget, RangeWorkOfEveryKindIsCharged) {
     g.set_var(3000, 1);
     g.run(c.script);
     EXPECT_EQ(g.main.range_work_this_update, c.charged);
-    EXPECT_EQ(g.main.commands_this_update, c.charged + 1);
+    EXPECT_EQ(g.main.commands_this_update, std::min(c.charged + 1, kCommandsPerUpdate));
   }
 }
 
-// Loop { sum of 256 variables; a write to 256 variables; 256 switches
-// toggled; pictures 1 to 256 erased } EndLoop.
+// Loop { sum of 64 variables; a write to 64 variables; 64 switches
+// toggled; pictures 1 to 64 erased } EndLoop.
 EventScript ordinary_ranges() {
   EventScript s;
   s.loop({}, [](EventScript& body) {
-    body.ControlVars({0, 1, 1, 1, 23, 0, 2, 256});
-    body.ControlVars({1, 2, 257, 1, 0, 1});
-    body.ControlSwitches({1, 1, 256, 2});
-    body.ErasePicture({1, 2, 256});
+    body.ControlVars({0, 1, 1, 1, 23, 0, 2, 64});
+    body.ControlVars({1, 2, 65, 1, 0, 1});
+    body.ControlSwitches({1, 1, 64, 2});
+    body.ErasePicture({1, 2, 64});
   });
   return s;
 }

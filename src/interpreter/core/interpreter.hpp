@@ -45,9 +45,9 @@ inline constexpr std::int32_t kCommandsPerUpdate = 10000;
 // Work that grows with a range from game data (a range of variables summed
 // or written, of switches, of pictures) costs one command of the update's
 // budget per started run of this many ids, so a frame walks at most about
-// 2.5 million ids (a few milliseconds) whatever the ranges; a command within
-// one run costs what any command does.
-inline constexpr std::int64_t kIdsPerCommand = 256;
+// 640,000 ids (well under a millisecond) whatever the ranges; a command
+// within one run costs what any command does.
+inline constexpr std::int64_t kIdsPerCommand = 64;
 // No cap on the parameters `Interpreter::fetch_command` builds.
 inline constexpr std::size_t kAllParameters = static_cast<std::size_t>(-1);
 
