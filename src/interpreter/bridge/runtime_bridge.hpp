@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,8 +151,9 @@ class RuntimeBridge {
   // The PowerMode2003 hook for written variables.
   virtual void notify_variable_written(std::int32_t id) = 0;
   virtual void notify_variable_range_written(std::int32_t first, std::int32_t last) = 0;
-  // The highest variable id the store holds now; every id above it reads 0.
-  virtual std::int32_t variable_id_limit() = 0;
+  // The variables the store holds now, variable 1 first; every id past
+  // them reads 0. Walks over a range of variables read them here.
+  virtual std::span<const std::int32_t> stored_variables() = 0;
   virtual void store_actor_party_index(std::int32_t actor_id) = 0;
 
   // --- String variables and text files -----------------------------------

@@ -59,7 +59,8 @@ void show(Interpreter& interpreter, RuntimeBridge& bridge, MessageRequest reques
 void absorb_following(Interpreter& interpreter, RuntimeBridge& bridge, MessageRequest& request) {
   auto& frame = *interpreter.top_frame();
   if (frame.at_end()) return;
-  const auto next = interpreter.fetch_command(bridge, frame.command(frame.current_command));
+  // Only the InputNumber's digit count and variable are read.
+  const auto next = interpreter.fetch_command(bridge, frame.command(frame.current_command), 2);
   const auto lines = request.lines.size();
   if (next.code == kInputNumber && lines <= kWindowLines - 1) {
     request.number_input = true;
@@ -87,8 +88,8 @@ std::vector<std::string> gather_choices(Interpreter& interpreter, RuntimeBridge&
   const auto end = frame->size();
   if (start >= end) return texts;
   // The list may hold a Maniac_CallCommand, so each command is read as the
-  // command it stands for.
-  const auto command_at = [&](std::int32_t i) { return interpreter.fetch_command(bridge, frame->command(i)); };
+  // command it stands for, of which only the option's value is read.
+  const auto command_at = [&](std::int32_t i) { return interpreter.fetch_command(bridge, frame->command(i), 1); };
   const auto indent = command_at(start).indent;
   for (auto i = start; i < end && texts.size() < MessageRequest::kMaxChoices; ++i) {
     const auto command = command_at(i);
@@ -111,7 +112,7 @@ bool cmd_show_message(Interpreter& interpreter, const lcf::EventCommand& command
   auto& frame = *interpreter.top_frame();
   auto next = frame.current_command + 1;
   for (; next < frame.size(); ++next) {
-    auto line = interpreter.fetch_command(bridge, frame.command(next));
+    auto line = interpreter.fetch_command(bridge, frame.command(next), 0);
     if (line.code != kShowMessage_2) break;
     request.lines.push_back(std::move(line.string));
   }

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <span>
+#include <vector>
 
 #include "interpreter/bridge/runtime_bridge.hpp"
 #include "interpreter/commands/command_table.hpp"
@@ -23,6 +25,13 @@ std::size_t built_count(std::int32_t count) {
 }
 
 inline constexpr std::size_t kCallCommandMinimum = 6;
+
+// A copy of the command with at most `max_parameters` of its parameters.
+lcf::EventCommand capped_copy(const lcf::EventCommand& command, std::size_t max_parameters) {
+  if (command.parameters.size() <= max_parameters) return command;
+  const auto kept = command.parameters.begin() + static_cast<std::ptrdiff_t>(max_parameters);
+  return {command.code, command.indent, command.string, std::vector<std::int32_t>(command.parameters.begin(), kept)};
+}
 
 }  // namespace
 
@@ -49,10 +58,11 @@ bool Interpreter::execute_command(const lcf::EventCommand& command, RuntimeBridg
   return true;
 }
 
-lcf::EventCommand Interpreter::fetch_command(RuntimeBridge& bridge, const lcf::EventCommand& command) {
+lcf::EventCommand Interpreter::fetch_command(RuntimeBridge& bridge, const lcf::EventCommand& command,
+                                             std::size_t max_parameters) {
   if (command.code != static_cast<std::int32_t>(CommandKind::Maniac_CallCommand) ||
       !feature_enabled(bridge, PatchFeature::Maniac)) {
-    return command;
+    return capped_copy(command, max_parameters);
   }
   auto call = pad_parameters(command, kCallCommandMinimum);
   const auto& p = call.parameters;
@@ -60,7 +70,7 @@ lcf::EventCommand Interpreter::fetch_command(RuntimeBridge& bridge, const lcf::E
   const auto processing = packed_mode(mode_word, 1);
   if (processing != 0 && processing != 1 && processing != 3 && processing != 4) {
     log_with_recent(bridge, fmt::format("Call Command: Unsupported Processing Mode: {}", processing));
-    return call;
+    return capped_copy(call, max_parameters);
   }
 
   lcf::EventCommand built;
@@ -69,14 +79,16 @@ lcf::EventCommand Interpreter::fetch_command(RuntimeBridge& bridge, const lcf::E
   built.string = bridge.resolve_string_operand(command.string, packed_mode(mode_word, 3), p[4]);
   if (processing == 0 || processing == 1) {
     const auto first = processing == 1 ? bridge.variable(p[2]) : p[2];
-    const auto count = built_count(read_operand(bridge, packed_mode(mode_word, 2), p[3]));
+    const auto count = std::min(built_count(read_operand(bridge, packed_mode(mode_word, 2), p[3])), max_parameters);
+    charge_range_work(static_cast<std::int64_t>(count));
     built.parameters.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
       built.parameters.push_back(bridge.variable(lcf::saturating_add(first, static_cast<std::int32_t>(i))));
     }
   } else if (processing == 3) {
-    const auto count = built_count(p[3]);
+    const auto count = std::min(built_count(p[3]), max_parameters);
     const auto words = static_cast<std::int64_t>(std::max(p[2], 0));
+    charge_range_work(static_cast<std::int64_t>(count));
     built.parameters.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
       const auto value_at = 5 + i;
@@ -88,7 +100,7 @@ lcf::EventCommand Interpreter::fetch_command(RuntimeBridge& bridge, const lcf::E
   } else {
     auto host = BridgeExpressionHost::for_interpreter(*this, bridge);
     built.parameters = evaluate_maniac_value_list(std::span(p).subspan(5), host);
-    const auto limit = static_cast<std::size_t>(limits::kMaxBuiltCommandParameters);
+    const auto limit = std::min(static_cast<std::size_t>(limits::kMaxBuiltCommandParameters), max_parameters);
     if (built.parameters.size() > limit) built.parameters.resize(limit);
   }
   return built;

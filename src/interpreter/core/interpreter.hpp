@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <map>
@@ -41,6 +42,22 @@ inline constexpr std::size_t kMaxFrames = 1000;
 // The event id that event commands use for "this event".
 inline constexpr std::int32_t kThisEventId = 10005;
 inline constexpr std::int32_t kCommandsPerUpdate = 10000;
+// Work that grows with a range from game data (a range of variables summed
+// or written, of switches, of pictures) costs one command of the update's
+// budget per started run of this many ids, so a frame walks at most about
+// 640,000 ids (well under a millisecond) whatever the ranges; a command
+// within one run costs what any command does.
+inline constexpr std::int64_t kIdsPerCommand = 64;
+// No cap on the parameters `Interpreter::fetch_command` builds.
+inline constexpr std::size_t kAllParameters = static_cast<std::size_t>(-1);
+
+// The ids from max(first, 1) to min(last, cap): what a range walk over a
+// store capped at `cap` visits; 0 for an empty range.
+constexpr std::int64_t ids_in_range(std::int64_t first, std::int64_t last, std::int64_t cap) {
+  const auto from = first < 1 ? 1 : first;
+  const auto to = last < cap ? last : cap;
+  return to < from ? 0 : to - from + 1;
+}
 // Recent commands shown in the interpreter's log messages.
 inline constexpr std::size_t kRecentShown = 16;
 
@@ -95,7 +112,10 @@ class Interpreter {
   std::optional<std::int32_t> shop_wait;
   std::optional<BattleWait> battle_wait;
   KeyInputConfig key_input_wait;
+  // Commands run in this update, range work included (charge_range_work).
   std::int32_t commands_this_update = 0;
+  // The part of commands_this_update that range work took.
+  std::int32_t range_work_this_update = 0;
 
   // --- Battle group ---
   std::vector<lcf::TroopPage> troop_pages;
@@ -218,8 +238,20 @@ class Interpreter {
   bool execute_command(const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge& battle);
 
   // The effective command: a Maniac_CallCommand (with Maniac on) is
-  // resolved into the command it builds; any other command is copied.
-  lcf::EventCommand fetch_command(RuntimeBridge& bridge, const lcf::EventCommand& command);
+  // resolved into the command it builds; any other command is copied. At
+  // most `max_parameters` parameters are built or copied: a search that
+  // reads only a command's code, indent, text and first parameters asks for
+  // those, so passing a call that would read thousands of variables costs
+  // a few reads (building has no side effect to miss). Building parameters
+  // from variables or operands is charged as range work.
+  lcf::EventCommand fetch_command(RuntimeBridge& bridge, const lcf::EventCommand& command,
+                                  std::size_t max_parameters = kAllParameters);
+
+  // Charges a command's walk over `ids` ids against this update's budget:
+  // one command more for each started kIdsPerCommand past the first. The
+  // budget is never passed; once it is spent the update stops after the
+  // running command.
+  void charge_range_work(std::int64_t ids);
 
   // Operand modes: 0 the value, 1 the variable; with Maniac on 2 the
   // variable through a variable, 3 the switch (1 or 0), 4 the switch
@@ -250,6 +282,9 @@ class Interpreter {
 
  private:
   bool run_loop(RuntimeBridge& bridge, BattleBridge& battle);
+  // Counts one command (a command run or a frame ended); false once the
+  // budget is spent.
+  bool count_command();
   // A wait or state that stops the loop before the next command.
   bool waits_stop(RuntimeBridge& bridge);
   bool key_input_stops(RuntimeBridge& bridge);

@@ -1,7 +1,10 @@
 // The per-frame update: waits first, then commands until something stops
-// the loop, with a budget of 10,000 commands per update.
+// the loop, with a budget of 10,000 commands per update, of which range
+// work takes its share.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "interpreter/bridge/battle_bridge.hpp"
@@ -20,6 +23,7 @@ inline constexpr std::uint8_t kDecisionKind = 4;
 void Interpreter::update(RuntimeBridge& bridge, BattleBridge& battle, bool new_frame) {
   if (new_frame) {
     commands_this_update = 0;
+    range_work_this_update = 0;
     warned_codes_.clear();
   }
   request = requests::None{};
@@ -115,8 +119,20 @@ bool Interpreter::end_top_frame(RuntimeBridge& bridge, BattleBridge& battle) {
     runtime_flags.set(FeatureOverrides::Flag::conf_override_active, false);
     return false;
   }
-  ++commands_this_update;
+  return count_command();
+}
+
+bool Interpreter::count_command() {
+  if (commands_this_update < kCommandsPerUpdate) ++commands_this_update;
   return commands_this_update < kCommandsPerUpdate;
+}
+
+void Interpreter::charge_range_work(std::int64_t ids) {
+  if (ids <= kIdsPerCommand) return;
+  const auto room = std::int64_t{kCommandsPerUpdate} - commands_this_update;
+  const auto charge = static_cast<std::int32_t>(std::clamp<std::int64_t>((ids - 1) / kIdsPerCommand, 0, room));
+  commands_this_update += charge;
+  range_work_this_update += charge;
 }
 
 bool Interpreter::run_loop(RuntimeBridge& bridge, BattleBridge& battle) {
@@ -145,7 +161,7 @@ bool Interpreter::run_loop(RuntimeBridge& bridge, BattleBridge& battle) {
     const CommandList list = stack.back().commands;
     if (!execute_command((*list)[static_cast<std::size_t>(index)], bridge, battle)) return false;
     if (stack.size() > position && stack[position].current_command == index) stack[position].current_command = index + 1;
-    if (++commands_this_update >= kCommandsPerUpdate) return false;
+    if (!count_command()) return false;
   }
 }
 

@@ -110,9 +110,7 @@ void GameStateBridge::notify_variable_written(std::int32_t id) {
   state_.variables.store_power_mode_input(id, state_.game_config, state_.input, save_exists);
 }
 
-std::int32_t GameStateBridge::variable_id_limit() {
-  return static_cast<std::int32_t>(state_.variables.values().size());
-}
+std::span<const std::int32_t> GameStateBridge::stored_variables() { return state_.variables.values(); }
 
 void GameStateBridge::notify_variable_range_written(std::int32_t first, std::int32_t last) {
   if (state_.game_config.power_mode_2003.value == 0 || last < first) return;

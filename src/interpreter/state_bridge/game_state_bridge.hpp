@@ -81,7 +81,7 @@ class GameStateBridge final : public RuntimeBridge {
   void apply_variable_array_op(std::int32_t op, std::int32_t first, std::int32_t last, std::int32_t fourth) override;
   void notify_variable_written(std::int32_t id) override;
   void notify_variable_range_written(std::int32_t first, std::int32_t last) override;
-  std::int32_t variable_id_limit() override;
+  std::span<const std::int32_t> stored_variables() override;
   void store_actor_party_index(std::int32_t actor_id) override;
 
   // --- String variables and text files -----------------------------------

@@ -42,6 +42,25 @@ TEST(FetchCommand, CountsFromVariablesAreCapped) {
   // Count operand type 1 (field 2): variable 1 holds 2^31 - 1.
   const auto built = f.interpreter.fetch_command(f.bridge, call_command({0x100, 10, 5, 1}));
   EXPECT_EQ(built.parameters.size(), static_cast<std::size_t>(limits::kMaxBuiltCommandParameters));
+  // Building them is range work: 1,023 commands more than the call itself.
+  EXPECT_EQ(f.interpreter.range_work_this_update, 1023);
+}
+
+TEST(FetchCommand, ACapLimitsWhatIsBuiltAndRead) {
+  InterpreterFixture f;
+  f.bridge.settings.maniac = 1;
+  f.bridge.variables.set(3, 7);
+  f.bridge.variables.set(7, 70);
+  // Mode 1: the parameters are the 65,536 variables from variable 3's value on.
+  const auto call = call_command({0x10, 12110, 3, 65536});
+  EXPECT_EQ(f.interpreter.fetch_command(f.bridge, call, 1), (lcf::EventCommand{12110, 2, "hi", {70}}));
+  EXPECT_EQ(f.bridge.call_count("variable"), 2u);
+  EXPECT_EQ(f.interpreter.fetch_command(f.bridge, call_command({0x10, 12110, 3, 5}), 0).parameters.size(), 0u);
+  EXPECT_EQ(f.interpreter.range_work_this_update, 0);
+  // Any other command is copied with the first parameters only.
+  const lcf::EventCommand other{10110, 1, "text", {1, 2, 3}};
+  EXPECT_EQ(f.interpreter.fetch_command(f.bridge, other, 2), (lcf::EventCommand{10110, 1, "text", {1, 2}}));
+  EXPECT_EQ(f.interpreter.fetch_command(f.bridge, other, 5), other);
 }
 
 TEST(FetchCommand, AnUnsupportedModeWarnsAndKeepsTheCall) {

@@ -15,13 +15,13 @@
 namespace corvalen::interpreter::testing {
 
 std::int32_t FakeValueStore::get(std::int32_t id) const {
-  const auto it = values_.find(id);
-  return it == values_.end() ? 0 : it->second;
+  return id < 1 || id > size() ? 0 : values_[static_cast<std::size_t>(id - 1)];
 }
 
 void FakeValueStore::set(std::int32_t id, std::int32_t value) {
   if (id < 1 || id > kMaxId) return;
-  values_[id] = value;
+  if (id > size()) values_.resize(static_cast<std::size_t>(id), 0);
+  values_[static_cast<std::size_t>(id - 1)] = value;
 }
 
 bool ScriptedButtons::triggered(std::uint8_t kind, std::uint8_t sub_index) const {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,13 +37,14 @@ class FakeValueStore {
 
   std::int32_t get(std::int32_t id) const;
   void set(std::int32_t id, std::int32_t value);
-  // The highest id ever set (0 for none): the store grows as a game's
-  // would, so walks over "the variables that exist" stay as cheap as on
-  // the game state.
-  std::int32_t size() const { return values_.empty() ? 0 : values_.rbegin()->first; }
+  // Up to the highest id ever set (none when nothing was): the store grows
+  // as a game's would, so walks over "the variables that exist" stay as
+  // cheap as on the game state.
+  std::span<const std::int32_t> stored() const { return values_; }
+  std::int32_t size() const { return static_cast<std::int32_t>(values_.size()); }
 
  private:
-  std::map<std::int32_t, std::int32_t> values_;
+  std::vector<std::int32_t> values_;
 };
 
 class FakeSwitchStore {
@@ -250,7 +252,7 @@ class FakeBridge final : public RuntimeBridge {
   void apply_variable_array_op(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override;
   void notify_variable_written(std::int32_t) override;
   void notify_variable_range_written(std::int32_t, std::int32_t) override;
-  std::int32_t variable_id_limit() override { return variables.size(); }
+  std::span<const std::int32_t> stored_variables() override { return variables.stored(); }
   void store_actor_party_index(std::int32_t) override;
   std::string string_var(std::int32_t id) override;
   void set_string_var(std::int32_t id, std::string text) override;

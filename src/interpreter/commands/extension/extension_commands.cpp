@@ -75,7 +75,8 @@ IgnoredEvents ignored_events(Interpreter& interpreter, RuntimeBridge& bridge, co
   // The ids are the variables after the count, clipped to the store: a
   // variable below 1 or past the store's end reads 0, which names no event.
   const std::int64_t first = std::max<std::int64_t>(first_variable + 1, 1);
-  const std::int64_t last = std::min<std::int64_t>(first_variable + count, bridge.variable_id_limit());
+  const std::int64_t last = std::min<std::int64_t>(first_variable + count, std::ssize(bridge.stored_variables()));
+  if (last >= first) interpreter.charge_range_work(last - first + 1);
   for (std::int64_t id = first; id <= last; ++id) ignored.ids.push_back(bridge.variable(static_cast<std::int32_t>(id)));
   return ignored;
 }

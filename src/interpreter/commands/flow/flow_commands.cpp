@@ -27,19 +27,23 @@ constexpr auto kLabel = static_cast<std::int32_t>(CommandKind::Label);
 constexpr auto kCallCommand = static_cast<std::int32_t>(CommandKind::Maniac_CallCommand);
 constexpr std::array kElseOrEnd = {kElseBranch, kEndBranch};
 constexpr std::array kEndLoopOnly = {kEndLoop};
+constexpr std::size_t kSearchedParameters = 1;
 
 bool maniac_on(const Interpreter& interpreter, RuntimeBridge& bridge) {
   return interpreter.feature_enabled(bridge, PatchFeature::Maniac);
 }
 
 // A command of the list as the label and loop searches see it: a
-// Maniac_CallCommand counts as the command it builds. Only such a command
-// is copied.
+// Maniac_CallCommand counts as the command it builds, of which a search
+// reads the code, the indent and the first parameter (so only that one is
+// built). Only such a command is copied.
 class SearchedCommand {
  public:
   SearchedCommand(Interpreter& interpreter, RuntimeBridge& bridge, const lcf::EventCommand& command)
       : command_(&command) {
-    if (command.code == kCallCommand) command_ = &built_.emplace(interpreter.fetch_command(bridge, command));
+    if (command.code == kCallCommand) {
+      command_ = &built_.emplace(interpreter.fetch_command(bridge, command, kSearchedParameters));
+    }
   }
   SearchedCommand(const SearchedCommand&) = delete;
   SearchedCommand& operator=(const SearchedCommand&) = delete;

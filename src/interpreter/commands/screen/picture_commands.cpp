@@ -208,7 +208,8 @@ void erase_one(RuntimeBridge& bridge, std::int32_t id) {
 
 // Upward from first to last inclusive, clipped to the ids a picture can
 // have: a range to 2^31 erases what may exist and ends.
-void erase_range(RuntimeBridge& bridge, std::int32_t first, std::int32_t last) {
+void erase_range(Interpreter& interpreter, RuntimeBridge& bridge, std::int32_t first, std::int32_t last) {
+  interpreter.charge_range_work(ids_in_range(first, last, limits::kMaxPictureId));
   const auto end = std::min(last, limits::kMaxPictureId);
   for (auto id = std::max(first, 1); id <= end; ++id) bridge.erase_picture(id);
 }
@@ -293,11 +294,11 @@ CORVALEN_COMMAND_HANDLER(cmd_erase_picture) {
   switch (p(1)) {
     case 0: erase_one(bridge, p(0)); break;
     case 1: erase_one(bridge, bridge.variable(p(0))); break;
-    case 2: erase_range(bridge, p(0), p(2)); break;
+    case 2: erase_range(interpreter, bridge, p(0), p(2)); break;
     case 3:
       if (maniac) {
         const auto last = command.parameters.size() >= kEraseRangeEnd ? bridge.variable(p(2)) : 0;
-        erase_range(bridge, bridge.variable(p(0)), last);
+        erase_range(interpreter, bridge, bridge.variable(p(0)), last);
       }
       break;
     case 4:

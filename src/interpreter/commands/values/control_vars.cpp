@@ -13,6 +13,7 @@
 #include "interpreter/core/interpreter.hpp"
 #include "interpreter/patch/game_info.hpp"
 #include "lcf/arith.hpp"
+#include "lcf/limits.hpp"
 #include "lcf/map/event_command.hpp"
 #include "runtime/values/variable_op.hpp"
 
@@ -85,26 +86,35 @@ bool choice_holds(std::int32_t comparison, std::int32_t a, std::int32_t b) {
 }
 
 // Kinds 23 to 25 over `count` variables from `first`. Only the variables
-// the store holds are read: every other id reads 0, so one 0 stands for
-// all of them, however long the range.
+// the store holds are read, straight from the store: every other id reads
+// 0, so one 0 stands for all of them, however long the range.
 std::int32_t variables_fold(const Context& c, std::int32_t kind) {
   const auto first = std::int64_t{c.packed(c.p[5], 0, c.p[6])};
   const auto count = std::int64_t{c.packed(c.p[5], 1, c.p[7])};
   if (count < 1) return 0;
   const auto last = first + count - 1;
-  const auto stored_end = std::int64_t{c.bridge.variable_id_limit()};
+  const auto stored = c.bridge.stored_variables();
+  const std::int64_t stored_end = std::ssize(stored);
   const auto from = std::max<std::int64_t>(first, 1);
   const auto to = std::min(last, stored_end);
   std::int64_t sum = 0;
   std::int32_t low = std::numeric_limits<std::int32_t>::max();
   std::int32_t high = std::numeric_limits<std::int32_t>::min();
-  const auto take = [&](std::int32_t value) {
-    sum += value;
-    low = std::min(low, value);
-    high = std::max(high, value);
-  };
-  for (auto id = from; id <= to; ++id) take(c.bridge.variable(static_cast<std::int32_t>(id)));
-  if (first < 1 || last > stored_end) take(0);
+  if (to >= from) {
+    c.interpreter.charge_range_work(to - from + 1);
+    // A plain loop over the values: the walk may cover a million ids.
+    const std::int32_t* values = stored.data();
+    for (auto i = from - 1; i < to; ++i) {
+      const auto value = values[i];
+      sum += value;
+      if (value < low) low = value;
+      if (value > high) high = value;
+    }
+  }
+  if (first < 1 || last > stored_end) {
+    low = std::min(low, 0);
+    high = std::max(high, 0);
+  }
   if (kind == 24) return low;
   if (kind == 25) return high;
   return lcf::saturating_cast<std::int32_t>(sum);
@@ -286,6 +296,7 @@ bool cmd_control_vars(Interpreter& interpreter, const lcf::EventCommand& command
     bridge.notify_variable_written(first);
     return true;
   }
+  interpreter.charge_range_work(ids_in_range(first, last, limits::kMaxVariableId));
   switch (kind) {
     case 1: bridge.apply_variable_range_op_var(first, last, *op, c.p[5]); break;
     case 2: bridge.apply_variable_range_op_indirect(first, last, *op, c.p[5]); break;

@@ -4,6 +4,7 @@
 #include "interpreter/bridge/runtime_bridge.hpp"
 #include "interpreter/commands/values/value_commands.hpp"
 #include "interpreter/core/interpreter.hpp"
+#include "lcf/limits.hpp"
 #include "lcf/map/event_command.hpp"
 
 namespace corvalen::interpreter {
@@ -31,6 +32,7 @@ bool cmd_control_switches(Interpreter& interpreter, const lcf::EventCommand& com
     bridge.notify_switch_changed(static_cast<std::uint32_t>(first));
     return true;
   }
+  interpreter.charge_range_work(ids_in_range(first, last, limits::kMaxSwitchId));
   if (operation == 0 || operation == 1) bridge.set_switch_range(first, last, operation == 0);
   if (operation == 2) bridge.toggle_switch_range(first, last);
   bridge.set_map_refresh_needed(true);
