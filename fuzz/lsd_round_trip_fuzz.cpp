@@ -1,15 +1,19 @@
-// Writes every save that reads, once per engine edition: the save must
-// write, its bytes must read back, and writing the read-back must give the
-// same bytes. The format cannot keep everything a read can give, so the
-// save is first brought to what it can keep (see keepable_form); past that,
-// the write may still drop what reads back unchanged (texts the encoding
-// cannot hold become "?"), so the bytes, not the records, are compared.
+// Writes every save that reads, in one engine edition picked by the input
+// (2003 when its byte sum is odd): the save must write, its bytes must read
+// back, and writing the read-back must give the same bytes. The format
+// cannot keep everything a read can give, so the save is first brought to
+// what it can keep (see keepable_form); past that, the write may still drop
+// what reads back unchanged (texts the encoding cannot hold become "?"), so
+// the bytes, not the records, are compared. The seed seed-full-2000 carries
+// one byte past the save's end, which the reader ignores, so that it is
+// written in its own edition.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
 #include <span>
 #include <string_view>
 
+#include "input_parity.hpp"
 #include "lcf/save/lsd.hpp"
 
 namespace {
@@ -49,10 +53,10 @@ void check_round_trip(const corvalen::lcf::Save& save, bool engine_2003) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto save = corvalen::lcf::read_lsd(std::span<const std::uint8_t>(data, size), kEncoding);
+  const std::span<const std::uint8_t> bytes(data, size);
+  auto save = corvalen::lcf::read_lsd(bytes, kEncoding);
   if (!save) return 0;
   keepable_form(*save);
-  check_round_trip(*save, true);
-  check_round_trip(*save, false);
+  check_round_trip(*save, odd_byte_sum(bytes));
   return 0;
 }

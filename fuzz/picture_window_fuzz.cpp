@@ -52,9 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool fits = scenes::fits_image_cap(layout);
   if (fits && pixels * 4 > limits::kDecodedImageBytes) std::abort();
 
-  // Built once: the fonts and the built-in System graphic are all it needs.
-  static runtime::GameState game;
   if (fits && pixels > (1u << 20)) return 0;
+  // The fonts and the built-in System graphic are all it needs. Made anew
+  // for every input, so its caches carry nothing over and the leak check
+  // sees each input alone.
+  runtime::GameState game;
   const auto bitmap = scenes::render_picture_window(game, window);
   // A fixed size does not depend on the font's widths.
   const bool fixed = window.width > 0 && window.height > 0;

@@ -150,22 +150,29 @@ void decode_rows(std::span<const std::uint8_t> data, const BmpHeader& header, co
   if (bpp == 32 && header.compression == kCompressionNone)
     alpha_counts = transparent && any_fourth_byte_set(data, std::uint64_t{order.width} * order.height);
 
-  for (std::uint64_t stored = 0; stored < order.height; ++stored) {
-    const std::uint64_t start = stored * row_bytes;
-    const bool present = start <= data.size() && data.size() - start >= row_bytes;
-    const std::span<const std::uint8_t> row = present ? data.subspan(start, row_bytes) : std::span<const std::uint8_t>{};
+  // The rows the data holds come first; every row after them is missing.
+  const std::uint64_t present_rows = std::min<std::uint64_t>(order.height, data.size() / row_bytes);
+  for (std::uint64_t stored = 0; stored < present_rows; ++stored) {
     Pixel* out = pixels.data() + std::size_t{order.image_row(stored)} * order.width;
+    const std::span<const std::uint8_t> row = data.subspan(stored * row_bytes, row_bytes);
     for (std::uint32_t x = 0; x < order.width; ++x) {
       switch (bpp) {
-        case 1: case 4: case 8: out[x] = palette.pixel(present ? index_at(row, x, bpp) : 0); break;
-        case 16: out[x] = masked_pixel(present ? u16_at(row, std::uint64_t{x} * 2) : 0, fields, alpha_counts); break;
-        case 24:
-          if (present) out[x] = rgba(row[x * 3 + 2], row[x * 3 + 1], row[x * 3], 255);
-          break;
-        default: out[x] = masked_pixel(present ? u32_at(row, std::uint64_t{x} * 4) : 0, fields, alpha_counts); break;
+        case 1: case 4: case 8: out[x] = palette.pixel(index_at(row, x, bpp)); break;
+        case 16: out[x] = masked_pixel(u16_at(row, std::uint64_t{x} * 2), fields, alpha_counts); break;
+        case 24: out[x] = rgba(row[x * 3 + 2], row[x * 3 + 1], row[x * 3], 255); break;
+        default: out[x] = masked_pixel(u32_at(row, std::uint64_t{x} * 4), fields, alpha_counts); break;
       }
     }
   }
+
+  // A missing row reads as all zero bits: one colour for all of them
+  // (transparent black at 24 bpp). They lie together in the image, above
+  // the present rows when stored bottom-up and below them when top-down.
+  const Pixel missing = bpp <= 8 ? palette.pixel(0) : bpp == 24 ? Pixel{0} : masked_pixel(0, fields, alpha_counts);
+  const std::size_t missing_rows = order.height - present_rows;
+  const std::size_t first_missing = order.top_down ? present_rows : 0;
+  const auto block = pixels.subspan(first_missing * order.width, missing_rows * order.width);
+  std::fill(block.begin(), block.end(), missing);
 }
 
 }  // namespace

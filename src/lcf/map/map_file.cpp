@@ -24,8 +24,7 @@ bool name_is_damaged(const MapInfo& info) { return contains_replacement_char(inf
 
 // The first candidate encoding that decodes the stored bytes of a name
 // cleanly replaces it; when none does, the name stays as it was.
-void repair_map_name(std::string& name, std::string_view raw_name) {
-  const Bytes bytes = to_latin1_bytes(raw_name);
+void repair_map_name(std::string& name, std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return;
   std::vector<std::string> candidates = guess_encodings(bytes);
   for (const auto fallback : kMapNameFallbackEncodings) {
@@ -44,14 +43,19 @@ void repair_map_name(std::string& name, std::string_view raw_name) {
 // often carry a few map names in that other code page. Those names are
 // decoded again, each with the encoding its own bytes suggest; nothing
 // else in the tree changes.
-void repair_map_names(TreeMap& tree, std::span<const std::uint8_t> bytes) {
-  if (std::ranges::none_of(tree.maps, name_is_damaged)) return;
-  const auto raw_tree = read_raw_lcf_file(bytes, read_lmt_from_reader);
-  if (!raw_tree) return;
-  const std::size_t count = std::min(tree.maps.size(), raw_tree->maps.size());
-  for (std::size_t j = 0; j < count; ++j) {
-    if (name_is_damaged(tree.maps[j])) repair_map_name(tree.maps[j].name, raw_tree->maps[j].name);
+void repair_map_names(TreeMap& tree, const TreeMap::StoredNames& stored_names) {
+  for (std::size_t j = 0; j < tree.maps.size(); ++j) {
+    if (name_is_damaged(tree.maps[j])) repair_map_name(tree.maps[j].name, stored_names[j]);
   }
+}
+
+// The header is checked and kept in the record, then the body is read.
+LcfResult<TreeMap> read_lmt_body(LcfReader& reader, TreeMap::StoredNames* stored_names) {
+  CORVALEN_ASSIGN_OR_RETURN(auto header, read_lcf_header(reader, kMapTreeHeader));
+  TreeMap tree;
+  tree.header = std::move(header);
+  CORVALEN_RETURN_IF_ERROR(tree.read_lcf(reader, stored_names));
+  return tree;
 }
 
 }  // namespace
@@ -64,21 +68,17 @@ LcfResult<Map> read_lmu_from_reader(LcfReader& reader) {
   return map;
 }
 
-LcfResult<TreeMap> read_lmt_from_reader(LcfReader& reader) {
-  CORVALEN_ASSIGN_OR_RETURN(auto header, read_lcf_header(reader, kMapTreeHeader));
-  TreeMap tree;
-  tree.header = std::move(header);
-  CORVALEN_RETURN_IF_ERROR(tree.read_lcf(reader));
-  return tree;
-}
+LcfResult<TreeMap> read_lmt_from_reader(LcfReader& reader) { return read_lmt_body(reader, nullptr); }
 
 LcfResult<Map> read_lmu(std::span<const std::uint8_t> bytes, std::string_view encoding_name) {
   return read_lcf_file(bytes, encoding_name, read_lmu_from_reader);
 }
 
 LcfResult<TreeMap> read_lmt(std::span<const std::uint8_t> bytes, std::string_view encoding_name) {
-  auto tree = read_lcf_file(bytes, encoding_name, read_lmt_from_reader);
-  if (tree) repair_map_names(*tree, bytes);
+  TreeMap::StoredNames stored_names;
+  auto tree = read_lcf_file(bytes, encoding_name,
+                            [&](LcfReader& reader) { return read_lmt_body(reader, &stored_names); });
+  if (tree) repair_map_names(*tree, stored_names);
   return tree;
 }
 

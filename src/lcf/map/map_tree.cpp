@@ -62,8 +62,10 @@ constexpr RecordField<Encounter> kEncounterFields[] = {
     {1, "troop_id", &Encounter::troop_id},
 };
 
+constexpr std::int32_t kNameId = 1;
+
 constexpr RecordField<MapInfo> kMapInfoFields[] = {
-    {1, "name", &MapInfo::name},
+    {kNameId, "name", &MapInfo::name},
     {2, "parent_map", &MapInfo::parent_map},
     {3, "indentation", &MapInfo::indentation},
     {4, "type", &MapInfo::type},
@@ -127,8 +129,22 @@ LcfResult<bool> Start::read_xml_field(std::string_view name, XmlPullReader& read
   return read_xml_table_field(kStartFields, *this, name, reader);
 }
 
-LcfResult<void> TreeMap::read_lcf(LcfReader& reader) {
-  CORVALEN_RETURN_IF_ERROR(read_lcf_record_list(maps, &MapInfo::id, &MapInfo::read_lcf_field, reader));
+LcfResult<void> TreeMap::read_lcf(LcfReader& reader, StoredNames* stored_names) {
+  if (stored_names) stored_names->clear();
+  // Nodes are read in place, so a node's index is its place in `maps`.
+  const auto read_node_field = [&](MapInfo& node, std::int32_t id, std::int64_t size,
+                                   LcfReader& node_reader) -> LcfResult<bool> {
+    const std::size_t start = node_reader.position();
+    CORVALEN_ASSIGN_OR_RETURN(const bool handled, node.read_lcf_field(id, size, node_reader));
+    if (stored_names && id == kNameId && handled) {
+      const auto index = static_cast<std::size_t>(&node - maps.data());
+      if (stored_names->size() <= index) stored_names->resize(index + 1);
+      (*stored_names)[index] = node_reader.data().subspan(start, node_reader.position() - start);
+    }
+    return handled;
+  };
+  CORVALEN_RETURN_IF_ERROR(read_lcf_record_list(maps, &MapInfo::id, read_node_field, reader));
+  if (stored_names) stored_names->resize(maps.size());
   CORVALEN_RETURN_IF_ERROR(read_lcf_ber_list(tree_order, reader));
   CORVALEN_ASSIGN_OR_RETURN(const auto active, reader.read_ber());
   active_node = static_cast<std::int32_t>(active);

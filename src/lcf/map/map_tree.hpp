@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,9 +115,15 @@ struct TreeMap {
   std::int32_t active_node = 0;
   Start start{};
 
+  // Per node, in the order of `maps`, the bytes its name was decoded from
+  // (its last name chunk; empty when it has none): views into the bytes
+  // being read.
+  using StoredNames = std::vector<std::span<const std::uint8_t>>;
+
   // The body of an LCF map-tree file, from just after the header. Data that
   // ends after the active node leaves the start positions as they are.
-  LcfResult<void> read_lcf(LcfReader& reader);
+  // `stored_names`, when given, is filled as described above.
+  LcfResult<void> read_lcf(LcfReader& reader, StoredNames* stored_names = nullptr);
   // A child of a "TreeMap" element: maps, tree_order, active_node, start.
   LcfResult<bool> read_xml_field(std::string_view name, XmlPullReader& reader);
 

@@ -52,11 +52,16 @@ void LcfWriter::write_bytes(std::span<const std::uint8_t> bytes) {
   bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
 }
 
-void LcfWriter::write_ber(std::uint32_t value) {
+void LcfWriter::write_ber(std::uint32_t value) { insert_ber(bytes_.size(), value); }
+
+void LcfWriter::insert_ber(std::size_t at, std::uint32_t value) {
+  std::array<std::uint8_t, 5> ber{};
+  std::size_t length = 0;
   for (int shift = 28; shift > 0; shift -= 7) {
-    if ((value >> shift) != 0) write_byte(static_cast<std::uint8_t>(((value >> shift) & 0x7F) | 0x80));
+    if ((value >> shift) != 0) ber[length++] = static_cast<std::uint8_t>(((value >> shift) & 0x7F) | 0x80);
   }
-  write_byte(static_cast<std::uint8_t>(value & 0x7F));
+  ber[length++] = static_cast<std::uint8_t>(value & 0x7F);
+  bytes_.insert(bytes_.begin() + static_cast<std::ptrdiff_t>(at), ber.begin(), ber.begin() + length);
 }
 
 void LcfWriter::write_string(std::string_view text) {

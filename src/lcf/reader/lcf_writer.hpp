@@ -1,11 +1,14 @@
 // The output side of the LCF container, used to write saved games. A record
 // is written as its chunks followed by one 0 byte, and every chunk gives its
-// size before its data; nothing is patched afterwards. So each record has a
-// size function that computes, without writing, exactly the bytes its
-// writer appends, and both apply the same leave-out tests (a field equal to
-// its default is left out), measure texts after encoding and pack flags
-// with the same engine_2003 setting. The chunk helpers below come in
-// matching pairs so that each field is one line in both.
+// size before its data. A nested record is written in one pass and its size
+// put in front of it afterwards (write_sized), so no record is measured
+// before it is written. Some records also state another chunk's size in a
+// chunk of their own, so each record has a size function as well that
+// computes, without writing, exactly the bytes its writer appends; both
+// apply the same leave-out tests (a field equal to its default is left
+// out), measure texts after encoding and pack flags with the same
+// engine_2003 setting. The chunk helpers below come in matching pairs so
+// that each field is one line in both.
 #pragma once
 
 #include <array>
@@ -34,6 +37,15 @@ class LcfWriter {
   // pass their two's-complement pattern, so negative values take 5 bytes.
   void write_ber(std::uint32_t value);
 
+  // Calls `body`, which appends to this writer, and puts the BER of the
+  // byte count it appended in front of those bytes.
+  template <typename Body>
+  void write_sized(Body&& body) {
+    const std::size_t start = bytes_.size();
+    std::forward<Body>(body)();
+    insert_ber(start, static_cast<std::uint32_t>(bytes_.size() - start));
+  }
+
   // The text's bytes in the writer's encoding, no length, no terminator.
   // Characters the encoding cannot hold become "?".
   void write_string(std::string_view text);
@@ -60,6 +72,9 @@ class LcfWriter {
  private:
   // Small saves need no reallocation.
   static constexpr std::size_t kInitialCapacity = 4096;
+
+  // write_ber's bytes placed at `at` instead of at the end.
+  void insert_ber(std::size_t at, std::uint32_t value);
 
   Bytes bytes_;
   EncodingChoice encoding_;

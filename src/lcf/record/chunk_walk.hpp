@@ -131,25 +131,32 @@ class ChunkEmitter {
   void fields(const Table& table, const Record& record) {
     put_fields<Record>(table, record, *this);
   }
+  // Nested records are written once and measured by what they appended
+  // (LcfWriter::write_sized): asking each for its size first would walk
+  // every level below it again at every level.
   template <LcfWritableRecord Record>
   void record(std::uint32_t id, const Record& record) {
-    write_chunk_header(writer_, id, record.lcf_size(writer_));
-    record.write_lcf(writer_);
+    writer_.write_ber(id);
+    writer_.write_sized([&] { record.write_lcf(writer_); });
   }
   template <LcfWritableRecord Record, typename ElementId>
   void record_list(std::uint32_t id, std::span<const Record> list, ElementId element_id) {
-    write_chunk_header(writer_, id, record_list_lcf_size(std::as_const(writer_), list, element_id));
-    writer_.write_ber(static_cast<std::uint32_t>(list.size()));
-    for (const Record& element : list) {
-      writer_.write_ber(static_cast<std::uint32_t>(std::invoke(element_id, element)));
-      element.write_lcf(writer_);
-    }
+    writer_.write_ber(id);
+    writer_.write_sized([&] {
+      writer_.write_ber(static_cast<std::uint32_t>(list.size()));
+      for (const Record& element : list) {
+        writer_.write_ber(static_cast<std::uint32_t>(std::invoke(element_id, element)));
+        element.write_lcf(writer_);
+      }
+    });
   }
   template <LcfWritableRecord Record>
   void unnumbered_record_list(std::uint32_t id, std::span<const Record> list) {
-    write_chunk_header(writer_, id, unnumbered_record_list_lcf_size(std::as_const(writer_), list));
-    writer_.write_ber(static_cast<std::uint32_t>(list.size()));
-    for (const Record& element : list) element.write_lcf(writer_);
+    writer_.write_ber(id);
+    writer_.write_sized([&] {
+      writer_.write_ber(static_cast<std::uint32_t>(list.size()));
+      for (const Record& element : list) element.write_lcf(writer_);
+    });
   }
   void end() { writer_.write_byte(0); }
 

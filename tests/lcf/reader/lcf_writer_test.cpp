@@ -48,6 +48,32 @@ TEST(LcfWriterBer, ShortestForms) {
   }
 }
 
+// A body written first gets its BER length put in front of it, also when
+// the length takes several bytes and when bodies nest.
+TEST(LcfWriterBer, SizedBodyHasItsLengthInFront) {
+  for (const std::uint32_t length : {0u, 127u, 128u, 16383u, 16384u}) {
+    SCOPED_TRACE(length);
+    const Bytes body(length, 0xAB);
+    const Bytes bytes = written(false, "", [&](LcfWriter& w) {
+      w.write_byte(0x11);
+      w.write_sized([&] {
+        w.write_sized([&] { w.write_bytes(body); });
+        w.write_byte(0x22);
+      });
+    });
+    Bytes expected{0x11};
+    const auto append_ber = [&](std::uint32_t value) {
+      const Bytes ber = written(false, "", [&](LcfWriter& w) { w.write_ber(value); });
+      expected.insert(expected.end(), ber.begin(), ber.end());
+    };
+    append_ber(ber_length(length) + length + 1);
+    append_ber(length);
+    expected.insert(expected.end(), body.begin(), body.end());
+    expected.push_back(0x22);
+    EXPECT_EQ(bytes, expected);
+  }
+}
+
 // Flags in a plain array: std::vector<bool> is packed and gives no span.
 struct Flags {
   Flags(std::initializer_list<bool> list) : size(list.size()) { std::copy(list.begin(), list.end(), values.begin()); }
