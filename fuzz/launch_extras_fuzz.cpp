@@ -11,8 +11,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "ios/lib.hpp"
-#include "ios/runtime/launch_extras.hpp"
+#include "ios/c_api/runtime_api.hpp"
+#include "ios/host/launch_extras.hpp"
 
 namespace {
 
