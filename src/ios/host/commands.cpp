@@ -73,14 +73,8 @@ std::int32_t set_frame_limit(HostRuntime& runtime, std::int32_t value) {
 
 std::int32_t set_fps_display(HostRuntime& runtime, std::int32_t value) {
   const std::int32_t mode = std::clamp(value, 0, 2);
-  runtime.fps_display = mode;
   runtime.settings.fps_display = mode;
-  if (runtime.player) {
-    runtime::GameState& game = runtime.player->game();
-    game.user_config.video.fps.set(static_cast<std::uint8_t>(mode));
-    runtime.player->ui().set_fps_mode(static_cast<std::uint8_t>(mode));
-    game.graphics.fps_overlay.visible = mode > 0;
-  }
+  if (runtime.player) runtime.player->set_fps_display(static_cast<std::uint8_t>(mode));
   return 0;
 }
 

@@ -91,7 +91,7 @@ DiagnosticSnapshot HostRuntime::diagnostic_snapshot() const {
   out.fps_limit = frame_limit;
   out.fast_forward_speed = fast_forward_speed;
   out.scaling_mode = scaling_mode;
-  out.fps_display = fps_display;
+  out.fps_display = settings.fps_display;
   out.fast_forward_active = fast_forward_mode > 0;
   out.visible_text_source = visible_text_source;
   out.visible_text = visible_text;

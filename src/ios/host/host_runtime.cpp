@@ -56,9 +56,9 @@ HostRuntime::HostRuntime(RuntimeSettings settings_in, SharedAudio audio_in, Host
       log_callback(callback),
       log_user(user),
       frame_limit(std::max(settings.fps_limit, 0)),
-      fps_display(std::clamp(settings.fps_display, 0, 2)),
       fast_forward_speed(std::clamp(settings.fast_forward_speed, 2, 10)),
       clock_factory_(std::move(clock_factory)) {
+  settings.fps_display = std::clamp(settings.fps_display, 0, 2);
   frame.width = frame_width(settings.game_resolution);
   frame.height = 240;
   frame.rgba.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4);
@@ -110,7 +110,7 @@ std::expected<void, std::string> HostRuntime::start() {
   game.user_config.player.startup_logos.set(logos);
   game.user_config.input.speed_modifier_a.set(fast_forward_speed);
   game.user_config.video.scaling_mode.set(choice_index(scaling_mode));
-  next->ui().set_fps_mode(choice_index(fps_display));
+  next->set_fps_display(choice_index(settings.fps_display));
   next->ui().set_fps_limit(frame_limit);
   audio.set_output_rate(static_cast<std::uint32_t>(settings.output_sample_rate));
   audio.set_music_volume(settings.music_volume);
@@ -220,13 +220,9 @@ bool HostRuntime::run_step() {
   // Before and after the update, so a message that closes within the step
   // is still seen.
   std::optional<VisibleText> text_before = snapshot_visible_text();
-  game.graphics.fps_overlay.visible = fps_display != 0;
+  // The overlay is drawn by the update's own composition (set_fps_display).
   const bool goes_on = player->update();
   steps = saturating_increment(steps);
-  if (fps_display != 0) {
-    game.graphics.fps_overlay.visible = true;
-    game.graphics.fps_overlay.draw(game.graphics.frame);
-  }
   const bool screenshot = game.input.is_triggered(runtime::InputButton::TAKE_SCREENSHOT);
   const std::int32_t save_count = game.system.save_count;
   std::optional<VisibleText> text_after = snapshot_visible_text();

@@ -95,7 +95,6 @@ class HostRuntime {
   HostFonts fonts;
 
   std::int32_t frame_limit = 0;
-  std::int32_t fps_display = 0;
   std::int32_t fast_forward_mode = 0;
   std::int32_t fast_forward_speed = 3;
   std::int32_t scaling_mode = 0;

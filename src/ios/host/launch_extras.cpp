@@ -215,8 +215,7 @@ void apply_launch_extras(HostRuntime& runtime, RuntimeLaunchExtras extras) {
     runtime.settings.fast_forward_speed = runtime.fast_forward_speed;
   }
   if (extras.show_fps) {
-    runtime.fps_display = std::clamp(*extras.show_fps, 0, 2);
-    runtime.settings.fps_display = runtime.fps_display;
+    runtime.settings.fps_display = std::clamp(*extras.show_fps, 0, 2);
   }
   if (extras.scaling_mode) runtime.scaling_mode = std::clamp(*extras.scaling_mode, 0, 2);
   runtime.extras = std::move(extras);

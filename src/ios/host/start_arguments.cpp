@@ -48,7 +48,7 @@ std::vector<std::string> HostRuntime::start_arguments() const {
   } else {
     args.add("--no-fps-limit");
   }
-  args.add(mode_word(fps_display, "--show-fps", "--fps-render-window", "--no-show-fps"));
+  args.add(mode_word(settings.fps_display, "--show-fps", "--fps-render-window", "--no-show-fps"));
   if (settings.encoding) {
     const std::string_view encoding = lcf::trim_white_space(*settings.encoding);
     if (!encoding.empty() && lcf::ascii_lower(encoding) != "auto") args.add("--encoding", std::string(encoding));

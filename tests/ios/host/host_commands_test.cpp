@@ -70,7 +70,7 @@ std::vector<SettingCase> setting_cases() {
   const auto host_music = [](HostRuntime& r) { return r.settings.music_volume; };
   const auto host_sound = [](HostRuntime& r) { return r.settings.sound_volume; };
   const auto host_limit = [](HostRuntime& r) { return r.frame_limit == r.settings.fps_limit ? r.frame_limit : -1; };
-  const auto host_fps = [](HostRuntime& r) { return r.fps_display == r.settings.fps_display ? r.fps_display : -1; };
+  const auto host_fps = [](HostRuntime& r) { return r.settings.fps_display; };
   const auto host_speed = [](HostRuntime& r) {
     return r.fast_forward_speed == r.settings.fast_forward_speed ? r.fast_forward_speed : -1;
   };

@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "gfx/bitmap/bitmap.hpp"
+#include "gfx/context/fps_overlay.hpp"
 #include "ios/c_api/runtime_fixture.hpp"
 
 namespace corvalen::ios::test {
@@ -54,6 +56,38 @@ TEST_F(TickTest, StepCounts) {
     if (c.accumulator >= 0) {
       EXPECT_NEAR(runtime().step_accumulator, c.accumulator, 1e-12) << c.elapsed;
     }
+  }
+}
+
+// The frame-rate box and the fast-forward box are half-transparent black:
+// blended twice, the background under them would come out darker than one
+// blend of the box over it.
+TEST_F(TickTest, TheFrameRateOverlayIsBlendedOnce) {
+  constexpr gfx::Pixel kBackground = 0xFFC8C8C8u;
+  const auto once = gfx::Bitmap::create_filled(1, 1, kBackground);
+  const auto box = gfx::Bitmap::create_filled(1, 1, 0x80000000u);
+  once->blit(0, 0, *box, {0, 0, 1, 1}, gfx::kFullOpacity, gfx::BlitMode::Blend);
+  const auto expected = static_cast<std::uint8_t>(once->pixels()[0]);
+  ASSERT_LT(expected, 0xC8);
+
+  for (const std::int32_t mode : {1, 2}) {
+    SetUp();
+    scene->color = kBackground;
+    ASSERT_EQ(qmcorvalen_command(handle.get(), 5, mode), 0);
+    ASSERT_EQ(qmcorvalen_command(handle.get(), 7, 1), 0);
+    ASSERT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), 1);
+    const HostFrame& frame = runtime().frame;
+    const auto red_at = [&](std::int32_t x, std::int32_t y) {
+      return frame.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 4];
+    };
+    // The frame-rate box starts at (1, 2); the speed box ends 1 pixel from
+    // the right edge. Their first columns hold no glyph.
+    const gfx::FpsOverlay& overlay = runtime().player->game().graphics.fps_overlay;
+    ASSERT_TRUE(overlay.speed_bitmap);
+    const auto speed_x = frame.width - static_cast<std::int32_t>(overlay.speed_bitmap->width()) - 1;
+    EXPECT_EQ(red_at(1, 2), expected) << "mode " << mode;
+    EXPECT_EQ(red_at(speed_x, 2), expected) << "mode " << mode;
+    EXPECT_EQ(red_at(0, 2), 0xC8) << "mode " << mode;
   }
 }
 

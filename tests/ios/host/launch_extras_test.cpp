@@ -248,7 +248,6 @@ TEST_F(RuntimeTest, LaunchExtrasActAtOnceAndReplaceTheRecord) {
   EXPECT_TRUE(runtime.settings.test_play);
   EXPECT_EQ(runtime.fast_forward_speed, 10);
   EXPECT_EQ(runtime.settings.fast_forward_speed, 10);
-  EXPECT_EQ(runtime.fps_display, 2);
   EXPECT_EQ(runtime.settings.fps_display, 2);
   EXPECT_EQ(runtime.scaling_mode, 0);
   // The record is kept as given; the start reads it.
@@ -267,7 +266,7 @@ TEST_F(RuntimeTest, LaunchExtrasActAtOnceAndReplaceTheRecord) {
   EXPECT_EQ(runtime.settings.encoding, "932");
   EXPECT_FALSE(runtime.settings.test_play);
   EXPECT_EQ(runtime.fast_forward_speed, 2);
-  EXPECT_EQ(runtime.fps_display, 0);
+  EXPECT_EQ(runtime.settings.fps_display, 0);
   EXPECT_EQ(runtime.scaling_mode, 2);
   EXPECT_EQ(runtime.extras.start_map_id, std::nullopt);
 
@@ -311,7 +310,7 @@ TEST_F(RuntimeTest, BadLaunchExtrasChangeNothingAndReportAnError) {
   EXPECT_EQ(log[0], std::pair(2, error));
   EXPECT_EQ(runtime.extras, stored);
   EXPECT_EQ(runtime.fast_forward_speed, 4);
-  EXPECT_EQ(runtime.fps_display, 0);
+  EXPECT_EQ(runtime.settings.fps_display, 0);
   EXPECT_EQ(runtime.settings.rtp_path, "/rtp");
 
   EXPECT_EQ(qmcorvalen_set_launch_extra(handle.get(), R"({"party_x": 1, "party_x": 2})"), -1);

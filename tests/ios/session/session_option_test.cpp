@@ -18,7 +18,7 @@ std::string describe(PluginSession& session) {
   HostRuntime& r = runtime_of(*session.runtime);
   return fmt::format(
       "music {} sound {} fps {} speed {} test {} size {}x{} mute {}/{} tracking {} scale {} custom {} policy {}",
-      r.settings.music_volume, r.settings.sound_volume, r.fps_display, r.fast_forward_speed, r.settings.test_play,
+      r.settings.music_volume, r.settings.sound_volume, r.settings.fps_display, r.fast_forward_speed, r.settings.test_play,
       r.extras.resolution_width.value_or(0), r.extras.resolution_height.value_or(0), session.output_mute.load(),
       r.audio.muted(), r.text_layout_tracking, r.fonts.text_scale, r.fonts.custom_path.value_or("-"),
       r.fonts.custom_policy);
