@@ -19,7 +19,6 @@
 namespace corvalen::ios {
 namespace {
 
-constexpr double kLongestHostTime = 0.25;
 constexpr std::uint64_t kHashBasis = 0xCBF29CE484222325ull;
 constexpr std::uint64_t kHashPrime = 0x100000001B3ull;
 
@@ -141,8 +140,7 @@ std::expected<void, std::string> HostRuntime::start() {
   started = true;
   running = true;
   paused = false;
-  step_accumulator = 0.0;
-  real_accumulator = 0.0;
+  accumulators = {};
   audio.set_paused(false);
   present_frame();
   return {};
@@ -176,33 +174,14 @@ std::int32_t HostRuntime::tick(double elapsed) {
     running = false;
     return 0;
   }
-  std::uint32_t step_count = 0;
-  double real_time = 0.0;
-  if (std::isfinite(elapsed) && elapsed > 0.0) {
-    const double taken = std::min(elapsed, kLongestHostTime);
-    const double speed = speed_factor();
-    step_accumulator += speed * taken;
-    const double rounded = std::ceil(speed);
-    std::uint32_t count = rounded > 0.0 ? static_cast<std::uint32_t>(std::min(rounded, 1e6)) : 0;
-    count = std::clamp<std::uint32_t>(count, 1, 10);
-    while (step_accumulator >= kStepThreshold && step_count < count + 1) {
-      step_accumulator -= kStepSeconds;
-      ++step_count;
-    }
-    step_accumulator = std::min(step_accumulator, (count + 1) * kStepSeconds);
-    real_accumulator += taken;
-    real_time = real_accumulator;
-  } else {
-    step_count = 1;
-    real_time = real_accumulator + kStepSeconds;
-  }
-  if (step_count == 0) return 1;
+  const StepPlan plan = plan_steps(accumulators, elapsed, speed_factor());
+  accumulators = plan.after;
+  if (plan.steps == 0) return 1;
 
-  real_accumulator = 0.0;
   runtime::GameState& game = player->game();
   game.clock.tick(game.time_source(), std::chrono::duration_cast<runtime::FrameClock::Duration>(
-                                          std::chrono::duration<double>(std::clamp(real_time, 0.001, 1.0))));
-  for (std::uint32_t step = 0; step < step_count; ++step) {
+                                          std::chrono::duration<double>(plan.real_time)));
+  for (std::uint32_t step = 0; step < plan.steps; ++step) {
     if (!run_step()) {
       running = false;
       present_frame();
@@ -311,8 +290,7 @@ void HostRuntime::set_paused(bool value) {
   clear_game_input(game.input);
   game.audio->resume_bgm();
   restart_frame_clock();
-  step_accumulator = 0.0;
-  real_accumulator = 0.0;
+  accumulators = {};
 }
 
 void HostRuntime::clear_input() {

@@ -18,6 +18,7 @@
 #include "ios/host/host_latches.hpp"
 #include "ios/host/log_ring.hpp"
 #include "ios/host/runtime_records.hpp"
+#include "ios/host/step_clock.hpp"
 #include "ios/host/text_layout.hpp"
 #include "player/player.hpp"
 #include "runtime/input/clock.hpp"
@@ -25,10 +26,6 @@
 namespace corvalen::ios {
 
 struct DiagnosticSnapshot;
-
-// Game time of one fixed step, and the least time that counts as one.
-inline constexpr double kStepSeconds = 1.0 / 60.0;
-inline constexpr double kStepThreshold = 1.0 / 60.0 - 0.000001;
 
 struct HostFrame {
   std::int32_t width = 320;
@@ -99,8 +96,7 @@ class HostRuntime {
   std::int32_t fast_forward_speed = 3;
   std::int32_t scaling_mode = 0;
 
-  double step_accumulator = 0.0;
-  double real_accumulator = 0.0;
+  StepAccumulators accumulators;
   std::uint64_t steps = 0;
   std::uint64_t save_generation = 0;
   std::uint64_t screenshot_generation = 0;

@@ -54,7 +54,7 @@ TEST_F(TickTest, StepCounts) {
     for (std::int32_t call = 0; call < c.calls; ++call) EXPECT_EQ(qmcorvalen_tick(handle.get(), c.elapsed), 1);
     EXPECT_EQ(runtime().steps, c.steps) << c.elapsed << " x" << c.speed;
     if (c.accumulator >= 0) {
-      EXPECT_NEAR(runtime().step_accumulator, c.accumulator, 1e-12) << c.elapsed;
+      EXPECT_NEAR(runtime().accumulators.step, c.accumulator, 1e-12) << c.elapsed;
     }
   }
 }
@@ -92,11 +92,11 @@ TEST_F(TickTest, TheFrameRateOverlayIsBlendedOnce) {
 }
 
 TEST_F(TickTest, PausedTicksAdvanceNothing) {
-  runtime().step_accumulator = 0.01;
+  runtime().accumulators.step = 0.01;
   qmcorvalen_set_paused(handle.get(), 1);
   EXPECT_EQ(qmcorvalen_tick(handle.get(), 0.5), 1);
   EXPECT_EQ(runtime().steps, 0u);
-  EXPECT_EQ(runtime().step_accumulator, 0.01);
+  EXPECT_EQ(runtime().accumulators.step, 0.01);
   EXPECT_EQ(runtime().frame.generation, 0u);
   RuntimeStatus status{};
   qmcorvalen_get_status(handle.get(), &status);
@@ -106,7 +106,7 @@ TEST_F(TickTest, PausedTicksAdvanceNothing) {
   qmcorvalen_set_key(handle.get(), 20, 1);
   runtime().player->game().input.held[4] = 9;
   qmcorvalen_set_paused(handle.get(), 0);
-  EXPECT_EQ(runtime().step_accumulator, 0.0);
+  EXPECT_EQ(runtime().accumulators.step, 0.0);
   EXPECT_EQ(runtime().player->game().input.held[4], 0);
   EXPECT_EQ(runtime().player->game().input.host_raw[20], 0);
   EXPECT_TRUE(runtime().latches.key_held[20]);
