@@ -12,7 +12,7 @@
 #include "audio/mixer/mixer.hpp"
 #include "ios/audio/host_audio_service.hpp"
 #include "ios/audio/shared_audio.hpp"
-#include "ios/lib_audio.hpp"
+#include "ios/c_api/audio_api.hpp"
 #include "support/tone_decoder.hpp"
 
 namespace {

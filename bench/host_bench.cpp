@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ios/lib.hpp"
+#include "ios/c_api/runtime_api.hpp"
 #include "ios/session/plugin_session.hpp"
 #include "support/fake_clock.hpp"
 #include "support/map_message.hpp"

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ios/runtime/runtime_records.hpp"
+#include "ios/host/runtime_records.hpp"
 #include "ios/session/host_options.hpp"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "ios/lib.hpp"
-#include "ios/runtime/launch_extras.hpp"
+#include "ios/c_api/runtime_api.hpp"
+#include "ios/host/launch_extras.hpp"
 
 namespace {
 
@@ -46,8 +46,7 @@ class Runtime {
 // Everything a launch-extras call may change.
 auto touched(const ios::HostRuntime& r) {
   return std::tuple(r.extras, r.settings.rtp_path, r.settings.encoding, r.settings.test_play,
-                    r.settings.fast_forward_speed, r.settings.fps_display, r.fast_forward_speed, r.fps_display,
-                    r.scaling_mode);
+                    r.settings.fast_forward_speed, r.settings.fps_display, r.fast_forward_speed, r.scaling_mode);
 }
 
 // A stored state unlike anything a reset to defaults would give.
@@ -59,7 +58,7 @@ void store_baseline(ios::HostRuntime& runtime) {
   runtime.settings.encoding = "932";
   runtime.settings.test_play = true;
   runtime.settings.fast_forward_speed = runtime.fast_forward_speed = 7;
-  runtime.settings.fps_display = runtime.fps_display = 1;
+  runtime.settings.fps_display = 1;
   runtime.scaling_mode = 1;
 }
 
@@ -90,7 +89,7 @@ void check_runtime_call(const std::string& text) {
   }
   require(state.extras == **read);
   require(state.fast_forward_speed >= 2 && state.fast_forward_speed <= 10);
-  require(state.fps_display >= 0 && state.fps_display <= 2);
+  require(state.settings.fps_display >= 0 && state.settings.fps_display <= 2);
   require(state.scaling_mode >= 0 && state.scaling_mode <= 2);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ios/runtime/option_parsers.hpp"
+#include "ios/host/option_parsers.hpp"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "ios/runtime/diagnostics.hpp"
-#include "ios/runtime/runtime_records.hpp"
+#include "ios/host/diagnostics.hpp"
+#include "ios/host/runtime_records.hpp"
 #include "lcf/text/unicode.hpp"
 #include "vfs/fs/path_utils.hpp"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "ios/lib.hpp"
+#include "ios/c_api/runtime_api.hpp"
 #include "ios/session/session_input.hpp"
 
 namespace {

@@ -242,11 +242,20 @@ void Player::update_reset_countdown() {
   countdown.shown = true;
 }
 
+void Player::set_fps_display(std::uint8_t mode) {
+  ui_->set_fps_mode(mode);
+  game_->user_config.video.fps.set(mode);
+  fps_display_forced_ = mode != 0;
+  game_->graphics.fps_overlay.visible = fps_overlay_shown();
+}
+
+bool Player::fps_overlay_shown() const { return fps_display_forced_ || ui_->show_fps(); }
+
 void Player::update_overlays() {
   runtime::GameState& game = *game_;
   game.graphics.notifications.update(static_cast<double>(game.clock.frame_rate));
   gfx::FpsOverlay& overlay = game.graphics.fps_overlay;
-  overlay.visible = ui_->show_fps();
+  overlay.visible = fps_overlay_shown();
   const auto fps = static_cast<std::uint32_t>(std::max(0, round_saturating(game.clock.smoothed_fps)));
   const auto tps = static_cast<std::uint32_t>(std::max(0, game.clock.frame_rate));
   if (fps != overlay.fps || tps != overlay.tps) {

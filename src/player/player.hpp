@@ -98,6 +98,10 @@ class Player {
   runtime::GameState& game() { return *game_; }
   SceneStack& scenes() { return scenes_; }
   Ui& ui() { return *ui_; }
+  // The host's frame-rate display mode (0 off, 1 on, 2 inside the render
+  // window): the ui's mode and the game's video setting, and while it is not
+  // 0 the overlay is shown on every frame the player composes.
+  void set_fps_display(std::uint8_t mode);
   std::int32_t exit_code() const { return exit_code_; }
   std::uint64_t timed_frames() const { return timed_frames_; }
   Duration total_frame_time() const { return total_frame_time_; }
@@ -111,6 +115,7 @@ class Player {
   void update_speed_factor();
   void update_reset_countdown();
   void update_overlays();
+  bool fps_overlay_shown() const;
   void compose_frame();
   void take_automatic_screenshot();
   void measure_frame();
@@ -134,6 +139,7 @@ class Player {
   SceneStack scenes_;
   std::vector<std::string> args_;
   std::string window_title_ = "Corvalen";
+  bool fps_display_forced_ = false;
   std::string game_title_;
   std::string previous_game_title_;
   vfs::FileAliases file_aliases_;

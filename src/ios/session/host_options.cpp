@@ -6,7 +6,7 @@
 #include <array>
 #include <limits>
 
-#include "ios/runtime/option_parsers.hpp"
+#include "ios/host/option_parsers.hpp"
 #include "lcf/text/unicode.hpp"
 
 namespace corvalen::ios {

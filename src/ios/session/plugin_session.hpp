@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ios/lib.hpp"
+#include "ios/c_api/runtime_api.hpp"
 #include "ios/session/session_input.hpp"
 
 namespace corvalen::ios {

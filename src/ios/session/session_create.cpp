@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "ios/c_api/runtime_call.hpp"
 #include "ios/game_folder.hpp"
 #include "ios/rtp_search.hpp"
-#include "ios/runtime_call.hpp"
 #include "ios/session/host_events.hpp"
 #include "ios/session/host_options.hpp"
 #include "ios/session/plugin_session.hpp"

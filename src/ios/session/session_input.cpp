@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ios/lib.hpp"
+#include "ios/c_api/runtime_api.hpp"
 #include "lcf/arith.hpp"
 #include "runtime/input/input_keys.hpp"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "ios/runtime/option_parsers.hpp"
-#include "ios/runtime_call.hpp"
+#include "ios/c_api/runtime_call.hpp"
+#include "ios/host/option_parsers.hpp"
 #include "ios/session/plugin_session.hpp"
 #include "lcf/text/unicode.hpp"
 #include "vfs/fs/host.hpp"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "ios/runtime_call.hpp"
+#include "ios/c_api/runtime_call.hpp"
 #include "ios/session/host_events.hpp"
 #include "ios/session/plugin_session.hpp"
 

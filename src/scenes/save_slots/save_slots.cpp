@@ -48,7 +48,7 @@ std::expected<void, SaveWriteFailure> write_save_file(const runtime::GameState& 
 bool write_save_slot(runtime::GameState& game, std::int32_t slot) {
   game.system.save_count += 1;
   game.system.save_slot = slot;
-  const std::string name = save_slot_file_name(slot, false);
+  const std::string name = vfs::save_slot_file_name(slot, false);
   if (auto written = write_save_file(game, name, build_save(game, slot)); !written) {
     game.log.log(lcf::LogLevel::Warning, fmt::format("Could not write {}: {}", name, written.error().reason));
     return false;

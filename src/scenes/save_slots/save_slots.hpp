@@ -21,8 +21,6 @@ namespace corvalen::scenes {
 // The layout number every save of this engine carries, so a later load
 // knows the file as its own.
 inline constexpr std::int32_t kSaveLayoutVersion = 810;
-// The host's load command still names slot files through the scenes.
-using vfs::save_slot_file_name;
 
 // Days since 1899-12-30 of the whole seconds of a wall time since the Unix
 // epoch.

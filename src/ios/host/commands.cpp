@@ -1,0 +1,178 @@
+#include "ios/host/commands.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "lcf/arith.hpp"
+#include "vfs/fs/save_file_names.hpp"
+
+namespace corvalen::ios {
+namespace {
+
+using runtime::InputButton;
+
+constexpr std::int32_t kMaxVolume = 100;
+constexpr std::int32_t kMinFrameLimit = 15;
+constexpr std::int32_t kMaxFrameLimit = 240;
+constexpr std::int32_t kMinSpeed = 2;
+constexpr std::int32_t kMaxSpeed = 10;
+constexpr std::int32_t kMinSlot = 1;
+constexpr std::int32_t kMaxSlot = 9999;
+
+std::uint64_t raised(std::uint64_t counter) { return lcf::saturating_add<std::uint64_t>(counter, 1); }
+
+runtime::GameState* game_of(HostRuntime& runtime) { return runtime.player ? &runtime.player->game() : nullptr; }
+
+std::int32_t fail(HostRuntime& runtime, std::string text) {
+  runtime.set_error(std::move(text));
+  return -1;
+}
+
+// One volume (music or sound): the stored copy, the mixer and the game's
+// setting.
+std::int32_t set_volume(HostRuntime& runtime, std::int32_t value, std::int32_t RuntimeSettings::*stored,
+                        void (SharedAudio::*set_mixer)(std::int32_t),
+                        runtime::RangeParam runtime::AudioConfig::*setting) {
+  const std::int32_t volume = std::clamp(value, 0, kMaxVolume);
+  runtime.settings.*stored = volume;
+  (runtime.audio.*set_mixer)(volume);
+  if (runtime::GameState* game = game_of(runtime)) (game->user_config.audio.*setting).set(volume);
+  return 0;
+}
+
+// Each command takes the runtime and the host's value and answers 0 or -1.
+
+std::int32_t set_music_volume(HostRuntime& runtime, std::int32_t value) {
+  return set_volume(runtime, value, &RuntimeSettings::music_volume, &SharedAudio::set_music_volume,
+                    &runtime::AudioConfig::music_volume);
+}
+
+std::int32_t set_sound_volume(HostRuntime& runtime, std::int32_t value) {
+  return set_volume(runtime, value, &RuntimeSettings::sound_volume, &SharedAudio::set_sound_volume,
+                    &runtime::AudioConfig::sound_volume);
+}
+
+std::int32_t set_muted(HostRuntime& runtime, std::int32_t value) {
+  runtime.audio.set_muted(value < 0 ? !runtime.audio.muted() : value != 0);
+  return 0;
+}
+
+std::int32_t set_frame_limit(HostRuntime& runtime, std::int32_t value) {
+  const std::int32_t limit = value <= 0 ? 0 : std::clamp(value, kMinFrameLimit, kMaxFrameLimit);
+  runtime.frame_limit = limit;
+  runtime.settings.fps_limit = limit;
+  if (runtime.player) {
+    runtime.player->game().user_config.video.fps_limit.set(limit);
+    runtime.player->ui().set_fps_limit(limit);
+  }
+  return 0;
+}
+
+std::int32_t set_fps_display(HostRuntime& runtime, std::int32_t value) {
+  const std::int32_t mode = std::clamp(value, 0, 2);
+  runtime.settings.fps_display = mode;
+  if (runtime.player) runtime.player->set_fps_display(static_cast<std::uint8_t>(mode));
+  return 0;
+}
+
+std::int32_t set_fast_forward_speed(HostRuntime& runtime, std::int32_t value) {
+  const std::int32_t speed = std::clamp(value, kMinSpeed, kMaxSpeed);
+  runtime.fast_forward_speed = speed;
+  runtime.settings.fast_forward_speed = speed;
+  if (runtime::GameState* game = game_of(runtime)) game->user_config.input.speed_modifier_a.set(speed);
+  return 0;
+}
+
+std::int32_t set_fast_forward_mode(HostRuntime& runtime, std::int32_t value) {
+  runtime.fast_forward_mode = std::clamp(value, 0, 2);
+  if (runtime::GameState* game = game_of(runtime)) {
+    game->input.set_button_key(InputButton::FAST_FORWARD_A, runtime.fast_forward_mode == 1);
+    game->input.set_button_key(InputButton::FAST_FORWARD_B, runtime.fast_forward_mode == 2);
+    game->clock.speed = static_cast<float>(runtime.fast_forward_factor());
+  }
+  return 0;
+}
+
+std::int32_t open_settings(HostRuntime& runtime, std::int32_t) {
+  if (!runtime.player) return -1;
+  player::SceneStack& scenes = runtime.player->scenes();
+  if (scenes.top() != nullptr && scenes.top()->scene_type() == runtime::SceneType::Settings) return 0;
+  scenes.apply(runtime.player->game(), runtime::scene_actions::Push{runtime::scene_requests::Settings{}});
+  return 0;
+}
+
+std::int32_t return_to_title(HostRuntime& runtime, std::int32_t) {
+  if (!runtime.player) return -1;
+  runtime.player->request_return_to_title();
+  return 0;
+}
+
+bool valid_slot(std::int32_t slot) { return slot >= kMinSlot && slot <= kMaxSlot; }
+
+std::int32_t save_slot(HostRuntime& runtime, std::int32_t slot) {
+  if (!valid_slot(slot)) return fail(runtime, fmt::format("Invalid save slot: {}", slot));
+  if (!runtime.player) return fail(runtime, "Runtime not started");
+  if (auto saved = runtime.player->save_game(slot); !saved) {
+    return fail(runtime, fmt::format("Save slot {} failed: {}", slot, saved.error().format_message()));
+  }
+  runtime.save_generation = raised(runtime.save_generation);
+  runtime.last_save_count = runtime.player->game().system.save_count;
+  runtime.recount_save_files();
+  return 0;
+}
+
+std::int32_t load_slot(HostRuntime& runtime, std::int32_t slot) {
+  if (!valid_slot(slot)) return fail(runtime, fmt::format("Invalid load slot: {}", slot));
+  // Made from the number alone, so the host cannot name another file.
+  const std::string file_name = vfs::save_slot_file_name(slot, false);
+  if (!runtime.player) return fail(runtime, "Runtime not started");
+  if (auto loaded = runtime.player->load_game(file_name); !loaded) {
+    return fail(runtime,
+                fmt::format("Load slot {} ({}) failed: {}", slot, file_name, loaded.error().format_message()));
+  }
+  runtime.recount_save_files();
+  runtime.present_frame();
+  return 0;
+}
+
+std::int32_t take_screenshot(HostRuntime& runtime, std::int32_t) {
+  runtime.present_frame();
+  runtime.screenshot_generation = raised(runtime.screenshot_generation);
+  return 0;
+}
+
+std::int32_t refresh_caches(HostRuntime& runtime, std::int32_t) {
+  if (runtime::GameState* game = game_of(runtime)) {
+    game->graphics.image_cache.clear();
+    game->failed_sounds.clear();
+  }
+  runtime.audio.with_mixer([](audio::Mixer& mixer) { mixer.cache.clear(); });
+  return 0;
+}
+
+std::int32_t set_test_play(HostRuntime& runtime, std::int32_t value) {
+  runtime.settings.test_play = value != 0;
+  if (runtime::GameState* game = game_of(runtime)) game->test_play = value != 0;
+  return 0;
+}
+
+using Command = std::int32_t (*)(HostRuntime&, std::int32_t);
+
+// Indexed by code - 1.
+constexpr std::array<Command, 14> kCommands = {
+    set_music_volume, set_sound_volume, set_muted, set_frame_limit, set_fps_display,
+    set_fast_forward_speed, set_fast_forward_mode, open_settings, return_to_title, save_slot,
+    load_slot, take_screenshot, refresh_caches, set_test_play,
+};
+
+}  // namespace
+
+std::int32_t run_command(HostRuntime& runtime, std::int32_t code, std::int32_t value) {
+  if (code < 1 || code > static_cast<std::int32_t>(kCommands.size())) return -1;
+  return kCommands[static_cast<std::size_t>(code - 1)](runtime, value);
+}
+
+}  // namespace corvalen::ios

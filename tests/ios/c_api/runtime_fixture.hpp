@@ -1,0 +1,86 @@
+// A runtime handle for the host-interface tests: created over a temporary
+// save folder, with a fake clock, and (until it boots a game itself) a
+// player that runs one scene of the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gfx/bitmap/pixel.hpp"
+#include "ios/c_api/runtime_api.hpp"
+#include "player/player.hpp"
+#include "scenes/scene.hpp"
+#include "support/fake_clock.hpp"
+#include "support/temp_dir.hpp"
+
+namespace corvalen::ios::test {
+
+// Stays on the stack, fills the frame with `color` and records the game's
+// raw keys of every update; asks to quit on update number `quit_on`.
+class RecordingScene final : public scenes::Scene {
+ public:
+  runtime::SceneType scene_type() const override { return runtime::SceneType::Map; }
+  void start(runtime::GameState&) override {}
+  runtime::SceneAction update(runtime::GameState& game) override {
+    seen.push_back(game.input.raw);
+    if (static_cast<std::int32_t>(seen.size()) == quit_on) return runtime::scene_actions::Quit{};
+    return runtime::scene_actions::None{};
+  }
+  void draw(runtime::GameState&, gfx::Bitmap& frame) override {
+    for (gfx::Pixel& pixel : frame.pixels()) pixel = color;
+  }
+
+  std::vector<runtime::RawKeyFlags> seen;
+  std::int32_t quit_on = -1;
+  gfx::Pixel color = 0xFF203040u;
+};
+
+// The create record over borrowed texts.
+inline RuntimeConfig make_config(const char* game_root, const char* save_root) {
+  RuntimeConfig config{};
+  config.game_root = game_root;
+  config.save_root = save_root;
+  config.music_volume = 100;
+  config.sound_volume = 100;
+  config.patch_support = 1;
+  return config;
+}
+
+struct HandleDeleter {
+  void operator()(RuntimeHandle* handle) const { qmcorvalen_destroy(handle); }
+};
+using HandlePtr = std::unique_ptr<RuntimeHandle, HandleDeleter>;
+
+class RuntimeTest : public ::testing::Test {
+ protected:
+  HandlePtr create(RuntimeConfig config, HostLogCallback callback = nullptr, void* user = nullptr) {
+    return HandlePtr(create_runtime(&config, callback, user, [] { return std::make_unique<corvalen::test::FakeClock>(); }));
+  }
+
+  // A started, running runtime whose player runs a RecordingScene.
+  RecordingScene& attach_player(RuntimeHandle& handle, std::vector<std::string> extra_args = {}) {
+    HostRuntime& runtime = runtime_of(handle);
+    std::vector<std::string> args = {"corvalen-player", "--headless"};
+    args.insert(args.end(), extra_args.begin(), extra_args.end());
+    runtime.player = player::Player::from_args(args, std::make_unique<corvalen::test::FakeClock>());
+    auto scene = std::make_unique<RecordingScene>();
+    RecordingScene& result = *scene;
+    runtime.player->scenes().push(runtime.player->game(), std::move(scene));
+    // No fade-in: the scene updates and shows from the first step.
+    runtime.player->game().graphics.transition = gfx::Transition{};
+    runtime.started = true;
+    runtime.running = true;
+    return result;
+  }
+
+  corvalen::test::TempDir folder;
+  std::string game_root = folder / "game";
+  std::string save_root = folder / "save";
+};
+
+}  // namespace corvalen::ios::test
