@@ -121,33 +121,7 @@ lcf::TreeMap map_tree(std::initializer_list<std::int32_t> map_ids) {
   return tree;
 }
 
-runtime::MapUpdateContext MapWorld::context() {
-  return runtime::MapUpdateContext{
-      .database = database,
-      .map_tree = tree,
-      .file_system = files,
-      .game_config = game_config,
-      .audio = audio,
-      .limits = limits,
-      .switches = switches,
-      .variables = variables,
-      .actors = actors,
-      .party = party,
-      .system = system,
-      .screen = screen,
-      .pictures = pictures,
-      .message = message,
-      .input = input,
-      .rng = rng,
-      .log = log,
-      .pending_scene_action = pending_scene_action,
-      .engine_flags = engine_flags,
-      .screen_width = 320,
-      .screen_height = 240,
-      .test_play = test_play,
-      .busy = busy,
-  };
-}
+runtime::MapUpdateContext MapWorld::context() { return runtime::make_map_update_context(*this, audio, busy); }
 
 runtime::EventRefreshContext MapWorld::refresh_context() {
   return runtime::EventRefreshContext{switches, variables, party, actors, engine_flags,
@@ -158,17 +132,17 @@ runtime::MapSetupContext MapWorld::setup_context(const runtime::EventRefreshCont
                                                  std::int32_t screen_width, std::int32_t screen_height) {
   return runtime::MapSetupContext{
       .database = database,
-      .map_tree = tree,
+      .map_tree = map_tree,
       .system = system,
       .refresh = refresh,
       .rng = rng,
-      .file_system = files,
+      .file_system = file_system,
       .encoding = "windows-1252",
       .prefer_xml = false,
       .small_map = false,
       .screen_width = screen_width,
       .screen_height = screen_height,
-      .sound = runtime::SoundContext{audio, files, log},
+      .sound = runtime::SoundContext{audio, file_system, log},
   };
 }
 

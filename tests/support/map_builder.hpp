@@ -72,15 +72,16 @@ lcf::Database map_database(std::uint8_t lower_pass = 15, std::uint8_t upper_pass
 // root; the party starts on the first id at (0, 0).
 lcf::TreeMap map_tree(std::initializer_list<std::int32_t> map_ids);
 
-// Everything a MapUpdateContext refers to, with defaults: engine flags
-// 2003, a 320 x 240 screen, busy and test play off, seed 5489.
+// Everything a MapUpdateContext refers to, named as the game state names
+// it, with defaults: engine flags 2003, a 320 x 240 screen, busy and test
+// play off, seed 5489.
 struct MapWorld {
   lcf::Database database = map_database();
-  lcf::TreeMap tree = map_tree({1});
-  vfs::GameFileSystem files;
+  lcf::TreeMap map_tree = test::map_tree({1});
+  vfs::GameFileSystem file_system;
   runtime::GameConfig game_config{};
   RecordingAudio audio;
-  runtime::EngineLimits limits{};
+  runtime::EngineLimits engine_limits{};
   runtime::GameSwitches switches{};
   runtime::GameVariables variables{};
   std::vector<runtime::GameActor> actors;
@@ -95,6 +96,8 @@ struct MapWorld {
   runtime::SceneAction pending_scene_action{};
   runtime::GameMap map;
   std::int32_t engine_flags = runtime::engine_flags::kRpg2003;
+  std::int32_t screen_width = 320;
+  std::int32_t screen_height = 240;
   bool busy = false;
   bool test_play = false;
 
