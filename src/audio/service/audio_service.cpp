@@ -6,6 +6,7 @@
 
 #include "audio/decoder/audio_kind.hpp"
 #include "lcf/limits.hpp"
+#include "lcf/propagate.hpp"
 
 namespace corvalen::audio {
 namespace {
@@ -40,9 +41,8 @@ void AudioService::play_bgm_data(Bytes data, const lcf::Music& music) {
 AudioResult<void> AudioService::play_bgm_stream(std::string_view name, std::unique_ptr<vfs::ReadStream> stream,
                                                 std::int32_t volume, std::int32_t tempo, std::int32_t fade_in_ms,
                                                 std::int32_t balance) {
-  auto data = read_whole(*stream, "BGM", name);
-  if (!data) return std::unexpected(std::move(data.error()));
-  play_bgm(std::move(*data), name, volume, tempo, fade_in_ms, balance);
+  CORVALEN_ASSIGN_OR_RETURN(auto data, read_whole(*stream, "BGM", name));
+  play_bgm(std::move(data), name, volume, tempo, fade_in_ms, balance);
   return {};
 }
 
@@ -51,9 +51,8 @@ AudioResult<void> AudioService::play_bgm_file(vfs::OpenedFile file, const lcf::M
     play_bgm_data({}, music);
     return {};
   }
-  auto data = read_whole(*file.stream, "BGM", music.name);
-  if (!data) return std::unexpected(std::move(data.error()));
-  play_bgm_data(std::move(*data), music);
+  CORVALEN_ASSIGN_OR_RETURN(auto data, read_whole(*file.stream, "BGM", music.name));
+  play_bgm_data(std::move(data), music);
   return {};
 }
 
@@ -64,17 +63,15 @@ void AudioService::play_se_data(Bytes data, const lcf::Sound& sound) {
 
 AudioResult<void> AudioService::play_se_stream(std::string_view name, std::unique_ptr<vfs::ReadStream> stream,
                                                std::int32_t volume, std::int32_t tempo, std::int32_t balance) {
-  auto data = read_whole(*stream, "SE", name);
-  if (!data) return std::unexpected(std::move(data.error()));
-  play_se(std::move(*data), name, volume, tempo, balance);
+  CORVALEN_ASSIGN_OR_RETURN(auto data, read_whole(*stream, "SE", name));
+  play_se(std::move(data), name, volume, tempo, balance);
   return {};
 }
 
 AudioResult<void> AudioService::play_se_file(vfs::OpenedFile file, const lcf::Sound& sound) {
   if (names_nothing(sound.name)) return {};
-  auto data = read_whole(*file.stream, "SE", sound.name);
-  if (!data) return std::unexpected(std::move(data.error()));
-  play_se_data(std::move(*data), sound);
+  CORVALEN_ASSIGN_OR_RETURN(auto data, read_whole(*file.stream, "SE", sound.name));
+  play_se_data(std::move(data), sound);
   return {};
 }
 
