@@ -19,7 +19,7 @@
 #include "runtime/battle/battle_request.hpp"
 #include "runtime/map/game_map.hpp"
 #include "runtime/map/map_file.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "runtime/sound/sound_front.hpp"
 #include "runtime/values/game_variables.hpp"
 #include "scenes/game_view.hpp"
-#include "support/recording_audio.hpp"
+#include "support/audio/recording_audio.hpp"
 #include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::scenes::test {

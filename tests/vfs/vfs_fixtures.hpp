@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.hpp"
+#include "support/base/temp_dir.hpp"
 
 #include "vfs/fs/file_system.hpp"
 #include "vfs/fs/view.hpp"

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "lcf/propagate.hpp"
-#include "support/file_bytes.hpp"
+#include "support/base/file_bytes.hpp"
 
 namespace corvalen::tools {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/battle/battle_request.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

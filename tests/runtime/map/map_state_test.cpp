@@ -9,7 +9,7 @@
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/battle/battle_request.hpp"
 #include "runtime/map/game_map.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

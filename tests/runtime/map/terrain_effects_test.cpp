@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "runtime/battler_records/state_list.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "lcf/save/lsd.hpp"
 #include "scenes/save_slots/save_slots.hpp"
-#include "scenes/scene_game_view.hpp"
 #include "scenes/scene_factory.hpp"
+#include "scenes/scene_game_view.hpp"
 #include "scenes/screen_game.hpp"
-#include "support/failing_rename.hpp"
+#include "support/vfs/failing_rename.hpp"
 
 namespace corvalen::scenes {
 namespace {

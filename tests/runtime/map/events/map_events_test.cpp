@@ -7,8 +7,8 @@
 
 #include "lcf/limits.hpp"
 #include "runtime/map/game_map.hpp"
-#include "support/map_builder.hpp"
-#include "support/temp_dir.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {
