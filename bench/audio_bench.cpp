@@ -13,7 +13,7 @@
 #include "ios/audio/host_audio_service.hpp"
 #include "ios/audio/shared_audio.hpp"
 #include "ios/c_api/audio_api.hpp"
-#include "support/tone_decoder.hpp"
+#include "support/audio/tone_decoder.hpp"
 
 namespace {
 

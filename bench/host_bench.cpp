@@ -11,8 +11,8 @@
 
 #include "ios/c_api/runtime_api.hpp"
 #include "ios/session/plugin_session.hpp"
-#include "support/fake_clock.hpp"
-#include "support/map_message.hpp"
+#include "support/base/fake_clock.hpp"
+#include "support/player/map_message.hpp"
 
 namespace {
 

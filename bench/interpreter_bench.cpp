@@ -8,9 +8,9 @@
 #include "interpreter/commands/command_table.hpp"
 #include "interpreter/core/interpreter.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
+#include "support/game/state_game.hpp"
 #include "support/interpreter/event_script.hpp"
 #include "support/interpreter/fake_bridge.hpp"
-#include "support/state_game.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "interpreter/core/interpreter.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/state/game_state.hpp"
+#include "support/game/state_game.hpp"
 #include "support/interpreter/event_script.hpp"
-#include "support/state_game.hpp"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/map/event_command.hpp"
 #include "runtime/state/game_state.hpp"
-#include "support/state_game.hpp"
+#include "support/game/state_game.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "support/player_harness.hpp"
+#include "support/player/player_harness.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/map_builder.hpp"
-#include "support/map_walk.hpp"
+#include "support/map/map_builder.hpp"
+#include "support/map/map_walk.hpp"
 
 namespace {
 

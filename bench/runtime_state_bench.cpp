@@ -10,7 +10,7 @@
 
 #include "lcf/save/lsd.hpp"
 #include "runtime/state/game_state.hpp"
-#include "support/state_game.hpp"
+#include "support/game/state_game.hpp"
 
 namespace {
 

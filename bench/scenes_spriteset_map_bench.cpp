@@ -5,7 +5,7 @@
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "scenes/spriteset_map/spriteset_map.hpp"
-#include "support/map_view_game.hpp"
+#include "support/map/map_view_game.hpp"
 
 namespace {
 

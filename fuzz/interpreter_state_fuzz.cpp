@@ -20,7 +20,7 @@
 #include "interpreter/bridge/battle_bridge.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/state/game_state.hpp"
-#include "support/state_game.hpp"
+#include "support/game/state_game.hpp"
 
 using namespace corvalen;
 using namespace corvalen::interpreter;

@@ -19,7 +19,7 @@
 #include "runtime/battle/battle_request.hpp"
 #include "runtime/map/game_map.hpp"
 #include "runtime/map/map_file.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace {
 
@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.database.commonevents.push_back(lcf::CommonEvent{.id = id, .trigger = 4});
   }
   world.database.system.save_count = 1;
-  world.tree.maps[1].encounter_steps = 30;
+  world.map_tree.maps[1].encounter_steps = 30;
   runtime::GameMap& game_map = world.map;
-  game_map = runtime::GameMap::create(world.database, world.tree);
+  game_map = runtime::GameMap::create(world.database, world.map_tree);
   game_map.player.map_id = 1;
   if (!map.events.empty()) {
     game_map.player.position_x = map.events.front().x;
@@ -57,16 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)game_map.terrain_id_at(x, y, world.database);
   (void)game_map.tile_ids_in_rect(x - 1, y - 1, 3, 3, 1);
   runtime::BattleRequest request;
-  game_map.fill_battle_setup(request, world.database, world.tree);
+  game_map.fill_battle_setup(request, world.database, world.map_tree);
 
   lcf::Save save;
-  game_map.write_save(save, world.database, world.tree);
-  game_map.reset(world.database, world.tree);
+  game_map.write_save(save, world.database, world.map_tree);
+  game_map.reset(world.database, world.map_tree);
   static_cast<lcf::SavePartyLocation&>(game_map.player) = save.party_location;
   game_map.load_save(std::move(map), save.map_info, save.boat_location, save.ship_location, save.airship_location,
                      save.foreground_event_execstate, save.panorama.pan_x, save.panorama.pan_y, save.common_events,
-                     world.database, world.tree, refresh, world.rng, 416, 240);
-  game_map.write_save(save, world.database, world.tree);
+                     world.database, world.map_tree, refresh, world.rng, 416, 240);
+  game_map.write_save(save, world.database, world.map_tree);
 
   if (game_map.events.size() <= kMaxFramedEvents) {
     for (int frame = 0; frame < kFrames; ++frame) world.update_characters();

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "lcf/save/lsd.hpp"
-#include "support/state_game.hpp"
+#include "support/game/state_game.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace corvalen;

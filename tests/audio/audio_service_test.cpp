@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/tone_decoder.hpp"
+#include "support/audio/tone_decoder.hpp"
 #include "vfs/fs/memory_stream.hpp"
 
 namespace corvalen::audio {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/resample/resampler.hpp"
-#include "support/tone_decoder.hpp"
+#include "support/audio/tone_decoder.hpp"
 
 namespace corvalen::audio {
 namespace {

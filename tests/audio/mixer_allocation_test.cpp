@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/mixer/mixer.hpp"
-#include "support/allocation_counter.hpp"
-#include "support/tone_decoder.hpp"
+#include "support/audio/tone_decoder.hpp"
+#include "support/base/allocation_counter.hpp"
 
 namespace corvalen::audio {
 namespace {

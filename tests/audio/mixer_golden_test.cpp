@@ -8,8 +8,8 @@
 
 #include "audio/mixer/mixer.hpp"
 #include "audio/resample/sample_conversion.hpp"
-#include "support/tone_decoder.hpp"
-#include "support/golden.hpp"
+#include "support/audio/tone_decoder.hpp"
+#include "support/base/golden.hpp"
 
 namespace corvalen::audio {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/tone_decoder.hpp"
+#include "support/audio/tone_decoder.hpp"
 
 namespace corvalen::audio {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/pcm_source.hpp"
-#include "support/tone_decoder.hpp"
+#include "support/audio/tone_decoder.hpp"
 
 namespace corvalen::audio {
 namespace {

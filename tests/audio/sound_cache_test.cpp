@@ -8,7 +8,7 @@
 #include "audio/pcm_source.hpp"
 #include "audio/resample/resampler.hpp"
 #include "lcf/limits.hpp"
-#include "support/tone_decoder.hpp"
+#include "support/audio/tone_decoder.hpp"
 
 namespace corvalen::audio {
 namespace {

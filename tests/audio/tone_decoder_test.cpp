@@ -1,5 +1,5 @@
 // The tone source other audio tests measure against must itself be right.
-#include "support/tone_decoder.hpp"
+#include "support/audio/tone_decoder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // them made here.
 #include "corpus.hpp"
 
-#include "support/test_paths.hpp"
+#include "support/base/test_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "lcf/database/database.hpp"
-#include "lcf/text/encoding.hpp"
-#include "lcf/save/lsd.hpp"
 #include "lcf/map/map_file.hpp"
-#include "support/pe_builder.hpp"
+#include "lcf/save/lsd.hpp"
+#include "lcf/text/encoding.hpp"
+#include "support/vfs/pe_builder.hpp"
 #include "vfs/vfs_fixtures.hpp"
 
 namespace corvalen::corpus {

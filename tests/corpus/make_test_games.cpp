@@ -1,12 +1,12 @@
 // corvalen-make-test-games FOLDER
 //
-// Writes the binary test games (support/test_games.hpp) under FOLDER,
+// Writes the binary test games (support/game/test_games.hpp) under FOLDER,
 // normally tests/data/games, replacing the files it makes.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
-#include "support/test_games.hpp"
+#include "support/game/test_games.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

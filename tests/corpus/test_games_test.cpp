@@ -1,9 +1,9 @@
 // The committed test games: the binary ones are what the generator makes,
 // the demo reads the same in both forms, and detection finds the encoding
 // of each binary game from its files.
-#include "support/test_games.hpp"
+#include "support/game/test_games.hpp"
 
-#include "support/test_paths.hpp"
+#include "support/base/test_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,9 +12,9 @@
 #include <string>
 
 #include "lcf/database/database.hpp"
-#include "lcf/text/encoding.hpp"
 #include "lcf/map/map_file.hpp"
-#include "support/png.hpp"
+#include "lcf/text/encoding.hpp"
+#include "support/image/png.hpp"
 #include "vfs/discovery/game_encoding.hpp"
 #include "vfs/fs/native_fs.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "support/png.hpp"
+#include "support/image/png.hpp"
 
 namespace corvalen::test {
 namespace {

@@ -1,5 +1,5 @@
 // Event scripts on the small test game with the party game's actors and
-// troop (tests/support/state_game_party.hpp): a map interpreter (main, or
+// troop (tests/support/game/state_game_party.hpp): a map interpreter (main, or
 // parallel) over the game-state bridge, with the message-window and scene
 // stand-ins serving what it posts. One frame() is one frame of the map
 // scene around the interpreter in its order: the message window, then the
@@ -20,11 +20,11 @@
 #include "interpreter/core/interpreter.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/state/game_state.hpp"
+#include "support/game/state_game.hpp"
+#include "support/game/state_game_party.hpp"
 #include "support/interpreter/event_script.hpp"
 #include "support/interpreter/fake_bridge.hpp"
 #include "support/interpreter/scene_stand_in.hpp"
-#include "support/state_game.hpp"
-#include "support/state_game_party.hpp"
 
 namespace corvalen::interpreter::testing {
 

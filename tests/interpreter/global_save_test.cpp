@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/lcf_builder.hpp"
+#include "support/lcf/lcf_builder.hpp"
 
 namespace corvalen::interpreter {
 namespace {

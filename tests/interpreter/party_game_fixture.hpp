@@ -13,10 +13,10 @@
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/map/event_command.hpp"
 #include "runtime/state/game_state.hpp"
+#include "support/audio/recording_audio.hpp"
+#include "support/game/state_game_party.hpp"
 #include "support/interpreter/event_script.hpp"
 #include "support/interpreter/fake_bridge.hpp"
-#include "support/recording_audio.hpp"
-#include "support/state_game_party.hpp"
 
 namespace corvalen::interpreter::testing {
 

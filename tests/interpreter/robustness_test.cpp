@@ -11,7 +11,7 @@
 #include "interpreter_test_helpers.hpp"
 #include "lcf/limits.hpp"
 #include "runtime/state/game_state.hpp"
-#include "support/state_game.hpp"
+#include "support/game/state_game.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

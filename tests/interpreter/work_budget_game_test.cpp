@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core_game.hpp"
-#include "support/test_game_boot.hpp"
+#include "support/game/test_game_boot.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "ios/pinned_locale.hpp"
 #include "ios/probe.hpp"
-#include "support/archive_writer.hpp"
-#include "support/pe_builder.hpp"
-#include "support/test_games.hpp"
+#include "support/game/test_games.hpp"
+#include "support/vfs/archive_writer.hpp"
+#include "support/vfs/pe_builder.hpp"
 #include "vfs/fs/native_fs.hpp"
 #include "vfs/vfs_fixtures.hpp"
 

@@ -16,7 +16,7 @@
 #include "lcf/limits.hpp"
 #include "lcf/save/lsd.hpp"
 #include "lcf/text/unicode.hpp"
-#include "support/lcf_builder.hpp"
+#include "support/lcf/lcf_builder.hpp"
 
 namespace corvalen::ios {
 namespace {

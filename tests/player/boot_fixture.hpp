@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "player/player.hpp"
-#include "support/fake_clock.hpp"
-#include "support/temp_dir.hpp"
-#include "support/test_paths.hpp"
+#include "support/base/fake_clock.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/base/test_paths.hpp"
 
 namespace corvalen::test {
 

@@ -6,7 +6,7 @@
 
 #include "cli_cases.hpp"
 #include "player/host_file.hpp"
-#include "support/temp_dir.hpp"
+#include "support/base/temp_dir.hpp"
 
 namespace corvalen::player {
 namespace {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "runtime/random/game_rng.hpp"
-#include "support/demo_game.hpp"
-#include "support/golden.hpp"
-#include "support/player_harness.hpp"
-#include "support/temp_dir.hpp"
-#include "support/test_paths.hpp"
+#include "support/base/golden.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/base/test_paths.hpp"
+#include "support/game/demo_game.hpp"
+#include "support/player/player_harness.hpp"
 
 namespace corvalen::test {
 namespace {

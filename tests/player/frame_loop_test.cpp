@@ -11,8 +11,8 @@
 #include "player/headless_ui.hpp"
 #include "player/player.hpp"
 #include "player/recording_scene.hpp"
-#include "support/player_harness.hpp"
-#include "support/temp_dir.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/player/player_harness.hpp"
 
 namespace corvalen::player {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "cli_cases.hpp"
 #include "gfx/image/png.hpp"
-#include "support/file_bytes.hpp"
-#include "support/temp_dir.hpp"
+#include "support/base/file_bytes.hpp"
+#include "support/base/temp_dir.hpp"
 
 namespace corvalen::player {
 namespace {

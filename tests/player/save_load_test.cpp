@@ -10,10 +10,10 @@
 #include "player/player.hpp"
 #include "recording_scene.hpp"
 #include "runtime/map/events/game_event.hpp"
+#include "support/base/temp_dir.hpp"
 #include "support/interpreter/event_script.hpp"
-#include "support/map_builder.hpp"
-#include "support/player_harness.hpp"
-#include "support/temp_dir.hpp"
+#include "support/map/map_builder.hpp"
+#include "support/player/player_harness.hpp"
 #include "vfs/fs/atomic_writer.hpp"
 #include "vfs/fs/native_fs.hpp"
 

@@ -10,7 +10,7 @@
 
 #include "runtime/input/input_state.hpp"
 #include "runtime/state/game_state.hpp"
-#include "support/recording_audio.hpp"
+#include "support/audio/recording_audio.hpp"
 
 namespace corvalen::scenes::test {
 

@@ -14,10 +14,10 @@
 #include "runtime/input/input_keys.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/scene_game.hpp"
-#include "support/png.hpp"
-#include "support/recording_audio.hpp"
-#include "support/state_game.hpp"
-#include "support/temp_dir.hpp"
+#include "support/audio/recording_audio.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/game/state_game.hpp"
+#include "support/image/png.hpp"
 #include "vfs/fs/native_fs.hpp"
 
 namespace corvalen::scenes::test {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/base/temp_dir.hpp"
 #include "support/counting_fs.hpp"
-#include "support/temp_dir.hpp"
 
 #include "vfs/fs/file_system.hpp"
 #include "vfs/fs/view.hpp"

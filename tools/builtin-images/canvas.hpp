@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/png.hpp"
+#include "support/image/png.hpp"
 
 namespace corvalen::tools::images {
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "lcf/propagate.hpp"
 #include "pixel_blocks.hpp"
 #include "text_files.hpp"
 
@@ -15,9 +16,8 @@ constexpr int kRows = 4;
 }  // namespace
 
 std::expected<test::PngImage, std::string> exfont_sheet(const std::string& icons_file) {
-  const auto text = read_text_file(icons_file);
-  if (!text) return std::unexpected(text.error());
-  const auto icons = parse_pixel_blocks(*text, kCell);
+  CORVALEN_ASSIGN_OR_RETURN(const auto text, read_text_file(icons_file));
+  const auto icons = parse_pixel_blocks(text, kCell);
   if (!icons) return std::unexpected(fmt::format("{}: {}", icons_file, icons.error()));
   if (icons->size() != kColumns * kRows)
     return std::unexpected(fmt::format("{}: {} icons, the sheet holds {}", icons_file, icons->size(), kColumns * kRows));

@@ -7,7 +7,7 @@
 #include <expected>
 #include <string>
 
-#include "support/png.hpp"
+#include "support/image/png.hpp"
 
 namespace corvalen::tools::images {
 

@@ -9,7 +9,7 @@
 #include "exfont_sheet.hpp"
 #include "images_source.hpp"
 #include "logo.hpp"
-#include "support/file_bytes.hpp"
+#include "support/base/file_bytes.hpp"
 #include "system_graphic.hpp"
 #include "text_files.hpp"
 

@@ -2,12 +2,13 @@
 
 #include <utility>
 
+#include "lcf/propagate.hpp"
+
 namespace corvalen::corpus {
 
 vfs::VfsResult<vfs::Bytes> read_game_file(const vfs::FileSystemView& game, std::string_view name) {
-  auto opened = game.open_file(name);
-  if (!opened) return std::unexpected(std::move(opened.error()));
-  return opened->stream->read_to_end();
+  CORVALEN_ASSIGN_OR_RETURN(const auto opened, game.open_file(name));
+  return opened.stream->read_to_end();
 }
 
 std::optional<vfs::Bytes> read_game_file_if_present(const vfs::FileSystemView& game, std::string_view name) {

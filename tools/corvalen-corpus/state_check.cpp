@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "lcf/environment.hpp"
+#include "lcf/propagate.hpp"
 #include "runtime/game_opener.hpp"
 
 namespace corvalen::corpus {
@@ -39,8 +40,8 @@ std::expected<StateCheck, std::string> StateCheck::boot(const vfs::FileSystemVie
   StateCheck check;
   check.first_ = std::make_unique<runtime::GameState>();
   check.second_ = std::make_unique<runtime::GameState>();
-  if (auto booted = boot_game_state(*check.first_, game); !booted) return std::unexpected(booted.error());
-  if (auto booted = boot_game_state(*check.second_, game); !booted) return std::unexpected(booted.error());
+  CORVALEN_RETURN_IF_ERROR(boot_game_state(*check.first_, game));
+  CORVALEN_RETURN_IF_ERROR(boot_game_state(*check.second_, game));
   return check;
 }
 

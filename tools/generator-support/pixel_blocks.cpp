@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "lcf/propagate.hpp"
 
 namespace corvalen::tools {
 namespace {
@@ -46,9 +47,8 @@ std::expected<std::vector<PixelBlock>, std::string> parse_pixel_blocks(std::stri
       return std::unexpected(fmt::format("line {}: rows must be 1 to 32 pixels wide", block.line + 1));
     for (int y = 0; y < height; ++y) {
       const int line = static_cast<int>(i) + 2 + y;
-      auto row = parse_row(lines[i + 1 + y], block.width, line);
-      if (!row) return std::unexpected(row.error());
-      block.rows.push_back(*row);
+      CORVALEN_ASSIGN_OR_RETURN(const auto row, parse_row(lines[i + 1 + y], block.width, line));
+      block.rows.push_back(row);
     }
     i += height;
     blocks.push_back(std::move(block));

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <span>
 
-#include "support/file_bytes.hpp"
+#include "lcf/propagate.hpp"
+#include "support/base/file_bytes.hpp"
 
 namespace corvalen::tools {
 
 std::expected<std::string, std::string> read_text_file(const std::filesystem::path& file) {
-  auto bytes = test::read_whole_file(file);
-  if (!bytes) return std::unexpected(bytes.error());
-  return std::string(bytes->begin(), bytes->end());
+  CORVALEN_ASSIGN_OR_RETURN(const auto bytes, test::read_whole_file(file));
+  return std::string(bytes.begin(), bytes.end());
 }
 
 std::expected<void, std::string> write_text_file(const std::filesystem::path& file, std::string_view text) {

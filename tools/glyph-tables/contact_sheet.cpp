@@ -1,6 +1,6 @@
 #include "contact_sheet.hpp"
 
-#include "support/png.hpp"
+#include "support/image/png.hpp"
 
 namespace corvalen::tools::glyphs {
 namespace {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "code_maps.hpp"
+#include "lcf/propagate.hpp"
 #include "pcf_font.hpp"
 
 namespace corvalen::tools::glyphs {
@@ -27,11 +28,10 @@ bool any_glyph(const Glyph&) { return true; }
 class TableBuilder {
  public:
   std::expected<void, std::string> add_font(const std::string& path, const Mapping& mapping, const Filter& keep = any_glyph) {
-    auto font = read_pcf_font(path);
-    if (!font) return std::unexpected(font.error());
+    CORVALEN_ASSIGN_OR_RETURN(const auto font, read_pcf_font(path));
     std::vector<std::uint32_t> unmapped;
     int added = 0;
-    for (const FontGlyph& source : *font) {
+    for (const FontGlyph& source : font) {
       const auto code_point = mapping(source.position);
       if (!code_point || *code_point > 0xFFFF) {
         unmapped.push_back(source.position);
@@ -40,7 +40,7 @@ class TableBuilder {
       const Glyph glyph{.code_point = static_cast<std::uint16_t>(*code_point), .full_width = source.full_width, .rows = source.rows};
       if (keep(glyph) && glyphs_.emplace(glyph.code_point, glyph).second) ++added;
     }
-    fmt::print("{}: {} glyphs, {} taken\n", path, font->size(), added);
+    fmt::print("{}: {} glyphs, {} taken\n", path, font.size(), added);
     if (!unmapped.empty()) {
       fmt::print("  {} positions without a code point:", unmapped.size());
       for (std::uint32_t position : unmapped) fmt::print(" {:04X}", position);
@@ -72,7 +72,7 @@ std::expected<Table, std::string> shinonome_gothic() {
   for (const auto& [font, mapping] : {std::pair<const char*, Mapping>{"shnmk12", jis_x0208_to_unicode},
                                       {"shnm6x12a", unicode},
                                       {"shnm6x12r", jis_x0201_to_unicode}}) {
-    if (auto added = builder.add_font(misc(font), mapping); !added) return std::unexpected(added.error());
+    CORVALEN_RETURN_IF_ERROR(builder.add_font(misc(font), mapping));
   }
   return builder.table();
 }
@@ -84,28 +84,26 @@ std::expected<Table, std::string> shinonome_mincho(const Table& gothic) {
     const Glyph* same = find_glyph(gothic, glyph.code_point);
     return same == nullptr || *same != glyph;
   };
-  if (auto added = builder.add_font(misc("shnmk12min"), jis_x0208_to_unicode, differs); !added)
-    return std::unexpected(added.error());
+  CORVALEN_RETURN_IF_ERROR(builder.add_font(misc("shnmk12min"), jis_x0208_to_unicode, differs));
   return builder.table();
 }
 
 std::expected<Table, std::string> ttyp0() {
   TableBuilder builder;
-  if (auto added = builder.add_font(misc("6x12"), unicode); !added) return std::unexpected(added.error());
+  CORVALEN_RETURN_IF_ERROR(builder.add_font(misc("6x12"), unicode));
   return builder.table();
 }
 
 std::expected<Table, std::string> baekmuk() {
   TableBuilder builder;
-  if (auto added = builder.add_font(std::string(kFonts75dpi) + "gulim12.pcf.gz", ks_c_5601_to_unicode); !added)
-    return std::unexpected(added.error());
+  CORVALEN_RETURN_IF_ERROR(builder.add_font(std::string(kFonts75dpi) + "gulim12.pcf.gz", ks_c_5601_to_unicode));
   return builder.table();
 }
 
 std::expected<Table, std::string> wenquanyi() {
   TableBuilder builder;
   const auto ideograph = [](const Glyph& glyph) { return glyph.code_point >= 0x4E00 && glyph.code_point <= 0x9FFF; };
-  if (auto added = builder.add_font(misc("f12"), unicode, ideograph); !added) return std::unexpected(added.error());
+  CORVALEN_RETURN_IF_ERROR(builder.add_font(misc("f12"), unicode, ideograph));
   builder.add(Glyph{.code_point = 0x20, .full_width = false});
   return builder.table();
 }

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "lcf/propagate.hpp"
 #include "lcf/text/unicode.hpp"
 #include "pixel_blocks.hpp"
 
@@ -23,15 +24,13 @@ std::expected<std::uint16_t, std::string> parse_header(const PixelBlock& block) 
 }  // namespace
 
 std::expected<std::vector<Glyph>, std::string> parse_glyph_text(std::string_view text) {
-  auto blocks = parse_pixel_blocks(text, kHeight);
-  if (!blocks) return std::unexpected(blocks.error());
+  CORVALEN_ASSIGN_OR_RETURN(const auto blocks, parse_pixel_blocks(text, kHeight));
   std::vector<Glyph> glyphs;
-  for (const PixelBlock& block : *blocks) {
-    auto code_point = parse_header(block);
-    if (!code_point) return std::unexpected(code_point.error());
+  for (const PixelBlock& block : blocks) {
+    CORVALEN_ASSIGN_OR_RETURN(const auto code_point, parse_header(block));
     if (block.width != 6 && block.width != 12)
       return std::unexpected(fmt::format("line {}: a glyph is 6 or 12 pixels wide, not {}", block.line, block.width));
-    Glyph glyph{.code_point = *code_point, .full_width = block.width == 12};
+    Glyph glyph{.code_point = code_point, .full_width = block.width == 12};
     for (int y = 0; y < kHeight; ++y) glyph.rows[y] = static_cast<std::uint16_t>(block.rows[y]);
     glyphs.push_back(glyph);
   }

@@ -7,15 +7,15 @@
 #include <utility>
 
 #include "glyph_text.hpp"
+#include "lcf/propagate.hpp"
 #include "text_files.hpp"
 
 namespace corvalen::tools::glyphs {
 namespace {
 
 std::expected<Table, std::string> load(const std::string& path) {
-  auto text = read_text_file(path);
-  if (!text) return std::unexpected(text.error());
-  auto glyphs = parse_glyph_text(*text);
+  CORVALEN_ASSIGN_OR_RETURN(const auto text, read_text_file(path));
+  auto glyphs = parse_glyph_text(text);
   if (!glyphs) return std::unexpected(fmt::format("{}: {}", path, glyphs.error()));
   return *glyphs;
 }
@@ -36,11 +36,10 @@ std::expected<Table, std::string> load_rmg2000(const std::string& path) {
 }
 
 std::expected<Glyph, std::string> load_replacement(const std::string& path) {
-  auto glyphs = load(path);
-  if (!glyphs) return std::unexpected(glyphs.error());
-  if (glyphs->size() != 1 || glyphs->front().code_point != 0xFFFD || !glyphs->front().full_width)
+  CORVALEN_ASSIGN_OR_RETURN(const auto glyphs, load(path));
+  if (glyphs.size() != 1 || glyphs.front().code_point != 0xFFFD || !glyphs.front().full_width)
     return std::unexpected(fmt::format("{}: must hold one full-width U+FFFD glyph", path));
-  return glyphs->front();
+  return glyphs.front();
 }
 
 Table seed_rmg2000(const Table& gothic, const Table& ttyp0) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "support/bmp_writer.hpp"
-#include "support/file_bytes.hpp"
-#include "support/png.hpp"
+#include "support/base/file_bytes.hpp"
+#include "support/image/bmp_writer.hpp"
+#include "support/image/png.hpp"
 
 namespace {
 

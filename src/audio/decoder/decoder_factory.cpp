@@ -1,6 +1,7 @@
 #include "audio/decoder/decoder_factory.hpp"
 
 #include "audio/resample/resampler.hpp"
+#include "lcf/propagate.hpp"
 
 namespace corvalen::audio {
 
@@ -19,7 +20,7 @@ AudioResult<std::unique_ptr<Decoder>> open_decoder(Bytes data, const AudioSettin
                                                    const DecoderFactory& factory) {
   std::unique_ptr<Decoder> decoder = create_decoder(data, settings, resampled, factory);
   if (!decoder) return std::unexpected(AudioError::decode("unrecognized audio format"));
-  if (auto opened = decoder->open(std::move(data)); !opened) return std::unexpected(std::move(opened.error()));
+  CORVALEN_RETURN_IF_ERROR(decoder->open(std::move(data)));
   return decoder;
 }
 

@@ -6,6 +6,7 @@
 
 #include "audio/resample/resampler.hpp"
 #include "lcf/limits.hpp"
+#include "lcf/propagate.hpp"
 
 namespace corvalen::audio {
 namespace {
@@ -26,13 +27,12 @@ AudioResult<std::shared_ptr<const CachedSound>> SoundCache::get_or_load(std::str
     found->second->last_used = clock_;
     return found->second;
   }
-  auto decoder = open_decoder(std::move(data), settings, false, *factory_);
-  if (!decoder) return std::unexpected(std::move(decoder.error()));
+  CORVALEN_ASSIGN_OR_RETURN(auto decoder, open_decoder(std::move(data), settings, false, *factory_));
   auto sound = std::make_shared<CachedSound>();
-  sound->format = (*decoder)->format();
-  sound->pcm = read_all(**decoder, limits::kSoundEffectPcmBytes);
+  sound->format = decoder->format();
+  sound->pcm = read_all(*decoder, limits::kSoundEffectPcmBytes);
   sound->last_used = clock_;
-  decoder->reset();
+  decoder.reset();
   total_bytes_ = saturating_add(total_bytes_, sound->pcm.size());
   entries_.emplace(std::string(name), sound);
   evict();
@@ -41,12 +41,11 @@ AudioResult<std::shared_ptr<const CachedSound>> SoundCache::get_or_load(std::str
 
 AudioResult<std::unique_ptr<Decoder>> SoundCache::wrap_decoder(std::string_view name, Bytes data,
                                                                const AudioSettings& settings, bool resampled) {
-  auto sound = get_or_load(name, std::move(data), settings);
-  if (!sound) return std::unexpected(std::move(sound.error()));
-  auto playback = std::make_unique<MemoryPcmDecoder>(std::move(*sound));
+  CORVALEN_ASSIGN_OR_RETURN(auto sound, get_or_load(name, std::move(data), settings));
+  auto playback = std::make_unique<MemoryPcmDecoder>(std::move(sound));
   if (!resampled) return playback;
   auto resampler = std::make_unique<Resampler>(std::move(playback), false);
-  if (auto opened = resampler->open({}); !opened) return std::unexpected(std::move(opened.error()));
+  CORVALEN_RETURN_IF_ERROR(resampler->open({}));
   return resampler;
 }
 

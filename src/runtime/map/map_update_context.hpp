@@ -1,6 +1,6 @@
 // What the per-frame character updates work with: the parts of the game
 // state they read and change, handed over as one record that the map frame
-// builds each frame (tests build it by hand).
+// builds each frame (tests build it from a world of their own).
 #pragma once
 
 #include <cstdint>
@@ -66,5 +66,38 @@ struct MapUpdateContext {
   SoundContext sound() const { return SoundContext{audio, file_system, log, failed_sounds}; }
   EventRefreshContext refresh_context() const;
 };
+
+// The context over a world whose parts carry the game state's names (the
+// game state itself, or a test's stand-in for it); `audio` is passed apart
+// because the game state owns its service through a pointer.
+template <class World>
+MapUpdateContext make_map_update_context(World& world, audio::AudioService& audio, bool busy) {
+  return MapUpdateContext{
+      .database = world.database,
+      .map_tree = world.map_tree,
+      .file_system = world.file_system,
+      .game_config = world.game_config,
+      .audio = audio,
+      .failed_sounds = world.failed_sounds,
+      .limits = world.engine_limits,
+      .switches = world.switches,
+      .variables = world.variables,
+      .actors = world.actors,
+      .party = world.party,
+      .system = world.system,
+      .screen = world.screen,
+      .pictures = world.pictures,
+      .message = world.message,
+      .input = world.input,
+      .rng = world.rng,
+      .log = world.log,
+      .pending_scene_action = world.pending_scene_action,
+      .engine_flags = world.engine_flags,
+      .screen_width = world.screen_width,
+      .screen_height = world.screen_height,
+      .test_play = world.test_play,
+      .busy = busy,
+  };
+}
 
 }  // namespace corvalen::runtime

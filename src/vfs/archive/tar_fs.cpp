@@ -214,9 +214,9 @@ VfsResult<std::unique_ptr<ReadStream>> TarFs::open_entry(const ArchiveEntry& ent
     CORVALEN_RETURN_IF_ERROR(stream_->seek(static_cast<std::int64_t>(data_offset), SeekFrom::Start));
     count = read_fully(*stream_, bytes);
   }
-  if (!count) return std::unexpected(std::move(count.error()));
-  if (*count < size)
-    return std::unexpected(invalid_tar(fmt::format("truncated file '{}' (expected {}, read {})", path, size, *count)));
+  CORVALEN_ASSIGN_OR_RETURN(const std::size_t filled, count);
+  if (filled < size)
+    return std::unexpected(invalid_tar(fmt::format("truncated file '{}' (expected {}, read {})", path, size, filled)));
   return std::make_unique<MemoryReadStream>(std::move(bytes));
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "lcf/limits.hpp"
+#include "lcf/propagate.hpp"
 #include "lcf/text/unicode.hpp"
 #include "vfs/archive/file_name_decoding.hpp"
 #include "vfs/fs/memory_stream.hpp"
@@ -120,9 +121,8 @@ VfsResult<std::shared_ptr<ZipFs>> ZipFs::open(std::string archive_path, const Fi
                                               std::optional<std::string> encoding) {
   if (lcf::ascii_lower(archive_path).ends_with(".tar"))
     return std::unexpected(invalid_zip("skipping .tar file in ZipFs"));
-  auto opened = parent.open_read(archive_path);
-  if (!opened) return std::unexpected(std::move(opened.error()));
-  return from_stream(std::move(archive_path), parent, std::move(opened->stream), std::move(encoding));
+  CORVALEN_ASSIGN_OR_RETURN(auto opened, parent.open_read(archive_path));
+  return from_stream(std::move(archive_path), parent, std::move(opened.stream), std::move(encoding));
 }
 
 VfsResult<std::shared_ptr<ZipFs>> ZipFs::from_stream(std::string archive_path, std::optional<FileSystemView> parent,
@@ -177,8 +177,8 @@ VfsResult<std::unique_ptr<ReadStream>> ZipFs::open_entry(const ArchiveEntry& ent
     const std::lock_guard lock(archive_mutex_);
     bytes = archive_.read(entry.locator);
   }
-  if (!bytes) return std::unexpected(std::move(bytes.error()));
-  return std::make_unique<MemoryReadStream>(std::move(*bytes));
+  CORVALEN_ASSIGN_OR_RETURN(Bytes data, std::move(bytes));
+  return std::make_unique<MemoryReadStream>(std::move(data));
 }
 
 }  // namespace corvalen::vfs

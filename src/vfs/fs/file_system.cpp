@@ -1,5 +1,6 @@
 #include "vfs/fs/file_system.hpp"
 
+#include "lcf/propagate.hpp"
 #include "vfs/fs/view.hpp"
 
 namespace corvalen::vfs {
@@ -10,9 +11,8 @@ VfsError read_only() { return VfsError::unsupported("read-only filesystem"); }
 }  // namespace
 
 VfsResult<Bytes> FileSystem::read_file(std::string_view path) const {
-  auto stream = open_read(path);
-  if (!stream) return std::unexpected(std::move(stream.error()));
-  return (*stream)->read_to_end();
+  CORVALEN_ASSIGN_OR_RETURN(const auto stream, open_read(path));
+  return stream->read_to_end();
 }
 
 VfsResult<std::unique_ptr<WriteStream>> ReadOnlyFileSystem::open_write(std::string_view, bool) const {

@@ -103,8 +103,8 @@ VfsResult<std::vector<DirEntry>> NativeFs::list_directory(std::string_view path)
 }
 
 VfsResult<std::unique_ptr<ReadStream>> NativeFs::open_resolved(VfsResult<std::string> resolved) const {
-  if (!resolved) return std::unexpected(std::move(resolved.error()));
-  auto file = host_open(*resolved, O_RDONLY);
+  CORVALEN_ASSIGN_OR_RETURN(const std::string path, std::move(resolved));
+  auto file = host_open(path, O_RDONLY);
   if (!file) return std::unexpected(VfsError::io(std::move(file.error())));
   return std::make_unique<FdReadStream>(std::move(*file));
 }

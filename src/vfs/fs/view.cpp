@@ -139,9 +139,9 @@ VfsResult<OpenedWriter> FileSystemView::open_write(std::string_view path, bool a
     joined = join_path(base_, relative);
     writer = backend_->open_write_in(base_, relative, append);
   }
-  if (!writer) return std::unexpected(std::move(writer.error()));
+  CORVALEN_ASSIGN_OR_RETURN(auto stream, std::move(writer));
   auto on_close = [tree = tree_, parent = split_parent(joined).parent] { tree->invalidate(parent); };
-  return OpenedWriter(std::move(joined), std::move(*writer), std::move(on_close));
+  return OpenedWriter(std::move(joined), std::move(stream), std::move(on_close));
 }
 
 bool FileSystemView::create_directory_all(std::string_view path, bool follow_links) const {

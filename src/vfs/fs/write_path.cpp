@@ -99,8 +99,7 @@ VfsResult<std::string> resolve_write_path(std::string_view root, std::string_vie
   const std::string folder = base_folder(root, base);
   if (folder.empty()) return std::string(relative);
   CORVALEN_ASSIGN_OR_RETURN(const auto confinement, confine(folder, relative));
-  if (auto walked = walk_links(confinement, relative, for_write ? LastLink::Refuse : LastLink::Check); !walked)
-    return std::unexpected(std::move(walked.error()));
+  CORVALEN_RETURN_IF_ERROR(walk_links(confinement, relative, for_write ? LastLink::Refuse : LastLink::Check));
   return for_write ? resolve_write(confinement, relative) : resolve_read(confinement, relative);
 }
 
@@ -109,8 +108,7 @@ VfsResult<ConfinedDirectory> resolve_directory_path(std::string_view root, std::
   const std::string folder = base_folder(root, base);
   if (folder.empty()) return ConfinedDirectory{{}, std::string(relative)};
   CORVALEN_ASSIGN_OR_RETURN(auto confinement, confine(folder, relative));
-  if (auto walked = walk_links(confinement, relative, LastLink::Check); !walked)
-    return std::unexpected(std::move(walked.error()));
+  CORVALEN_RETURN_IF_ERROR(walk_links(confinement, relative, LastLink::Check));
   std::string path = host_join(confinement.canonical_base, confinement.validated);
   return ConfinedDirectory{std::move(confinement.canonical_base), std::move(path)};
 }

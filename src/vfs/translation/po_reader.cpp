@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "lcf/propagate.hpp"
 #include "lcf/text/unicode.hpp"
 
 namespace corvalen::vfs {
@@ -140,19 +141,14 @@ VfsResult<PoCatalog> PoCatalog::parse(std::string_view text) {
   while (const auto line = lines.next()) {
     if (line->empty() || line->starts_with('#')) continue;
     if (line->starts_with("msgid")) {
-      auto read = read_continued(lines, *line, 5, Continuation::UntilEntryBreak);
-      if (!read) return std::unexpected(std::move(read.error()));
-      source = std::move(*read);
+      CORVALEN_ASSIGN_OR_RETURN(source, read_continued(lines, *line, 5, Continuation::UntilEntryBreak));
       inside_entry = true;
     } else if (!inside_entry && line->starts_with("msgctxt")) {
-      auto read = read_continued(lines, *line, 7, Continuation::QuotedLines);
-      if (!read) return std::unexpected(std::move(read.error()));
-      context = std::move(*read);
+      CORVALEN_ASSIGN_OR_RETURN(context, read_continued(lines, *line, 7, Continuation::QuotedLines));
       inside_entry = true;
     } else if (inside_entry && line->starts_with("msgstr")) {
-      auto translation = read_continued(lines, *line, 6, Continuation::QuotedLines);
-      if (!translation) return std::unexpected(std::move(translation.error()));
-      if (!translation->empty()) catalog.entries[context].insert_or_assign(std::move(source), std::move(*translation));
+      CORVALEN_ASSIGN_OR_RETURN(auto translation, read_continued(lines, *line, 6, Continuation::QuotedLines));
+      if (!translation.empty()) catalog.entries[context].insert_or_assign(std::move(source), std::move(translation));
       context.clear();
       source.clear();
       inside_entry = false;

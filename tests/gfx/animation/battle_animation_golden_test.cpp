@@ -6,7 +6,7 @@
 #include "gfx/animation/animation_sheet.hpp"
 #include "gfx/animation/battle_animation.hpp"
 #include "gfx/coded_pattern.hpp"
-#include "support/golden.hpp"
+#include "support/base/golden.hpp"
 
 namespace corvalen::gfx {
 namespace {

@@ -8,9 +8,9 @@
 #include "gfx/coded_pattern.hpp"
 #include "gfx/image/image_cache.hpp"
 #include "lcf/database/terrain.hpp"
-#include "support/golden.hpp"
-#include "support/png.hpp"
-#include "support/temp_dir.hpp"
+#include "support/base/golden.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/image/png.hpp"
 #include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::gfx {

@@ -4,7 +4,7 @@
 
 #include "gfx/backdrop/panorama.hpp"
 #include "gfx/coded_pattern.hpp"
-#include "support/golden.hpp"
+#include "support/base/golden.hpp"
 
 namespace corvalen::gfx {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/allocation_counter.hpp"
+#include "support/base/allocation_counter.hpp"
 
 namespace corvalen::gfx {
 namespace {

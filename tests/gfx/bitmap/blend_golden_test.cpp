@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gfx/bitmap/bitmap.hpp"
-#include "support/golden.hpp"
-#include "support/test_paths.hpp"
+#include "support/base/golden.hpp"
+#include "support/base/test_paths.hpp"
 
 namespace corvalen::gfx {
 namespace {

@@ -12,7 +12,7 @@
 #include "gfx/builtin/glyph_tables.hpp"
 #include "lcf/text/codec/indexes.hpp"
 #include "lcf/text/unicode.hpp"
-#include "support/golden.hpp"
+#include "support/base/golden.hpp"
 
 namespace corvalen::gfx::builtin {
 namespace {

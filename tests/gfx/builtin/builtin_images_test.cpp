@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gfx/builtin/images.hpp"
-#include "support/png.hpp"
+#include "support/image/png.hpp"
 
 namespace corvalen::gfx::builtin {
 namespace {

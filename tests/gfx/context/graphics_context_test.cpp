@@ -10,8 +10,8 @@
 #include "gfx/context/graphics_context.hpp"
 #include "gfx/text/font.hpp"
 #include "gfx/transform/transformed_blit.hpp"
-#include "support/golden.hpp"
-#include "support/png.hpp"
+#include "support/base/golden.hpp"
+#include "support/image/png.hpp"
 
 namespace corvalen::gfx {
 namespace {

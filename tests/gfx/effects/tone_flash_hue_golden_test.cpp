@@ -7,7 +7,7 @@
 #include "gfx/effects/hue_shift.hpp"
 #include "gfx/effects/screen_effects.hpp"
 #include "gfx/effects/tone.hpp"
-#include "support/golden.hpp"
+#include "support/base/golden.hpp"
 
 namespace corvalen::gfx {
 namespace {

@@ -9,7 +9,7 @@
 #include "gfx/image/bmp.hpp"
 #include "gfx/image/bmp_rle.hpp"
 #include "gfx/image_test_helpers.hpp"
-#include "support/bmp_writer.hpp"
+#include "support/image/bmp_writer.hpp"
 
 namespace corvalen::gfx {
 namespace {

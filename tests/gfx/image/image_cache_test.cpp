@@ -10,9 +10,9 @@
 #include "gfx/image/builtin_bitmaps.hpp"
 #include "gfx/image/image_cache.hpp"
 #include "gfx/image_test_helpers.hpp"
-#include "support/bmp_writer.hpp"
-#include "support/png.hpp"
-#include "support/temp_dir.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/image/bmp_writer.hpp"
+#include "support/image/png.hpp"
 #include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::gfx {

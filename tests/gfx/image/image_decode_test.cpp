@@ -7,10 +7,10 @@
 
 #include "gfx/image/decode_image.hpp"
 #include "gfx/image_test_helpers.hpp"
-#include "support/allocation_counter.hpp"
-#include "support/bmp_writer.hpp"
-#include "support/png.hpp"
-#include "support/png_chunks.hpp"
+#include "support/base/allocation_counter.hpp"
+#include "support/image/bmp_writer.hpp"
+#include "support/image/png.hpp"
+#include "support/image/png_chunks.hpp"
 
 namespace corvalen::gfx {
 namespace {

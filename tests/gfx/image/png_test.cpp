@@ -9,8 +9,8 @@
 
 #include "gfx/image/png.hpp"
 #include "gfx/image_test_helpers.hpp"
-#include "support/png.hpp"
-#include "support/png_chunks.hpp"
+#include "support/image/png.hpp"
+#include "support/image/png_chunks.hpp"
 
 namespace corvalen::gfx {
 namespace {

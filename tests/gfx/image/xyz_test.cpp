@@ -7,7 +7,7 @@
 
 #include "gfx/image/xyz.hpp"
 #include "gfx/image_test_helpers.hpp"
-#include "support/bmp_writer.hpp"
+#include "support/image/bmp_writer.hpp"
 
 namespace corvalen::gfx {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gfx/coded_pattern.hpp"
-#include "support/allocation_counter.hpp"
+#include "support/base/allocation_counter.hpp"
 
 namespace corvalen::gfx {
 namespace {

@@ -12,8 +12,8 @@
 #include "gfx/bitmap/bitmap.hpp"
 #include "gfx/image/builtin_bitmaps.hpp"
 #include "gfx/text/font.hpp"
-#include "support/file_bytes.hpp"
-#include "support/test_paths.hpp"
+#include "support/base/file_bytes.hpp"
+#include "support/base/test_paths.hpp"
 
 namespace corvalen::gfx::test_text {
 

@@ -8,7 +8,7 @@
 #include "gfx/text/font.hpp"
 #include "gfx/text/text_draw.hpp"
 #include "gfx/text/text_fixtures.hpp"
-#include "support/golden.hpp"
+#include "support/base/golden.hpp"
 
 namespace corvalen::gfx {
 namespace {

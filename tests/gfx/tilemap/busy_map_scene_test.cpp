@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "support/base/golden.hpp"
 #include "support/gfx/busy_map_scene.hpp"
-#include "support/golden.hpp"
 
 namespace corvalen::gfx {
 namespace {

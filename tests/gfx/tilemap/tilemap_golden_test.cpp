@@ -5,8 +5,8 @@
 
 #include "gfx/coded_pattern.hpp"
 #include "gfx/tilemap/tilemap.hpp"
+#include "support/base/golden.hpp"
 #include "support/gfx/coded_chipset.hpp"
-#include "support/golden.hpp"
 
 namespace corvalen::gfx {
 namespace {

@@ -6,7 +6,7 @@
 #include "gfx/coded_pattern.hpp"
 #include "gfx/transform/nine_slice.hpp"
 #include "gfx/transform/tile_atlas.hpp"
-#include "support/allocation_counter.hpp"
+#include "support/base/allocation_counter.hpp"
 
 namespace corvalen::gfx {
 namespace {

@@ -6,7 +6,7 @@
 #include "gfx/coded_pattern.hpp"
 #include "gfx/transform/nine_slice.hpp"
 #include "gfx/transform/transformed_blit.hpp"
-#include "support/golden.hpp"
+#include "support/base/golden.hpp"
 
 namespace corvalen::gfx {
 namespace {

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "support/golden.hpp"
+#include "support/base/golden.hpp"
 
 namespace corvalen::gfx {
 namespace {

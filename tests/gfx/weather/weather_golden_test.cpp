@@ -6,7 +6,7 @@
 
 #include "gfx/coded_pattern.hpp"
 #include "gfx/weather/weather_renderer.hpp"
-#include "support/golden.hpp"
+#include "support/base/golden.hpp"
 
 namespace corvalen::gfx {
 namespace {

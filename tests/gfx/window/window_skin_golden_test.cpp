@@ -11,7 +11,7 @@
 #include "gfx/text/text_draw.hpp"
 #include "gfx/window/skinned_window.hpp"
 #include "gfx/window/window_skin.hpp"
-#include "support/golden.hpp"
+#include "support/base/golden.hpp"
 
 namespace corvalen::gfx {
 namespace {

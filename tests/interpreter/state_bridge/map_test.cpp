@@ -15,8 +15,8 @@
 #include "lcf/map/event_command.hpp"
 #include "lcf/map/move_route.hpp"
 #include "runtime/state/game_state.hpp"
-#include "support/map_builder.hpp"
-#include "support/state_game.hpp"
+#include "support/game/state_game.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::interpreter {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/state/game_state.hpp"
-#include "support/state_game_party.hpp"
+#include "support/game/state_game_party.hpp"
 
 namespace corvalen::interpreter {
 namespace {

@@ -8,8 +8,8 @@
 #include "interpreter/core/interpreter.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "support/game/state_game.hpp"
 #include "support/interpreter/fake_battle_bridge.hpp"
-#include "support/state_game.hpp"
 
 namespace corvalen::interpreter {
 namespace {

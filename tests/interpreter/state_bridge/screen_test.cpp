@@ -8,10 +8,10 @@
 #include "gfx/bitmap/pixel.hpp"
 #include "gfx/image/image_cache.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
-#include "support/png.hpp"
-#include "support/recording_audio.hpp"
-#include "support/state_game.hpp"
-#include "support/temp_dir.hpp"
+#include "support/audio/recording_audio.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/game/state_game.hpp"
+#include "support/image/png.hpp"
 
 namespace corvalen::interpreter {
 namespace {

@@ -9,8 +9,8 @@
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/limits.hpp"
 #include "runtime/state/game_state.hpp"
-#include "support/state_game.hpp"
-#include "support/temp_dir.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/game/state_game.hpp"
 
 namespace corvalen::interpreter {
 namespace {

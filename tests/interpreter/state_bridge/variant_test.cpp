@@ -5,7 +5,7 @@
 
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/state/game_state.hpp"
-#include "support/state_game.hpp"
+#include "support/game/state_game.hpp"
 
 namespace corvalen::interpreter {
 namespace {

@@ -15,8 +15,8 @@
 #include "ios/c_api/runtime_api.hpp"
 #include "player/player.hpp"
 #include "scenes/scene.hpp"
-#include "support/fake_clock.hpp"
-#include "support/temp_dir.hpp"
+#include "support/base/fake_clock.hpp"
+#include "support/base/temp_dir.hpp"
 
 namespace corvalen::ios::test {
 

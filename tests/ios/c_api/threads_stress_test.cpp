@@ -22,8 +22,8 @@
 #include "ios/c_api/runtime_api.hpp"
 #include "ios/c_api/runtime_fixture.hpp"
 #include "runtime/input/input_keys.hpp"
-#include "support/test_paths.hpp"
-#include "support/tone_decoder.hpp"
+#include "support/audio/tone_decoder.hpp"
+#include "support/base/test_paths.hpp"
 
 namespace corvalen::ios::test {
 namespace {

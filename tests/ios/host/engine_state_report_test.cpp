@@ -15,11 +15,11 @@
 #include "ios/c_api/runtime_fixture.hpp"
 #include "ios/host/engine_state_report.hpp"
 #include "scenes/map_scene/map_scene.hpp"
-#include "support/golden.hpp"
+#include "support/base/golden.hpp"
+#include "support/base/test_paths.hpp"
+#include "support/game/state_game.hpp"
 #include "support/interpreter/event_script.hpp"
-#include "support/map_builder.hpp"
-#include "support/state_game.hpp"
-#include "support/test_paths.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::ios::test {
 namespace {

@@ -15,9 +15,9 @@
 #include "ios/c_api/runtime_fixture.hpp"
 #include "ios/host/commands.hpp"
 #include "ios/save_file_name.hpp"
-#include "support/file_bytes.hpp"
-#include "support/test_paths.hpp"
-#include "support/tone_decoder.hpp"
+#include "support/audio/tone_decoder.hpp"
+#include "support/base/file_bytes.hpp"
+#include "support/base/test_paths.hpp"
 
 namespace corvalen::ios::test {
 namespace {

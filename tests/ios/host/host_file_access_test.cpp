@@ -18,8 +18,8 @@
 #include "runtime/input/input_keys.hpp"
 #include "runtime/sound/sound_front.hpp"
 #include "scenes/windows/base.hpp"
+#include "support/base/test_paths.hpp"
 #include "support/counting_fs.hpp"
-#include "support/test_paths.hpp"
 #include "vfs/fs/native_fs.hpp"
 
 namespace corvalen::ios::test {

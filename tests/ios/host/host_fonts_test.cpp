@@ -15,8 +15,8 @@
 
 #include "ios/c_api/runtime_fixture.hpp"
 #include "lcf/limits.hpp"
-#include "support/golden.hpp"
-#include "support/test_paths.hpp"
+#include "support/base/golden.hpp"
+#include "support/base/test_paths.hpp"
 
 namespace corvalen::ios::test {
 namespace {

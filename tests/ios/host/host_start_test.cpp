@@ -8,8 +8,8 @@
 #include "ios/audio/host_audio_service.hpp"
 #include "ios/c_api/audio_api.hpp"
 #include "ios/c_api/runtime_fixture.hpp"
-#include "support/golden.hpp"
-#include "support/test_paths.hpp"
+#include "support/base/golden.hpp"
+#include "support/base/test_paths.hpp"
 
 namespace corvalen::ios::test {
 namespace {

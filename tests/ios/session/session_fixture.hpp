@@ -11,7 +11,7 @@
 
 #include "ios/c_api/runtime_fixture.hpp"
 #include "ios/session/plugin_session.hpp"
-#include "support/test_paths.hpp"
+#include "support/base/test_paths.hpp"
 
 namespace corvalen::ios::test {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "support/file_bytes.hpp"
-#include "support/golden.hpp"
-#include "support/png.hpp"
-#include "support/temp_dir.hpp"
-#include "support/test_paths.hpp"
-#include "support/wav.hpp"
+#include "support/audio/wav.hpp"
+#include "support/base/file_bytes.hpp"
+#include "support/base/golden.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/base/test_paths.hpp"
+#include "support/image/png.hpp"
 
 namespace corvalen::ios::test {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "lcf/database/database.hpp"
-#include "support/actor_skill_enemy_fixtures.hpp"
-#include "support/lcf_builder.hpp"
+#include "support/lcf/actor_skill_enemy_fixtures.hpp"
+#include "support/lcf/lcf_builder.hpp"
 
 namespace corvalen::lcf {
 namespace {

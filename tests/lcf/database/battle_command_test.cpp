@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/lcf_builder.hpp"
-#include "support/terrain_animation_battle_chipset_fixtures.hpp"
+#include "support/lcf/lcf_builder.hpp"
+#include "support/lcf/terrain_animation_battle_chipset_fixtures.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "lcf/reader/data_file.hpp"
-#include "support/allocation_counter.hpp"
-#include "support/database_fixtures.hpp"
-#include "support/lcf_builder.hpp"
-#include "support/terrain_animation_battle_chipset_fixtures.hpp"
+#include "support/base/allocation_counter.hpp"
+#include "support/lcf/database_fixtures.hpp"
+#include "support/lcf/lcf_builder.hpp"
+#include "support/lcf/terrain_animation_battle_chipset_fixtures.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/actor_skill_enemy_fixtures.hpp"
-#include "support/lcf_builder.hpp"
+#include "support/lcf/actor_skill_enemy_fixtures.hpp"
+#include "support/lcf/lcf_builder.hpp"
 
 namespace corvalen::lcf {
 namespace {

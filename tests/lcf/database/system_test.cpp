@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/database_fixtures.hpp"
-#include "support/lcf_builder.hpp"
-#include "support/terrain_animation_battle_chipset_fixtures.hpp"
+#include "support/lcf/database_fixtures.hpp"
+#include "support/lcf/lcf_builder.hpp"
+#include "support/lcf/terrain_animation_battle_chipset_fixtures.hpp"
 
 namespace corvalen::lcf {
 namespace {

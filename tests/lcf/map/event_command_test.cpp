@@ -11,8 +11,8 @@
 #include <fmt/ranges.h>
 
 #include "lcf/xml/xml.hpp"
-#include "support/allocation_counter.hpp"
-#include "support/lcf_builder.hpp"
+#include "support/base/allocation_counter.hpp"
+#include "support/lcf/lcf_builder.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "lcf/text/unicode.hpp"
-#include "support/lcf_builder.hpp"
+#include "support/lcf/lcf_builder.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -15,8 +15,8 @@
 #include "lcf/limits.hpp"
 #include "lcf/map/map_file.hpp"
 #include "lcf/text/unicode.hpp"
-#include "support/allocation_counter.hpp"
-#include "support/lcf_builder.hpp"
+#include "support/base/allocation_counter.hpp"
+#include "support/lcf/lcf_builder.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 
 #include "lcf/xml/xml.hpp"
-#include "support/lcf_builder.hpp"
+#include "support/lcf/lcf_builder.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/allocation_counter.hpp"
+#include "support/base/allocation_counter.hpp"
 
 namespace corvalen::lcf {
 namespace {

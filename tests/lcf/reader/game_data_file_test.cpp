@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "lcf/reader/data_file.hpp"
 #include "lcf/database/database.hpp"
-#include "lcf/text/encoding_detection.hpp"
 #include "lcf/map/map_file.hpp"
+#include "lcf/reader/data_file.hpp"
+#include "lcf/text/encoding_detection.hpp"
 #include "lcf/text/unicode.hpp"
-#include "support/lcf_builder.hpp"
+#include "support/lcf/lcf_builder.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/allocation_counter.hpp"
-#include "support/lcf_builder.hpp"
+#include "support/base/allocation_counter.hpp"
+#include "support/lcf/lcf_builder.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "lcf/limits.hpp"
-#include "support/lcf_builder.hpp"
+#include "support/lcf/lcf_builder.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lcf/text/unicode.hpp"
-#include "support/lcf_builder.hpp"
-#include "support/save_fixtures.hpp"
+#include "support/lcf/lcf_builder.hpp"
+#include "support/lcf/save/save_fixtures.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -11,8 +11,8 @@
 #include <fmt/format.h>
 
 #include "lcf/limits.hpp"
-#include "support/lcf_builder.hpp"
-#include "support/save_event_fixtures.hpp"
+#include "support/lcf/lcf_builder.hpp"
+#include "support/lcf/save/save_event_fixtures.hpp"
 
 namespace corvalen::lcf {
 namespace {

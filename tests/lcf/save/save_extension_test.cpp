@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/fixture_fields.hpp"
-#include "support/lcf_builder.hpp"
-#include "support/save_fixtures.hpp"
+#include "support/lcf/fixture_fields.hpp"
+#include "support/lcf/lcf_builder.hpp"
+#include "support/lcf/save/save_fixtures.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/lcf_builder.hpp"
-#include "support/save_event_fixtures.hpp"
+#include "support/lcf/lcf_builder.hpp"
+#include "support/lcf/save/save_event_fixtures.hpp"
 
 namespace corvalen::lcf {
 namespace {

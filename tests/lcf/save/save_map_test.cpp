@@ -10,9 +10,9 @@
 #include <fmt/format.h>
 
 #include "lcf/limits.hpp"
-#include "support/lcf_builder.hpp"
-#include "support/save_party_fixtures.hpp"
-#include "support/save_system_fixtures.hpp"
+#include "support/lcf/lcf_builder.hpp"
+#include "support/lcf/save/save_party_fixtures.hpp"
+#include "support/lcf/save/save_system_fixtures.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -12,9 +12,9 @@
 #include <fmt/format.h>
 
 #include "lcf/save/lsd.hpp"
-#include "support/golden.hpp"
-#include "support/lcf_builder.hpp"
-#include "support/save_system_fixtures.hpp"
+#include "support/base/golden.hpp"
+#include "support/lcf/lcf_builder.hpp"
+#include "support/lcf/save/save_system_fixtures.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/lcf_builder.hpp"
-#include "support/save_fixtures.hpp"
+#include "support/lcf/lcf_builder.hpp"
+#include "support/lcf/save/save_fixtures.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "lcf/save/save_screen.hpp"
 #include "lcf/save/save_title.hpp"
-#include "support/lcf_builder.hpp"
-#include "support/save_system_fixtures.hpp"
+#include "support/lcf/lcf_builder.hpp"
+#include "support/lcf/save/save_system_fixtures.hpp"
 
 namespace corvalen::lcf {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "lcf/text/codec/text_codec.hpp"
 #include "lcf/text/unicode.hpp"
-#include "support/golden_vectors.hpp"
+#include "support/lcf/golden_vectors.hpp"
 
 namespace corvalen::lcf::codec {
 namespace {

@@ -1,7 +1,7 @@
 // The generated index tables against the digests recorded when they were
 // generated: a table edited by hand, cut short or regenerated from other
 // data fails here.
-#include "support/test_paths.hpp"
+#include "support/base/test_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "lcf/text/codec/indexes.hpp"
-#include "support/golden_vectors.hpp"
+#include "support/lcf/golden_vectors.hpp"
 
 namespace corvalen::lcf::codec {
 namespace {

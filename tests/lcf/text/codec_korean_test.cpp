@@ -5,7 +5,7 @@
 
 #include "lcf/text/codec/indexes.hpp"
 #include "lcf/text/codec/text_codec.hpp"
-#include "support/multi_byte_checks.hpp"
+#include "support/lcf/multi_byte_checks.hpp"
 
 namespace corvalen::lcf::codec {
 namespace {

@@ -9,8 +9,8 @@
 #include "lcf/database/sampled_texts.hpp"
 #include "lcf/reader/data_file.hpp"
 #include "lcf/text/encoding_detection.hpp"
-#include "support/database_fixtures.hpp"
-#include "support/lcf_builder.hpp"
+#include "support/lcf/database_fixtures.hpp"
+#include "support/lcf/lcf_builder.hpp"
 
 namespace corvalen::lcf {
 namespace {

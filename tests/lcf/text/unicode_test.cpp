@@ -1,6 +1,6 @@
 #include "lcf/text/unicode.hpp"
 
-#include "support/test_paths.hpp"
+#include "support/base/test_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <charconv>

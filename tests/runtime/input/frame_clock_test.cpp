@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_clock.hpp"
+#include "support/base/fake_clock.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "runtime/input/input_replay.hpp"
 #include "runtime/input/input_state.hpp"
-#include "support/fake_clock.hpp"
+#include "support/base/fake_clock.hpp"
 
 namespace corvalen::runtime {
 namespace {

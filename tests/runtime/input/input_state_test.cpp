@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/input/virtual_keys.hpp"
-#include "support/fake_clock.hpp"
+#include "support/base/fake_clock.hpp"
 
 namespace corvalen::runtime {
 namespace {

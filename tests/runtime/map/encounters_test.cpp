@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/battle/battle_request.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {
@@ -19,7 +19,7 @@ struct EncounterWorld : test::MapWorld {
   EncounterWorld() {
     database.troops.resize(4);
     for (std::size_t i = 0; i < database.troops.size(); ++i) database.troops[i].id = static_cast<std::int32_t>(i + 1);
-    tree.maps[1].encounters = {lcf::Encounter{.id = 1, .troop_id = 1}};
+    map_tree.maps[1].encounters = {lcf::Encounter{.id = 1, .troop_id = 1}};
     load(test::MapBuilder(8, 8).build(), 1, 1);
     map.map_info.encounter_steps = 25;
   }
@@ -113,7 +113,7 @@ TEST(Encounters, CandidatesOfTheMapAndItsAreas) {
   world.database.troops[2].terrain_set = lcf::FlagSet(1);  // troop 3: not on terrain 1
   world.database.troops[3].terrain_set = lcf::FlagSet(1);
   world.database.troops[3].terrain_set.set(0, true);  // troop 4: on terrain 1
-  world.tree.maps[1].encounters = {{.id = 1, .troop_id = 1}, {.id = 2, .troop_id = 3}, {.id = 3, .troop_id = 4},
+  world.map_tree.maps[1].encounters = {{.id = 1, .troop_id = 1}, {.id = 2, .troop_id = 3}, {.id = 3, .troop_id = 4},
                                    {.id = 4, .troop_id = 0}, {.id = 5, .troop_id = 99}, {.id = 6, .troop_id = 1}};
   lcf::MapInfo area;
   area.id = 2;
@@ -121,12 +121,12 @@ TEST(Encounters, CandidatesOfTheMapAndItsAreas) {
   area.type = 2;
   area.area_rect = lcf::Rect{.l = 0, .t = 0, .r = 2, .b = 2};
   area.encounters = {{.id = 1, .troop_id = 2}};
-  world.tree.maps.push_back(area);
+  world.map_tree.maps.push_back(area);
 
-  EXPECT_EQ(world.map.encounter_troops(1, 1, world.database, world.tree), (std::vector<std::int32_t>{1, 4, 1, 2}));
-  EXPECT_EQ(world.map.encounter_troops(2, 1, world.database, world.tree), (std::vector<std::int32_t>{1, 4, 1}));
+  EXPECT_EQ(world.map.encounter_troops(1, 1, world.database, world.map_tree), (std::vector<std::int32_t>{1, 4, 1, 2}));
+  EXPECT_EQ(world.map.encounter_troops(2, 1, world.database, world.map_tree), (std::vector<std::int32_t>{1, 4, 1}));
   world.map.player.map_id = 5;
-  EXPECT_TRUE(world.map.encounter_troops(1, 1, world.database, world.tree).empty());
+  EXPECT_TRUE(world.map.encounter_troops(1, 1, world.database, world.map_tree).empty());
 }
 
 TEST(Encounters, AlertTakesThePlaceOfTheBattle) {
@@ -188,7 +188,7 @@ TEST(Encounters, PlayerServesTheCallWithABattle) {
 
   // Without a candidate the player goes on as usual: the input moves it.
   EncounterWorld empty;
-  empty.tree.maps[1].encounters.clear();
+  empty.map_tree.maps[1].encounters.clear();
   empty.map.player.encounter_calling = true;
   empty.input.dir4 = 6;
   empty.update_characters();

@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "support/golden.hpp"
-#include "support/map_builder.hpp"
-#include "support/map_walk.hpp"
+#include "support/base/golden.hpp"
+#include "support/map/map_builder.hpp"
+#include "support/map/map_walk.hpp"
 
 namespace corvalen::test {
 namespace {

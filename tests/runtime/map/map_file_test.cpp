@@ -5,8 +5,8 @@
 #include "lcf/limits.hpp"
 #include "runtime/base/game_log.hpp"
 #include "runtime/map/game_map.hpp"
-#include "support/temp_dir.hpp"
-#include "support/test_paths.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/base/test_paths.hpp"
 #include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::runtime {

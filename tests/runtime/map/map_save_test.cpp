@@ -6,7 +6,7 @@
 #include "lcf/save/save.hpp"
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/map/game_map.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {
@@ -47,8 +47,8 @@ class MapSaveTest : public ::testing::Test {
     lcf::Chipset second = world.database.chipsets[0];
     second.id = 2;
     world.database.chipsets.push_back(second);
-    world.tree.maps[1].encounter_steps = 30;
-    world.map = GameMap::create(world.database, world.tree);
+    world.map_tree.maps[1].encounter_steps = 30;
+    world.map = GameMap::create(world.database, world.map_tree);
     world.load(file_map, 4, 5);
 
     GameMap& map = world.map;
@@ -62,18 +62,18 @@ class MapSaveTest : public ::testing::Test {
 
   lcf::Save save() const {
     lcf::Save written;
-    world.map.write_save(written, world.database, world.tree);
+    world.map.write_save(written, world.database, world.map_tree);
     return written;
   }
 
   // What the game state does to load a save: reset the map, put the saved
   // party in place, then apply the map sections over the map file.
   void load(const lcf::Save& saved, const lcf::Map& map_file) {
-    world.map.reset(world.database, world.tree);
+    world.map.reset(world.database, world.map_tree);
     static_cast<lcf::SavePartyLocation&>(world.map.player) = saved.party_location;
     world.map.load_save(map_file, saved.map_info, saved.boat_location, saved.ship_location, saved.airship_location,
                         saved.foreground_event_execstate, saved.panorama.pan_x, saved.panorama.pan_y,
-                        saved.common_events, world.database, world.tree, world.refresh_context(), world.rng, 320,
+                        saved.common_events, world.database, world.map_tree, world.refresh_context(), world.rng, 320,
                         240);
   }
 
@@ -162,7 +162,7 @@ TEST_F(MapSaveTest, ChangedTilesetReturnsOnlyUnderTheEnglish2003Engine) {
 }
 
 TEST_F(MapSaveTest, VehiclesKeepTheirKindAndARouteIndexWithinTheRoute) {
-  const GameVehicle fresh_boat = GameMap::create(world.database, world.tree).boat;
+  const GameVehicle fresh_boat = GameMap::create(world.database, world.map_tree).boat;
   lcf::Save saved = save();
   saved.boat_location.vehicle = 3;
   saved.boat_location.position_x = 11;

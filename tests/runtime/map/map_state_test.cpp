@@ -9,7 +9,7 @@
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/battle/battle_request.hpp"
 #include "runtime/map/game_map.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {
@@ -137,12 +137,12 @@ TEST(MapTiles, HugeRectangleStopsAtTheVariableCap) {
 
 TEST(MapSetup, EncounterRateFromTheNodeElse25) {
   MapWorld world;
-  world.tree.maps[1].encounter_steps = 40;
+  world.map_tree.maps[1].encounter_steps = 40;
   world.load(MapBuilder(20, 15).build());
   EXPECT_EQ(world.map.map_info.encounter_steps, 40);
-  EXPECT_EQ(world.map.default_encounter_rate(world.tree), 40);
+  EXPECT_EQ(world.map.default_encounter_rate(world.map_tree), 40);
 
-  world.tree = test::map_tree({2});
+  world.map_tree = test::map_tree({2});
   world.load(MapBuilder(20, 15).build());
   EXPECT_EQ(world.map.map_info.encounter_steps, 25);
 }
@@ -197,10 +197,10 @@ std::array<bool, 3> permissions_on(MapWorld& world, std::int32_t map_id) {
 
 TEST(MapTreeWalk, PermissionsInheritUpTheTree) {
   MapWorld world;
-  world.tree.maps = {node(0, 0), node(1, 0), node(2, 1), node(3, 2)};
-  set_permissions(world.tree.maps[1], 2, 1, 1);
-  set_permissions(world.tree.maps[2], 0, 1, 0);
-  set_permissions(world.tree.maps[3], 0, 0, 2);
+  world.map_tree.maps = {node(0, 0), node(1, 0), node(2, 1), node(3, 2)};
+  set_permissions(world.map_tree.maps[1], 2, 1, 1);
+  set_permissions(world.map_tree.maps[2], 0, 1, 0);
+  set_permissions(world.map_tree.maps[3], 0, 0, 2);
   EXPECT_EQ(permissions_on(world, 3), (std::array{false, true, false}));
   // A map without a node allows all three.
   EXPECT_EQ(permissions_on(world, 9), (std::array{true, true, true}));
@@ -209,39 +209,39 @@ TEST(MapTreeWalk, PermissionsInheritUpTheTree) {
 TEST(MapTreeWalk, CyclesEndEveryWalk) {
   MapWorld world;
   // Maps 1 and 2 are each other's parent; map 3 is its own.
-  world.tree.maps = {node(0, 0), node(1, 2), node(2, 1), node(3, 3)};
-  set_permissions(world.tree.maps[1], 0, 2, 0);
-  set_permissions(world.tree.maps[2], 2, 0, 0);
+  world.map_tree.maps = {node(0, 0), node(1, 2), node(2, 1), node(3, 3)};
+  set_permissions(world.map_tree.maps[1], 0, 2, 0);
+  set_permissions(world.map_tree.maps[2], 2, 0, 0);
   EXPECT_EQ(permissions_on(world, 1), (std::array{false, false, true}));
 
   BattleRequest request{.background_name = "Kept"};
-  world.map.fill_battle_setup(request, world.database, world.tree);
+  world.map.fill_battle_setup(request, world.database, world.map_tree);
   EXPECT_EQ(request.background_name, "Kept");
   EXPECT_EQ(request.terrain_id, 1);
 
-  world.tree.maps[2].background_type = 2;
-  world.tree.maps[2].background_name = "Desert";
-  world.map.fill_battle_setup(request, world.database, world.tree);
+  world.map_tree.maps[2].background_type = 2;
+  world.map_tree.maps[2].background_name = "Desert";
+  world.map.fill_battle_setup(request, world.database, world.map_tree);
   EXPECT_EQ(request.background_name, "Desert");
 
   world.map.player.map_id = 3;
   request.background_name = "Kept";
-  world.map.fill_battle_setup(request, world.database, world.tree);
+  world.map.fill_battle_setup(request, world.database, world.map_tree);
   EXPECT_EQ(request.background_name, "Kept");
 }
 
 TEST(MapTreeWalk, TerrainBackgroundStopsTheWalk) {
   MapWorld world;
-  world.tree.maps = {node(0, 0), node(1, 0), node(2, 1)};
-  world.tree.maps[1].background_type = 2;
-  world.tree.maps[1].background_name = "Forest";
-  world.tree.maps[2].background_type = 1;
+  world.map_tree.maps = {node(0, 0), node(1, 0), node(2, 1)};
+  world.map_tree.maps[1].background_type = 2;
+  world.map_tree.maps[1].background_name = "Forest";
+  world.map_tree.maps[2].background_type = 1;
   world.map.player.map_id = 2;
   BattleRequest request{.background_name = "Kept"};
-  world.map.fill_battle_setup(request, world.database, world.tree);
+  world.map.fill_battle_setup(request, world.database, world.map_tree);
   EXPECT_EQ(request.background_name, "Kept");
-  world.tree.maps[2].background_type = 0;
-  world.map.fill_battle_setup(request, world.database, world.tree);
+  world.map_tree.maps[2].background_type = 0;
+  world.map.fill_battle_setup(request, world.database, world.map_tree);
   EXPECT_EQ(request.background_name, "Forest");
 }
 

@@ -2,9 +2,9 @@
 // bumping into the player.
 #include <gtest/gtest.h>
 
-#include "support/chipset_builder.hpp"
-#include "support/directions.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/chipset_builder.hpp"
+#include "support/map/directions.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

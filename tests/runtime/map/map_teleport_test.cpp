@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "runtime/map/game_map.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {
@@ -20,7 +20,7 @@ lcf::Music music(std::string name) {
 // the music that plays; maps 6 and 7: parents of each other.
 struct TeleportWorld : test::MapWorld {
   TeleportWorld() {
-    tree = test::map_tree({1, 2, 3, 4, 5, 6, 7});
+    map_tree = test::map_tree({1, 2, 3, 4, 5, 6, 7});
     node(1).music_type = 2;
     node(1).music = music("Town");
     node(2).parent_map = 3;
@@ -33,7 +33,7 @@ struct TeleportWorld : test::MapWorld {
     node(7).parent_map = 6;
     node(7).music = music("Loop");
   }
-  lcf::MapInfo& node(std::int32_t id) { return tree.maps[static_cast<std::size_t>(id)]; }
+  lcf::MapInfo& node(std::int32_t id) { return map_tree.maps[static_cast<std::size_t>(id)]; }
 };
 
 TEST(Teleport, SameMapKeepsEventsAndMusicAndRecentres) {
@@ -126,7 +126,7 @@ TEST(MapMusic, InheritanceAndTheNodesThatPlayNothing) {
     TeleportWorld world;
     world.system.current_music = music("Before");
     world.map.player.map_id = c.map_id;
-    world.map.play_map_music(world.tree, world.system, {world.audio, world.files, world.log, world.failed_sounds});
+    world.map.play_map_music(world.map_tree, world.system, {world.audio, world.file_system, world.log, world.failed_sounds});
     EXPECT_EQ(world.system.current_music.name, c.playing);
   }
 }
@@ -150,7 +150,7 @@ TEST(MapMusic, AboardTheMapMusicWaitsForTheLanding) {
   EXPECT_EQ(world.system.before_vehicle_music.name, "Field");
   EXPECT_TRUE(world.audio.calls.empty());
 
-  world.map.leave_vehicle_now(world.system, {world.audio, world.files, world.log, world.failed_sounds});
+  world.map.leave_vehicle_now(world.system, {world.audio, world.file_system, world.log, world.failed_sounds});
   EXPECT_EQ(world.system.current_music.name, "Field");
   EXPECT_FALSE(world.map.player.aboard);
   EXPECT_TRUE(world.map.player.unboarding);
@@ -165,7 +165,7 @@ TEST(MapMusic, AboardTheMapMusicWaitsForTheLanding) {
   // Only while aboard.
   world.system.before_vehicle_music = music("Other");
   world.map.player.unboarding = false;
-  world.map.leave_vehicle_now(world.system, {world.audio, world.files, world.log, world.failed_sounds});
+  world.map.leave_vehicle_now(world.system, {world.audio, world.file_system, world.log, world.failed_sounds});
   EXPECT_EQ(world.system.current_music.name, "Field");
   EXPECT_FALSE(world.map.player.unboarding);
 }

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "runtime/battler_records/state_list.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {
@@ -38,7 +38,7 @@ struct TerrainWorld : test::MapWorld {
     armor.type = 3;
     armor.no_terrain_damage = true;
     database.items = {armor};
-    create_actors(actors, database, limits, engine_flags);
+    create_actors(actors, database, engine_limits, engine_flags);
     load(test::MapBuilder(4, 4).build(), 1, 1);
   }
 

@@ -8,7 +8,7 @@
 
 #include "runtime/random/game_rng.hpp"
 #include "runtime/screen/game_screen.hpp"
-#include "support/golden.hpp"
+#include "support/base/golden.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -7,8 +7,8 @@
 #include "lcf/save/save_system.hpp"
 #include "runtime/base/game_log.hpp"
 #include "runtime/sound/sound_front.hpp"
-#include "support/recording_audio.hpp"
-#include "support/temp_dir.hpp"
+#include "support/audio/recording_audio.hpp"
+#include "support/base/temp_dir.hpp"
 #include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::runtime {

@@ -8,10 +8,10 @@
 
 #include "lcf/map/map.hpp"
 #include "lcf/save/save.hpp"
-#include "support/fake_clock.hpp"
-#include "support/state_digest.hpp"
-#include "support/state_game.hpp"
-#include "support/test_game_boot.hpp"
+#include "support/base/fake_clock.hpp"
+#include "support/game/state_digest.hpp"
+#include "support/game/state_game.hpp"
+#include "support/game/test_game_boot.hpp"
 
 namespace corvalen::runtime {
 namespace {

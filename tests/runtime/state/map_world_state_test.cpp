@@ -10,12 +10,12 @@
 #include "lcf/save/lsd.hpp"
 #include "runtime/input/input_replay.hpp"
 #include "runtime/state/game_state.hpp"
-#include "support/fake_clock.hpp"
-#include "support/map_builder.hpp"
-#include "support/recording_audio.hpp"
-#include "support/state_digest.hpp"
-#include "support/state_game.hpp"
-#include "support/test_game_boot.hpp"
+#include "support/audio/recording_audio.hpp"
+#include "support/base/fake_clock.hpp"
+#include "support/game/state_digest.hpp"
+#include "support/game/state_game.hpp"
+#include "support/game/test_game_boot.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

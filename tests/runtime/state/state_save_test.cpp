@@ -6,12 +6,12 @@
 
 #include "lcf/save/lsd.hpp"
 #include "runtime/state/game_state.hpp"
-#include "support/fake_clock.hpp"
-#include "support/file_bytes.hpp"
-#include "support/save_fixtures.hpp"
-#include "support/state_game.hpp"
-#include "support/test_game_boot.hpp"
-#include "support/test_paths.hpp"
+#include "support/base/fake_clock.hpp"
+#include "support/base/file_bytes.hpp"
+#include "support/base/test_paths.hpp"
+#include "support/game/state_game.hpp"
+#include "support/game/test_game_boot.hpp"
+#include "support/lcf/save/save_fixtures.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -14,10 +14,10 @@
 #include "lcf/map/map.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/map_scene/map_scene.hpp"
+#include "support/audio/recording_audio.hpp"
+#include "support/game/state_game.hpp"
 #include "support/interpreter/event_script.hpp"
-#include "support/map_builder.hpp"
-#include "support/recording_audio.hpp"
-#include "support/state_game.hpp"
+#include "support/map/map_builder.hpp"
 #include "vfs/fs/atomic_writer.hpp"
 #include "vfs/fs/native_fs.hpp"
 

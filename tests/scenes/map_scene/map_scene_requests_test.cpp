@@ -9,7 +9,7 @@
 #include "map_scene_game.hpp"
 #include "scenes/map_scene/system_transitions.hpp"
 #include "scenes/save_slots/save_slots.hpp"
-#include "support/temp_dir.hpp"
+#include "support/base/temp_dir.hpp"
 
 namespace corvalen::scenes::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "scenes/save_slots/save_slots.hpp"
 #include "scenes/scene_factory.hpp"
 #include "scenes/screen_game.hpp"
-#include "support/failing_rename.hpp"
+#include "support/vfs/failing_rename.hpp"
 #include "vfs/discovery/save_reader.hpp"
 
 namespace corvalen::scenes {

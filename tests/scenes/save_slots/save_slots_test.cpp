@@ -9,9 +9,9 @@
 
 #include "lcf/save/lsd.hpp"
 #include "runtime/state/game_state.hpp"
-#include "support/failing_rename.hpp"
-#include "support/state_game.hpp"
-#include "support/temp_dir.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/game/state_game.hpp"
+#include "support/vfs/failing_rename.hpp"
 #include "vfs/discovery/save_reader.hpp"
 #include "vfs/fs/atomic_writer.hpp"
 #include "vfs/fs/native_fs.hpp"

@@ -7,8 +7,8 @@
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "scenes/spriteset_map/spriteset_map.hpp"
-#include "support/golden.hpp"
-#include "support/map_view_game.hpp"
+#include "support/base/golden.hpp"
+#include "support/map/map_view_game.hpp"
 
 namespace corvalen::scenes {
 namespace {

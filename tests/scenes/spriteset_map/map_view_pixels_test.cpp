@@ -3,12 +3,14 @@
 // copies, charset cells and map battle animations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "scenes/spriteset_map/spriteset_map.hpp"
-#include "support/map_view_game.hpp"
+#include "support/map/map_view_game.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -139,9 +141,14 @@ TEST(MapViewPixels, MapBattleAnimationsAtTheirAnchor) {
   }
 }
 
+// The sanitizers of the test build fail any signed overflow or division by
+// zero on the way. Past the edge of a map that does not loop the view shows
+// none of it (no wrap copy, no position folded back onto the map); on a map
+// that loops both ways the ground wraps under the whole view.
 TEST(MapViewPixels, SavedExtremesRenderWithoutOverflow) {
   constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
   constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr gfx::Pixel kClear = gfx::rgba(0, 0, 0, 255);
   for (const std::int32_t scroll_type : {0, 3}) {
     SCOPED_TRACE(scroll_type);
     MapViewGame fixture;
@@ -164,9 +171,14 @@ TEST(MapViewPixels, SavedExtremesRenderWithoutOverflow) {
     event.transparency = kMin;
     game.map.player.vehicle = 3;  // the airship's shadows show
     game.screen.show_battle_animation(1, 10001, true);
-    // The sanitizers of the test build fail any signed overflow or
-    // division by zero on the way.
-    render(game);
+    const auto frame = render(game);
+    if (scroll_type == 0) {
+      EXPECT_TRUE(std::ranges::all_of(frame->pixels(), [&](gfx::Pixel p) { return p == kClear; }));
+    } else {
+      EXPECT_TRUE(std::ranges::none_of(frame->pixels(), [&](gfx::Pixel p) { return p == kClear; }));
+      for (const auto& [x, y] : {std::pair{0, 0}, {319, 0}, {0, 239}, {319, 239}, {160, 120}})
+        EXPECT_EQ(frame->pixel(x, y), test::kGroundColour) << x << ", " << y;
+    }
   }
 }
 

@@ -12,7 +12,7 @@
 #include "runtime/base/engine_rules.hpp"
 #include "scenes/spriteset_map/picture_sprite.hpp"
 #include "scenes/spriteset_map/timer_sprite.hpp"
-#include "support/map_view_game.hpp"
+#include "support/map/map_view_game.hpp"
 
 namespace corvalen::scenes {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "scenes/spriteset_map/picture_window.hpp"
-#include "support/map_view_game.hpp"
+#include "support/map/map_view_game.hpp"
 
 namespace corvalen::scenes {
 namespace {

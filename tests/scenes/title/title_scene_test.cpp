@@ -7,7 +7,7 @@
 
 #include "scenes/scene_factory.hpp"
 #include "scenes/screen_game.hpp"
-#include "support/golden.hpp"
+#include "support/base/golden.hpp"
 
 namespace corvalen::scenes {
 namespace {

@@ -6,9 +6,9 @@
 #include "gfx/window/window_skin.hpp"
 #include "scenes/scene_game.hpp"
 #include "scenes/windows/message.hpp"
-#include "support/golden.hpp"
-#include "support/png.hpp"
-#include "support/temp_dir.hpp"
+#include "support/base/golden.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/image/png.hpp"
 
 namespace corvalen::scenes {
 namespace {

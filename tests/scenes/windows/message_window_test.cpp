@@ -5,8 +5,8 @@
 
 #include "scenes/scene_game.hpp"
 #include "scenes/windows/message.hpp"
-#include "support/png.hpp"
-#include "support/temp_dir.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/image/png.hpp"
 
 namespace corvalen::scenes {
 namespace {

@@ -9,8 +9,8 @@
 #include "scenes/scene_game.hpp"
 #include "scenes/windows/base.hpp"
 #include "scenes/windows/system_sound.hpp"
-#include "support/png.hpp"
-#include "support/temp_dir.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/image/png.hpp"
 
 namespace corvalen::scenes {
 namespace {

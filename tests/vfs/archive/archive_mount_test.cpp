@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/archive_writer.hpp"
-#include "support/lzh_encoder.hpp"
+#include "support/vfs/archive_writer.hpp"
+#include "support/vfs/lzh_encoder.hpp"
 #include "vfs/fs/root_fs.hpp"
 #include "vfs/fs/view.hpp"
 #include "vfs/vfs_fixtures.hpp"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <random>
 
-#include "support/allocation_counter.hpp"
-#include "support/lzh_encoder.hpp"
+#include "support/base/allocation_counter.hpp"
+#include "support/vfs/lzh_encoder.hpp"
 #include "vfs/archive/archive_index.hpp"
 #include "vfs/archive/lzh_decoder.hpp"
 #include "vfs/fs/memory_stream.hpp"

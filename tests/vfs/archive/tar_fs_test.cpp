@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "support/allocation_counter.hpp"
-#include "support/archive_writer.hpp"
+#include "support/base/allocation_counter.hpp"
+#include "support/vfs/archive_writer.hpp"
 #include "vfs/fs/memory_stream.hpp"
 
 namespace corvalen::vfs {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "lcf/text/unicode.hpp"
-#include "support/allocation_counter.hpp"
-#include "support/archive_writer.hpp"
+#include "support/base/allocation_counter.hpp"
+#include "support/vfs/archive_writer.hpp"
 #include "vfs/archive/archive_io.hpp"
 #include "vfs/archive/file_name_decoding.hpp"
 #include "vfs/archive/zip_archive.hpp"

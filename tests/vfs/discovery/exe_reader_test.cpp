@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "support/allocation_counter.hpp"
-#include "support/archive_writer.hpp"
-#include "support/pe_builder.hpp"
+#include "support/base/allocation_counter.hpp"
+#include "support/vfs/archive_writer.hpp"
+#include "support/vfs/pe_builder.hpp"
 #include "vfs/archive/archive_io.hpp"
 #include "vfs/fs/memory_stream.hpp"
 

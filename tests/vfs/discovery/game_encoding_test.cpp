@@ -10,7 +10,7 @@
 #include "lcf/text/encoding_detection.hpp"
 #include "lcf/text/encoding_samples.hpp"
 #include "lcf/text/unicode.hpp"
-#include "support/lcf_builder.hpp"
+#include "support/lcf/lcf_builder.hpp"
 #include "vfs/fs/native_fs.hpp"
 #include "vfs/vfs_fixtures.hpp"
 

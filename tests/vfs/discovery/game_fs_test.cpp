@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "lcf/text/unicode.hpp"
-#include "support/archive_writer.hpp"
+#include "support/vfs/archive_writer.hpp"
 #include "vfs/fs/native_fs.hpp"
 #include "vfs/vfs_fixtures.hpp"
 

@@ -15,7 +15,7 @@
 
 #include "lcf/error_format.hpp"
 #include "lcf/save/lsd.hpp"
-#include "support/archive_writer.hpp"
+#include "support/vfs/archive_writer.hpp"
 #include "vfs/fs/native_fs.hpp"
 #include "vfs/vfs_fixtures.hpp"
 

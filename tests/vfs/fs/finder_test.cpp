@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "support/archive_writer.hpp"
+#include "support/vfs/archive_writer.hpp"
 #include "vfs/discovery/exe_reader.hpp"
 #include "vfs/fs/root_fs.hpp"
 #include "vfs/vfs_fixtures.hpp"

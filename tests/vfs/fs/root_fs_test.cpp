@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/archive_writer.hpp"
+#include "support/vfs/archive_writer.hpp"
 #include "vfs/fs/native_fs.hpp"
 #include "vfs/fs/view.hpp"
 #include "vfs/vfs_fixtures.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lcf/text/file_name_key.hpp"
-#include "support/archive_writer.hpp"
+#include "support/vfs/archive_writer.hpp"
 #include "vfs/fs/native_fs.hpp"
 #include "vfs/fs/root_fs.hpp"
 #include "vfs/vfs_fixtures.hpp"

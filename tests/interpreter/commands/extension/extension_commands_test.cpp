@@ -17,10 +17,10 @@
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/map/movement/route_commands.hpp"
 #include "runtime/state/game_state.hpp"
+#include "support/game/state_digest.hpp"
+#include "support/game/state_game.hpp"
 #include "support/interpreter/event_script.hpp"
-#include "support/map_builder.hpp"
-#include "support/state_digest.hpp"
-#include "support/state_game.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::interpreter {
 namespace {

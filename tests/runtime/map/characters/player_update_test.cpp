@@ -7,8 +7,8 @@
 #include <string>
 #include <variant>
 
-#include "support/map_builder.hpp"
-#include "support/map_walk.hpp"
+#include "support/map/map_builder.hpp"
+#include "support/map/map_walk.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lcf/limits.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -6,7 +6,7 @@
 #include "runtime/map/game_map.hpp"
 #include "runtime/map/movement/route_fixtures.hpp"
 #include "runtime/random/game_rng.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

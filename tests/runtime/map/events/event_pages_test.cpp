@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/map/events/game_event.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

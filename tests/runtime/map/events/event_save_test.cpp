@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runtime/map/game_map.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

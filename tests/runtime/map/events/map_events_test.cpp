@@ -7,8 +7,8 @@
 
 #include "lcf/limits.hpp"
 #include "runtime/map/game_map.hpp"
-#include "support/map_builder.hpp"
-#include "support/temp_dir.hpp"
+#include "support/base/temp_dir.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {
@@ -60,7 +60,7 @@ struct ThreeEvents {
   }
 
   bool clone(std::int32_t source_map, std::int32_t source_id, std::int32_t new_id, std::string_view name = "") {
-    return world.map.clone_event(source_map, source_id, 4, 5, new_id, name, world.files, false, "windows-1252",
+    return world.map.clone_event(source_map, source_id, 4, 5, new_id, name, world.file_system, false, "windows-1252",
                                  world.refresh_context(), world.rng, world.log);
   }
 };
@@ -152,11 +152,11 @@ TEST(MapEventClone, GivenIdReplacesOrSlotsIn) {
 TEST(MapEventClone, FromAnotherMapFile) {
   ThreeEvents f;
   test::TempDir dir;
-  dir.write(f.world.files.map_file_name(2, true),
+  dir.write(f.world.file_system.map_file_name(2, true),
             "<LMU><Map><events><Event id=\"3\"><name>Far</name><x>1</x><y>2</y><pages>"
             "<EventPage id=\"1\"><character_name>Distant</character_name></EventPage>"
             "</pages></Event></events></Map></LMU>");
-  f.world.files.game_view = *f.world.files.root_view.open_archive_view("file://" + dir.path());
+  f.world.file_system.game_view = *f.world.file_system.root_view.open_archive_view("file://" + dir.path());
 
   ASSERT_TRUE(f.clone(2, 3, 0));
   const GameEvent& copy = f.world.map.events.back();

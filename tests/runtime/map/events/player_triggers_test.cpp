@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "runtime/map/game_map.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

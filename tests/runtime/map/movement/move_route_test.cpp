@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/map/game_map.hpp"
-#include "support/map_builder.hpp"
 #include "route_fixtures.hpp"
+#include "runtime/map/game_map.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "runtime/map/movement/route_commands.hpp"
-#include "support/chipset_builder.hpp"
-#include "support/directions.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/chipset_builder.hpp"
+#include "support/map/directions.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

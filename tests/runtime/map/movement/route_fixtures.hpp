@@ -9,7 +9,7 @@
 
 #include "lcf/map/move_route.hpp"
 #include "runtime/map/characters/game_character.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::test {
 

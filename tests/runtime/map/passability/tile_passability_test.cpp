@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "support/chipset_builder.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/chipset_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/map/passability/tile_passability.hpp"
-#include "support/chipset_builder.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/chipset_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

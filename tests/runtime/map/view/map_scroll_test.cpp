@@ -6,7 +6,7 @@
 #include "runtime/map/game_map.hpp"
 #include "runtime/pictures/game_pictures.hpp"
 #include "runtime/screen/game_screen.hpp"
-#include "support/map_builder.hpp"
+#include "support/map/map_builder.hpp"
 
 namespace corvalen::runtime {
 namespace {

@@ -1,0 +1,608 @@
+#include "support/game/demo_game.hpp"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "lcf/database/chipset.hpp"
+#include "lcf/map/event_command.hpp"
+#include "support/image/png.hpp"
+#include "support/interpreter/event_script.hpp"
+#include "support/lcf/lcf_builder.hpp"
+
+namespace corvalen::test {
+namespace {
+
+using interpreter::testing::EventScript;
+
+// ---------------------------------------------------------------------------
+// One description, two forms. A record is a list of fields; each field
+// knows its LCF chunk id and its XML element, so the binary and the XML
+// writer below cannot disagree about what the game holds.
+
+struct Field;
+using Fields = std::vector<Field>;
+
+// An event script: the list chunk, preceded by the chunk of its byte size.
+struct Commands {
+  std::uint32_t size_chunk = 0;
+  std::vector<lcf::EventCommand> list;
+};
+// Flags stored as the bits of one byte (LCF) or as T/F children (XML).
+struct Flags {
+  std::string element;
+  std::vector<std::pair<std::string, bool>> flags;
+};
+struct Nested {
+  std::string element;
+  Fields fields;
+};
+struct Element {
+  std::int32_t id = 0;
+  Fields fields;
+};
+struct List {
+  std::string element;
+  std::vector<Element> items;
+};
+
+using Value = std::variant<std::int32_t, bool, std::string, std::vector<std::int16_t>, lcf::Bytes, Commands, Flags,
+                           Nested, List>;
+
+struct Field {
+  std::uint32_t chunk = 0;
+  std::string xml;
+  Value value;
+};
+
+Field integer(std::uint32_t chunk, std::string xml, std::int32_t value) { return {chunk, std::move(xml), value}; }
+Field text(std::uint32_t chunk, std::string xml, std::string value) { return {chunk, std::move(xml), std::move(value)}; }
+Field values(std::uint32_t chunk, std::string xml, std::vector<std::int16_t> value) {
+  return {chunk, std::move(xml), std::move(value)};
+}
+Field bytes(std::uint32_t chunk, std::string xml, lcf::Bytes value) { return {chunk, std::move(xml), std::move(value)}; }
+Field script(std::uint32_t size_chunk, std::uint32_t chunk, const EventScript& commands) {
+  return {chunk, "event_commands", Commands{size_chunk, commands.build()}};
+}
+Field nested(std::uint32_t chunk, std::string xml, std::string element, Fields fields) {
+  return {chunk, std::move(xml), Nested{std::move(element), std::move(fields)}};
+}
+Field list(std::uint32_t chunk, std::string xml, std::string element, std::vector<Element> items) {
+  return {chunk, std::move(xml), List{std::move(element), std::move(items)}};
+}
+
+template <typename... Visitors>
+struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+
+// --- LCF -------------------------------------------------------------------
+
+LcfBuilder lcf_chunks(const Fields& fields);
+
+LcfBuilder lcf_list(const std::vector<Element>& items) {
+  LcfBuilder out;
+  out.ber(static_cast<std::uint32_t>(items.size()));
+  for (const Element& item : items) out.ber(static_cast<std::uint32_t>(item.id)).raw(lcf_chunks(item.fields)).ber(0);
+  return out;
+}
+
+LcfBuilder lcf_commands(const std::vector<lcf::EventCommand>& commands) {
+  LcfBuilder out;
+  for (const lcf::EventCommand& command : commands) {
+    out.ber(static_cast<std::uint32_t>(command.code))
+        .ber(static_cast<std::uint32_t>(command.indent))
+        .ber(static_cast<std::uint32_t>(command.string.size()))
+        .text(command.string)
+        .ber(static_cast<std::uint32_t>(command.parameters.size()));
+    for (const std::int32_t parameter : command.parameters) out.ber(static_cast<std::uint32_t>(parameter));
+  }
+  return out.ber(0).ber(0).ber(0).ber(0);
+}
+
+LcfBuilder lcf_chunks(const Fields& fields) {
+  LcfBuilder out;
+  for (const Field& field : fields) {
+    const std::uint32_t id = field.chunk;
+    std::visit(Overloaded{
+                   [&](std::int32_t value) { out.int_chunk(id, value); },
+                   [&](bool value) { out.flag_chunk(id, value); },
+                   [&](const std::string& value) { out.text_chunk(id, value); },
+                   [&](const std::vector<std::int16_t>& value) {
+                     LcfBuilder words;
+                     for (const std::int16_t word : value) {
+                       const auto bits = static_cast<std::uint16_t>(word);
+                       words.raw({static_cast<std::uint8_t>(bits & 0xFF), static_cast<std::uint8_t>(bits >> 8)});
+                     }
+                     out.chunk(id, words);
+                   },
+                   [&](const lcf::Bytes& value) { out.chunk(id, LcfBuilder().raw(value)); },
+                   [&](const Commands& value) {
+                     const LcfBuilder body = lcf_commands(value.list);
+                     out.int_chunk(value.size_chunk, static_cast<std::int32_t>(body.size())).chunk(id, body);
+                   },
+                   [&](const Flags& value) {
+                     std::uint8_t bits = 0;
+                     for (std::size_t i = 0; i < value.flags.size(); ++i) {
+                       if (value.flags[i].second) bits = static_cast<std::uint8_t>(bits | (1u << i));
+                     }
+                     out.chunk(id, LcfBuilder().raw({bits}));
+                   },
+                   [&](const Nested& value) { out.record_chunk(id, lcf_chunks(value.fields)); },
+                   [&](const List& value) { out.chunk(id, lcf_list(value.items)); },
+               },
+               field.value);
+  }
+  return out;
+}
+
+// --- XML -------------------------------------------------------------------
+
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+template <typename Number>
+std::string joined(std::span<const Number> numbers) {
+  std::string out;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) out += (i % 20 == 0) ? "\n" : " ";
+    out += std::to_string(numbers[i]);
+  }
+  return out;
+}
+
+void xml_fields(std::string& out, const Fields& fields, int depth);
+
+void xml_line(std::string& out, int depth, std::string_view line) {
+  out.append(static_cast<std::size_t>(depth) * 2, ' ');
+  out += line;
+  out += '\n';
+}
+
+void xml_leaf(std::string& out, int depth, std::string_view name, std::string_view body) {
+  xml_line(out, depth, "<" + std::string(name) + ">" + std::string(body) + "</" + std::string(name) + ">");
+}
+
+void xml_command(std::string& out, int depth, const lcf::EventCommand& command) {
+  xml_line(out, depth, "<EventCommand>");
+  xml_leaf(out, depth + 1, "code", std::to_string(command.code));
+  xml_leaf(out, depth + 1, "indent", std::to_string(command.indent));
+  xml_leaf(out, depth + 1, "string", escaped(command.string));
+  xml_leaf(out, depth + 1, "parameters", joined(std::span<const std::int32_t>(command.parameters)));
+  xml_line(out, depth, "</EventCommand>");
+}
+
+void xml_fields(std::string& out, const Fields& fields, int depth) {
+  for (const Field& field : fields) {
+    const std::string& name = field.xml;
+    const auto open = [&] { xml_line(out, depth, "<" + name + ">"); };
+    const auto close = [&] { xml_line(out, depth, "</" + name + ">"); };
+    std::visit(Overloaded{
+                   [&](std::int32_t value) { xml_leaf(out, depth, name, std::to_string(value)); },
+                   [&](bool value) { xml_leaf(out, depth, name, value ? "T" : "F"); },
+                   [&](const std::string& value) { xml_leaf(out, depth, name, escaped(value)); },
+                   [&](const std::vector<std::int16_t>& value) {
+                     xml_leaf(out, depth, name, joined(std::span<const std::int16_t>(value)));
+                   },
+                   [&](const lcf::Bytes& value) { xml_leaf(out, depth, name, joined(std::span<const std::uint8_t>(value))); },
+                   [&](const Commands& value) {
+                     open();
+                     for (const lcf::EventCommand& command : value.list) xml_command(out, depth + 1, command);
+                     close();
+                   },
+                   [&](const Flags& value) {
+                     open();
+                     xml_line(out, depth + 1, "<" + value.element + ">");
+                     for (const auto& [flag_name, on] : value.flags) xml_leaf(out, depth + 2, flag_name, on ? "T" : "F");
+                     xml_line(out, depth + 1, "</" + value.element + ">");
+                     close();
+                   },
+                   [&](const Nested& value) {
+                     open();
+                     xml_line(out, depth + 1, "<" + value.element + ">");
+                     xml_fields(out, value.fields, depth + 2);
+                     xml_line(out, depth + 1, "</" + value.element + ">");
+                     close();
+                   },
+                   [&](const List& value) {
+                     open();
+                     for (const Element& item : value.items) {
+                       xml_line(out, depth + 1, "<" + value.element + " id=\"" + std::to_string(item.id) + "\">");
+                       xml_fields(out, item.fields, depth + 2);
+                       xml_line(out, depth + 1, "</" + value.element + ">");
+                     }
+                     close();
+                   },
+               },
+               field.value);
+  }
+}
+
+// A whole XML file: the root element holding the record's element.
+lcf::Bytes xml_file(std::string_view root, std::string_view record, const Fields& fields) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<" + std::string(root) + ">\n<" + std::string(record) + ">\n";
+  xml_fields(out, fields, 1);
+  out += "</" + std::string(record) + ">\n</" + std::string(root) + ">\n";
+  return lcf::Bytes(out.begin(), out.end());
+}
+
+// ---------------------------------------------------------------------------
+// The game.
+
+constexpr std::string_view kTitle = "Loam Demo";
+constexpr std::int32_t kMapWidth = 20;
+constexpr std::int32_t kMapHeight = 15;
+
+// Switches: 1 is set by nobody (its name is the database's example); the
+// autorun sets 2 once the sign is up.
+constexpr std::int32_t kSignShownSwitch = 2;
+
+// Tiles: the lower tiles 0 to 2 of the chipset and upper tile 1 (upper
+// tile 0 is the empty one).
+constexpr std::int16_t kGrassTile = 5000;
+constexpr std::int16_t kPathTile = 5001;
+constexpr std::int16_t kFlowerTile = 5002;
+constexpr std::int16_t kNoUpperTile = 10000;
+constexpr std::int16_t kHouseTile = 10001;
+
+// Characters of "hero.png".
+constexpr std::int32_t kElderCharacter = 2;
+constexpr std::int32_t kSavePointCharacter = 3;
+constexpr std::int32_t kGateCharacter = 4;
+// Faces 0 and 1 are the heroes'.
+constexpr std::int32_t kElderFace = 2;
+
+// Event page values.
+constexpr std::int32_t kFacingUp = 0;
+constexpr std::int32_t kStandStill = 0;
+constexpr std::int32_t kActionButton = 0;
+constexpr std::int32_t kPlayerTouch = 1;
+constexpr std::int32_t kAutorun = 3;
+constexpr std::int32_t kParallel = 4;
+constexpr std::int32_t kBelowHero = 0;
+constexpr std::int32_t kSameAsHero = 1;
+
+constexpr std::int32_t kSignPicture = 1;
+constexpr std::int32_t kSignX = 160;
+constexpr std::int32_t kSignY = 40;
+constexpr std::int32_t kSignSwing = 8;
+
+Element named(std::int32_t id, std::string name, Fields more = {}) {
+  Fields fields{text(1, "name", std::move(name))};
+  fields.insert(fields.end(), more.begin(), more.end());
+  return {id, std::move(fields)};
+}
+
+// ShowPicture and MovePicture share their first 14 parameters: id, fixed
+// position, x, y, scrolling, magnification, transparency, colour key, red,
+// green, blue, saturation, effect and its power.
+std::vector<std::int32_t> picture_look(std::int32_t x, std::int32_t y) {
+  return {kSignPicture, 0, x, y, 0, 100, 0, 0, 100, 100, 100, 100, 0, 0};
+}
+
+Fields database() {
+  const Fields terms = {text(110, "menu_save", "Save"),
+                        text(112, "menu_quit", "Quit Game"),
+                        text(114, "new_game", "New Game"),
+                        text(115, "load_game", "Continue"),
+                        text(117, "exit_game", "Shutdown"),
+                        text(146, "save_game_message", "Save to which file?"),
+                        text(147, "load_game_message", "Load which file?"),
+                        text(148, "file", "File"),
+                        text(152, "yes", "Yes"),
+                        text(153, "no", "No")};
+  const Fields system = {integer(10, "ldb_id", 0), text(17, "title_name", "title"),
+                         text(19, "system_name", "system"), values(22, "party", {1, 2})};
+  // The house is a wall; every other tile is as the editor makes it.
+  lcf::Bytes upper_passage = lcf::Chipset().passable_data_upper;
+  upper_passage.at(static_cast<std::size_t>(kHouseTile - kNoUpperTile)) = 0;
+  const auto actor = [](std::int32_t id, std::string name, std::string title, std::int32_t index) {
+    return named(id, std::move(name),
+                 {text(2, "title", std::move(title)), text(3, "character_name", "hero"),
+                  integer(4, "character_index", index), integer(8, "final_level", 50),
+                  text(15, "face_name", "faces"), integer(16, "face_index", index)});
+  };
+  return {
+      list(11, "actors", "Actor", {actor(1, "Alex", "Wanderer", 0), actor(2, "Brina", "Scholar", 1)}),
+      list(12, "skills", "Skill", {named(1, "Heal", {text(2, "description", "Restores a little HP.")})}),
+      list(13, "items", "Item", {named(1, "Potion", {text(2, "description", "Restores 50 HP.")})}),
+      list(14, "enemies", "Enemy", {named(1, "Slime", {text(2, "battler_name", "Slime")})}),
+      list(18, "states", "State", {named(1, "Dead")}),
+      list(20, "chipsets", "Chipset",
+           {named(1, "Village", {text(2, "chipset_name", "chipset"), bytes(5, "passable_data_upper", upper_passage)})}),
+      nested(21, "terms", "Terms", terms),
+      nested(22, "system", "System", system),
+      list(23, "switches", "Switch", {named(1, "Met the elder"), named(kSignShownSwitch, "Sign shown")}),
+      list(24, "variables", "Variable", {named(1, "Steps")}),
+      list(25, "commonevents", "CommonEvent",
+           {named(1, "Greeting", {script(21, 22, EventScript().ShowMessage({}, "Hello!"))})}),
+  };
+}
+
+Fields map_tree() {
+  const auto map = [](std::int32_t id, std::string name, std::int32_t parent, std::int32_t indentation) {
+    return named(id, std::move(name),
+                 {integer(2, "parent_map", parent), integer(3, "indentation", indentation), integer(4, "type", 1),
+                  integer(44, "encounter_steps", 0)});
+  };
+  return {
+      list(0, "maps", "MapInfo",
+           {named(0, "Loam", {integer(4, "type", 0)}), map(1, "Village", 0, 1), map(demo::kGardenMapId, "Garden", 1, 2)}),
+      values(0, "tree_order", {0, 1, 2}),
+      integer(0, "active_node", 1),
+      nested(0, "start", "Start",
+             {integer(1, "party_map_id", 1), integer(2, "party_x", demo::kStartX), integer(3, "party_y", demo::kStartY)}),
+  };
+}
+
+// The tree file has no chunks at its top: the map list, the tree order
+// (count, then the ids), the active node and the start record.
+lcf::Bytes map_tree_lcf(const Fields& tree) {
+  const auto& maps = std::get<List>(tree.at(0).value);
+  const auto& order = std::get<std::vector<std::int16_t>>(tree.at(1).value);
+  LcfBuilder out;
+  out.header("LcfMapTree").raw(lcf_list(maps.items)).ber(static_cast<std::uint32_t>(order.size()));
+  for (const std::int16_t id : order) out.ber(static_cast<std::uint32_t>(id));
+  out.ber(static_cast<std::uint32_t>(std::get<std::int32_t>(tree.at(2).value)));
+  return std::move(out.record(lcf_chunks(std::get<Nested>(tree.at(3).value).fields))).bytes();
+}
+
+std::vector<std::int16_t> layer(std::int16_t fill, std::int16_t feature, bool (*has_feature)(int x, int y)) {
+  std::vector<std::int16_t> tiles;
+  for (int y = 0; y < kMapHeight; ++y) {
+    for (int x = 0; x < kMapWidth; ++x) tiles.push_back(has_feature(x, y) ? feature : fill);
+  }
+  return tiles;
+}
+
+struct Page {
+  std::int32_t trigger = kActionButton;
+  std::string character{};
+  std::int32_t character_index = 0;
+  std::int32_t direction = 2;
+  std::int32_t layer = kBelowHero;
+  // A page that needs this switch ON; 0: none.
+  std::int32_t switch_id = 0;
+  EventScript commands{};
+};
+
+Element page(std::int32_t id, const Page& page) {
+  Fields fields;
+  if (page.switch_id > 0) {
+    fields.push_back(nested(
+        2, "condition", "EventPageCondition",
+        {{1, "flags",
+          Flags{"EventPageCondition_Flags",
+                {{"switch_a", true}, {"switch_b", false}, {"variable", false}, {"item", false}, {"actor", false},
+                 {"timer", false}, {"timer2", false}}}},
+         integer(2, "switch_a_id", page.switch_id)}));
+  }
+  if (!page.character.empty()) {
+    fields.push_back(text(21, "character_name", page.character));
+    fields.push_back(integer(22, "character_index", page.character_index));
+  }
+  fields.push_back(integer(23, "character_direction", page.direction));
+  fields.push_back(integer(31, "move_type", kStandStill));
+  fields.push_back(integer(33, "trigger", page.trigger));
+  fields.push_back(integer(34, "layer", page.layer));
+  fields.push_back(script(51, 52, page.commands));
+  return {id, std::move(fields)};
+}
+
+Element event(std::int32_t id, std::string name, std::int32_t x, std::int32_t y, std::vector<Element> pages) {
+  return named(id, std::move(name),
+               {integer(2, "x", x), integer(3, "y", y), list(5, "pages", "EventPage", std::move(pages))});
+}
+
+Fields map(std::vector<std::int16_t> lower, std::vector<std::int16_t> upper, std::vector<Element> events) {
+  return {integer(1, "chipset_id", 1),
+          integer(2, "width", kMapWidth),
+          integer(3, "height", kMapHeight),
+          values(71, "lower_layer", std::move(lower)),
+          values(72, "upper_layer", std::move(upper)),
+          list(81, "events", "Event", std::move(events))};
+}
+
+Fields village() {
+  EventScript elder;
+  elder.ChangeFaceGraphic({kElderFace, 0, 0}, "faces")
+      .ShowMessage({}, "Welcome to Loam.")
+      .ShowMessage_2({}, "Shall I show you the garden?")
+      .choice({"To the garden", "Not now"}, 2,
+              {[](EventScript& s) { s.Teleport({demo::kGardenMapId, demo::kGardenX, demo::kGardenY}); },
+               [](EventScript& s) { s.ShowMessage({}, "Come back any time."); }});
+  EventScript sign;
+  sign.ShowPicture(picture_look(kSignX, kSignY), "sign").ControlSwitches({0, kSignShownSwitch, kSignShownSwitch, 0});
+  std::vector<std::int32_t> swing_right = picture_look(kSignX + kSignSwing, kSignY);
+  std::vector<std::int32_t> swing_left = picture_look(kSignX - kSignSwing, kSignY);
+  // Duration 0, no wait: the picture jumps, then 5 tenths (30 frames) pass.
+  for (auto* swing : {&swing_right, &swing_left}) swing->insert(swing->end(), {0, 0});
+  EventScript mover;
+  mover.Wait({5}).MovePicture(swing_right).Wait({5}).MovePicture(swing_left);
+
+  return map(layer(kGrassTile, kPathTile, [](int, int y) { return y == demo::kStartY; }),
+             layer(kNoUpperTile, kHouseTile, [](int x, int y) { return x >= 2 && x < 5 && y >= 2 && y < 4; }),
+             {
+                 event(1, "Elder", demo::kStartX, demo::kElderY,
+                       {page(1, {.character = "hero",
+                                 .character_index = kElderCharacter,
+                                 .direction = kFacingUp,
+                                 .layer = kSameAsHero,
+                                 .commands = elder})}),
+                 event(2, "Sign", 0, 0,
+                       {page(1, {.trigger = kAutorun, .commands = sign}),
+                        page(2, {.switch_id = kSignShownSwitch})}),
+                 event(3, "Sign mover", 1, 0, {page(1, {.trigger = kParallel, .commands = mover})}),
+                 event(4, "Save point", demo::kSavePointX, demo::kStartY,
+                       {page(1, {.character = "hero",
+                                 .character_index = kSavePointCharacter,
+                                 .layer = kSameAsHero,
+                                 .commands = EventScript().OpenSaveMenu()})}),
+             });
+}
+
+constexpr int kGateY = 11;
+
+Fields garden() {
+  EventScript back;
+  back.Teleport({1, demo::kStartX, demo::kStartY});
+  return map(layer(kFlowerTile, kPathTile, [](int x, int) { return x == demo::kGardenX; }),
+             layer(kNoUpperTile, kNoUpperTile, [](int, int) { return false; }),
+             {event(1, "Gate", demo::kGardenX, kGateY,
+                    {page(1, {.trigger = kPlayerTouch,
+                              .character = "hero",
+                              .character_index = kGateCharacter,
+                              .commands = back})})});
+}
+
+// --- Pictures --------------------------------------------------------------
+
+constexpr std::uint32_t rgba(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a = 255) {
+  return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+struct Canvas {
+  Canvas(std::uint32_t w, std::uint32_t h, std::uint32_t fill = 0)
+      : width(w), height(h), pixels(std::size_t{w} * h, fill) {}
+  void fill(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h, std::uint32_t colour) {
+    for (std::uint32_t row = y; row < y + h; ++row) {
+      for (std::uint32_t col = x; col < x + w; ++col) pixels[std::size_t{row} * width + col] = colour;
+    }
+  }
+  lcf::Bytes png() const {
+    auto encoded = encode_png(rgba_png(width, height, pixels));
+    return encoded ? lcf::Bytes(encoded->begin(), encoded->end()) : lcf::Bytes{};
+  }
+  std::uint32_t width;
+  std::uint32_t height;
+  std::vector<std::uint32_t> pixels;
+};
+
+lcf::Bytes title_png() {
+  Canvas c(320, 240, rgba(40, 60, 120));
+  c.fill(0, 160, 320, 80, rgba(60, 110, 50));
+  c.fill(96, 48, 128, 32, rgba(230, 200, 90));
+  return c.png();
+}
+
+// 160 x 80: window background, frame with its arrows, the two cursor
+// phases, the menu background and shadow samples at (0, 32) and (16, 32),
+// and the 20 text colours at (16 i, 48) and (16 (i - 10), 64).
+lcf::Bytes system_png() {
+  Canvas c(160, 80);
+  c.fill(0, 0, 32, 32, rgba(30, 40, 110));
+  c.fill(32, 0, 32, 32, rgba(220, 220, 230));
+  c.fill(40, 8, 16, 8, rgba(250, 210, 60));
+  c.fill(40, 16, 16, 8, rgba(250, 150, 40));
+  c.fill(64, 0, 32, 32, rgba(120, 160, 240));
+  c.fill(96, 0, 32, 32, rgba(90, 130, 210));
+  c.fill(0, 32, 16, 16, rgba(20, 20, 50));
+  c.fill(16, 32, 16, 16, rgba(10, 10, 10));
+  constexpr std::uint32_t kTextColours[20] = {
+      rgba(255, 255, 255), rgba(160, 200, 255), rgba(120, 255, 120), rgba(150, 150, 150), rgba(255, 200, 80),
+      rgba(255, 80, 80),   rgba(255, 160, 220), rgba(100, 240, 240), rgba(200, 120, 255), rgba(255, 255, 120),
+      rgba(200, 100, 50),  rgba(50, 100, 200),  rgba(50, 200, 100),  rgba(200, 50, 150),  rgba(100, 50, 200),
+      rgba(150, 200, 50),  rgba(200, 150, 100), rgba(100, 150, 200), rgba(250, 100, 150), rgba(60, 60, 60)};
+  for (std::uint32_t i = 0; i < 20; ++i) c.fill(16 * (i % 10), 48 + 16 * (i / 10), 16, 16, kTextColours[i]);
+  return c.png();
+}
+
+// 480 x 256, transparent but for the demo's tiles: lower tiles 0 to 2 at
+// cells (12..14, 0) and upper tile 1 at cell (19, 8).
+lcf::Bytes chipset_png() {
+  Canvas c(480, 256);
+  c.fill(192, 0, 16, 16, rgba(70, 150, 60));
+  c.fill(208, 0, 16, 16, rgba(190, 160, 100));
+  c.fill(224, 0, 16, 16, rgba(200, 90, 140));
+  c.fill(304, 128, 16, 16, rgba(120, 70, 40));
+  return c.png();
+}
+
+// 288 x 256: eight characters of 3 x 4 cells (24 x 32), each a body in its
+// own colour under a head strip whose colour tells the direction.
+lcf::Bytes hero_png() {
+  constexpr std::uint32_t kBodies[8] = {rgba(200, 60, 60),  rgba(60, 90, 200),  rgba(150, 150, 150),
+                                        rgba(80, 220, 230), rgba(240, 240, 240), rgba(220, 160, 40),
+                                        rgba(120, 60, 160), rgba(40, 120, 80)};
+  constexpr std::uint32_t kHeads[4] = {rgba(255, 255, 0), rgba(0, 255, 0), rgba(255, 220, 180), rgba(0, 0, 255)};
+  Canvas c(288, 256);
+  for (std::uint32_t character = 0; character < 8; ++character) {
+    for (std::uint32_t direction = 0; direction < 4; ++direction) {
+      for (std::uint32_t pattern = 0; pattern < 3; ++pattern) {
+        const std::uint32_t x = (character % 4) * 72 + pattern * 24;
+        const std::uint32_t y = (character / 4) * 128 + direction * 32;
+        c.fill(x + 6, y + 8, 12, 8, kHeads[direction]);
+        c.fill(x + 4, y + 16, 16, 16, kBodies[character]);
+      }
+    }
+  }
+  return c.png();
+}
+
+// 192 x 192: sixteen 48 x 48 faces, each one colour.
+lcf::Bytes faces_png() {
+  Canvas c(192, 192);
+  for (std::uint32_t face = 0; face < 16; ++face) {
+    c.fill((face % 4) * 48, (face / 4) * 48, 48, 48, rgba(40 + 13 * face, 200 - 9 * face, 90 + 10 * (face % 5)));
+  }
+  return c.png();
+}
+
+lcf::Bytes sign_png() {
+  Canvas c(64, 32, rgba(90, 50, 20));
+  c.fill(4, 4, 56, 24, rgba(210, 170, 110));
+  return c.png();
+}
+
+}  // namespace
+
+std::vector<TestGameFile> demo_game_files() {
+  const Fields db = database();
+  const Fields tree = map_tree();
+  const Fields maps[] = {village(), garden()};
+  const lcf::Bytes ini = [] {
+    const std::string text = "[RPG_RT]\r\nGameTitle=" + std::string(kTitle) + "\r\nFullPackageFlag=1\r\n";
+    return lcf::Bytes(text.begin(), text.end());
+  }();
+  const std::pair<std::string, lcf::Bytes> pictures[] = {
+      {"Title/title.png", title_png()},     {"System/system.png", system_png()}, {"ChipSet/chipset.png", chipset_png()},
+      {"CharSet/hero.png", hero_png()},     {"FaceSet/faces.png", faces_png()},  {"Picture/sign.png", sign_png()},
+  };
+
+  std::vector<TestGameFile> files;
+  for (const std::string folder : {"demo-lcf", "demo"}) {
+    files.push_back({folder + "/RPG_RT.ini", ini});
+    for (const auto& [path, png] : pictures) files.push_back({folder + "/" + path, png});
+  }
+  files.push_back({"demo-lcf/RPG_RT.ldb", LcfBuilder().header("LcfDataBase").raw(lcf_chunks(db)).ber(0).bytes()});
+  files.push_back({"demo-lcf/RPG_RT.lmt", map_tree_lcf(tree)});
+  files.push_back({"demo/LOAM_RT.ndb", xml_file("LDB", "Database", db)});
+  files.push_back({"demo/LOAM_RT.nmt", xml_file("LMT", "TreeMap", tree)});
+  for (std::size_t i = 0; i < std::size(maps); ++i) {
+    const std::string name = "Map000" + std::to_string(i + 1);
+    files.push_back({"demo-lcf/" + name + ".lmu",
+                     LcfBuilder().header("LcfMapUnit").raw(lcf_chunks(maps[i])).ber(0).bytes()});
+    files.push_back({"demo/" + name + ".nmu", xml_file("LMU", "Map", maps[i])});
+  }
+  return files;
+}
+
+}  // namespace corvalen::test
