@@ -75,6 +75,9 @@ class Player {
 
   // One game frame; false once the player has stopped.
   bool update();
+  // The top scene drawn into the frame bitmap and the frame composed, as
+  // every update ends.
+  void compose_frame();
   // The next update stops the player.
   void request_quit() { quit_ = true; }
   // The next update returns to the title screen.
@@ -102,6 +105,25 @@ class Player {
   // window): the ui's mode and the game's video setting, and while it is not
   // 0 the overlay is shown on every frame the player composes.
   void set_fps_display(std::uint8_t mode);
+  // The host's controls over the game it runs (host_controls.cpp).
+  // The game's sound goes to `audio` and its log to `sink`.
+  void use_host_services(std::unique_ptr<audio::AudioService> audio, lcf::LogSink sink);
+  // The frame clock starts over now: no time owed, no rate measured.
+  void restart_frame_clock();
+  // `real_time` of host time has passed for the frame clock.
+  void advance_frame_clock(Duration real_time);
+  // Fast-forward mode 0 none, 1 speed A, 2 speed B: the game's
+  // fast-forward button of the mode held (the other released) and the
+  // frame clock running at `speed`.
+  void set_fast_forward(std::int32_t mode, float speed);
+  // The game's music paused, or resumed where it stopped.
+  void pause_music(bool paused);
+  // The music and every sound effect stopped.
+  void stop_audio();
+  void set_test_play(bool on);
+  // Images and sounds decode again when next used, and those that failed
+  // are tried again.
+  void clear_caches();
   std::int32_t exit_code() const { return exit_code_; }
   std::uint64_t timed_frames() const { return timed_frames_; }
   Duration total_frame_time() const { return total_frame_time_; }
@@ -116,7 +138,6 @@ class Player {
   void update_reset_countdown();
   void update_overlays();
   bool fps_overlay_shown() const;
-  void compose_frame();
   void take_automatic_screenshot();
   void measure_frame();
   // Boot steps: the game's engine INI under the command line, the data

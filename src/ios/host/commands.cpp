@@ -12,8 +12,6 @@
 namespace corvalen::ios {
 namespace {
 
-using runtime::InputButton;
-
 constexpr std::int32_t kMaxVolume = 100;
 constexpr std::int32_t kMinFrameLimit = 15;
 constexpr std::int32_t kMaxFrameLimit = 240;
@@ -88,10 +86,8 @@ std::int32_t set_fast_forward_speed(HostRuntime& runtime, std::int32_t value) {
 
 std::int32_t set_fast_forward_mode(HostRuntime& runtime, std::int32_t value) {
   runtime.fast_forward_mode = std::clamp(value, 0, 2);
-  if (runtime::GameState* game = game_of(runtime)) {
-    game->input.set_button_key(InputButton::FAST_FORWARD_A, runtime.fast_forward_mode == 1);
-    game->input.set_button_key(InputButton::FAST_FORWARD_B, runtime.fast_forward_mode == 2);
-    game->clock.speed = static_cast<float>(runtime.fast_forward_factor());
+  if (runtime.player) {
+    runtime.player->set_fast_forward(runtime.fast_forward_mode, static_cast<float>(runtime.fast_forward_factor()));
   }
   return 0;
 }
@@ -145,17 +141,14 @@ std::int32_t take_screenshot(HostRuntime& runtime, std::int32_t) {
 }
 
 std::int32_t refresh_caches(HostRuntime& runtime, std::int32_t) {
-  if (runtime::GameState* game = game_of(runtime)) {
-    game->graphics.image_cache.clear();
-    game->failed_sounds.clear();
-  }
+  if (runtime.player) runtime.player->clear_caches();
   runtime.audio.with_mixer([](audio::Mixer& mixer) { mixer.cache.clear(); });
   return 0;
 }
 
 std::int32_t set_test_play(HostRuntime& runtime, std::int32_t value) {
   runtime.settings.test_play = value != 0;
-  if (runtime::GameState* game = game_of(runtime)) game->test_play = value != 0;
+  if (runtime.player) runtime.player->set_test_play(value != 0);
   return 0;
 }
 

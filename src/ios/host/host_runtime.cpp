@@ -113,8 +113,7 @@ std::expected<void, std::string> HostRuntime::start() {
   audio.set_output_rate(static_cast<std::uint32_t>(settings.output_sample_rate));
   audio.set_music_volume(settings.music_volume);
   audio.set_sound_volume(settings.sound_volume);
-  game.audio = std::make_unique<HostAudioService>(audio);
-  game.log.sink = make_host_log_sink(log_ring, log_callback, log_user);
+  next->use_host_services(std::make_unique<HostAudioService>(audio), make_host_log_sink(log_ring, log_callback, log_user));
 
   auto boot = next->start();
   if (!boot) return fail(fmt::format("Failed to boot Corvalen project: {}", boot.error().format_message()));
@@ -131,9 +130,7 @@ std::expected<void, std::string> HostRuntime::start() {
     player->set_screen_size(static_cast<std::int32_t>(*extras.resolution_width),
                             static_cast<std::int32_t>(*extras.resolution_height));
   }
-  restart_frame_clock();
-  player->scenes().draw(game);
-  game.graphics.render_frame();
+  player->restart_frame_clock();
   last_save_count = game.system.save_count;
   recount_save_files();
   started = true;
@@ -141,15 +138,8 @@ std::expected<void, std::string> HostRuntime::start() {
   paused = false;
   accumulators = {};
   audio.set_paused(false);
-  present_frame();
+  redraw_frame();
   return {};
-}
-
-void HostRuntime::restart_frame_clock() {
-  runtime::GameState& game = player->game();
-  game.clock.last_tick = game.time_source().monotonic_now();
-  game.clock.backlog = runtime::FrameClock::Duration{0};
-  game.clock.smoothed_fps = 0.0f;
 }
 
 double HostRuntime::fast_forward_factor() const {
@@ -177,9 +167,8 @@ std::int32_t HostRuntime::tick(double elapsed) {
   accumulators = plan.after;
   if (plan.steps == 0) return 1;
 
-  runtime::GameState& game = player->game();
-  game.clock.tick(game.time_source(), std::chrono::duration_cast<runtime::FrameClock::Duration>(
-                                          std::chrono::duration<double>(plan.real_time)));
+  player->advance_frame_clock(
+      std::chrono::duration_cast<player::Player::Duration>(std::chrono::duration<double>(plan.real_time)));
   for (std::uint32_t step = 0; step < plan.steps; ++step) {
     if (!run_step()) {
       running = false;
@@ -271,8 +260,7 @@ std::expected<void, std::string> HostRuntime::apply_fonts() {
 }
 
 void HostRuntime::redraw_frame() {
-  player->scenes().draw(player->game());
-  player->game().graphics.render_frame();
+  player->compose_frame();
   present_frame();
 }
 
@@ -281,14 +269,13 @@ void HostRuntime::set_paused(bool value) {
   paused = value;
   audio.set_paused(value);
   if (!player) return;
-  runtime::GameState& game = player->game();
   if (value) {
-    game.audio->pause_bgm();
+    player->pause_music(true);
     return;
   }
-  clear_game_input(game.input);
-  game.audio->resume_bgm();
-  restart_frame_clock();
+  clear_game_input(player->game().input);
+  player->pause_music(false);
+  player->restart_frame_clock();
   accumulators = {};
 }
 
@@ -304,8 +291,7 @@ void HostRuntime::halt() {
   if (!player) return;
   flush_recording();
   player->request_quit();
-  player->game().audio->stop_bgm();
-  player->game().audio->stop_all_se();
+  player->stop_audio();
 }
 
 std::chrono::nanoseconds HostRuntime::wall_now() {

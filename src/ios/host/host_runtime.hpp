@@ -143,7 +143,6 @@ class HostRuntime {
   double speed_factor() const;
   // One fixed step; false once the game has ended.
   bool run_step();
-  void restart_frame_clock();
   // The top scene drawn and composed again, and presented.
   void redraw_frame();
 
