@@ -59,15 +59,13 @@ void BM_HostVisibleTextAndLayout(benchmark::State& state) {
       ios::create_runtime(&config, nullptr, nullptr, [] { return std::make_unique<test::FakeClock>(); });
   ios::HostRuntime& runtime = ios::runtime_of(*handle);
   const std::vector<std::string> args = {"corvalen-player", "--headless"};
-  runtime.player = player::Player::from_args(args, std::make_unique<test::FakeClock>());
-  runtime.started = true;
-  runtime.running = true;
+  runtime.run_player(player::Player::from_args(args, std::make_unique<test::FakeClock>()));
   const std::vector<std::string> lines = {"Welcome to the village, traveller.", "Where are you headed?", "North",
                                           "South"};
-  test::show_map_message(*runtime.player, lines, 2);
-  runtime.player->game().system.face_name = "Elder";
+  test::show_map_message(*runtime.player(), lines, 2);
+  runtime.player()->game().system.face_name = "Elder";
   for (int i = 0; i < 120; ++i) ios::qmcorvalen_tick(handle, 1.0 / 60.0);
-  runtime.player->game().message.content.lines = lines;
+  runtime.player()->game().message.content.lines = lines;
 
   std::vector<char> json(16384);
   std::uint64_t sequence = 0;
@@ -75,9 +73,9 @@ void BM_HostVisibleTextAndLayout(benchmark::State& state) {
   for (auto _ : state) {
     auto before = runtime.snapshot_visible_text();
     auto after = runtime.snapshot_visible_text();
-    runtime.record_visible_text(std::move(before), std::move(after));
+    runtime.text().record_visible_text(std::move(before), std::move(after));
     runtime.refresh_text_layout();
-    length = runtime.text_layout.write_json(&sequence, json.data(), json.size());
+    length = runtime.text().text_layout().write_json(&sequence, json.data(), json.size());
     benchmark::DoNotOptimize(length);
     benchmark::ClobberMemory();
   }

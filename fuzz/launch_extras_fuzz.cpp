@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "ios/c_api/runtime_api.hpp"
 #include "ios/host/launch_extras.hpp"
@@ -45,21 +46,24 @@ class Runtime {
 
 // Everything a launch-extras call may change.
 auto touched(const ios::HostRuntime& r) {
-  return std::tuple(r.extras, r.settings.rtp_path, r.settings.encoding, r.settings.test_play,
-                    r.settings.fast_forward_speed, r.settings.fps_display, r.fast_forward_speed, r.scaling_mode);
+  return std::tuple(r.extras(), r.settings().rtp_path, r.settings().encoding, r.settings().test_play,
+                    r.display().fps_display(), r.display().fast_forward_speed(), r.display().scaling_mode());
 }
 
 // A stored state unlike anything a reset to defaults would give.
 void store_baseline(ios::HostRuntime& runtime) {
-  runtime.extras = ios::RuntimeLaunchExtras{};
-  runtime.extras.party_x = 12;
-  runtime.extras.engine_version = "baseline";
-  runtime.settings.rtp_path = "/rtp";
-  runtime.settings.encoding = "932";
-  runtime.settings.test_play = true;
-  runtime.settings.fast_forward_speed = runtime.fast_forward_speed = 7;
-  runtime.settings.fps_display = 1;
-  runtime.scaling_mode = 1;
+  ios::RuntimeLaunchExtras extras;
+  extras.party_x = 12;
+  extras.engine_version = "baseline";
+  runtime.set_extras(std::move(extras));
+  ios::RuntimeSettings& settings = runtime.settings();
+  settings.rtp_path = "/rtp";
+  settings.encoding = "932";
+  settings.test_play = true;
+  ios::DisplayOptions& display = runtime.display();
+  display.set_fast_forward_speed(7);
+  display.set_fps_display(1);
+  display.set_scaling_mode(1);
 }
 
 void check_round_trip(std::string_view text) {
@@ -87,10 +91,11 @@ void check_runtime_call(const std::string& text) {
     require(touched(state) == before);
     return;
   }
-  require(state.extras == **read);
-  require(state.fast_forward_speed >= 2 && state.fast_forward_speed <= 10);
-  require(state.settings.fps_display >= 0 && state.settings.fps_display <= 2);
-  require(state.scaling_mode >= 0 && state.scaling_mode <= 2);
+  require(state.extras() == **read);
+  const ios::DisplayOptions& display = state.display();
+  require(display.fast_forward_speed() >= 2 && display.fast_forward_speed() <= 10);
+  require(display.fps_display() >= 0 && display.fps_display() <= 2);
+  require(display.scaling_mode() >= 0 && display.scaling_mode() <= 2);
 }
 
 }  // namespace

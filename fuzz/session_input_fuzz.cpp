@@ -48,7 +48,7 @@ void check_bounds(SessionInput& input, corvalen::ios::RuntimeHandle& handle) {
     if (std::find(it + 1, input.touches.end(), *it) != input.touches.end()) __builtin_trap();
   }
   if (input.mouse_mask.load() > 7) __builtin_trap();
-  const corvalen::ios::HostLatches& latches = corvalen::ios::runtime_of(handle).latches;
+  const corvalen::ios::HostLatches& latches = corvalen::ios::runtime_of(handle).latches();
   if (latches.pointer_held > 7 || latches.pointer_pulse > 7) __builtin_trap();
   if (latches.fingers_held < 0 || latches.fingers_held > 3 || latches.finger_pulse < 0 || latches.finger_pulse > 3) {
     __builtin_trap();

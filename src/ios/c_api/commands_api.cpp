@@ -13,7 +13,7 @@ std::int32_t qmcorvalen_command(RuntimeHandle* handle, std::int32_t code, std::i
     const std::int32_t result = run_command(runtime, code, value);
     // The runtime's error, which may be older than this call: the host reads
     // it as the reason for the failure.
-    if (result != 0 && !runtime.last_error.empty()) set_last_error(runtime.last_error);
+    if (result != 0 && !runtime.last_error().empty()) set_last_error(runtime.last_error());
     return result;
   });
 }

@@ -53,7 +53,7 @@ std::int32_t qmcorvalen_add_font(RuntimeHandle* handle, const char* path, std::i
       return -1;
     }
     if (!check_font_file(runtime, *text, "Font file not found")) return -1;
-    runtime.fonts.slot_paths[slot == 1 ? 1 : 0] = *text;
+    runtime.fonts().slot_paths[slot == 1 ? 1 : 0] = *text;
     return rebuild_fonts(runtime, true);
   });
 }
@@ -63,7 +63,7 @@ std::int32_t qmcorvalen_set_custom_font(RuntimeHandle* handle, const char* path)
     std::optional<std::string> text = host_text(path);
     if (text && lcf::trim_white_space(*text).empty()) text.reset();
     if (text && !check_font_file(runtime, *text, "Custom font file not found")) return -1;
-    runtime.fonts.custom_path = std::move(text);
+    runtime.fonts().custom_path = std::move(text);
     if (rebuild_fonts(runtime, true) != 0) return -1;
     last_error_text.clear();
     return 0;
@@ -78,7 +78,7 @@ std::int32_t qmcorvalen_set_custom_font_policy(RuntimeHandle* handle, const char
       set_last_error(fmt::format("Unsupported custom font policy: {}", name));
       return -1;
     }
-    runtime.fonts.custom_policy = std::string(*selected);
+    runtime.fonts().custom_policy = std::string(*selected);
     if (rebuild_fonts(runtime, false) != 0) return -1;
     last_error_text.clear();
     return 0;
@@ -92,8 +92,8 @@ std::int32_t qmcorvalen_set_text_scale(RuntimeHandle* handle, float scale) {
       return -1;
     }
     const float clamped = std::clamp(scale, kMinTextScale, kMaxTextScale);
-    if (std::fabs(clamped - runtime.fonts.text_scale) < kScaleTolerance) return 0;
-    runtime.fonts.text_scale = clamped;
+    if (std::fabs(clamped - runtime.fonts().text_scale) < kScaleTolerance) return 0;
+    runtime.fonts().text_scale = clamped;
     if (rebuild_fonts(runtime, false) != 0) return -1;
     last_error_text.clear();
     return 0;

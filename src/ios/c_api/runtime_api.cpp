@@ -82,7 +82,7 @@ void qmcorvalen_destroy(RuntimeHandle* handle) {
 const char* qmcorvalen_last_error(RuntimeHandle* handle) {
   if (handle != nullptr) {
     with_runtime_void(handle, [](HostRuntime& runtime) {
-      if (!runtime.last_error.empty()) set_last_error(runtime.last_error);
+      if (!runtime.last_error().empty()) set_last_error(runtime.last_error());
     });
   }
   return last_error_text.c_str();
@@ -101,12 +101,12 @@ const std::uint8_t* qmcorvalen_frame_pointer(RuntimeHandle* handle, std::int32_t
   std::int32_t frame_width = 0;
   std::int32_t frame_height = 0;
   const bool copied = with_runtime(handle, nullptr, false, [&](HostRuntime& runtime) {
-    frame_width = runtime.frame.width;
-    frame_height = runtime.frame.height;
-    if (runtime.frame.rgba.empty()) return true;
+    frame_width = runtime.frame().width();
+    frame_height = runtime.frame().height();
+    if (runtime.frame().rgba().empty()) return true;
     auto guard = handle->copy_mutex.lock();
     if (handle->copy_mutex.poisoned()) return false;
-    handle->frame_copy = runtime.frame.rgba;
+    handle->frame_copy = runtime.frame().rgba();
     return true;
   });
   if (!copied) return nullptr;
@@ -125,13 +125,14 @@ const std::uint8_t* qmcorvalen_frame_pointer(RuntimeHandle* handle, std::int32_t
 std::int32_t qmcorvalen_copy_frame(RuntimeHandle* handle, std::uint8_t* buffer, std::size_t capacity,
                                    std::int32_t* width, std::int32_t* height) {
   return with_runtime(handle, nullptr, 0, [&](HostRuntime& runtime) {
-    const HostFrame& frame = runtime.frame;
-    if (width != nullptr) *width = frame.width;
-    if (height != nullptr) *height = frame.height;
-    if (frame.rgba.empty() || frame.width <= 0 || frame.height <= 0) return 0;
-    const std::size_t needed = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4;
-    if (buffer == nullptr || capacity < needed || frame.rgba.size() < needed) return -2;
-    std::copy_n(frame.rgba.data(), needed, buffer);
+    const HostFrame& frame = runtime.frame();
+    const std::vector<std::uint8_t>& rgba = frame.rgba();
+    if (width != nullptr) *width = frame.width();
+    if (height != nullptr) *height = frame.height();
+    if (rgba.empty() || frame.width() <= 0 || frame.height() <= 0) return 0;
+    const std::size_t needed = static_cast<std::size_t>(frame.width()) * static_cast<std::size_t>(frame.height()) * 4;
+    if (buffer == nullptr || capacity < needed || rgba.size() < needed) return -2;
+    std::copy_n(rgba.data(), needed, buffer);
     return 1;
   });
 }
@@ -154,28 +155,28 @@ std::int32_t qmcorvalen_tick(RuntimeHandle* handle, double elapsed_seconds) {
 }
 
 void qmcorvalen_set_key(RuntimeHandle* handle, std::int32_t key, std::int32_t down) {
-  with_runtime_void(handle, [&](HostRuntime& runtime) { runtime.latches.set_key(runtime.game_input(), key, down != 0); });
+  with_runtime_void(handle, [&](HostRuntime& runtime) { runtime.latches().set_key(runtime.game_input(), key, down != 0); });
 }
 
 void qmcorvalen_set_button(RuntimeHandle* handle, std::int32_t button, std::int32_t down) {
   with_runtime_void(handle,
-                    [&](HostRuntime& runtime) { runtime.latches.set_button(runtime.game_input(), button, down != 0); });
+                    [&](HostRuntime& runtime) { runtime.latches().set_button(runtime.game_input(), button, down != 0); });
 }
 
 void qmcorvalen_pointer(RuntimeHandle* handle, std::int32_t phase, std::int32_t x, std::int32_t y,
                         std::uint32_t buttons) {
   with_runtime_void(handle,
-                    [&](HostRuntime& runtime) { runtime.latches.pointer(runtime.game_input(), phase, x, y, buttons); });
+                    [&](HostRuntime& runtime) { runtime.latches().pointer(runtime.game_input(), phase, x, y, buttons); });
 }
 
 void qmcorvalen_touch(RuntimeHandle* handle, std::uint32_t phase, std::int32_t x, std::int32_t y,
                       std::int32_t fingers) {
   with_runtime_void(handle,
-                    [&](HostRuntime& runtime) { runtime.latches.touch(runtime.game_input(), phase, x, y, fingers); });
+                    [&](HostRuntime& runtime) { runtime.latches().touch(runtime.game_input(), phase, x, y, fingers); });
 }
 
 void qmcorvalen_wheel(RuntimeHandle* handle, std::int32_t delta) {
-  with_runtime_void(handle, [delta](HostRuntime& runtime) { runtime.latches.wheel(delta); });
+  with_runtime_void(handle, [delta](HostRuntime& runtime) { runtime.latches().wheel(delta); });
 }
 
 void qmcorvalen_clear_input(RuntimeHandle* handle) {

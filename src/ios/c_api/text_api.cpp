@@ -14,7 +14,7 @@ std::int32_t qmcorvalen_copy_text_layout(RuntimeHandle* handle, std::uint64_t* s
                                          std::size_t capacity) {
   return with_runtime(handle, nullptr, -1, [&](HostRuntime& runtime) {
     runtime.refresh_text_layout();
-    return runtime.text_layout.write_json(sequence, buffer, capacity);
+    return runtime.text().text_layout().write_json(sequence, buffer, capacity);
   });
 }
 

@@ -6,23 +6,16 @@
 #include <array>
 #include <string>
 
-#include "lcf/arith.hpp"
 #include "vfs/fs/save_file_names.hpp"
 
 namespace corvalen::ios {
 namespace {
 
 constexpr std::int32_t kMaxVolume = 100;
-constexpr std::int32_t kMinFrameLimit = 15;
-constexpr std::int32_t kMaxFrameLimit = 240;
-constexpr std::int32_t kMinSpeed = 2;
-constexpr std::int32_t kMaxSpeed = 10;
 constexpr std::int32_t kMinSlot = 1;
 constexpr std::int32_t kMaxSlot = 9999;
 
-std::uint64_t raised(std::uint64_t counter) { return lcf::saturating_add<std::uint64_t>(counter, 1); }
-
-runtime::GameState* game_of(HostRuntime& runtime) { return runtime.player ? &runtime.player->game() : nullptr; }
+runtime::GameState* game_of(HostRuntime& runtime) { return runtime.player() ? &runtime.player()->game() : nullptr; }
 
 std::int32_t fail(HostRuntime& runtime, std::string text) {
   runtime.set_error(std::move(text));
@@ -35,8 +28,8 @@ std::int32_t set_volume(HostRuntime& runtime, std::int32_t value, std::int32_t R
                         void (SharedAudio::*set_mixer)(std::int32_t),
                         runtime::RangeParam runtime::AudioConfig::*setting) {
   const std::int32_t volume = std::clamp(value, 0, kMaxVolume);
-  runtime.settings.*stored = volume;
-  (runtime.audio.*set_mixer)(volume);
+  runtime.settings().*stored = volume;
+  (runtime.audio().*set_mixer)(volume);
   if (runtime::GameState* game = game_of(runtime)) (game->user_config.audio.*setting).set(volume);
   return 0;
 }
@@ -54,55 +47,54 @@ std::int32_t set_sound_volume(HostRuntime& runtime, std::int32_t value) {
 }
 
 std::int32_t set_muted(HostRuntime& runtime, std::int32_t value) {
-  runtime.audio.set_muted(value < 0 ? !runtime.audio.muted() : value != 0);
+  runtime.audio().set_muted(value < 0 ? !runtime.audio().muted() : value != 0);
   return 0;
 }
 
 std::int32_t set_frame_limit(HostRuntime& runtime, std::int32_t value) {
-  const std::int32_t limit = value <= 0 ? 0 : std::clamp(value, kMinFrameLimit, kMaxFrameLimit);
-  runtime.frame_limit = limit;
-  runtime.settings.fps_limit = limit;
-  if (runtime.player) {
-    runtime.player->game().user_config.video.fps_limit.set(limit);
-    runtime.player->ui().set_fps_limit(limit);
+  runtime.display().set_frame_limit(value);
+  const std::int32_t limit = runtime.display().frame_limit();
+  if (player::Player* player = runtime.player()) {
+    player->game().user_config.video.fps_limit.set(limit);
+    player->ui().set_fps_limit(limit);
   }
   return 0;
 }
 
 std::int32_t set_fps_display(HostRuntime& runtime, std::int32_t value) {
-  const std::int32_t mode = std::clamp(value, 0, 2);
-  runtime.settings.fps_display = mode;
-  if (runtime.player) runtime.player->set_fps_display(static_cast<std::uint8_t>(mode));
+  runtime.display().set_fps_display(value);
+  const auto mode = static_cast<std::uint8_t>(runtime.display().fps_display());
+  if (player::Player* player = runtime.player()) player->set_fps_display(mode);
   return 0;
 }
 
 std::int32_t set_fast_forward_speed(HostRuntime& runtime, std::int32_t value) {
-  const std::int32_t speed = std::clamp(value, kMinSpeed, kMaxSpeed);
-  runtime.fast_forward_speed = speed;
-  runtime.settings.fast_forward_speed = speed;
+  runtime.display().set_fast_forward_speed(value);
+  const std::int32_t speed = runtime.display().fast_forward_speed();
   if (runtime::GameState* game = game_of(runtime)) game->user_config.input.speed_modifier_a.set(speed);
   return 0;
 }
 
 std::int32_t set_fast_forward_mode(HostRuntime& runtime, std::int32_t value) {
-  runtime.fast_forward_mode = std::clamp(value, 0, 2);
-  if (runtime.player) {
-    runtime.player->set_fast_forward(runtime.fast_forward_mode, static_cast<float>(runtime.fast_forward_factor()));
+  runtime.display().set_fast_forward_mode(value);
+  if (player::Player* player = runtime.player()) {
+    player->set_fast_forward(runtime.display().fast_forward_mode(), static_cast<float>(runtime.fast_forward_factor()));
   }
   return 0;
 }
 
 std::int32_t open_settings(HostRuntime& runtime, std::int32_t) {
-  if (!runtime.player) return -1;
-  player::SceneStack& scenes = runtime.player->scenes();
+  player::Player* player = runtime.player();
+  if (!player) return -1;
+  player::SceneStack& scenes = player->scenes();
   if (scenes.top() != nullptr && scenes.top()->scene_type() == runtime::SceneType::Settings) return 0;
-  scenes.apply(runtime.player->game(), runtime::scene_actions::Push{runtime::scene_requests::Settings{}});
+  scenes.apply(player->game(), runtime::scene_actions::Push{runtime::scene_requests::Settings{}});
   return 0;
 }
 
 std::int32_t return_to_title(HostRuntime& runtime, std::int32_t) {
-  if (!runtime.player) return -1;
-  runtime.player->request_return_to_title();
+  if (!runtime.player()) return -1;
+  runtime.player()->request_return_to_title();
   return 0;
 }
 
@@ -110,12 +102,12 @@ bool valid_slot(std::int32_t slot) { return slot >= kMinSlot && slot <= kMaxSlot
 
 std::int32_t save_slot(HostRuntime& runtime, std::int32_t slot) {
   if (!valid_slot(slot)) return fail(runtime, fmt::format("Invalid save slot: {}", slot));
-  if (!runtime.player) return fail(runtime, "Runtime not started");
-  if (auto saved = runtime.player->save_game(slot); !saved) {
+  player::Player* player = runtime.player();
+  if (!player) return fail(runtime, "Runtime not started");
+  if (auto saved = player->save_game(slot); !saved) {
     return fail(runtime, fmt::format("Save slot {} failed: {}", slot, saved.error().format_message()));
   }
-  runtime.save_generation = raised(runtime.save_generation);
-  runtime.last_save_count = runtime.player->game().system.save_count;
+  runtime.counters().count_save(player->game().system.save_count);
   runtime.recount_save_files();
   return 0;
 }
@@ -124,8 +116,8 @@ std::int32_t load_slot(HostRuntime& runtime, std::int32_t slot) {
   if (!valid_slot(slot)) return fail(runtime, fmt::format("Invalid load slot: {}", slot));
   // Made from the number alone, so the host cannot name another file.
   const std::string file_name = vfs::save_slot_file_name(slot, false);
-  if (!runtime.player) return fail(runtime, "Runtime not started");
-  if (auto loaded = runtime.player->load_game(file_name); !loaded) {
+  if (!runtime.player()) return fail(runtime, "Runtime not started");
+  if (auto loaded = runtime.player()->load_game(file_name); !loaded) {
     return fail(runtime,
                 fmt::format("Load slot {} ({}) failed: {}", slot, file_name, loaded.error().format_message()));
   }
@@ -136,19 +128,19 @@ std::int32_t load_slot(HostRuntime& runtime, std::int32_t slot) {
 
 std::int32_t take_screenshot(HostRuntime& runtime, std::int32_t) {
   runtime.present_frame();
-  runtime.screenshot_generation = raised(runtime.screenshot_generation);
+  runtime.counters().count_screenshot();
   return 0;
 }
 
 std::int32_t refresh_caches(HostRuntime& runtime, std::int32_t) {
-  if (runtime.player) runtime.player->clear_caches();
-  runtime.audio.with_mixer([](audio::Mixer& mixer) { mixer.cache.clear(); });
+  if (player::Player* player = runtime.player()) player->clear_caches();
+  runtime.audio().with_mixer([](audio::Mixer& mixer) { mixer.cache.clear(); });
   return 0;
 }
 
 std::int32_t set_test_play(HostRuntime& runtime, std::int32_t value) {
-  runtime.settings.test_play = value != 0;
-  if (runtime.player) runtime.player->set_test_play(value != 0);
+  runtime.settings().test_play = value != 0;
+  if (player::Player* player = runtime.player()) player->set_test_play(value != 0);
   return 0;
 }
 

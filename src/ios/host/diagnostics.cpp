@@ -64,41 +64,42 @@ std::string redact_paths(const RuntimeSettings& settings, std::string_view text)
 }
 
 std::string redact_paths(const HostRuntime& runtime, std::string_view text) {
-  return redact_paths(runtime.settings, text);
+  return redact_paths(runtime.settings(), text);
 }
 
 DiagnosticSnapshot HostRuntime::diagnostic_snapshot() const {
   DiagnosticSnapshot out;
   std::string ring_error;
   {
-    auto guard = log_ring->mutex.lock();
-    if (!log_ring->mutex.poisoned()) {
-      ring_error = log_ring->last_error;
-      out.warnings = log_ring->warnings;
-      out.errors = log_ring->errors;
+    auto guard = log_ring_->mutex.lock();
+    if (!log_ring_->mutex.poisoned()) {
+      ring_error = log_ring_->last_error;
+      out.warnings = log_ring_->warnings;
+      out.errors = log_ring_->errors;
     }
   }
-  out.last_error = last_error.empty() ? std::move(ring_error) : last_error;
-  out.save_files = save_files;
-  out.audio_frames = audio.audible_frames();
-  audio.with_mixer([&](const audio::Mixer& mixer) {
+  out.last_error = last_error_.empty() ? std::move(ring_error) : last_error_;
+  out.save_files = counters_.save_files();
+  out.audio_frames = audio_.audible_frames();
+  audio_.with_mixer([&](const audio::Mixer& mixer) {
     for (const audio::SoundSlot& slot : mixer.sound_slots) {
       if (slot.decoder && !slot.done) ++out.active_sound_effects;
     }
   });
-  out.frame_width = frame.width;
-  out.frame_height = frame.height;
-  out.fps_limit = frame_limit;
-  out.fast_forward_speed = fast_forward_speed;
-  out.scaling_mode = scaling_mode;
-  out.fps_display = settings.fps_display;
-  out.fast_forward_active = fast_forward_mode > 0;
-  out.visible_text_source = visible_text_source;
-  out.visible_text = visible_text;
-  out.visible_text_serial = visible_text_serial;
-  if (!started || !player) return out;
+  out.frame_width = frame_.width();
+  out.frame_height = frame_.height();
+  out.fps_limit = display_.frame_limit();
+  out.fast_forward_speed = display_.fast_forward_speed();
+  out.scaling_mode = display_.scaling_mode();
+  out.fps_display = display_.fps_display();
+  out.fast_forward_active = display_.fast_forward_mode() > 0;
+  out.visible_text_source = text_.visible_text_source();
+  out.visible_text = text_.visible_text();
+  out.visible_text_serial = text_.visible_text_serial();
+  if (!started_ || !player_) return out;
 
-  runtime::GameState& game = player->game();
+  const player::Player& player = *player_;
+  runtime::GameState& game = player_->game();
   out.map_id = game.map.player.map_id;
   out.player_x = game.map.player.position_x;
   out.player_y = game.map.player.position_y;
@@ -106,12 +107,12 @@ DiagnosticSnapshot HostRuntime::diagnostic_snapshot() const {
   out.save_count = game.system.save_count;
   out.game_frames = game.frame_count;
   out.encoding = game.encoding;
-  out.active_patches = player->active_patch_names();
+  out.active_patches = player.active_patch_names();
   const std::string& game_music = game.system.current_music.name;
-  out.music_name = game_music.empty() || game_music == "(OFF)" ? audio.last_music_name() : game_music;
-  out.music_type = audio.current_music_type();
-  out.engine_kind = engine_kind(*player, game.engine_flags);
-  const scenes::Scene* top = player->scenes().top();
+  out.music_name = game_music.empty() || game_music == "(OFF)" ? audio_.last_music_name() : game_music;
+  out.music_type = audio_.current_music_type();
+  out.engine_kind = engine_kind(player, game.engine_flags);
+  const scenes::Scene* top = player_->scenes().top();
   out.scene_name = scene_name(top ? static_cast<std::uint8_t>(top->scene_type()) : 0);
   out.fast_forward_active = out.fast_forward_active || game.clock.speed > 1.0f;
   out.rtp_mounted = !game.file_system.rtp_views.empty();

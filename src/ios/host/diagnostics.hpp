@@ -40,7 +40,7 @@ struct DiagnosticSnapshot {
   std::string visible_text;
   std::uint64_t active_sound_effects = 0;
   std::uint64_t game_frames = 0;
-  // The runtime's count (HostRuntime::save_files).
+  // The runtime's count (HostCounters::save_files).
   std::uint64_t save_files = 0;
   std::uint64_t audio_frames = 0;
   std::uint64_t visible_text_serial = 0;

@@ -89,22 +89,22 @@ std::optional<std::string> wait_state(const Sources& in) {
 
 std::string_view phase(const Sources& in, bool waiting) {
   const HostRuntime& runtime = in.runtime;
-  if (in.fault && !runtime.running) return "faulted";
-  if (!runtime.started) return "booting";
-  if (runtime.paused) return "paused";
-  if (!runtime.running) return "halted";
+  if (in.fault && !runtime.running()) return "faulted";
+  if (!runtime.started()) return "booting";
+  if (runtime.paused()) return "paused";
+  if (!runtime.running()) return "halted";
   return waiting ? "waiting" : "running";
 }
 
 Json capture(const Sources& in) {
   const HostRuntime& runtime = in.runtime;
-  const bool cached_fault = in.fault && !runtime.running;
+  const bool cached_fault = in.fault && !runtime.running();
   std::string_view status = "offline";
   if (cached_fault) {
     status = "fault_cached";
-  } else if (runtime.paused) {
+  } else if (runtime.paused()) {
     status = "paused";
-  } else if (runtime.started) {
+  } else if (runtime.started()) {
     status = "ok";
   }
   return Json{{"safepoint", cached_fault ? "fault_handler" : "tick_boundary"},
@@ -118,7 +118,7 @@ Json execution(const Sources& in) {
   Json call_stack = Json::array();
   Json recent_ops = Json::array();
   std::int32_t program_counter = 0;
-  std::uint64_t step_count = in.runtime.steps;
+  std::uint64_t step_count = in.runtime.counters().steps();
   if (in.interpreter) {
     const InterpreterSnapshot& interpreter = *in.interpreter;
     for (const interpreter::SnapshotFrame& frame : interpreter.frames) {
@@ -401,8 +401,8 @@ std::string build_engine_state_report(HostRuntime& runtime) {
   try {
     const DiagnosticSnapshot snapshot = runtime.diagnostic_snapshot();
     Sources in(runtime, snapshot);
-    if (runtime.started && runtime.player) {
-      in.player = runtime.player.get();
+    if (runtime.started() && runtime.player()) {
+      in.player = runtime.player();
       const player::SceneStack& stack = in.player->scenes();
       in.interpreter = stack.interpreter_snapshot();
       if (const scenes::Scene* top = stack.top()) in.choice_count = top->choice_count();

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <limits>
 #include <utility>
 
-#include "gfx/bitmap/pixel.hpp"
 #include "ios/audio/host_audio_service.hpp"
 #include "ios/host/option_parsers.hpp"
 #include "ios/save_file_name.hpp"
@@ -18,12 +16,7 @@
 namespace corvalen::ios {
 namespace {
 
-constexpr std::uint64_t kHashBasis = 0xCBF29CE484222325ull;
-constexpr std::uint64_t kHashPrime = 0x100000001B3ull;
-
-std::uint64_t saturating_increment(std::uint64_t value) {
-  return value == std::numeric_limits<std::uint64_t>::max() ? value : value + 1;
-}
+constexpr std::int32_t kFrameHeight = 240;
 
 std::int32_t frame_width(std::int32_t game_resolution) {
   if (game_resolution == 2) return 560;
@@ -47,131 +40,132 @@ std::error_code create_folder(const std::string& path) {
 
 }  // namespace
 
-HostRuntime::HostRuntime(RuntimeSettings settings_in, SharedAudio audio_in, HostLogCallback callback, void* user,
+HostRuntime::HostRuntime(RuntimeSettings settings, SharedAudio audio, HostLogCallback callback, void* user,
                          ClockFactory clock_factory)
-    : settings(std::move(settings_in)),
-      audio(std::move(audio_in)),
-      log_callback(callback),
-      log_user(user),
-      frame_limit(std::max(settings.fps_limit, 0)),
-      fast_forward_speed(std::clamp(settings.fast_forward_speed, 2, 10)),
+    : settings_(std::move(settings)),
+      audio_(std::move(audio)),
+      log_callback_(callback),
+      log_user_(user),
+      frame_(frame_width(settings_.game_resolution), kFrameHeight),
+      display_(settings_),
       clock_factory_(std::move(clock_factory)) {
-  settings.fps_display = std::clamp(settings.fps_display, 0, 2);
-  frame.width = frame_width(settings.game_resolution);
-  frame.height = 240;
-  frame.rgba.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4);
-  for (std::size_t i = 0; i < frame.rgba.size(); i += 4) frame.rgba[i + 3] = 255;
   recount_save_files();
 }
 
-void HostRuntime::recount_save_files() { save_files = count_save_files(settings.save_root); }
+void HostRuntime::recount_save_files() { counters_.set_save_files(count_save_files(settings_.save_root)); }
 
 void HostRuntime::set_error(std::string message) {
-  log_to_host(*log_ring, log_callback, log_user, lcf::LogLevel::Error, message);
-  last_error = std::move(message);
+  log_to_host(*log_ring_, log_callback_, log_user_, lcf::LogLevel::Error, message);
+  last_error_ = std::move(message);
 }
 
 void HostRuntime::warn(std::string_view message) {
-  log_to_host(*log_ring, log_callback, log_user, lcf::LogLevel::Warning, message);
+  log_to_host(*log_ring_, log_callback_, log_user_, lcf::LogLevel::Warning, message);
 }
 
-runtime::InputState* HostRuntime::game_input() { return player ? &player->game().input : nullptr; }
+runtime::InputState* HostRuntime::game_input() { return player_ ? &player_->game().input : nullptr; }
 
 std::expected<void, std::string> HostRuntime::start() {
-  if (started && running) return {};
+  if (started_ && running_) return {};
   auto fail = [this](std::string text) -> std::expected<void, std::string> {
     set_error(text);
     return std::unexpected(std::move(text));
   };
   std::error_code exists_error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(settings.game_root, exists_error))) {
-    return fail(fmt::format("Game root does not exist: {}", settings.game_root));
+  if (!std::filesystem::exists(std::filesystem::symlink_status(settings_.game_root, exists_error))) {
+    return fail(fmt::format("Game root does not exist: {}", settings_.game_root));
   }
-  if (const std::error_code error = create_folder(settings.save_root)) {
-    return fail(fmt::format("Failed to create save directory {}: {}", settings.save_root, error.message()));
+  if (const std::error_code error = create_folder(settings_.save_root)) {
+    return fail(fmt::format("Failed to create save directory {}: {}", settings_.save_root, error.message()));
   }
-  if (settings.cache_root) (void)create_folder(*settings.cache_root);
+  if (settings_.cache_root) (void)create_folder(*settings_.cache_root);
 
   const std::vector<std::string> arguments = start_arguments();
   std::unique_ptr<player::Player> next =
       player::Player::from_args(arguments, clock_factory_ ? clock_factory_() : nullptr);
   player::LaunchConfig& launch = next->launch();
-  launch.disable_rtp = settings.no_rtp;
-  if (settings.rtp_path) launch.rtp_path = *settings.rtp_path;
-  if (settings.language) {
-    const std::string_view language = lcf::trim_white_space(*settings.language);
+  launch.disable_rtp = settings_.no_rtp;
+  if (settings_.rtp_path) launch.rtp_path = *settings_.rtp_path;
+  if (settings_.language) {
+    const std::string_view language = lcf::trim_white_space(*settings_.language);
     if (!language.empty()) launch.language = std::string(language);
   }
 
   runtime::GameState& game = next->game();
-  const std::uint8_t logos = settings.startup_logos == 0 ? 0 : settings.startup_logos == 2 ? 2 : 1;
+  const std::uint8_t logos = settings_.startup_logos == 0 ? 0 : settings_.startup_logos == 2 ? 2 : 1;
   game.user_config.player.startup_logos.set(logos);
-  game.user_config.input.speed_modifier_a.set(fast_forward_speed);
-  game.user_config.video.scaling_mode.set(choice_index(scaling_mode));
-  next->set_fps_display(choice_index(settings.fps_display));
-  next->ui().set_fps_limit(frame_limit);
-  audio.set_output_rate(static_cast<std::uint32_t>(settings.output_sample_rate));
-  audio.set_music_volume(settings.music_volume);
-  audio.set_sound_volume(settings.sound_volume);
-  next->use_host_services(std::make_unique<HostAudioService>(audio), make_host_log_sink(log_ring, log_callback, log_user));
+  apply_display_options(*next);
+  audio_.set_output_rate(static_cast<std::uint32_t>(settings_.output_sample_rate));
+  audio_.set_music_volume(settings_.music_volume);
+  audio_.set_sound_volume(settings_.sound_volume);
+  next->use_host_services(std::make_unique<HostAudioService>(audio_),
+                          make_host_log_sink(log_ring_, log_callback_, log_user_));
 
   auto boot = next->start();
   if (!boot) return fail(fmt::format("Failed to boot Corvalen project: {}", boot.error().format_message()));
   if (!boot->game_found) {
-    return fail(fmt::format("No valid RPG Maker 2000/2003 or Corvalen project found at {}", settings.game_root));
+    return fail(fmt::format("No valid RPG Maker 2000/2003 or Corvalen project found at {}", settings_.game_root));
   }
-  fonts.remember_defaults(game.graphics);
-  player.reset();
-  player = std::move(next);
-  if (auto applied = fonts.apply(*player); !applied) warn(applied.error());
+  fonts_.remember_defaults(game.graphics);
+  run_player(std::move(next));
+  if (auto applied = fonts_.apply(*player_); !applied) warn(applied.error());
 
-  if (settings.fake_resolution) game.game_config.fake_resolution.set(true);
-  if (screen_side(extras.resolution_width) && screen_side(extras.resolution_height)) {
-    player->set_screen_size(static_cast<std::int32_t>(*extras.resolution_width),
-                            static_cast<std::int32_t>(*extras.resolution_height));
+  if (settings_.fake_resolution) game.game_config.fake_resolution.set(true);
+  if (screen_side(extras_.resolution_width) && screen_side(extras_.resolution_height)) {
+    player_->set_screen_size(static_cast<std::int32_t>(*extras_.resolution_width),
+                             static_cast<std::int32_t>(*extras_.resolution_height));
   }
-  player->restart_frame_clock();
-  last_save_count = game.system.save_count;
+  player_->restart_frame_clock();
+  counters_.restart(game.system.save_count);
   recount_save_files();
-  started = true;
-  running = true;
-  paused = false;
-  accumulators = {};
-  audio.set_paused(false);
   redraw_frame();
   return {};
 }
 
+void HostRuntime::run_player(std::unique_ptr<player::Player> player) {
+  player_.reset();
+  player_ = std::move(player);
+  started_ = true;
+  running_ = true;
+  paused_ = false;
+  accumulators_ = {};
+  audio_.set_paused(false);
+}
+
+void HostRuntime::apply_display_options(player::Player& player) {
+  runtime::GameState& game = player.game();
+  game.user_config.input.speed_modifier_a.set(display_.fast_forward_speed());
+  game.user_config.video.scaling_mode.set(choice_index(display_.scaling_mode()));
+  player.set_fps_display(choice_index(display_.fps_display()));
+  player.ui().set_fps_limit(display_.frame_limit());
+}
+
 double HostRuntime::fast_forward_factor() const {
-  if (!player || (fast_forward_mode != 1 && fast_forward_mode != 2)) return 1.0;
-  const runtime::InputConfig& config = player->game().user_config.input;
-  const std::int32_t value = fast_forward_mode == 1 ? config.speed_modifier_a.value : config.speed_modifier_b.value;
-  return value < 3 ? 2.0 : value;
+  return player_ ? display_.fast_forward_factor(player_->game().user_config.input) : 1.0;
 }
 
 double HostRuntime::speed_factor() const {
-  if (fast_forward_mode == 1 || fast_forward_mode == 2) return fast_forward_factor();
-  const double speed = player->game().clock.speed;
+  const std::int32_t mode = display_.fast_forward_mode();
+  if (mode == 1 || mode == 2) return fast_forward_factor();
+  const double speed = player_->game().clock.speed;
   return speed > 1.0 ? speed : 1.0;
 }
 
 std::int32_t HostRuntime::tick(double elapsed) {
-  if (!started) return -1;
-  if (!running) return 0;
-  if (paused) return 1;
-  if (!player) {
-    running = false;
+  if (!started_) return -1;
+  if (!running_) return 0;
+  if (paused_) return 1;
+  if (!player_) {
+    running_ = false;
     return 0;
   }
-  const StepPlan plan = plan_steps(accumulators, elapsed, speed_factor());
-  accumulators = plan.after;
+  const StepPlan plan = plan_steps(accumulators_, elapsed, speed_factor());
+  accumulators_ = plan.after;
   if (plan.steps == 0) return 1;
-
-  player->advance_frame_clock(
-      std::chrono::duration_cast<player::Player::Duration>(std::chrono::duration<double>(plan.real_time)));
+  advance_game_clock(plan.real_time);
   for (std::uint32_t step = 0; step < plan.steps; ++step) {
     if (!run_step()) {
-      running = false;
+      running_ = false;
       present_frame();
       return 0;
     }
@@ -180,147 +174,136 @@ std::int32_t HostRuntime::tick(double elapsed) {
   return 1;
 }
 
+void HostRuntime::advance_game_clock(double real_time) {
+  player_->advance_frame_clock(
+      std::chrono::duration_cast<player::Player::Duration>(std::chrono::duration<double>(real_time)));
+}
+
 bool HostRuntime::run_step() {
-  if (step_hook) step_hook();
-  runtime::GameState& game = player->game();
-  latches.merge_into(game.input, fast_forward_mode);
+  if (step_hook_) step_hook_();
+  runtime::GameState& game = player_->game();
+  latches_.merge_into(game.input, display_.fast_forward_mode());
   // Before and after the update, so a message that closes within the step
   // is still seen.
   std::optional<VisibleText> text_before = snapshot_visible_text();
   // The overlay is drawn by the update's own composition (set_fps_display).
-  const bool goes_on = player->update();
-  steps = saturating_increment(steps);
+  const bool goes_on = player_->update();
   const bool screenshot = game.input.is_triggered(runtime::InputButton::TAKE_SCREENSHOT);
   const std::int32_t save_count = game.system.save_count;
   std::optional<VisibleText> text_after = snapshot_visible_text();
-  latches.release_pulses(game.input);
-  record_visible_text(std::move(text_before), std::move(text_after));
-  if (screenshot) screenshot_generation = saturating_increment(screenshot_generation);
-  if (save_count != last_save_count) {
-    last_save_count = save_count;
-    save_generation = saturating_increment(save_generation);
-    recount_save_files();
-  }
+  latches_.release_pulses(game.input);
+  text_.record_visible_text(std::move(text_before), std::move(text_after));
+  count_step(screenshot, save_count);
   return goes_on;
 }
 
+void HostRuntime::count_step(bool screenshot, std::int32_t save_count) {
+  counters_.count_step();
+  if (screenshot) counters_.count_screenshot();
+  if (counters_.watch_save_count(save_count)) recount_save_files();
+}
+
 void HostRuntime::present_frame() {
-  if (!player) return;
-  const gfx::Bitmap& bitmap = player->game().graphics.frame;
-  const auto width = static_cast<std::int32_t>(bitmap.width());
-  const auto height = static_cast<std::int32_t>(bitmap.height());
-  const std::size_t length = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  bool resized = false;
-  if (width != frame.width || height != frame.height || frame.rgba.size() != length) {
-    frame.width = width;
-    frame.height = height;
-    frame.rgba.resize(length, 255);
-    resized = true;
-  }
-  const std::span<const gfx::Pixel> pixels = bitmap.pixels();
-  const std::size_t count = std::min(pixels.size(), frame.rgba.size() / 4);
-  std::uint64_t hash = kHashBasis;
-  std::uint8_t* out = frame.rgba.data();
-  for (std::size_t i = 0; i < count; ++i, out += 4) {
-    const gfx::Pixel pixel = pixels[i] | 0xFF000000u;
-    out[0] = static_cast<std::uint8_t>(pixel);
-    out[1] = static_cast<std::uint8_t>(pixel >> 8);
-    out[2] = static_cast<std::uint8_t>(pixel >> 16);
-    out[3] = 255;
-    hash = (hash ^ pixel) * kHashPrime;
-  }
-  if (resized || hash != frame.hash || frame.generation == 0) {
-    frame.generation = saturating_increment(frame.generation);
-    frame.hash = hash;
-  }
-  if (text_layout_tracking) refresh_text_layout();
+  if (!player_) return;
+  frame_.present(player_->game().graphics.frame);
+  if (text_.text_layout_tracking()) refresh_text_layout();
+}
+
+void HostRuntime::refresh_text_layout() { text_.refresh_text_layout(started_ ? player_.get() : nullptr); }
+
+void HostRuntime::set_text_layout_tracking(bool on) {
+  text_.set_text_layout_tracking(on, started_ ? player_.get() : nullptr);
+}
+
+std::optional<VisibleText> HostRuntime::snapshot_visible_text() const {
+  return player_ ? visible_text_of(player_->game()) : std::nullopt;
 }
 
 std::int32_t HostRuntime::apply_resolution(std::int32_t width, std::int32_t height) {
   const auto in_range = [](std::int32_t side) { return side >= kMinScreenSide && side <= kMaxScreenSide; };
   if (!in_range(width) || !in_range(height)) return -1;
-  settings.game_resolution = height != 240 ? 0 : width == 416 ? 1 : width == 560 ? 2 : 0;
-  extras.resolution_width = static_cast<std::uint32_t>(width);
-  extras.resolution_height = static_cast<std::uint32_t>(height);
-  if (!player) {
-    frame.width = width;
-    frame.height = height;
+  settings_.game_resolution = height != kFrameHeight ? 0 : width == 416 ? 1 : width == 560 ? 2 : 0;
+  extras_.resolution_width = static_cast<std::uint32_t>(width);
+  extras_.resolution_height = static_cast<std::uint32_t>(height);
+  if (!player_) {
+    frame_.resize(width, height);
     return 0;
   }
-  if (!player->set_screen_size(width, height)) return -1;
+  if (!player_->set_screen_size(width, height)) return -1;
   redraw_frame();
   return 0;
 }
 
 std::expected<void, std::string> HostRuntime::apply_fonts() {
-  if (!player) return {};
-  CORVALEN_RETURN_IF_ERROR(fonts.apply(*player));
+  if (!player_) return {};
+  CORVALEN_RETURN_IF_ERROR(fonts_.apply(*player_));
   redraw_frame();
   return {};
 }
 
 void HostRuntime::redraw_frame() {
-  player->compose_frame();
+  player_->compose_frame();
   present_frame();
 }
 
 void HostRuntime::set_paused(bool value) {
-  if (value == paused) return;
-  paused = value;
-  audio.set_paused(value);
-  if (!player) return;
+  if (value == paused_) return;
+  paused_ = value;
+  audio_.set_paused(value);
+  if (!player_) return;
   if (value) {
-    player->pause_music(true);
+    player_->pause_music(true);
     return;
   }
-  clear_game_input(player->game().input);
-  player->pause_music(false);
-  player->restart_frame_clock();
-  accumulators = {};
+  clear_game_input(player_->game().input);
+  player_->pause_music(false);
+  player_->restart_frame_clock();
+  accumulators_ = {};
 }
 
 void HostRuntime::clear_input() {
-  latches.clear();
+  latches_.clear();
   if (runtime::InputState* input = game_input()) clear_game_input(*input);
 }
 
 void HostRuntime::halt() {
-  running = false;
-  paused = true;
-  audio.set_paused(true);
-  if (!player) return;
+  running_ = false;
+  paused_ = true;
+  audio_.set_paused(true);
+  if (!player_) return;
   flush_recording();
-  player->request_quit();
-  player->stop_audio();
+  player_->request_quit();
+  player_->stop_audio();
 }
 
 std::chrono::nanoseconds HostRuntime::wall_now() {
-  if (player) return player->game().time_source().wall_now();
+  if (player_) return player_->game().time_source().wall_now();
   if (clock_factory_) return clock_factory_()->wall_now();
   return runtime::SystemClock().wall_now();
 }
 
 void HostRuntime::flush_recording() {
   // A recording that cannot be written costs the game nothing.
-  if (player) (void)player->write_input_recording();
+  if (player_) (void)player_->write_input_recording();
 }
 
 RuntimeStatus HostRuntime::status() const {
   RuntimeStatus out{};
-  out.width = frame.width;
-  out.height = frame.height;
-  out.running = running ? 1 : 0;
-  out.paused = paused ? 1 : 0;
+  out.width = frame_.width();
+  out.height = frame_.height();
+  out.running = running_ ? 1 : 0;
+  out.paused = paused_ ? 1 : 0;
+  const std::int32_t frame_limit = display_.frame_limit();
   out.frame_rate = frame_limit > 0 ? frame_limit : 60;
-  out.fast_forward_mode = fast_forward_mode;
-  out.steps = steps;
-  out.frame_generation = frame.generation;
-  out.save_generation = save_generation;
-  out.screenshot_generation = screenshot_generation;
-  if (player) {
-    runtime::GameState& game = player->game();
-    if (fast_forward_mode <= 0) out.fast_forward_mode = game.clock.speed > 1.0f ? 1 : 0;
-    const scenes::Scene* top = player->scenes().top();
+  out.fast_forward_mode = display_.fast_forward_mode();
+  out.steps = counters_.steps();
+  out.frame_generation = frame_.generation();
+  out.save_generation = counters_.save_generation();
+  out.screenshot_generation = counters_.screenshot_generation();
+  if (player_) {
+    runtime::GameState& game = player_->game();
+    if (out.fast_forward_mode <= 0) out.fast_forward_mode = game.clock.speed > 1.0f ? 1 : 0;
+    const scenes::Scene* top = player_->scenes().top();
     out.scene_type = top ? static_cast<std::int32_t>(top->scene_type()) : 0;
     out.in_battle = out.scene_type == static_cast<std::int32_t>(runtime::SceneType::Battle) || game.in_battle ? 1 : 0;
     out.map_id = game.map.player.map_id;
@@ -331,10 +314,10 @@ RuntimeStatus HostRuntime::status() const {
     out.map_frames = game.frame_count;
   }
   {
-    auto guard = log_ring->mutex.lock();
-    if (!log_ring->mutex.poisoned()) {
-      out.warnings = log_ring->warnings;
-      out.errors = log_ring->errors;
+    auto guard = log_ring_->mutex.lock();
+    if (!log_ring_->mutex.poisoned()) {
+      out.warnings = log_ring_->warnings;
+      out.errors = log_ring_->errors;
     }
   }
   return out;

@@ -207,18 +207,15 @@ std::string serialize_launch_extras(const RuntimeLaunchExtras& extras) {
 }
 
 void apply_launch_extras(HostRuntime& runtime, RuntimeLaunchExtras extras) {
-  if (auto folder = trimmed_text(extras.rtp_path)) runtime.settings.rtp_path = std::move(folder);
-  if (auto encoding = trimmed_text(extras.encoding)) runtime.settings.encoding = std::move(encoding);
-  if (extras.test_play) runtime.settings.test_play = *extras.test_play;
-  if (extras.fast_forward_speed) {
-    runtime.fast_forward_speed = std::clamp(*extras.fast_forward_speed, 2, 10);
-    runtime.settings.fast_forward_speed = runtime.fast_forward_speed;
-  }
-  if (extras.show_fps) {
-    runtime.settings.fps_display = std::clamp(*extras.show_fps, 0, 2);
-  }
-  if (extras.scaling_mode) runtime.scaling_mode = std::clamp(*extras.scaling_mode, 0, 2);
-  runtime.extras = std::move(extras);
+  RuntimeSettings& settings = runtime.settings();
+  if (auto folder = trimmed_text(extras.rtp_path)) settings.rtp_path = std::move(folder);
+  if (auto encoding = trimmed_text(extras.encoding)) settings.encoding = std::move(encoding);
+  if (extras.test_play) settings.test_play = *extras.test_play;
+  DisplayOptions& display = runtime.display();
+  if (extras.fast_forward_speed) display.set_fast_forward_speed(*extras.fast_forward_speed);
+  if (extras.show_fps) display.set_fps_display(*extras.show_fps);
+  if (extras.scaling_mode) display.set_scaling_mode(*extras.scaling_mode);
+  runtime.set_extras(std::move(extras));
 }
 
 }  // namespace corvalen::ios

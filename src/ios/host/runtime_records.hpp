@@ -71,6 +71,8 @@ static_assert(offsetof(RuntimeStatus, errors) == 96);
 
 // The create record after conversion: texts owned, numbers clamped where
 // the runtime keeps them clamped; the others stay as given for the start.
+// The frame limit, frame-rate display and fast-forward speed only seed the
+// runtime's DisplayOptions, which keeps them from then on.
 struct RuntimeSettings {
   std::string game_root;
   std::string save_root;

@@ -37,18 +37,20 @@ std::vector<std::string> HostRuntime::start_arguments() const {
   Arguments args;
   args.add("corvalen-player");
   args.add("--headless");
+  const RuntimeSettings& settings = settings_;
+  const RuntimeLaunchExtras& extras = extras_;
   args.add("--project-path", settings.game_root);
   args.add("--save-path", settings.save_root);
   args.add("--game-resolution", mode_word(settings.game_resolution, "widescreen", "ultrawide", "original"));
-  args.add("--scaling-mode", mode_word(scaling_mode, "integer", "bilinear", "nearest"));
+  args.add("--scaling-mode", mode_word(display_.scaling_mode(), "integer", "bilinear", "nearest"));
   args.add(std::string("--music-volume"), std::int64_t{std::clamp(settings.music_volume, 0, 100)});
   args.add(std::string("--sound-volume"), std::int64_t{std::clamp(settings.sound_volume, 0, 100)});
-  if (frame_limit > 0) {
+  if (const std::int32_t frame_limit = display_.frame_limit(); frame_limit > 0) {
     args.add(std::string("--fps-limit"), std::int64_t{std::clamp(frame_limit, 15, 240)});
   } else {
     args.add("--no-fps-limit");
   }
-  args.add(mode_word(settings.fps_display, "--show-fps", "--fps-render-window", "--no-show-fps"));
+  args.add(mode_word(display_.fps_display(), "--show-fps", "--fps-render-window", "--no-show-fps"));
   if (settings.encoding) {
     const std::string_view encoding = lcf::trim_white_space(*settings.encoding);
     if (!encoding.empty() && lcf::ascii_lower(encoding) != "auto") args.add("--encoding", std::string(encoding));

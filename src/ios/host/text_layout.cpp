@@ -5,9 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "ios/host/host_runtime.hpp"
-#include "lcf/arith.hpp"
 #include "lcf/text/unicode.hpp"
+#include "player/player.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::ios {
@@ -31,42 +30,37 @@ std::optional<VisibleText> visible_text_of(const runtime::GameState& game) {
   return visible;
 }
 
-void HostRuntime::refresh_text_layout() {
-  if (!started || !player) {
-    text_layout.clear();
+void VisibleTextTracker::refresh_text_layout(player::Player* player) {
+  if (!player) {
+    layout_.clear();
     return;
   }
   runtime::GameState& game = player->game();
   const gfx::Transition& transition = game.graphics.transition;
   if (transition.erased && !transition.running()) {
-    text_layout.clear();
+    layout_.clear();
     return;
   }
   std::vector<gfx::TextLayoutBlock> blocks;
   if (const scenes::Scene* top = player->scenes().top()) top->publish_text_layout(blocks);
-  text_layout.replace(std::move(blocks), static_cast<std::uint32_t>(std::max(game.screen_width, 1)),
-                      static_cast<std::uint32_t>(std::max(game.screen_height, 1)));
+  layout_.replace(std::move(blocks), static_cast<std::uint32_t>(std::max(game.screen_width, 1)),
+                  static_cast<std::uint32_t>(std::max(game.screen_height, 1)));
 }
 
-void HostRuntime::set_text_layout_tracking(bool on) {
-  text_layout_tracking = on;
+void VisibleTextTracker::set_text_layout_tracking(bool on, player::Player* player) {
+  tracking_ = on;
   if (on) {
-    refresh_text_layout();
+    refresh_text_layout(player);
   } else {
-    text_layout.clear();
+    layout_.clear();
   }
 }
 
-std::optional<VisibleText> HostRuntime::snapshot_visible_text() const {
-  return player ? visible_text_of(player->game()) : std::nullopt;
-}
-
-void HostRuntime::record_visible_text(std::optional<VisibleText> before, std::optional<VisibleText> after) {
+void VisibleTextTracker::record_visible_text(std::optional<VisibleText> before, std::optional<VisibleText> after) {
   std::optional<VisibleText>& candidate = after ? after : before;
-  if (!candidate || (candidate->text == visible_text && candidate->source == visible_text_source)) return;
-  visible_text = std::move(candidate->text);
-  visible_text_source = std::move(candidate->source);
-  visible_text_serial = lcf::saturating_add<std::uint64_t>(visible_text_serial, 1);
+  if (!candidate || *candidate == text_) return;
+  text_ = std::move(*candidate);
+  serial_.raise();
 }
 
 }  // namespace corvalen::ios

@@ -62,7 +62,7 @@ void feed_key_tap(PluginSession& session) {
 std::vector<LogRecord> take_log_records(RuntimeHandle* handle) {
   std::vector<LogRecord> taken;
   call::with_runtime_void(handle, [&](HostRuntime& runtime) {
-    LogRing& ring = *runtime.log_ring;
+    LogRing& ring = runtime.log_ring();
     auto guard = ring.mutex.lock();
     if (ring.mutex.poisoned()) return;
     taken.assign(std::make_move_iterator(ring.records.begin()), std::make_move_iterator(ring.records.end()));

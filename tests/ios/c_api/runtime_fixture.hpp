@@ -67,14 +67,14 @@ class RuntimeTest : public ::testing::Test {
     HostRuntime& runtime = runtime_of(handle);
     std::vector<std::string> args = {"corvalen-player", "--headless"};
     args.insert(args.end(), extra_args.begin(), extra_args.end());
-    runtime.player = player::Player::from_args(args, std::make_unique<corvalen::test::FakeClock>());
+    std::unique_ptr<player::Player> player =
+        player::Player::from_args(args, std::make_unique<corvalen::test::FakeClock>());
     auto scene = std::make_unique<RecordingScene>();
     RecordingScene& result = *scene;
-    runtime.player->scenes().push(runtime.player->game(), std::move(scene));
+    player->scenes().push(player->game(), std::move(scene));
     // No fade-in: the scene updates and shows from the first step.
-    runtime.player->game().graphics.transition = gfx::Transition{};
-    runtime.started = true;
-    runtime.running = true;
+    player->game().graphics.transition = gfx::Transition{};
+    runtime.run_player(std::move(player));
     return result;
   }
 

@@ -54,14 +54,14 @@ TEST_F(RuntimeTest, CreateClampsNumbersAndRepairsTexts) {
     config.output_sample_rate = c.given_rate;
     HandlePtr handle = create(config);
     HostRuntime& runtime = runtime_of(*handle);
-    EXPECT_EQ(runtime.settings.game_root, "\xEF\xBF\xBD game");
-    EXPECT_EQ(runtime.fast_forward_speed, c.speed);
-    EXPECT_EQ(runtime.settings.music_volume, c.volume);
-    runtime.audio.with_mixer([&](audio::Mixer& mixer) {
+    EXPECT_EQ(runtime.settings().game_root, "\xEF\xBF\xBD game");
+    EXPECT_EQ(runtime.display().fast_forward_speed(), c.speed);
+    EXPECT_EQ(runtime.settings().music_volume, c.volume);
+    runtime.audio().with_mixer([&](audio::Mixer& mixer) {
       EXPECT_EQ(mixer.settings.music_volume, c.volume);
       EXPECT_EQ(mixer.output.rate, static_cast<std::uint32_t>(c.mixer_rate));
     });
-    EXPECT_EQ(runtime.audio.output_rate(), static_cast<std::uint32_t>(c.rate));
+    EXPECT_EQ(runtime.audio().output_rate(), static_cast<std::uint32_t>(c.rate));
   }
 }
 
@@ -127,7 +127,7 @@ TEST_F(RuntimeTest, RuntimeErrorTextsAreHandedOutWithoutNul) {
   HandlePtr handle = create(make_config("g", "s"));
   runtime_of(*handle).set_error(std::string("bad\0text", 8));
   EXPECT_STREQ(qmcorvalen_last_error(handle.get()), "bad text");
-  EXPECT_EQ(runtime_of(*handle).log_ring->last_error, std::string("bad\0text", 8));
+  EXPECT_EQ(runtime_of(*handle).log_ring().last_error, std::string("bad\0text", 8));
 }
 
 TEST_F(RuntimeTest, TickBeforeStartAndAfterAFailedStart) {
@@ -145,7 +145,7 @@ TEST_F(RuntimeTest, TickBeforeStartAndAfterAFailedStart) {
 TEST_F(RuntimeTest, AStepThatThrowsPoisonsTheRuntime) {
   HandlePtr handle = create(make_config("g", "s"));
   attach_player(*handle);
-  runtime_of(*handle).step_hook = [] { throw std::runtime_error("step failed"); };
+  runtime_of(*handle).set_step_hook([] { throw std::runtime_error("step failed"); });
   EXPECT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), -1);
   EXPECT_STREQ(qmcorvalen_last_error(nullptr), "qmcorvalen_tick: internal error");
   EXPECT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), -1);

@@ -139,7 +139,7 @@ class HostThreadsTest : public RuntimeTest {
   // (on the game thread, under the runtime mutex) and when no call is in
   // flight.
   static void play_tone_unless_playing(HostRuntime& runtime) {
-    audio::AudioService& audio = *runtime.player->game().audio;
+    audio::AudioService& audio = *runtime.player()->game().audio;
     if (audio.is_bgm_playing()) return;
     audio.play_bgm(corvalen::test::tone_file({.format = {}, .frames = 0, .frequency = 440}), "tone", 100, 100, 0, 50);
   }
@@ -202,7 +202,7 @@ TEST_F(HostThreadsTest, TickRenderAndReadTogetherThenDestroyDuringARender) {
   RuntimeHandle* handle = start_demo();
   ASSERT_NE(handle, nullptr);
   HostRuntime& runtime = runtime_of(*handle);
-  runtime.step_hook = [&runtime] { play_tone_unless_playing(runtime); };
+  runtime.set_step_hook([&runtime] { play_tone_unless_playing(runtime); });
   SharedAudio* shared = shared_audio_of(handle);
 
   std::latch begin(3);

@@ -44,18 +44,18 @@ class EngineStateReportTest : public RuntimeTest {
   void attach_map_game(RuntimeHandle& handle, const EventScript& script) {
     HostRuntime& runtime = runtime_of(handle);
     const std::vector<std::string> args = {"corvalen-player", "--headless"};
-    runtime.player = player::Player::from_args(args, std::make_unique<corvalen::test::FakeClock>());
-    runtime::GameState& game = runtime.player->game();
+    std::unique_ptr<player::Player> player =
+        player::Player::from_args(args, std::make_unique<corvalen::test::FakeClock>());
+    runtime::GameState& game = player->game();
     ASSERT_TRUE(corvalen::test::install_state_game(game).has_value());
     lcf::EventPage page = corvalen::test::event_page(kAutorun);
     page.event_commands = script.build();
     corvalen::test::MapBuilder map(20, 15);
     map.event(corvalen::test::map_event(1, 0, 0, {page}));
     ASSERT_TRUE(game.new_game(map.build()).has_value());
-    runtime.player->scenes().push(game, std::make_unique<scenes::MapScene>(false));
+    player->scenes().push(game, std::make_unique<scenes::MapScene>(false));
     game.graphics.transition = gfx::Transition{};
-    runtime.started = true;
-    runtime.running = true;
+    runtime.run_player(std::move(player));
   }
 
   // The report through the C interface, parsed.
@@ -131,28 +131,35 @@ TEST_F(EngineStateReportTest, FaultIsCachedWithFoldersRedacted) {
 }
 
 TEST_F(EngineStateReportTest, StatusAndPhaseFollowTheRuntime) {
-  HandlePtr handle = create(make_config(game_root.c_str(), save_root.c_str()));
-  attach_player(*handle);
-  HostRuntime& runtime = runtime_of(*handle);
+  enum class End { None, Stopped, Quit };
   struct Case {
+    End end;
     bool running;
     bool paused;
     const char* status;
     const char* phase;
   };
   // Stopped by the host (paused) and ended by itself (halted).
-  for (const Case c : {Case{true, false, "ok", "running"}, Case{false, true, "paused", "paused"},
-                       Case{false, false, "ok", "halted"}}) {
-    runtime.running = c.running;
-    runtime.paused = c.paused;
+  for (const Case c : {Case{End::None, true, false, "ok", "running"}, Case{End::Stopped, false, true, "paused", "paused"},
+                       Case{End::Quit, false, false, "ok", "halted"}}) {
+    HandlePtr handle = create(make_config(game_root.c_str(), save_root.c_str()));
+    RecordingScene& scene = attach_player(*handle);
+    if (c.end == End::Stopped) qmcorvalen_stop(handle.get());
+    if (c.end == End::Quit) {
+      scene.quit_on = 1;
+      ASSERT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), 0);
+    }
+    const HostRuntime& runtime = runtime_of(*handle);
+    ASSERT_EQ(runtime.running(), c.running);
+    ASSERT_EQ(runtime.paused(), c.paused);
     const Json report = report_of(handle.get());
     EXPECT_EQ(report["capture"]["status"], c.status) << c.status;
     EXPECT_EQ(report["execution"]["phase"], c.phase) << c.phase;
   }
   // A fault while running changes neither, but is reported.
-  runtime.running = true;
-  runtime.paused = false;
-  runtime.set_error("Failed to read " + game_root + "/Map0001.lmu");
+  HandlePtr handle = create(make_config(game_root.c_str(), save_root.c_str()));
+  attach_player(*handle);
+  runtime_of(*handle).set_error("Failed to read " + game_root + "/Map0001.lmu");
   const Json report = report_of(handle.get());
   EXPECT_EQ(report["capture"]["status"], "ok");
   EXPECT_EQ(report["faultContext"]["lastErrorMessage"], "Failed to read <game>/Map0001.lmu");
@@ -163,7 +170,7 @@ TEST_F(EngineStateReportTest, ScriptStateOfTheMapInterpreter) {
   EventScript script;
   script.raw(9999).raw(9999).raw(-5).Wait({30});
   attach_map_game(*handle, script);
-  runtime::GameState& game = runtime_of(*handle).player->game();
+  runtime::GameState& game = runtime_of(*handle).player()->game();
   for (const std::int32_t id : {1, 2, 10, 11}) game.switches.set(id, true);
   game.variables.set(3, -7);
   game.log.log(lcf::LogLevel::Warning, "cannot read " + save_root + "/Save01.lsd");
@@ -218,7 +225,7 @@ TEST_F(EngineStateReportTest, WaitStateOfAnOpenMessage) {
 TEST_F(EngineStateReportTest, SamplesStopAt64) {
   HandlePtr handle = create(make_config(game_root.c_str(), save_root.c_str()));
   attach_player(*handle);
-  runtime::GameState& game = runtime_of(*handle).player->game();
+  runtime::GameState& game = runtime_of(*handle).player()->game();
   game.switches.set_range(1, 100, true);
   for (std::int32_t id = 1; id <= 100; ++id) game.variables.set(id, id);
   const Json data = report_of(handle.get())["data"];
@@ -291,7 +298,7 @@ TEST_F(EngineStateReportTest, KeysInByteOrderAtEveryLevel) {
   EventScript script;
   script.raw(10111).raw(2).Wait({5});
   attach_map_game(*handle, script);
-  runtime::GameState& game = runtime_of(*handle).player->game();
+  runtime::GameState& game = runtime_of(*handle).player()->game();
   game.switches.set(3, true);
   game.variables.set(2, 4);
   game.file_system.record_missing_asset(false, "Picture/absent");
@@ -309,7 +316,7 @@ TEST_F(EngineStateReportTest, LargeReportDropsItsSamples) {
   for (std::int32_t i = 0; i < kCodes; ++i) script.raw(1'000'000 + i);
   script.Wait({60});
   attach_map_game(*handle, script);
-  runtime::GameState& game = runtime_of(*handle).player->game();
+  runtime::GameState& game = runtime_of(*handle).player()->game();
   game.switches.set(1, true);
   game.variables.set(1, 5);
   for (int i = 0; i < 4; ++i) ASSERT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), 1);

@@ -26,7 +26,7 @@ using runtime::SceneType;
 
 std::int32_t mixer_volume(HostRuntime& runtime, bool music) {
   std::int32_t volume = -1;
-  runtime.audio.with_mixer([&](audio::Mixer& mixer) {
+  runtime.audio().with_mixer([&](audio::Mixer& mixer) {
     volume = music ? mixer.settings.music_volume : mixer.settings.sound_volume;
   });
   return volume;
@@ -62,18 +62,16 @@ struct SettingCase {
 };
 
 std::vector<SettingCase> setting_cases() {
-  const auto music = [](HostRuntime& r) { return r.player->game().user_config.audio.music_volume.value; };
-  const auto sound = [](HostRuntime& r) { return r.player->game().user_config.audio.sound_volume.value; };
-  const auto limit = [](HostRuntime& r) { return r.player->game().user_config.video.fps_limit.value; };
-  const auto fps = [](HostRuntime& r) { return std::int32_t{r.player->game().user_config.video.fps.value}; };
-  const auto speed = [](HostRuntime& r) { return r.player->game().user_config.input.speed_modifier_a.value; };
-  const auto host_music = [](HostRuntime& r) { return r.settings.music_volume; };
-  const auto host_sound = [](HostRuntime& r) { return r.settings.sound_volume; };
-  const auto host_limit = [](HostRuntime& r) { return r.frame_limit == r.settings.fps_limit ? r.frame_limit : -1; };
-  const auto host_fps = [](HostRuntime& r) { return r.settings.fps_display; };
-  const auto host_speed = [](HostRuntime& r) {
-    return r.fast_forward_speed == r.settings.fast_forward_speed ? r.fast_forward_speed : -1;
-  };
+  const auto music = [](HostRuntime& r) { return r.player()->game().user_config.audio.music_volume.value; };
+  const auto sound = [](HostRuntime& r) { return r.player()->game().user_config.audio.sound_volume.value; };
+  const auto limit = [](HostRuntime& r) { return r.player()->game().user_config.video.fps_limit.value; };
+  const auto fps = [](HostRuntime& r) { return std::int32_t{r.player()->game().user_config.video.fps.value}; };
+  const auto speed = [](HostRuntime& r) { return r.player()->game().user_config.input.speed_modifier_a.value; };
+  const auto host_music = [](HostRuntime& r) { return r.settings().music_volume; };
+  const auto host_sound = [](HostRuntime& r) { return r.settings().sound_volume; };
+  const auto host_limit = [](HostRuntime& r) { return r.display().frame_limit(); };
+  const auto host_fps = [](HostRuntime& r) { return r.display().fps_display(); };
+  const auto host_speed = [](HostRuntime& r) { return r.display().fast_forward_speed(); };
   return {
       {1, 150, 100, host_music, music},  {1, -3, 0, host_music, music},     {2, 55, 55, host_sound, sound},
       {2, 101, 100, host_sound, sound},  {4, 1, 15, host_limit, limit},     {4, 0, 0, host_limit, limit},
@@ -89,7 +87,7 @@ TEST_F(CommandTest, SettingsBeforeTheStartAreOnlyStored) {
     SetUp();
     EXPECT_EQ(command(c.code, c.value), 0);
     EXPECT_EQ(c.host(runtime()), c.stored) << c.code << " " << c.value;
-    EXPECT_EQ(runtime().player, nullptr);
+    EXPECT_EQ(runtime().player(), nullptr);
   }
   // The volumes also reach the mixer at once.
   command(1, 150);
@@ -113,12 +111,12 @@ TEST_F(CommandTest, SettingsReachTheRunningGame) {
     EXPECT_EQ(c.game(runtime()), c.stored) << c.code << " " << c.value;
   }
   attach_player(*handle);
-  player::Ui& ui = runtime().player->ui();
+  player::Ui& ui = runtime().player()->ui();
   command(4, 30);
   EXPECT_EQ(ui.frame_limit(), std::chrono::nanoseconds(1'000'000'000 / 30));
   command(4, 0);
   EXPECT_EQ(ui.frame_limit(), std::chrono::nanoseconds(0));
-  gfx::FpsOverlay& overlay = runtime().player->game().graphics.fps_overlay;
+  gfx::FpsOverlay& overlay = runtime().player()->game().graphics.fps_overlay;
   command(5, 2);
   EXPECT_TRUE(overlay.visible);
   EXPECT_TRUE(ui.show_fps());
@@ -134,15 +132,15 @@ TEST_F(CommandTest, MuteSetsOrFlipsTheSharedFlag) {
   const std::vector<Case> cases = {{-1, true}, {-1, false}, {5, true}, {5, true}, {0, false}, {-7, true}};
   for (const Case& c : cases) {
     EXPECT_EQ(command(3, c.value), 0);
-    EXPECT_EQ(runtime().audio.muted(), c.muted) << c.value;
+    EXPECT_EQ(runtime().audio().muted(), c.muted) << c.value;
   }
 }
 
 TEST_F(CommandTest, FastForwardModePressesItsKeyAndSetsTheSpeed) {
   EXPECT_EQ(command(7, 1), 0);
-  EXPECT_EQ(runtime().fast_forward_mode, 1);
+  EXPECT_EQ(runtime().display().fast_forward_mode(), 1);
   attach_player(*handle);
-  runtime::GameState& game = runtime().player->game();
+  runtime::GameState& game = runtime().player()->game();
   game.user_config.input.speed_modifier_a.set(4);
   game.user_config.input.speed_modifier_b.set(2);
   struct Case {
@@ -156,7 +154,7 @@ TEST_F(CommandTest, FastForwardModePressesItsKeyAndSetsTheSpeed) {
       {1, 1, 1, 0, 4.0f}, {5, 2, 0, 1, 2.0f}, {-1, 0, 0, 0, 1.0f}, {2, 2, 0, 1, 2.0f}, {0, 0, 0, 0, 1.0f}};
   for (const Case& c : cases) {
     EXPECT_EQ(command(7, c.value), 0);
-    EXPECT_EQ(runtime().fast_forward_mode, c.mode) << c.value;
+    EXPECT_EQ(runtime().display().fast_forward_mode(), c.mode) << c.value;
     EXPECT_EQ(game.input.host_raw[kKeyF], c.key_a) << c.value;
     EXPECT_EQ(game.input.host_raw[kKeyG], c.key_b) << c.value;
     EXPECT_EQ(game.clock.speed, c.speed) << c.value;
@@ -179,11 +177,12 @@ TEST_F(CommandTest, FailuresAndTheirTexts) {
   };
   for (const Case& c : cases) {
     SetUp();
-    runtime().last_error = "earlier";
+    runtime().set_error("earlier");
+    const std::uint64_t errors_before = status().errors;
     EXPECT_EQ(command(c.code, c.value), -1) << c.code;
     // Without a text of its own the host reads the runtime's last one.
     EXPECT_STREQ(qmcorvalen_last_error(nullptr), c.text != nullptr ? c.text : "earlier") << c.code;
-    EXPECT_EQ(status().errors, c.text != nullptr ? 1u : 0u) << c.code;
+    EXPECT_EQ(status().errors - errors_before, c.text != nullptr ? 1u : 0u) << c.code;
   }
   EXPECT_EQ(qmcorvalen_command(nullptr, 1, 50), -1);
 }
@@ -197,7 +196,7 @@ TEST_F(CommandTest, ScreenshotBeforeTheStartStillCounts) {
 
 TEST_F(CommandTest, SettingsScreenIsPushedOnce) {
   attach_player(*handle);
-  player::SceneStack& scenes = runtime().player->scenes();
+  player::SceneStack& scenes = runtime().player()->scenes();
   const std::size_t below = scenes.size();
   EXPECT_EQ(command(8, 0), 0);
   ASSERT_EQ(scenes.size(), below + 1);
@@ -208,13 +207,13 @@ TEST_F(CommandTest, SettingsScreenIsPushedOnce) {
 
 TEST_F(CommandTest, TestPlayIsStoredAndApplied) {
   EXPECT_EQ(command(14, 3), 0);
-  EXPECT_TRUE(runtime().settings.test_play);
+  EXPECT_TRUE(runtime().settings().test_play);
   attach_player(*handle);
   EXPECT_EQ(command(14, 0), 0);
-  EXPECT_FALSE(runtime().settings.test_play);
-  EXPECT_FALSE(runtime().player->game().test_play);
+  EXPECT_FALSE(runtime().settings().test_play);
+  EXPECT_FALSE(runtime().player()->game().test_play);
   EXPECT_EQ(command(14, -1), 0);
-  EXPECT_TRUE(runtime().player->game().test_play);
+  EXPECT_TRUE(runtime().player()->game().test_play);
 }
 
 TEST_F(CommandTest, FlushAndStopWriteTheRecording) {
@@ -227,7 +226,7 @@ TEST_F(CommandTest, FlushAndStopWriteTheRecording) {
   EXPECT_EQ(qmcorvalen_flush(handle.get()), 0);
   const auto flushed = corvalen::test::read_whole_file(recording);
   ASSERT_TRUE(flushed.has_value());
-  EXPECT_EQ(std::string(flushed->begin(), flushed->end()), runtime().player->game().input.recording_text());
+  EXPECT_EQ(std::string(flushed->begin(), flushed->end()), runtime().player()->game().input.recording_text());
 
   ASSERT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), 1);
   qmcorvalen_stop(handle.get());
@@ -240,7 +239,7 @@ TEST_F(CommandTest, FlushAndStopWriteTheRecording) {
 
 TEST_F(CommandTest, APoisonedRuntimeRefusesWithoutATextOfItsOwn) {
   attach_player(*handle);
-  runtime().step_hook = [] { throw std::runtime_error("step failed"); };
+  runtime().set_step_hook([] { throw std::runtime_error("step failed"); });
   EXPECT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), -1);
   EXPECT_EQ(command(1, 50), -1);
   EXPECT_EQ(command(10, 0), -1);
@@ -248,8 +247,8 @@ TEST_F(CommandTest, APoisonedRuntimeRefusesWithoutATextOfItsOwn) {
   EXPECT_STREQ(qmcorvalen_last_error(nullptr), "qmcorvalen_tick: internal error");
   // The stop still silences the audio thread.
   qmcorvalen_stop(handle.get());
-  EXPECT_TRUE(runtime().audio.paused());
-  EXPECT_TRUE(runtime().running);
+  EXPECT_TRUE(runtime().audio().paused());
+  EXPECT_TRUE(runtime().running());
 }
 
 // The demo game started on its start map.
@@ -289,11 +288,11 @@ TEST_F(DemoCommandTest, SaveThenLoadASlot) {
   EXPECT_EQ(scene_type(), static_cast<std::int32_t>(SceneType::Map));
   // The loaded map is presented at once.
   EXPECT_GT(status().frame_generation, generation);
-  const gfx::Bitmap& bitmap = runtime().player->game().graphics.frame;
+  const gfx::Bitmap& bitmap = runtime().player()->game().graphics.frame;
   std::vector<std::uint8_t> expected(bitmap.pixels().size() * 4);
   std::memcpy(expected.data(), bitmap.pixels().data(), expected.size());
   for (std::size_t i = 3; i < expected.size(); i += 4) expected[i] = 255;
-  EXPECT_EQ(runtime().frame.rgba, expected);
+  EXPECT_EQ(runtime().frame().rgba(), expected);
 }
 
 TEST_F(DemoCommandTest, ALoadWithoutItsFileFailsAndTheGamePlaysOn) {
@@ -319,7 +318,7 @@ TEST_F(DemoCommandTest, ASaveOutsideAGameFails) {
 
 TEST_F(DemoCommandTest, StopEndsTheGameUntilANewStart) {
   qmcorvalen_stop(handle.get());
-  EXPECT_TRUE(runtime().audio.paused());
+  EXPECT_TRUE(runtime().audio().paused());
   EXPECT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), 0);
   EXPECT_EQ(status().running, 0);
   EXPECT_GE(status().map_frames, 10u);
@@ -327,7 +326,7 @@ TEST_F(DemoCommandTest, StopEndsTheGameUntilANewStart) {
   // A new game on a new player: no frame of the old one counted.
   EXPECT_EQ(status().map_frames, 0u);
   EXPECT_EQ(status().running, 1);
-  EXPECT_FALSE(runtime().audio.paused());
+  EXPECT_FALSE(runtime().audio().paused());
   EXPECT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), 1);
   qmcorvalen_stop(nullptr);
 }
@@ -363,7 +362,7 @@ TEST(RefreshCachesTest, CachedSoundsAndImagesDecodeAgain) {
   HostRuntime runtime(settings, SharedAudio(audio::AudioSettings{}, 44100, counting_factory()), nullptr, nullptr);
   const audio::Bytes tone = corvalen::test::tone_file({.format = {}, .frames = 100, .frequency = 440});
   const auto play = [&] {
-    runtime.audio.with_mixer([&](audio::Mixer& mixer) { mixer.play_se(tone, "tone", 100, 100, 50); });
+    runtime.audio().with_mixer([&](audio::Mixer& mixer) { mixer.play_se(tone, "tone", 100, 100, 50); });
   };
   tone_decodes = 0;
   play();
@@ -374,8 +373,8 @@ TEST(RefreshCachesTest, CachedSoundsAndImagesDecodeAgain) {
   EXPECT_EQ(tone_decodes, 2);
 
   const std::vector<std::string> args = {"corvalen-player", "--headless"};
-  runtime.player = player::Player::from_args(args, std::make_unique<corvalen::test::FakeClock>());
-  gfx::ImageCache& images = runtime.player->game().graphics.image_cache;
+  runtime.run_player(player::Player::from_args(args, std::make_unique<corvalen::test::FakeClock>()));
+  gfx::ImageCache& images = runtime.player()->game().graphics.image_cache;
   images.store("picture", false, std::make_shared<gfx::Bitmap>(*gfx::Bitmap::create_filled(8, 8, 0xFF000000u)));
   ASSERT_GT(images.resident_bytes(), 0u);
   EXPECT_EQ(run_command(runtime, 13, 0), 0);

@@ -81,7 +81,7 @@ TEST(SceneNameTest, NamesEveryType) {
 class DiagnosticSnapshotTest : public RuntimeTest {
  protected:
   HostRuntime& runtime() { return runtime_of(*handle); }
-  runtime::GameState& game() { return runtime().player->game(); }
+  runtime::GameState& game() { return runtime().player()->game(); }
 
   HandlePtr handle = create(make_config(game_root.c_str(), save_root.c_str()));
 };
@@ -92,9 +92,9 @@ TEST_F(DiagnosticSnapshotTest, NotStarted) {
   folder.write("save/notes.txt", "x");
   // The save files are counted when the runtime is made.
   handle = create(make_config(game_root.c_str(), save_root.c_str()));
-  runtime().fast_forward_mode = 1;
-  log_to_host(*runtime().log_ring, nullptr, nullptr, lcf::LogLevel::Warning, "careful");
-  log_to_host(*runtime().log_ring, nullptr, nullptr, lcf::LogLevel::Error, "from the ring");
+  runtime().display().set_fast_forward_mode(1);
+  log_to_host(runtime().log_ring(), nullptr, nullptr, lcf::LogLevel::Warning, "careful");
+  log_to_host(runtime().log_ring(), nullptr, nullptr, lcf::LogLevel::Error, "from the ring");
 
   DiagnosticSnapshot snapshot = runtime().diagnostic_snapshot();
   EXPECT_EQ(snapshot.engine, "corvalen");
@@ -112,7 +112,7 @@ TEST_F(DiagnosticSnapshotTest, NotStarted) {
   EXPECT_FALSE(snapshot.message_active);
 
   runtime().set_error("the runtime's own");
-  runtime().fast_forward_mode = 0;
+  runtime().display().set_fast_forward_mode(0);
   snapshot = runtime().diagnostic_snapshot();
   EXPECT_EQ(snapshot.last_error, "the runtime's own");
   EXPECT_FALSE(snapshot.fast_forward_active);
@@ -153,20 +153,20 @@ TEST_F(DiagnosticSnapshotTest, StartedGame) {
     EXPECT_EQ(runtime().diagnostic_snapshot().engine_kind, kind.want) << kind.flags;
   }
 
-  runtime().player->scenes() = player::SceneStack{};
+  runtime().player()->scenes() = player::SceneStack{};
   EXPECT_EQ(runtime().diagnostic_snapshot().scene_name, "Null");
 }
 
 TEST_F(DiagnosticSnapshotTest, MusicNameFallsBackToTheHostAudio) {
   attach_player(*handle);
   game().system.current_music.name = "(OFF)";
-  runtime().audio.set_last_music_name("Town");
-  runtime().audio.set_current_music_type("midi");
+  runtime().audio().set_last_music_name("Town");
+  runtime().audio().set_current_music_type("midi");
   DiagnosticSnapshot snapshot = runtime().diagnostic_snapshot();
   EXPECT_EQ(snapshot.music_name, "Town");
   EXPECT_EQ(snapshot.music_type, "midi");
 
-  runtime().audio.set_last_music_name("");
+  runtime().audio().set_last_music_name("");
   EXPECT_EQ(runtime().diagnostic_snapshot().music_name, "");
   game().system.current_music.name = "Field";
   EXPECT_EQ(runtime().diagnostic_snapshot().music_name, "Field");
@@ -175,10 +175,10 @@ TEST_F(DiagnosticSnapshotTest, MusicNameFallsBackToTheHostAudio) {
 TEST_F(DiagnosticSnapshotTest, PoisonedLocksGiveEmptyValues) {
   attach_player(*handle);
   game().system.current_music.name = "";
-  runtime().audio.set_last_music_name("Town");
+  runtime().audio().set_last_music_name("Town");
   runtime().warn("careful");
-  poison(runtime().log_ring->mutex);
-  EXPECT_THROW(runtime().audio.with_mixer([](audio::Mixer&) { throw std::runtime_error("mix failed"); }),
+  poison(runtime().log_ring().mutex);
+  EXPECT_THROW(runtime().audio().with_mixer([](audio::Mixer&) { throw std::runtime_error("mix failed"); }),
                std::runtime_error);
 
   const DiagnosticSnapshot snapshot = runtime().diagnostic_snapshot();
@@ -191,7 +191,7 @@ TEST_F(DiagnosticSnapshotTest, PoisonedLocksGiveEmptyValues) {
 
 // A visible text as the tick leaves it.
 void show(HostRuntime& runtime, std::string source, std::string text) {
-  runtime.record_visible_text(std::nullopt, VisibleText{std::move(source), std::move(text)});
+  runtime.text().record_visible_text(std::nullopt, VisibleText{std::move(source), std::move(text)});
 }
 
 TEST_F(DiagnosticSnapshotTest, VisibleTextCopies) {
@@ -211,16 +211,16 @@ TEST_F(DiagnosticSnapshotTest, VisibleTextCopies) {
   EXPECT_EQ(serial, 1u);
   EXPECT_STREQ(source, "Fac");
   EXPECT_STREQ(text, "\xE6\x97\xA5");
-  // NUL bytes come out as spaces.
-  show(runtime(), "", std::string("a\0b", 3));
-  EXPECT_EQ(get_visible_text(handle.get(), nullptr, nullptr, 0, text, sizeof text), 1);
-  EXPECT_STREQ(text, "a b");
   // Serial 2 with an empty text: nothing shown.
-  runtime().visible_text.clear();
+  show(runtime(), "", "");
   EXPECT_EQ(get_visible_text(handle.get(), &serial, source, sizeof source, text, sizeof text), 0);
   EXPECT_EQ(serial, 2u);
   EXPECT_STREQ(source, "");
   EXPECT_STREQ(text, "");
+  // NUL bytes come out as spaces.
+  show(runtime(), "", std::string("a\0b", 3));
+  EXPECT_EQ(get_visible_text(handle.get(), nullptr, nullptr, 0, text, sizeof text), 1);
+  EXPECT_STREQ(text, "a b");
   EXPECT_EQ(get_visible_text(nullptr, &serial, source, sizeof source, text, sizeof text), -1);
 }
 

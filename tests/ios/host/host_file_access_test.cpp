@@ -38,7 +38,7 @@ class FileAccessTest : public RuntimeTest {
  protected:
   void tick() { ASSERT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), 1); }
   HostRuntime& runtime() { return runtime_of(*handle); }
-  runtime::GameState& game() { return runtime().player->game(); }
+  runtime::GameState& game() { return runtime().player()->game(); }
 
   // The game folder and the save folder from now on through `counting`,
   // keeping their directory caches. Both are host folders, reached through
@@ -107,9 +107,9 @@ TEST_F(FileAccessTest, SaveFilesAreCountedAtTheEnginesSavesAndLoads) {
   tick();
   EXPECT_EQ(runtime().diagnostic_snapshot().save_files, 0u);
   // ...but the engine's own save counts the folder again.
-  ASSERT_EQ(run_command(runtime(), 10, 2), 0) << runtime().last_error;
+  ASSERT_EQ(run_command(runtime(), 10, 2), 0) << runtime().last_error();
   EXPECT_EQ(runtime().diagnostic_snapshot().save_files, 2u);
-  ASSERT_EQ(run_command(runtime(), 11, 2), 0) << runtime().last_error;
+  ASSERT_EQ(run_command(runtime(), 11, 2), 0) << runtime().last_error();
   EXPECT_EQ(runtime().diagnostic_snapshot().save_files, 2u);
 }
 
@@ -136,7 +136,7 @@ TEST_F(FileAccessTest, ASystemGraphicThatIsNoImageIsReadOnceUntilTheCachesAreRef
   game().file_system.game_view = vfs::FileSystemView::from_filesystem(std::make_shared<vfs::NativeFs>(game_root));
   game().database.system.system_name = "Broken";
   ASSERT_NO_FATAL_FAILURE(count_game_files());
-  runtime().player->scenes().push(game(), std::make_unique<WindowScene>());
+  runtime().player()->scenes().push(game(), std::make_unique<WindowScene>());
   const auto warnings = [&] {
     std::vector<std::string> texts;
     for (const runtime::GameLogRecord& record : game().log.records())

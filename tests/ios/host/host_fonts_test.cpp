@@ -45,10 +45,10 @@ class FontsTest : public RuntimeTest {
     return handle;
   }
   static gfx::GraphicsContext& graphics(RuntimeHandle& handle) {
-    return runtime_of(handle).player->game().graphics;
+    return runtime_of(handle).player()->game().graphics;
   }
   static runtime::PlayerConfig& player_settings(RuntimeHandle& handle) {
-    return runtime_of(handle).player->game().user_config.player;
+    return runtime_of(handle).player()->game().user_config.player;
   }
 
   std::string not_a_font = folder / "notes.ttf";
@@ -66,7 +66,7 @@ TEST_F(FontsTest, EveryFunctionNamesItselfOnANullOrPoisonedRuntime) {
       {"qmcorvalen_set_text_scale", [](RuntimeHandle* h) { return qmcorvalen_set_text_scale(h, 1.5f); }},
   };
   HandlePtr poisoned = running();
-  runtime_of(*poisoned).step_hook = [] { throw std::runtime_error("step failed"); };
+  runtime_of(*poisoned).set_step_hook([] { throw std::runtime_error("step failed"); });
   ASSERT_EQ(qmcorvalen_tick(poisoned.get(), 1.0 / 60), -1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,9 +106,9 @@ TEST_F(FontsTest, TextScaleSetsTheFontsPixelSize) {
     EXPECT_EQ(graphics(*handle).font1->size(), c.size);
     EXPECT_EQ(graphics(*handle).font2->size(), c.size);
   }
-  EXPECT_EQ(runtime_of(*handle).fonts.text_scale, 1.0f);
+  EXPECT_EQ(runtime_of(*handle).fonts().text_scale, 1.0f);
   ASSERT_EQ(qmcorvalen_set_text_scale(handle.get(), 3.0f), 0);
-  EXPECT_EQ(runtime_of(*handle).fonts.text_scale, 2.0f);
+  EXPECT_EQ(runtime_of(*handle).fonts().text_scale, 2.0f);
 }
 
 TEST_F(FontsTest, ScalingBackGivesTheGameItsOwnFonts) {
@@ -124,7 +124,7 @@ TEST_F(FontsTest, ScalingBackGivesTheGameItsOwnFonts) {
   EXPECT_EQ(qmcorvalen_set_text_scale(handle.get(), 1.5f), 0);
   EXPECT_EQ(qmcorvalen_set_text_scale(handle.get(), 1.50005f), 0);
   EXPECT_EQ(graphics(*handle).font1, scaled);
-  EXPECT_EQ(runtime_of(*handle).fonts.text_scale, 1.5f);
+  EXPECT_EQ(runtime_of(*handle).fonts().text_scale, 1.5f);
 
   ASSERT_EQ(qmcorvalen_set_text_scale(handle.get(), 1.0f), 0);
   EXPECT_EQ(graphics(*handle).font1, own1);
@@ -140,8 +140,8 @@ TEST_F(FontsTest, AddFontFillsSlotOneOrElseSlotZero) {
     SCOPED_TRACE(c.slot);
     HandlePtr handle = create(make_config("g", "s"));
     EXPECT_EQ(qmcorvalen_add_font(handle.get(), kSerif.c_str(), c.slot), 0);
-    EXPECT_EQ(runtime_of(*handle).fonts.slot_paths[c.filled], kSerif);
-    EXPECT_FALSE(runtime_of(*handle).fonts.slot_paths[1 - c.filled]);
+    EXPECT_EQ(runtime_of(*handle).fonts().slot_paths[c.filled], kSerif);
+    EXPECT_FALSE(runtime_of(*handle).fonts().slot_paths[1 - c.filled]);
   }
 }
 
@@ -168,20 +168,20 @@ TEST_F(FontsTest, FontFilesMustExist) {
     SCOPED_TRACE(c.error);
     EXPECT_EQ(c.call(), -1);
     EXPECT_EQ(last_error(), c.error);
-    EXPECT_EQ(runtime_of(*handle).last_error, c.error);
+    EXPECT_EQ(runtime_of(*handle).last_error(), c.error);
   }
-  EXPECT_FALSE(runtime_of(*handle).fonts.slot_paths[0]);
-  EXPECT_FALSE(runtime_of(*handle).fonts.slot_paths[1]);
-  EXPECT_FALSE(runtime_of(*handle).fonts.custom_path);
+  EXPECT_FALSE(runtime_of(*handle).fonts().slot_paths[0]);
+  EXPECT_FALSE(runtime_of(*handle).fonts().slot_paths[1]);
+  EXPECT_FALSE(runtime_of(*handle).fonts().custom_path);
 }
 
 TEST_F(FontsTest, ABlankCustomFontClearsIt) {
   HandlePtr handle = create(make_config("g", "s"));
   for (const char* blank : {static_cast<const char*>(nullptr), "", " \t\u3000"}) {
     ASSERT_EQ(qmcorvalen_set_custom_font(handle.get(), kSans.c_str()), 0);
-    ASSERT_EQ(runtime_of(*handle).fonts.custom_path, kSans);
+    ASSERT_EQ(runtime_of(*handle).fonts().custom_path, kSans);
     EXPECT_EQ(qmcorvalen_set_custom_font(handle.get(), blank), 0);
-    EXPECT_FALSE(runtime_of(*handle).fonts.custom_path);
+    EXPECT_FALSE(runtime_of(*handle).fonts().custom_path);
     EXPECT_EQ(last_error(), "");
   }
 }
@@ -211,7 +211,7 @@ TEST_F(FontsTest, PolicyNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text == nullptr ? "NULL" : c.text);
     EXPECT_EQ(qmcorvalen_set_custom_font_policy(handle.get(), c.text), c.result);
-    EXPECT_EQ(runtime_of(*handle).fonts.custom_policy, c.policy);
+    EXPECT_EQ(runtime_of(*handle).fonts().custom_policy, c.policy);
     EXPECT_EQ(last_error(), c.error);
   }
   // The policy changes no font.
@@ -262,17 +262,17 @@ TEST_F(FontsTest, ACustomFontThatFailsLeavesTheFontsAndStaysChosen) {
   EXPECT_EQ(qmcorvalen_set_custom_font(handle.get(), not_a_font.c_str()), -1);
   const std::string error = last_error();
   EXPECT_TRUE(error.starts_with("Failed to parse font: TTF/OTF parse failed: ")) << error;
-  EXPECT_EQ(runtime_of(*handle).last_error, error);
+  EXPECT_EQ(runtime_of(*handle).last_error(), error);
   EXPECT_EQ(graphics(*handle).font1, own);
-  EXPECT_EQ(runtime_of(*handle).fonts.custom_path, not_a_font);
+  EXPECT_EQ(runtime_of(*handle).fonts().custom_path, not_a_font);
 
   // Every later rebuild meets it again; these report only to the caller.
-  runtime_of(*handle).last_error.clear();
+  const std::uint64_t errors_before = runtime_of(*handle).status().errors;
   EXPECT_EQ(qmcorvalen_set_text_scale(handle.get(), 1.5f), -1);
   EXPECT_EQ(last_error(), error);
   EXPECT_EQ(qmcorvalen_set_custom_font_policy(handle.get(), "force"), -1);
   EXPECT_EQ(last_error(), error);
-  EXPECT_EQ(runtime_of(*handle).last_error, "");
+  EXPECT_EQ(runtime_of(*handle).status().errors, errors_before);
   EXPECT_EQ(graphics(*handle).font1, own);
 }
 
@@ -311,16 +311,16 @@ class DemoFontsTest : public FontsTest {
   }
 
   static std::vector<std::uint32_t> frame(RuntimeHandle& handle) {
-    const HostFrame& host = runtime_of(handle).frame;
-    std::vector<std::uint32_t> pixels(host.rgba.size() / 4);
-    std::memcpy(pixels.data(), host.rgba.data(), host.rgba.size());
+    const HostFrame& host = runtime_of(handle).frame();
+    std::vector<std::uint32_t> pixels(host.rgba().size() / 4);
+    std::memcpy(pixels.data(), host.rgba().data(), host.rgba().size());
     return pixels;
   }
 
   static ::testing::AssertionResult matches(RuntimeHandle& handle, std::string_view golden) {
-    const HostFrame& host = runtime_of(handle).frame;
-    return corvalen::test::matches_golden_image("ios", golden, static_cast<std::uint32_t>(host.width),
-                                                static_cast<std::uint32_t>(host.height), frame(handle));
+    const HostFrame& host = runtime_of(handle).frame();
+    return corvalen::test::matches_golden_image("ios", golden, static_cast<std::uint32_t>(host.width()),
+                                                static_cast<std::uint32_t>(host.height()), frame(handle));
   }
 
   std::string demo = (corvalen::test::test_data_dir() / "games" / "demo").string();

@@ -36,13 +36,13 @@ TEST_F(StartTest, StartsTheDemoOnce) {
   EXPECT_EQ(status.frame_generation, 1u);
   EXPECT_NE(status.scene_type, 0);
   // The game plays into the handle's mixer, which the audio thread pulls.
-  EXPECT_NE(dynamic_cast<HostAudioService*>(runtime_of(*handle).player->game().audio.get()), nullptr);
+  EXPECT_NE(dynamic_cast<HostAudioService*>(runtime_of(*handle).player()->game().audio.get()), nullptr);
   std::vector<std::int16_t> samples(2 * 64);
   EXPECT_EQ(qmcorvalen_render_audio(shared_audio_of(handle.get()), samples.data(), 64), 64);
 
-  const player::Player* first = runtime_of(*handle).player.get();
+  const player::Player* first = runtime_of(*handle).player();
   EXPECT_EQ(qmcorvalen_start(handle.get()), 0);
-  EXPECT_EQ(runtime_of(*handle).player.get(), first);
+  EXPECT_EQ(runtime_of(*handle).player(), first);
   EXPECT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), 1);
 }
 
@@ -52,7 +52,7 @@ TEST_F(StartTest, AFolderWithoutAGameIsRefused) {
   EXPECT_EQ(qmcorvalen_start(handle.get()), -1);
   EXPECT_EQ(std::string(qmcorvalen_last_error(nullptr)),
             "No valid RPG Maker 2000/2003 or Corvalen project found at " + game_root);
-  EXPECT_EQ(runtime_of(*handle).player, nullptr);
+  EXPECT_EQ(runtime_of(*handle).player(), nullptr);
   EXPECT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), -1);
 }
 

@@ -47,18 +47,18 @@ class HostTextTest : public RuntimeTest {
     attach_player(*handle);
     auto made = std::make_unique<TextScene>();
     scene = made.get();
-    runtime().player->scenes().push(game(), std::move(made));
+    runtime().player()->scenes().push(game(), std::move(made));
     game().graphics.transition = gfx::Transition{};
   }
   HostRuntime& runtime() { return runtime_of(*handle); }
-  runtime::GameState& game() { return runtime().player->game(); }
+  runtime::GameState& game() { return runtime().player()->game(); }
   void tick(std::int32_t steps = 1) {
     for (std::int32_t i = 0; i < steps; ++i) ASSERT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), 1);
   }
   // The registry's document as the runtime holds it, without a refresh.
   std::string registry_json() {
     std::vector<char> buffer(4096);
-    return runtime().text_layout.write_json(nullptr, buffer.data(), buffer.size()) > 0 ? buffer.data() : "";
+    return runtime().text().text_layout().write_json(nullptr, buffer.data(), buffer.size()) > 0 ? buffer.data() : "";
   }
   std::string copied_json() {
     std::vector<char> buffer(4096);
@@ -85,36 +85,32 @@ TEST_F(HostTextTest, VisibleTextOfAMessage) {
     game().system.face_name = "Hero";
     post(game(), c.lines);
     tick();
-    EXPECT_EQ(runtime().visible_text, c.want);
-    EXPECT_EQ(runtime().visible_text_source, c.want.empty() ? "" : "Hero");
-    EXPECT_EQ(runtime().visible_text_serial, c.want.empty() ? 0u : 1u);
+    EXPECT_EQ(runtime().text().visible_text(), c.want);
+    EXPECT_EQ(runtime().text().visible_text_source(), c.want.empty() ? "" : "Hero");
+    EXPECT_EQ(runtime().text().visible_text_serial(), c.want.empty() ? 0u : 1u);
   }
 }
 
 TEST_F(HostTextTest, SerialCountsEachChangeOnce) {
   post(game(), {"Hi"});
   tick(3);
-  EXPECT_EQ(runtime().visible_text_serial, 1u);
+  EXPECT_EQ(runtime().text().visible_text_serial(), 1u);
   // The same text with a new face.
   game().system.face_name = "Elder";
   tick(3);
-  EXPECT_EQ(runtime().visible_text_serial, 2u);
-  EXPECT_EQ(runtime().visible_text_source, "Elder");
+  EXPECT_EQ(runtime().text().visible_text_serial(), 2u);
+  EXPECT_EQ(runtime().text().visible_text_source(), "Elder");
   // Closed, then a blank message: the last text stays.
   game().message.clear();
   tick();
   post(game(), {"  "});
   tick();
-  EXPECT_EQ(runtime().visible_text, "Hi");
-  EXPECT_EQ(runtime().visible_text_serial, 2u);
+  EXPECT_EQ(runtime().text().visible_text(), "Hi");
+  EXPECT_EQ(runtime().text().visible_text_serial(), 2u);
   post(game(), {"Bye"});
   tick();
-  EXPECT_EQ(runtime().visible_text, "Bye");
-  EXPECT_EQ(runtime().visible_text_serial, 3u);
-  runtime().visible_text_serial = UINT64_MAX;
-  post(game(), {"Again"});
-  tick();
-  EXPECT_EQ(runtime().visible_text_serial, UINT64_MAX);
+  EXPECT_EQ(runtime().text().visible_text(), "Bye");
+  EXPECT_EQ(runtime().text().visible_text_serial(), 3u);
 }
 
 TEST_F(HostTextTest, MessagesSeenBeforeOrAfterTheUpdate) {
@@ -122,13 +118,13 @@ TEST_F(HostTextTest, MessagesSeenBeforeOrAfterTheUpdate) {
   post(game(), {"Going"});
   scene->on_update = [](runtime::GameState& g) { g.message.clear(); };
   tick();
-  EXPECT_EQ(runtime().visible_text, "Going");
+  EXPECT_EQ(runtime().text().visible_text(), "Going");
   // Posted within the step; the later one wins over the earlier.
   post(game(), {"Before"});
   scene->on_update = [](runtime::GameState& g) { post(g, {"After"}); };
   tick();
-  EXPECT_EQ(runtime().visible_text, "After");
-  EXPECT_EQ(runtime().visible_text_serial, 2u);
+  EXPECT_EQ(runtime().text().visible_text(), "After");
+  EXPECT_EQ(runtime().text().visible_text_serial(), 2u);
 }
 
 TEST_F(HostTextTest, TrackingRefreshesThePresentedFrames) {
@@ -137,10 +133,10 @@ TEST_F(HostTextTest, TrackingRefreshesThePresentedFrames) {
   // A copy refreshes whatever the tracking.
   EXPECT_NE(copied_json().find("\"utf8_text\":\"Hi\""), std::string::npos);
 
-  runtime().text_layout.clear();
+  runtime().text().text_layout().clear();
   runtime().set_text_layout_tracking(true);
   EXPECT_NE(registry_json(), "");
-  runtime().text_layout.clear();
+  runtime().text().text_layout().clear();
   tick();
   EXPECT_NE(registry_json().find("\"canvas_width\":320"), std::string::npos);
   runtime().set_text_layout_tracking(false);
@@ -204,8 +200,8 @@ TEST_F(RuntimeTest, MessageWindowOnAMap) {
   HandlePtr handle = create(make_config("g", "s"));
   attach_player(*handle);
   HostRuntime& runtime = runtime_of(*handle);
-  corvalen::test::show_map_message(*runtime.player, {"Welcome, traveller.", "Where to?", "North", "South"}, 2);
-  runtime.player->game().system.face_name = "Elder";
+  corvalen::test::show_map_message(*runtime.player(), {"Welcome, traveller.", "Where to?", "North", "South"}, 2);
+  runtime.player()->game().system.face_name = "Elder";
   runtime.set_text_layout_tracking(true);
   for (std::int32_t i = 0; i < 120; ++i) ASSERT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), 1);
 
@@ -217,7 +213,7 @@ TEST_F(RuntimeTest, MessageWindowOnAMap) {
   EXPECT_STREQ(source, "Elder");
   EXPECT_STREQ(text, "Welcome, traveller.\nWhere to?\nNorth\nSouth");
   std::vector<char> buffer(16384);
-  ASSERT_GT(runtime.text_layout.write_json(nullptr, buffer.data(), buffer.size()), 0);
+  ASSERT_GT(runtime.text().text_layout().write_json(nullptr, buffer.data(), buffer.size()), 0);
   const std::string json = buffer.data();
   EXPECT_NE(json.find("\"dialogue-0\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"utf8_text\":\"North\""), std::string::npos) << json;

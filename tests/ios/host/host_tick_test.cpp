@@ -21,8 +21,8 @@ class TickTest : public RuntimeTest {
   }
   HostRuntime& runtime() { return runtime_of(*handle); }
   void set_speed(std::int32_t speed) {
-    runtime().player->game().user_config.input.speed_modifier_a.set(speed);
-    runtime().fast_forward_mode = 1;
+    runtime().player()->game().user_config.input.speed_modifier_a.set(speed);
+    runtime().display().set_fast_forward_mode(1);
   }
 
   HandlePtr handle;
@@ -52,9 +52,9 @@ TEST_F(TickTest, StepCounts) {
     SetUp();
     if (c.speed > 0) set_speed(c.speed);
     for (std::int32_t call = 0; call < c.calls; ++call) EXPECT_EQ(qmcorvalen_tick(handle.get(), c.elapsed), 1);
-    EXPECT_EQ(runtime().steps, c.steps) << c.elapsed << " x" << c.speed;
+    EXPECT_EQ(runtime().counters().steps(), c.steps) << c.elapsed << " x" << c.speed;
     if (c.accumulator >= 0) {
-      EXPECT_NEAR(runtime().accumulators.step, c.accumulator, 1e-12) << c.elapsed;
+      EXPECT_NEAR(runtime().step_accumulators().step, c.accumulator, 1e-12) << c.elapsed;
     }
   }
 }
@@ -76,15 +76,15 @@ TEST_F(TickTest, TheFrameRateOverlayIsBlendedOnce) {
     ASSERT_EQ(qmcorvalen_command(handle.get(), 5, mode), 0);
     ASSERT_EQ(qmcorvalen_command(handle.get(), 7, 1), 0);
     ASSERT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), 1);
-    const HostFrame& frame = runtime().frame;
+    const HostFrame& frame = runtime().frame();
     const auto red_at = [&](std::int32_t x, std::int32_t y) {
-      return frame.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 4];
+      return frame.rgba()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width()) + static_cast<std::size_t>(x)) * 4];
     };
     // The frame-rate box starts at (1, 2); the speed box ends 1 pixel from
     // the right edge. Their first columns hold no glyph.
-    const gfx::FpsOverlay& overlay = runtime().player->game().graphics.fps_overlay;
+    const gfx::FpsOverlay& overlay = runtime().player()->game().graphics.fps_overlay;
     ASSERT_TRUE(overlay.speed_bitmap);
-    const auto speed_x = frame.width - static_cast<std::int32_t>(overlay.speed_bitmap->width()) - 1;
+    const auto speed_x = frame.width() - static_cast<std::int32_t>(overlay.speed_bitmap->width()) - 1;
     EXPECT_EQ(red_at(1, 2), expected) << "mode " << mode;
     EXPECT_EQ(red_at(speed_x, 2), expected) << "mode " << mode;
     EXPECT_EQ(red_at(0, 2), 0xC8) << "mode " << mode;
@@ -92,35 +92,35 @@ TEST_F(TickTest, TheFrameRateOverlayIsBlendedOnce) {
 }
 
 TEST_F(TickTest, PausedTicksAdvanceNothing) {
-  runtime().accumulators.step = 0.01;
+  ASSERT_EQ(qmcorvalen_tick(handle.get(), 0.01), 1);
   qmcorvalen_set_paused(handle.get(), 1);
   EXPECT_EQ(qmcorvalen_tick(handle.get(), 0.5), 1);
-  EXPECT_EQ(runtime().steps, 0u);
-  EXPECT_EQ(runtime().accumulators.step, 0.01);
-  EXPECT_EQ(runtime().frame.generation, 0u);
+  EXPECT_EQ(runtime().counters().steps(), 0u);
+  EXPECT_EQ(runtime().step_accumulators().step, 0.01);
+  EXPECT_EQ(runtime().frame().generation(), 0u);
   RuntimeStatus status{};
   qmcorvalen_get_status(handle.get(), &status);
   EXPECT_EQ(status.paused, 1);
-  EXPECT_TRUE(runtime().audio.paused());
+  EXPECT_TRUE(runtime().audio().paused());
 
   qmcorvalen_set_key(handle.get(), 20, 1);
-  runtime().player->game().input.held[4] = 9;
+  runtime().player()->game().input.held[4] = 9;
   qmcorvalen_set_paused(handle.get(), 0);
-  EXPECT_EQ(runtime().accumulators.step, 0.0);
-  EXPECT_EQ(runtime().player->game().input.held[4], 0);
-  EXPECT_EQ(runtime().player->game().input.host_raw[20], 0);
-  EXPECT_TRUE(runtime().latches.key_held[20]);
-  EXPECT_FALSE(runtime().audio.paused());
+  EXPECT_EQ(runtime().step_accumulators().step, 0.0);
+  EXPECT_EQ(runtime().player()->game().input.held[4], 0);
+  EXPECT_EQ(runtime().player()->game().input.host_raw[20], 0);
+  EXPECT_TRUE(runtime().latches().key_held[20]);
+  EXPECT_FALSE(runtime().audio().paused());
 }
 
 TEST_F(TickTest, AGameQuittingMidCallEndsTheTick) {
   set_speed(10);
   scene->quit_on = 2;
   EXPECT_EQ(qmcorvalen_tick(handle.get(), 0.25), 0);
-  EXPECT_EQ(runtime().steps, 2u);
-  EXPECT_EQ(runtime().frame.generation, 1u);
+  EXPECT_EQ(runtime().counters().steps(), 2u);
+  EXPECT_EQ(runtime().frame().generation(), 1u);
   EXPECT_EQ(qmcorvalen_tick(handle.get(), 0.25), 0);
-  EXPECT_EQ(runtime().steps, 2u);
+  EXPECT_EQ(runtime().counters().steps(), 2u);
   RuntimeStatus status{};
   qmcorvalen_get_status(handle.get(), &status);
   EXPECT_EQ(status.running, 0);
@@ -128,21 +128,21 @@ TEST_F(TickTest, AGameQuittingMidCallEndsTheTick) {
 
 TEST_F(TickTest, PresentationCountsChangedFrames) {
   HostRuntime& rt = runtime();
-  gfx::Bitmap& bitmap = rt.player->game().graphics.frame;
+  gfx::Bitmap& bitmap = rt.player()->game().graphics.frame;
   rt.present_frame();
-  EXPECT_EQ(rt.frame.generation, 1u);
+  EXPECT_EQ(rt.frame().generation(), 1u);
   rt.present_frame();
-  EXPECT_EQ(rt.frame.generation, 1u);
+  EXPECT_EQ(rt.frame().generation(), 1u);
   bitmap.pixels()[5] = 0xFF0000FFu;
   rt.present_frame();
-  EXPECT_EQ(rt.frame.generation, 2u);
-  EXPECT_EQ(rt.frame.rgba[20], 0xFF);
-  EXPECT_EQ(rt.frame.rgba[23], 0xFF);
+  EXPECT_EQ(rt.frame().generation(), 2u);
+  EXPECT_EQ(rt.frame().rgba()[20], 0xFF);
+  EXPECT_EQ(rt.frame().rgba()[23], 0xFF);
   // A size change counts though the pixels, and so the hash, are the same.
-  rt.frame.width = 100;
+  rt.frame().resize(100, 240);
   rt.present_frame();
-  EXPECT_EQ(rt.frame.generation, 3u);
-  EXPECT_EQ(rt.frame.width, static_cast<std::int32_t>(bitmap.width()));
+  EXPECT_EQ(rt.frame().generation(), 3u);
+  EXPECT_EQ(rt.frame().width(), static_cast<std::int32_t>(bitmap.width()));
 
   qmcorvalen_tick(handle.get(), 1.0 / 60);
   std::vector<std::uint8_t> bytes(320 * 240 * 4);
@@ -158,13 +158,13 @@ TEST_F(RuntimeTest, ResolutionBeforeStart) {
   HostRuntime& rt = runtime_of(*handle);
   EXPECT_EQ(rt.apply_resolution(15, 240), -1);
   EXPECT_EQ(rt.apply_resolution(416, 4097), -1);
-  EXPECT_EQ(rt.frame.width, 320);
+  EXPECT_EQ(rt.frame().width(), 320);
   EXPECT_EQ(rt.apply_resolution(416, 240), 0);
-  EXPECT_EQ(rt.frame.width, 416);
-  EXPECT_EQ(rt.settings.game_resolution, 1);
-  EXPECT_EQ(rt.extras.resolution_width, 416u);
+  EXPECT_EQ(rt.frame().width(), 416);
+  EXPECT_EQ(rt.settings().game_resolution, 1);
+  EXPECT_EQ(rt.extras().resolution_width, 416u);
   EXPECT_EQ(rt.apply_resolution(500, 300), 0);
-  EXPECT_EQ(rt.settings.game_resolution, 0);
+  EXPECT_EQ(rt.settings().game_resolution, 0);
   EXPECT_EQ(rt.start_arguments()[7], "original");
 }
 
@@ -191,7 +191,7 @@ TEST_F(TickTest, ShortPressesAreSeenByExactlyOneStep) {
   qmcorvalen_set_key(handle.get(), 181, 1);
   qmcorvalen_set_key(handle.get(), -1, 1);
   qmcorvalen_set_button(handle.get(), 43, 1);
-  EXPECT_EQ(runtime().latches.pointer_pulse, 7u);
+  EXPECT_EQ(runtime().latches().pointer_pulse, 7u);
   step();
   step();
   for (RawKey key : {RawKey::Z, RawKey::RETURN, RawKey::MOUSE_LEFT, RawKey::MOUSE_MIDDLE, RawKey::ONE_FINGER,
@@ -207,7 +207,7 @@ TEST_F(TickTest, HeldKeysStayAndCancelledClicksAreNotSeen) {
   qmcorvalen_pointer(handle.get(), 1, 0, 0, 1);
   qmcorvalen_pointer(handle.get(), 3, 0, 0, 0);
   qmcorvalen_touch(handle.get(), 0, 0, 0, 5);
-  EXPECT_EQ(runtime().latches.fingers_held, 3);
+  EXPECT_EQ(runtime().latches().fingers_held, 3);
   for (int i = 0; i < 3; ++i) qmcorvalen_tick(handle.get(), 1.0 / 60);
   EXPECT_EQ(key_seen(*scene, RawKey::Z), (std::vector<int>{1, 1, 1}));
   EXPECT_EQ(key_seen(*scene, RawKey::MOUSE_LEFT), (std::vector<int>{0, 0, 0}));

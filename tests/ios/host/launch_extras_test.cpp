@@ -243,16 +243,15 @@ TEST_F(RuntimeTest, LaunchExtrasActAtOnceAndReplaceTheRecord) {
       "test_play": true, "fast_forward_speed": 25, "show_fps": 9, "scaling_mode": -4, "start_map_id": 7,
       "engine_version": " 2k3 "})"),
             0);
-  EXPECT_EQ(runtime.settings.rtp_path, "/game/rtp");
-  EXPECT_EQ(runtime.settings.encoding, "932");
-  EXPECT_TRUE(runtime.settings.test_play);
-  EXPECT_EQ(runtime.fast_forward_speed, 10);
-  EXPECT_EQ(runtime.settings.fast_forward_speed, 10);
-  EXPECT_EQ(runtime.settings.fps_display, 2);
-  EXPECT_EQ(runtime.scaling_mode, 0);
+  EXPECT_EQ(runtime.settings().rtp_path, "/game/rtp");
+  EXPECT_EQ(runtime.settings().encoding, "932");
+  EXPECT_TRUE(runtime.settings().test_play);
+  EXPECT_EQ(runtime.display().fast_forward_speed(), 10);
+  EXPECT_EQ(runtime.display().fps_display(), 2);
+  EXPECT_EQ(runtime.display().scaling_mode(), 0);
   // The record is kept as given; the start reads it.
-  EXPECT_EQ(runtime.extras.show_fps, 9);
-  EXPECT_EQ(runtime.extras.rtp_path, "  /game/rtp ");
+  EXPECT_EQ(runtime.extras().show_fps, 9);
+  EXPECT_EQ(runtime.extras().rtp_path, "  /game/rtp ");
   const std::vector<std::string> arguments = runtime.start_arguments();
   const std::vector<std::string> tail(arguments.end() - 5, arguments.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"--test-play", "--start-map-id", "7", "--engine", "2k3"}));
@@ -262,29 +261,29 @@ TEST_F(RuntimeTest, LaunchExtrasActAtOnceAndReplaceTheRecord) {
                                         R"({"rtp_path": " ", "encoding": "", "fast_forward_speed": 1,
                                             "show_fps": -1, "scaling_mode": 2, "test_play": false})"),
             0);
-  EXPECT_EQ(runtime.settings.rtp_path, "/game/rtp");
-  EXPECT_EQ(runtime.settings.encoding, "932");
-  EXPECT_FALSE(runtime.settings.test_play);
-  EXPECT_EQ(runtime.fast_forward_speed, 2);
-  EXPECT_EQ(runtime.settings.fps_display, 0);
-  EXPECT_EQ(runtime.scaling_mode, 2);
-  EXPECT_EQ(runtime.extras.start_map_id, std::nullopt);
+  EXPECT_EQ(runtime.settings().rtp_path, "/game/rtp");
+  EXPECT_EQ(runtime.settings().encoding, "932");
+  EXPECT_FALSE(runtime.settings().test_play);
+  EXPECT_EQ(runtime.display().fast_forward_speed(), 2);
+  EXPECT_EQ(runtime.display().fps_display(), 0);
+  EXPECT_EQ(runtime.display().scaling_mode(), 2);
+  EXPECT_EQ(runtime.extras().start_map_id, std::nullopt);
 
   // Only spaces, or no text: nothing changes. An empty object clears the
   // record but not the settings it changed.
-  runtime.extras.party_x = 3;
+  ASSERT_EQ(qmcorvalen_set_launch_extra(handle.get(), R"({"party_x": 3})"), 0);
   EXPECT_EQ(qmcorvalen_set_launch_extra(handle.get(), "   "), 0);
   EXPECT_EQ(qmcorvalen_set_launch_extra(handle.get(), nullptr), 0);
-  EXPECT_EQ(runtime.extras.party_x, 3);
+  EXPECT_EQ(runtime.extras().party_x, 3);
   EXPECT_EQ(qmcorvalen_set_launch_extra(handle.get(), "{}"), 0);
-  EXPECT_EQ(runtime.extras, RuntimeLaunchExtras{});
-  EXPECT_EQ(runtime.scaling_mode, 2);
+  EXPECT_EQ(runtime.extras(), RuntimeLaunchExtras{});
+  EXPECT_EQ(runtime.display().scaling_mode(), 2);
 }
 
 TEST_F(RuntimeTest, LaunchExtrasReadHostTextAsLossyUtf8) {
   HandlePtr handle = create(make_config("g", "s"));
   ASSERT_EQ(qmcorvalen_set_launch_extra(handle.get(), "{\"engine_version\": \"a\xFF\"}"), 0);
-  EXPECT_EQ(runtime_of(*handle).extras.engine_version, "a\xEF\xBF\xBD");
+  EXPECT_EQ(runtime_of(*handle).extras().engine_version, "a\xEF\xBF\xBD");
 }
 
 TEST_F(RuntimeTest, BadLaunchExtrasChangeNothingAndReportAnError) {
@@ -294,7 +293,7 @@ TEST_F(RuntimeTest, BadLaunchExtrasChangeNothingAndReportAnError) {
   HandlePtr handle = create(config, collect_log, &log);
   HostRuntime& runtime = runtime_of(*handle);
   ASSERT_EQ(qmcorvalen_set_launch_extra(handle.get(), R"({"party_x": 1, "rtp_path": "/rtp"})"), 0);
-  const RuntimeLaunchExtras stored = runtime.extras;
+  const RuntimeLaunchExtras stored = runtime.extras();
 
   // The fields before the fault would change settings if applied.
   EXPECT_EQ(qmcorvalen_set_launch_extra(handle.get(), R"({"fast_forward_speed": 8, "show_fps": 1,
@@ -302,20 +301,20 @@ TEST_F(RuntimeTest, BadLaunchExtrasChangeNothingAndReportAnError) {
             -1);
   const std::string error = qmcorvalen_last_error(nullptr);
   EXPECT_TRUE(error.starts_with("Invalid launch extra JSON: ")) << error;
-  EXPECT_EQ(runtime.last_error, error);
-  ASSERT_FALSE(runtime.log_ring->records.empty());
-  EXPECT_EQ(runtime.log_ring->records.back().message, error);
-  EXPECT_EQ(runtime.log_ring->records.back().kind, 2u);
+  EXPECT_EQ(runtime.last_error(), error);
+  ASSERT_FALSE(runtime.log_ring().records.empty());
+  EXPECT_EQ(runtime.log_ring().records.back().message, error);
+  EXPECT_EQ(runtime.log_ring().records.back().kind, 2u);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0], std::pair(2, error));
-  EXPECT_EQ(runtime.extras, stored);
-  EXPECT_EQ(runtime.fast_forward_speed, 4);
-  EXPECT_EQ(runtime.settings.fps_display, 0);
-  EXPECT_EQ(runtime.settings.rtp_path, "/rtp");
+  EXPECT_EQ(runtime.extras(), stored);
+  EXPECT_EQ(runtime.display().fast_forward_speed(), 4);
+  EXPECT_EQ(runtime.display().fps_display(), 0);
+  EXPECT_EQ(runtime.settings().rtp_path, "/rtp");
 
   EXPECT_EQ(qmcorvalen_set_launch_extra(handle.get(), R"({"party_x": 1, "party_x": 2})"), -1);
   EXPECT_STREQ(qmcorvalen_last_error(nullptr), R"(Invalid launch extra JSON: duplicate field "party_x")");
-  EXPECT_EQ(runtime.extras, stored);
+  EXPECT_EQ(runtime.extras(), stored);
   // A success afterwards leaves the thread's last error alone.
   EXPECT_EQ(qmcorvalen_set_launch_extra(handle.get(), R"({"unknown": [1, 2]})"), 0);
   EXPECT_STREQ(qmcorvalen_last_error(nullptr), R"(Invalid launch extra JSON: duplicate field "party_x")");
@@ -326,11 +325,11 @@ TEST_F(RuntimeTest, LaunchExtrasWithoutAUsableRuntime) {
   EXPECT_STREQ(qmcorvalen_last_error(nullptr), "qmcorvalen_set_launch_extra: runtime is NULL");
   HandlePtr handle = create(make_config("g", "s"));
   attach_player(*handle);
-  runtime_of(*handle).step_hook = [] { throw std::runtime_error("step failed"); };
+  runtime_of(*handle).set_step_hook([] { throw std::runtime_error("step failed"); });
   EXPECT_EQ(qmcorvalen_tick(handle.get(), 1.0 / 60), -1);
   EXPECT_EQ(qmcorvalen_set_launch_extra(handle.get(), R"({"party_x": 1})"), -1);
   EXPECT_STREQ(qmcorvalen_last_error(nullptr), "qmcorvalen_set_launch_extra: runtime mutex poisoned");
-  EXPECT_EQ(runtime_of(*handle).extras, RuntimeLaunchExtras{});
+  EXPECT_EQ(runtime_of(*handle).extras(), RuntimeLaunchExtras{});
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST_F(RuntimeTest, StartArgumentsHead) {
   config.music_volume = 30;
   config.sound_volume = 70;
   HandlePtr handle = create(config);
-  runtime_of(*handle).scaling_mode = 1;
+  runtime_of(*handle).display().set_scaling_mode(1);
   const Strings expected = {"corvalen-player", "--headless", "--project-path", "/games/one", "--save-path",
                             "/saves/one", "--game-resolution", "ultrawide", "--scaling-mode", "integer",
                             "--music-volume", "30", "--sound-volume", "70", "--no-fps-limit", "--no-show-fps"};
@@ -96,7 +96,9 @@ TEST_F(RuntimeTest, StartArgumentsTail) {
     RuntimeConfig config = make_config("g", "s");
     c.config(config);
     HandlePtr handle = create(config);
-    c.extras(runtime_of(*handle).extras);
+    RuntimeLaunchExtras extras;
+    c.extras(extras);
+    runtime_of(*handle).set_extras(std::move(extras));
     EXPECT_EQ(tail_of(runtime_of(*handle)), c.tail) << c.name;
   }
 }

@@ -71,7 +71,7 @@ class SessionInputTest : public RuntimeTest {
     input = std::make_unique<SessionInput>();
     latches() = HostLatches{};
   }
-  HostLatches& latches() { return runtime_of(*handle).latches; }
+  HostLatches& latches() { return runtime_of(*handle).latches(); }
   void push(HostInputKind kind, std::uint32_t code, std::uint32_t action, float x = 0, float y = 0, float value = 0) {
     push_input_event(*input, handle.get(), HostInputEvent{static_cast<std::uint32_t>(kind), code, action, x, y, value});
   }
@@ -350,13 +350,13 @@ TEST_F(SessionInputTest, RelativeMotionStaysOnTheScreen) {
   EXPECT_EQ(input->pointer.x, 100.75F);
 
   reset();
-  runtime_of(*handle).frame.width = 416;
+  runtime_of(*handle).frame().resize(416, 240);
   push(HostInputKind::RelativeMotion, 0, 0, 0, 0);
   EXPECT_EQ(latches().pointer_x, 208);
 
   // No screen, or no runtime: nothing at all.
   reset();
-  runtime_of(*handle).frame.width = 0;
+  runtime_of(*handle).frame().resize(0, 240);
   push(HostInputKind::RelativeMotion, 0, 0, 1, 1);
   push_input_event(*input, nullptr, HostInputEvent{9, 0, 0, 1, 1, 0});
   EXPECT_FALSE(input->pointer.valid);
@@ -465,7 +465,7 @@ TEST_F(SessionInputTest, DisplayMetricsSetTheFrameRateAndAUsableScale) {
     RuntimeStatus status{};
     ASSERT_EQ(qmcorvalen_get_status(handle.get(), &status), 0);
     EXPECT_EQ(status.frame_rate, 30) << c.scale;
-    EXPECT_EQ(runtime_of(*handle).fonts.text_scale, c.applied) << c.scale;
+    EXPECT_EQ(runtime_of(*handle).fonts().text_scale, c.applied) << c.scale;
   }
   EXPECT_EQ(set_display_metrics(nullptr, 30, 1.0F), -1);
 }

@@ -18,15 +18,15 @@ std::string describe(PluginSession& session) {
   HostRuntime& r = runtime_of(*session.runtime);
   return fmt::format(
       "music {} sound {} fps {} speed {} test {} size {}x{} mute {}/{} tracking {} scale {} custom {} policy {}",
-      r.settings.music_volume, r.settings.sound_volume, r.settings.fps_display, r.fast_forward_speed, r.settings.test_play,
-      r.extras.resolution_width.value_or(0), r.extras.resolution_height.value_or(0), session.output_mute.load(),
-      r.audio.muted(), r.text_layout_tracking, r.fonts.text_scale, r.fonts.custom_path.value_or("-"),
-      r.fonts.custom_policy);
+      r.settings().music_volume, r.settings().sound_volume, r.display().fps_display(), r.display().fast_forward_speed(),
+      r.settings().test_play, r.extras().resolution_width.value_or(0), r.extras().resolution_height.value_or(0),
+      session.output_mute.load(), r.audio().muted(), r.text().text_layout_tracking(), r.fonts().text_scale,
+      r.fonts().custom_path.value_or("-"), r.fonts().custom_policy);
 }
 
 // The length of the session's text-layout document; 0 without content.
 std::int32_t layout_length(PluginSession& session) {
-  return runtime_of(*session.runtime).text_layout.write_json(nullptr, nullptr, 0);
+  return runtime_of(*session.runtime).text().text_layout().write_json(nullptr, nullptr, 0);
 }
 
 struct OptionCase {
@@ -125,7 +125,7 @@ TEST_F(SessionOptionTest, FontFilesGoToTheirSlots) {
   if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
   SessionPtr session = demo_session();
   ASSERT_NE(session, nullptr);
-  HostFonts& fonts = runtime_of(*session->runtime).fonts;
+  HostFonts& fonts = runtime_of(*session->runtime).fonts();
   EXPECT_EQ(set_session_option(session.get(), "font_path", font.c_str()), 0);
   EXPECT_EQ(fonts.slot_paths[0], font);
   EXPECT_EQ(set_session_option(session.get(), "custom_font_path", (" " + font + " ").c_str()), 0);
@@ -147,7 +147,7 @@ TEST_F(SessionOptionTest, TrackingAtCreationAndOffAgain) {
   for (const auto& c : cases) {
     SessionPtr session = demo_session(c.options);
     ASSERT_NE(session, nullptr) << c.options;
-    EXPECT_EQ(runtime_of(*session->runtime).text_layout_tracking, c.tracking) << c.options;
+    EXPECT_EQ(runtime_of(*session->runtime).text().text_layout_tracking(), c.tracking) << c.options;
   }
 
   SessionPtr session = demo_session(R"({"startup_logos":0,"text_layout_tracking":true})");
@@ -156,7 +156,7 @@ TEST_F(SessionOptionTest, TrackingAtCreationAndOffAgain) {
   EXPECT_GT(layout_length(*session), 0);
   EXPECT_EQ(set_session_option(session.get(), "text_layout_tracking", "off"), 0);
   HostRuntime& runtime = runtime_of(*session->runtime);
-  EXPECT_FALSE(runtime.text_layout_tracking);
+  EXPECT_FALSE(runtime.text().text_layout_tracking());
   EXPECT_EQ(layout_length(*session), 0);
 }
 

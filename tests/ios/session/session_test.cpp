@@ -328,7 +328,7 @@ TEST_F(SessionTest, ScreenshotGenerationAnnouncedWhenItGrows) {
   ASSERT_EQ(start_session(session.get()), 0);
   (void)tick_session(session.get(), 1.0 / 60);
   recorder.events.clear();
-  runtime_of(*session->runtime).screenshot_generation = 1;
+  runtime_of(*session->runtime).counters().count_screenshot();
   (void)tick_session(session.get(), 1.0 / 60);
   (void)tick_session(session.get(), 1.0 / 60);
   ASSERT_EQ(recorder.events.size(), 1u);
