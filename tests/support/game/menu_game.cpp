@@ -25,7 +25,7 @@ lcf::Skill skill(std::int32_t id, std::string name, std::int32_t type, std::int3
   made.description = made.name + " description";
   made.type = type;
   made.sp_cost = sp_cost;
-  made.scope = 2;
+  made.scope = 3;  // one ally
   made.variance = 0;
   made.magical_rate = 0;
   // No sound of its own: the menus play their system sound.
