@@ -49,7 +49,7 @@ void ItemListWindow::refresh(GameState& game) {
 }
 
 void ItemListWindow::draw_item(GameState& game, std::int32_t i) {
-  const Place place = clear_entry(i);
+  const Place place = entry_place(i);
   const std::int32_t id = items[static_cast<std::size_t>(i)];
   if (id <= 0) return;
   const lcf::Item* item = runtime::find_record(game.database.items, id);

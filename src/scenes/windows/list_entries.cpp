@@ -23,10 +23,9 @@ void ListEntries::size_contents(GameState& game, bool clamp_index, std::string_v
   update_cursor_rect();
 }
 
-ListEntries::Place ListEntries::clear_entry(std::int32_t i) {
+ListEntries::Place ListEntries::entry_place(std::int32_t i) const {
   const std::int32_t c = std::max(columns, 1);
   const std::int32_t cw = width / c, k = i % c, r = i / c, lh = line_height;
-  clear_rect({cw * k, r * lh + lh / 8, cw - 16, lh - 4});
   return {cw * k, r * lh + lh / 8, cw};
 }
 

@@ -19,13 +19,14 @@ struct ListEntries : SelectableWindow {
   // kept within the list when `clamp_index`, the cursor placed; nothing
   // drawn yet.
   void size_contents(GameState& game, bool clamp_index, std::string_view what);
-  // Clears entry i; returns where its text starts.
+  // Where entry i's text starts in its column (the contents are fresh
+  // from size_contents: nothing to clear).
   struct Place {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t column_width = 0;
   };
-  Place clear_entry(std::int32_t i);
+  Place entry_place(std::int32_t i) const;
   // The separator and the value right-aligned in three characters.
   void draw_count(GameState& game, const Place& place, std::string_view separator, std::int32_t value,
                   std::int32_t colour);

@@ -36,7 +36,7 @@ void SkillListWindow::refresh(GameState& game) {
 }
 
 void SkillListWindow::draw_item(GameState& game, std::int32_t i) {
-  const Place place = clear_entry(i);
+  const Place place = entry_place(i);
   const std::int32_t id = skills[static_cast<std::size_t>(i)];
   if (id <= 0) return;
   const runtime::GameActor* actor = find_actor(game, actor_id);

@@ -122,6 +122,24 @@ TEST(ListWindows, ItemSkillAndActorTexts) {
          draw_actor_state(window, screen.game(), {}, 0, 0);
          EXPECT_TRUE(shows(window, {"Normal", 0, 0, 0}));
        }},
+      {"contents past the image cap are logged once; the list stays selectable",
+       [](MenuScreen& screen) {
+         runtime::GameState& game = screen.game();
+         // A window so tall that its contents pass the cap, as some 28,000
+         // entries would.
+         SkillListWindow list = SkillListWindow::make(game, 0, 64, 320, 60000);
+         list.actor_id = 1;
+         const std::size_t logged = game.log.records().size();
+         list.refresh(game);
+         list.refresh(game);
+         EXPECT_EQ(list.contents->width(), 0u);
+         EXPECT_EQ(game.log.records().size(), logged + 1);
+         list.index = 0;
+         screen.press({runtime::InputButton::DOWN});
+         list.update(game);
+         EXPECT_EQ(list.index, 2);
+         EXPECT_EQ(list.selected_skill(game)->id, skill::kEscape);
+       }},
       {"a stored name of the byte 0x01 shows the database name",
        [](MenuScreen& screen) {
          screen.actor(2).saved.name = "\x01";
