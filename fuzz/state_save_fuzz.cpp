@@ -6,7 +6,6 @@
 // the game state.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <utility>
 
@@ -19,11 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!save) return 0;
   runtime::GameState state;
   if (!test::install_state_game(state)) return 0;
-  // The small game's own maps; any other id loads the default map.
-  const std::int32_t map_id = save->party_location.map_id;
-  std::optional<lcf::Map> map;
-  if (map_id == 1 || map_id == 2) map = test::state_game_map(map_id);
-  if (!state.load_save(std::move(*save), std::move(map))) return 0;
+  if (!test::load_state_game_save(state, std::move(*save))) return 0;
   for (int frame = 0; frame < 30; ++frame) state.update_map(frame % 3 == 0);
   (void)lcf::write_lsd(state.make_save(1, 0.0), true, state.encoding);
   return 0;

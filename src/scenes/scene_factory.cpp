@@ -1,8 +1,14 @@
 #include "scenes/scene_factory.hpp"
 
+#include <algorithm>
 #include <variant>
 
 #include "scenes/map_scene/map_scene.hpp"
+#include "scenes/menu/actor_target_scene.hpp"
+#include "scenes/menu/item_scene.hpp"
+#include "scenes/menu/menu_scene.hpp"
+#include "scenes/menu/skill_scene.hpp"
+#include "scenes/menu/teleport_scene.hpp"
 #include "scenes/save_file/save_file_scene.hpp"
 #include "scenes/stand_in_scene.hpp"
 #include "scenes/title/game_over_scene.hpp"
@@ -25,6 +31,15 @@ std::unique_ptr<Scene> create_scene(const runtime::SceneRequest& request) {
   if (std::holds_alternative<requests::GameOver>(request)) return std::make_unique<GameOverScene>();
   if (std::holds_alternative<requests::Save>(request)) return std::make_unique<SaveFileScene>(SaveFileMode::Save);
   if (std::holds_alternative<requests::Load>(request)) return std::make_unique<SaveFileScene>(SaveFileMode::Load);
+  if (const auto* menu = std::get_if<requests::Menu>(&request))
+    return std::make_unique<MenuScene>(static_cast<std::uint64_t>(std::max(menu->command_index, 0)));
+  if (std::holds_alternative<requests::Item>(request)) return std::make_unique<ItemScene>();
+  if (const auto* skill = std::get_if<requests::Skill>(&request))
+    return std::make_unique<SkillScene>(skill->member_index, skill->skill_index);
+  if (const auto* target = std::get_if<requests::ActorTarget>(&request))
+    return std::make_unique<ActorTargetScene>(target->member_index, target->item_id, target->skill_id);
+  if (const auto* teleport = std::get_if<requests::Teleport>(&request))
+    return std::make_unique<TeleportScene>(teleport->user, teleport->skill_id);
   return std::make_unique<StandInScene>(runtime::scene_type_of(request));
 }
 

@@ -73,10 +73,18 @@ TEST(TestGames, DemoReadsTheSameInBothForms) {
   // Not empty records: the game has its heroes, its maps and their events.
   ASSERT_EQ(database.actors.size(), 2u);
   EXPECT_EQ(database.actors[0].name, "Alex");
+  EXPECT_EQ(database.actors[1].parameters.maxhp.at(0), 100);
+  EXPECT_EQ(database.actors[1].parameters.maxsp.at(0), 30);
+  ASSERT_EQ(database.actors[0].skills.size(), 3u);
+  EXPECT_EQ(database.actors[0].skills[2].skill_id, 3);
+  ASSERT_EQ(database.items.size(), 6u);
+  EXPECT_EQ(database.items[5].skill_id, 2);
+  EXPECT_EQ(database.items[5].uses, 1);
+  EXPECT_TRUE(database.items[3].half_sp_cost);
   EXPECT_EQ(tree.start.party_map_id, 1);
   EXPECT_EQ(tree.maps.size(), 3u);
   const auto village = value_of(lcf::read_lmu_xml(read_file(xml + "Map0001.nmu")), "Map0001.nmu");
-  ASSERT_EQ(village.events.size(), 4u);
+  ASSERT_EQ(village.events.size(), 5u);
   EXPECT_EQ(village.events[0].pages.at(0).event_commands.at(1).string, "Welcome to Loam.");
 }
 

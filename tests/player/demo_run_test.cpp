@@ -5,80 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "player/demo_player.hpp"
 #include "runtime/random/game_rng.hpp"
 #include "support/base/golden.hpp"
-#include "support/base/temp_dir.hpp"
-#include "support/base/test_paths.hpp"
 #include "support/game/demo_game.hpp"
-#include "support/player/player_harness.hpp"
 
 namespace corvalen::test {
 namespace {
 
-using runtime::InputButton;
-using runtime::SceneType;
-
-constexpr std::uint32_t kSeed = 1;
-// Frames a scene may take to come up, its transitions included.
-constexpr int kSettleLimit = 600;
-
-struct Frame {
-  std::string behaviour;
-  std::vector<std::uint32_t> pixels;
-};
-
 struct DemoRun {
   std::vector<Frame> frames;
   std::string save;
-};
-
-// The demo copied into a temporary folder and started from its logo, as
-// the host starts it, with the random numbers seeded.
-class DemoPlayer {
- public:
-  DemoPlayer() : harness_({"--seed", std::to_string(kSeed)}, copy_demo(dir_)) {}
-
-  PlayerHarness& harness() { return harness_; }
-  runtime::GameState& game() { return harness_.game(); }
-
-  // Steps until a scene of `type` is on top and no transition runs, then
-  // one frame more: the frame that ended the transition was still held.
-  void settle_on(SceneType type) {
-    step_until([&] { return top_is(type) && !game().graphics.transition.running(); });
-    ASSERT_TRUE(harness_.step());
-  }
-  template <typename Done>
-  void step_until(const Done& done) {
-    for (int frame = 0; frame < kSettleLimit; ++frame) {
-      if (done()) return;
-      ASSERT_TRUE(harness_.step());
-    }
-    FAIL() << "never came: on top is scene " << static_cast<int>(harness_.scene_types().back());
-  }
-  void press(InputButton button) { ASSERT_TRUE(harness_.hold(button, 1)); }
-  void wait(std::uint64_t frames) { ASSERT_TRUE(harness_.step_frames(frames)); }
-  // The frame as presented; no transition may be running.
-  void capture(DemoRun& run, std::string behaviour) {
-    EXPECT_FALSE(game().graphics.transition.running()) << behaviour;
-    const auto pixels = harness_.frame().pixels();
-    run.frames.push_back({std::move(behaviour), std::vector<std::uint32_t>(pixels.begin(), pixels.end())});
-  }
-  std::string save_file(std::string_view name) const { return dir_.read("game/" + std::string(name)); }
-
- private:
-  static std::string copy_demo(const TempDir& dir) {
-    std::filesystem::copy(test_data_dir() / "games" / "demo-lcf", dir / "game", std::filesystem::copy_options::recursive);
-    return dir / "game";
-  }
-  bool top_is(SceneType type) { return harness_.scene_types().back() == static_cast<std::uint8_t>(type); }
-
-  TempDir dir_;
-  PlayerHarness harness_;
 };
 
 DemoRun play_demo() {
@@ -87,11 +28,11 @@ DemoRun play_demo() {
   demo.settle_on(SceneType::Title);
   // The command window opens.
   demo.wait(20);
-  demo.capture(run, "TitleShowsThreeCommands");
+  run.frames.push_back(demo.capture("TitleShowsThreeCommands"));
 
   demo.press(InputButton::DECISION);
   demo.settle_on(SceneType::Map);
-  demo.capture(run, "MapFirstFrameAfterNewGame");
+  run.frames.push_back(demo.capture("MapFirstFrameAfterNewGame"));
   EXPECT_EQ(demo.game().map.player.map_id, 1);
 
   // Once the sign is up, turn to the save point on the right, save into
@@ -108,7 +49,7 @@ DemoRun play_demo() {
   demo.press(InputButton::DOWN);
   demo.press(InputButton::DECISION);
   demo.wait(90);
-  demo.capture(run, "MessageWindowOpenWithFace");
+  run.frames.push_back(demo.capture("MessageWindowOpenWithFace"));
 
   // The first answer takes the party to the garden.
   demo.press(InputButton::DECISION);
@@ -117,7 +58,7 @@ DemoRun play_demo() {
   // The message window, which began closing when the answer was taken,
   // closes once the map runs again after the fade-in.
   demo.wait(10);
-  demo.capture(run, "MapAfterTeleport");
+  run.frames.push_back(demo.capture("MapAfterTeleport"));
   return run;
 }
 

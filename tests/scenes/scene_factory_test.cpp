@@ -40,6 +40,20 @@ TEST(SceneFactory, EveryKindGetsASceneOfItsTypeAndStandInsLeaveAtOnce) {
   }
 }
 
+TEST(SceneFactory, GameMenusAndSaveScreensAreMenuScenes) {
+  const std::vector<runtime::SceneRequest> menus = {requests::Menu{},        requests::Item{},
+                                                    requests::Skill{},       requests::ActorTarget{},
+                                                    requests::Teleport{},    requests::Save{},
+                                                    requests::Load{}};
+  for (const auto& request : menus) {
+    SCOPED_TRACE(request.index());
+    auto scene = create_scene(request);
+    EXPECT_EQ(dynamic_cast<StandInScene*>(scene.get()), nullptr);
+    EXPECT_TRUE(scene->is_menu_scene());
+  }
+  EXPECT_FALSE(create_scene(requests::Map{})->is_menu_scene());
+}
+
 TEST(SceneFactory, BattleStandInLeavesWithResult3) {
   runtime::GameState game;
   auto battle = create_battle_scene(runtime::BattleRequest{});

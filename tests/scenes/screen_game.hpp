@@ -38,11 +38,17 @@ struct ScreenGame {
         std::make_shared<vfs::NativeFs>(game_dir.path(), std::nullopt));
     game().file_system.configured_save_view =
         vfs::FileSystemView::from_filesystem(std::make_shared<vfs::NativeFs>(save_dir.path(), std::nullopt));
+    name_system_sounds();
+  }
+
+  // The system sounds played by name (a new database forgets them).
+  void name_system_sounds() {
     lcf::System& system = game().database.system;
     system.cursor_se.name = "cursor";
     system.decision_se.name = "decision";
     system.cancel_se.name = "cancel";
     system.buzzer_se.name = "buzzer";
+    system.item_se.name = "item";
   }
 
   runtime::GameState& game() { return *made.state; }

@@ -7,6 +7,7 @@
 
 #include "runtime/state/game_state.hpp"
 #include "scenes/save_slots/save_slots.hpp"
+#include "scenes/windows/menu_area.hpp"
 #include "scenes/windows/system_sound.hpp"
 #include "vfs/discovery/save_reader.hpp"
 
@@ -16,8 +17,6 @@ namespace {
 namespace actions = runtime::scene_actions;
 using runtime::InputButton;
 
-// The screen's layout is made for 320 x 240 and centred on larger screens.
-constexpr std::int32_t kLayoutHeight = 240;
 constexpr std::int32_t kHelpHeight = 32;
 // The first slot row's distance from the top of the screen area.
 constexpr std::int32_t kSlotsTop = 40;
@@ -36,8 +35,9 @@ void SaveFileScene::start(GameState& game) {
 }
 
 void SaveFileScene::refresh_slots(GameState& game) {
-  x0_ = (game.screen_width - SaveFileWindow::kWidth) / 2;
-  y0_ = (game.screen_height - kLayoutHeight) / 2;
+  const MenuOrigin origin = menu_origin(game);
+  x0_ = origin.x;
+  y0_ = origin.y;
   HelpWindow help;
   static_cast<Window&>(help) = Window::with_system_graphic(game, x0_, y0_, SaveFileWindow::kWidth, kHelpHeight);
   help.set_text(game, help_text_);
@@ -150,9 +150,9 @@ SceneAction SaveFileScene::load_decision(GameState& game) {
 }
 
 void SaveFileScene::draw(GameState& game, gfx::Bitmap& frame) {
-  std::ranges::fill(frame.pixels(), game.graphics.background_colour);
-  if (help_window_) gfx::draw_window_skin(*help_window_, frame);
-  for (SaveFileWindow& window : slot_windows_) gfx::draw_window_skin(window, frame);
+  std::vector<gfx::WindowSkin*> windows{shown(help_window_)};
+  for (SaveFileWindow& window : slot_windows_) windows.push_back(&window);
+  draw_menu_screen(game, frame, windows);
 }
 
 }  // namespace corvalen::scenes

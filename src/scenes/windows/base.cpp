@@ -101,7 +101,7 @@ gfx::DrawnSize Window::draw_text(GameState& game, std::int32_t tx, std::int32_t 
   const gfx::TextStyle style{*main_font(game), *game.graphics.exfont, *colours, colour, align};
   gfx::RecordedText drawn = gfx::draw_text_recorded(contents_mut(), tx, ty, style, text);
   if (!drawn.text.empty() && !drawn.runs.empty()) {
-    GlyphRun run{std::move(drawn.text), {}};
+    GlyphRun run{std::move(drawn.text), {}, colour};
     run.clusters.reserve(drawn.runs.size());
     for (const gfx::GlyphRun& glyph : drawn.runs)
       run.clusters.push_back({glyph.start, glyph.end, static_cast<float>(glyph.x), static_cast<float>(glyph.y),

@@ -29,10 +29,12 @@ namespace corvalen::scenes {
 using runtime::GameState;
 
 // What one text drawing drew: its plain characters (ExFont glyphs add no
-// text) and one cluster per character in contents pixels.
+// text), one cluster per character in contents pixels and its colour.
 struct GlyphRun {
   std::string text;
   std::vector<gfx::GlyphCluster> clusters;
+  // The text colour index it was drawn in.
+  std::int32_t colour = 0;
 };
 
 struct Window : gfx::WindowSkin {

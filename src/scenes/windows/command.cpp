@@ -36,12 +36,24 @@ void CommandWindow::set_commands(GameState& game, std::vector<std::string> new_c
   refresh(game);
 }
 
+namespace {
+
+std::int32_t command_colour(const CommandWindow& window, std::int32_t i) {
+  const bool on = static_cast<std::size_t>(i) < window.enabled.size() && window.enabled[static_cast<std::size_t>(i)];
+  return on ? 0 : 3;
+}
+
+}  // namespace
+
 void CommandWindow::refresh(GameState& game) {
   clear_contents();
-  for (std::int32_t i = 0; i < item_count; ++i) {
-    const bool on = static_cast<std::size_t>(i) < enabled.size() && enabled[static_cast<std::size_t>(i)];
-    draw_item(game, i, on ? 0 : 3);
-  }
+  for (std::int32_t i = 0; i < item_count; ++i) draw_item(game, i, command_colour(*this, i));
+}
+
+void CommandWindow::set_item_text(GameState& game, std::int32_t i, std::string text) {
+  if (i < 0 || static_cast<std::size_t>(i) >= commands.size()) return;
+  commands[static_cast<std::size_t>(i)] = std::move(text);
+  draw_item(game, i, command_colour(*this, i));
 }
 
 void CommandWindow::draw_item(GameState& game, std::int32_t i, std::int32_t colour) {

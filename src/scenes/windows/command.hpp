@@ -21,6 +21,9 @@ struct CommandWindow : SelectableWindow {
   void set_commands(GameState& game, std::vector<std::string> new_commands);
   void refresh(GameState& game);
   void draw_item(GameState& game, std::int32_t i, std::int32_t colour);
+  // Replaces one command's text and redraws its row (an index beyond the
+  // commands does nothing).
+  void set_item_text(GameState& game, std::int32_t i, std::string text);
 };
 
 // The row height of lists in the main font: its size + 4, at least 16.

@@ -49,9 +49,15 @@ struct List {
   std::string element;
   std::vector<Element> items;
 };
+// Named 16-bit lists stored one after the other (LCF) or as the children
+// of one element (XML): the parameter curves.
+struct Curves {
+  std::string element;
+  std::vector<std::pair<std::string, std::vector<std::int16_t>>> curves;
+};
 
 using Value = std::variant<std::int32_t, bool, std::string, std::vector<std::int16_t>, lcf::Bytes, Commands, Flags,
-                           Nested, List>;
+                           Nested, List, Curves>;
 
 struct Field {
   std::uint32_t chunk = 0;
@@ -104,6 +110,15 @@ LcfBuilder lcf_commands(const std::vector<lcf::EventCommand>& commands) {
   return out.ber(0).ber(0).ber(0).ber(0);
 }
 
+LcfBuilder lcf_words(const std::vector<std::int16_t>& value) {
+  LcfBuilder words;
+  for (const std::int16_t word : value) {
+    const auto bits = static_cast<std::uint16_t>(word);
+    words.raw({static_cast<std::uint8_t>(bits & 0xFF), static_cast<std::uint8_t>(bits >> 8)});
+  }
+  return words;
+}
+
 LcfBuilder lcf_chunks(const Fields& fields) {
   LcfBuilder out;
   for (const Field& field : fields) {
@@ -112,14 +127,7 @@ LcfBuilder lcf_chunks(const Fields& fields) {
                    [&](std::int32_t value) { out.int_chunk(id, value); },
                    [&](bool value) { out.flag_chunk(id, value); },
                    [&](const std::string& value) { out.text_chunk(id, value); },
-                   [&](const std::vector<std::int16_t>& value) {
-                     LcfBuilder words;
-                     for (const std::int16_t word : value) {
-                       const auto bits = static_cast<std::uint16_t>(word);
-                       words.raw({static_cast<std::uint8_t>(bits & 0xFF), static_cast<std::uint8_t>(bits >> 8)});
-                     }
-                     out.chunk(id, words);
-                   },
+                   [&](const std::vector<std::int16_t>& value) { out.chunk(id, lcf_words(value)); },
                    [&](const lcf::Bytes& value) { out.chunk(id, LcfBuilder().raw(value)); },
                    [&](const Commands& value) {
                      const LcfBuilder body = lcf_commands(value.list);
@@ -134,6 +142,11 @@ LcfBuilder lcf_chunks(const Fields& fields) {
                    },
                    [&](const Nested& value) { out.record_chunk(id, lcf_chunks(value.fields)); },
                    [&](const List& value) { out.chunk(id, lcf_list(value.items)); },
+                   [&](const Curves& value) {
+                     LcfBuilder words;
+                     for (const auto& curve : value.curves) words.raw(lcf_words(curve.second));
+                     out.chunk(id, words);
+                   },
                },
                field.value);
   }
@@ -221,6 +234,14 @@ void xml_fields(std::string& out, const Fields& fields, int depth) {
                      xml_line(out, depth + 1, "</" + value.element + ">");
                      close();
                    },
+                   [&](const Curves& value) {
+                     open();
+                     xml_line(out, depth + 1, "<" + value.element + ">");
+                     for (const auto& [curve, words] : value.curves)
+                       xml_leaf(out, depth + 2, curve, joined(std::span<const std::int16_t>(words)));
+                     xml_line(out, depth + 1, "</" + value.element + ">");
+                     close();
+                   },
                    [&](const List& value) {
                      open();
                      for (const Element& item : value.items) {
@@ -298,39 +319,104 @@ std::vector<std::int32_t> picture_look(std::int32_t x, std::int32_t y) {
   return {kSignPicture, 0, x, y, 0, 100, 0, 0, 100, 100, 100, 100, 0, 0};
 }
 
-Fields database() {
-  const Fields terms = {text(110, "menu_save", "Save"),
+Element skill(std::int32_t id, std::string name, std::string description, std::int32_t type, std::int32_t sp_cost,
+              Fields more = {}) {
+  Fields fields = {text(2, "description", std::move(description)), integer(8, "type", type),
+                   integer(11, "sp_cost", sp_cost),
+                   // No sound of its own: the menus play the system sound.
+                   nested(16, "sound_effect", "Sound", {text(1, "name", "")})};
+  fields.insert(fields.end(), more.begin(), more.end());
+  return named(id, std::move(name), std::move(fields));
+}
+
+Element item(std::int32_t id, std::string name, std::string description, std::int32_t type, Fields more = {}) {
+  Fields fields = {text(2, "description", std::move(description)), integer(3, "type", type)};
+  fields.insert(fields.end(), more.begin(), more.end());
+  return named(id, std::move(name), std::move(fields));
+}
+
+// Item types and skill types and scopes the demo uses.
+constexpr std::int32_t kWeapon = 1;
+constexpr std::int32_t kArmor = 3;
+constexpr std::int32_t kMedicine = 6;
+constexpr std::int32_t kSkillItem = 9;
+constexpr std::int32_t kSwitchItem = 10;
+constexpr std::int32_t kTeleportSkill = 1;
+constexpr std::int32_t kEscapeSkill = 2;
+constexpr std::int32_t kOneAlly = 3;
+
+Fields database(bool rpg2003) {
+  const Fields terms = {text(95, "gold", "G"),
+                        text(110, "menu_save", "Save"),
                         text(112, "menu_quit", "Quit Game"),
                         text(114, "new_game", "New Game"),
                         text(115, "load_game", "Continue"),
                         text(117, "exit_game", "Shutdown"),
+                        text(126, "normal_status", "Normal"),
+                        text(128, "lvl_short", "Lv"),
+                        text(129, "hp_short", "HP"),
+                        text(130, "sp_short", "SP"),
                         text(146, "save_game_message", "Save to which file?"),
                         text(147, "load_game_message", "Load which file?"),
                         text(148, "file", "File"),
                         text(152, "yes", "Yes"),
                         text(153, "no", "No")};
-  const Fields system = {integer(10, "ldb_id", 0), text(17, "title_name", "title"),
-                         text(19, "system_name", "system"), values(22, "party", {1, 2})};
+  Fields system = {integer(10, "ldb_id", rpg2003 ? 2003 : 0), text(17, "title_name", "title"),
+                   text(19, "system_name", "system"), values(22, "party", {1, 2})};
+  if (rpg2003) system.push_back(values(27, "menu_commands", {1, 2, 3, 5, 6, 7, 8, 4, 9}));
   // The house is a wall; every other tile is as the editor makes it.
   lcf::Bytes upper_passage = lcf::Chipset().passable_data_upper;
   upper_passage.at(static_cast<std::size_t>(kHouseTile - kNoUpperTile)) = 0;
-  const auto actor = [](std::int32_t id, std::string name, std::string title, std::int32_t index) {
+  // Every level alike: 100 HP, 30 SP.
+  const auto flat = [](std::int16_t value) { return std::vector<std::int16_t>(50, value); };
+  const Curves curves{"Parameters",
+                      {{"maxhp", flat(100)},
+                       {"maxsp", flat(30)},
+                       {"attack", flat(10)},
+                       {"defense", flat(10)},
+                       {"spirit", flat(10)},
+                       {"agility", flat(10)}}};
+  const auto learning = [](std::int32_t id, std::int32_t skill_id) {
+    return Element{id, {integer(1, "level", 1), integer(2, "skill_id", skill_id)}};
+  };
+  const auto actor = [&](std::int32_t id, std::string name, std::string title, std::int32_t index,
+                         std::vector<Element> skills) {
     return named(id, std::move(name),
                  {text(2, "title", std::move(title)), text(3, "character_name", "hero"),
                   integer(4, "character_index", index), integer(8, "final_level", 50),
-                  text(15, "face_name", "faces"), integer(16, "face_index", index)});
+                  text(15, "face_name", "faces"), integer(16, "face_index", index), {31, "parameters", curves},
+                  list(63, "skills", "Learning", std::move(skills))});
   };
   return {
-      list(11, "actors", "Actor", {actor(1, "Alex", "Wanderer", 0), actor(2, "Brina", "Scholar", 1)}),
-      list(12, "skills", "Skill", {named(1, "Heal", {text(2, "description", "Restores a little HP.")})}),
-      list(13, "items", "Item", {named(1, "Potion", {text(2, "description", "Restores 50 HP.")})}),
+      list(11, "actors", "Actor",
+           {actor(1, "Alex", "Wanderer", 0,
+                  {learning(1, demo::kHealSkill), learning(2, demo::kTeleportSkill), learning(3, demo::kEscapeSkill)}),
+            actor(2, "Brina", "Scholar", 1, {})}),
+      list(12, "skills", "Skill",
+           {skill(demo::kHealSkill, "Heal", "Restores a little HP.", 0, 5,
+                  {integer(12, "scope", kOneAlly), integer(22, "magical_rate", 0), integer(23, "variance", 0),
+                   integer(24, "power", 30), {31, "affect_hp", true}}),
+            skill(demo::kTeleportSkill, "Teleport", "Returns to a place visited.", kTeleportSkill, 10),
+            skill(demo::kEscapeSkill, "Escape", "Leaves for the safe place.", kEscapeSkill, 8)}),
+      list(13, "items", "Item",
+           {item(demo::kPotion, "Potion", "Restores 50 HP.", kMedicine, {integer(33, "recover_hp", 50)}),
+            item(demo::kTonic, "Tonic", "Restores 30 HP to everyone.", kMedicine,
+                 {{31, "entire_party", true}, integer(33, "recover_hp", 30)}),
+            item(demo::kSword, "Bronze Sword", "A plain blade.", kWeapon),
+            item(demo::kRobe, "Sage Robe", "Halves the SP of skills.", kArmor, {{27, "half_sp_cost", true}}),
+            item(demo::kBell, "Bell", "Rings out over the village.", kSwitchItem,
+                 {integer(55, "switch_id", demo::kBellSwitch)}),
+            item(demo::kWing, "Wing", "Carries you to a place visited.", kSkillItem,
+                 {integer(6, "uses", 1), integer(53, "skill_id", demo::kTeleportSkill)})}),
       list(14, "enemies", "Enemy", {named(1, "Slime", {text(2, "battler_name", "Slime")})}),
       list(18, "states", "State", {named(1, "Dead")}),
       list(20, "chipsets", "Chipset",
            {named(1, "Village", {text(2, "chipset_name", "chipset"), bytes(5, "passable_data_upper", upper_passage)})}),
       nested(21, "terms", "Terms", terms),
       nested(22, "system", "System", system),
-      list(23, "switches", "Switch", {named(1, "Met the elder"), named(kSignShownSwitch, "Sign shown")}),
+      list(23, "switches", "Switch",
+           {named(1, "Met the elder"), named(kSignShownSwitch, "Sign shown"), named(demo::kBellSwitch, "Bell rung"),
+            named(demo::kEscapeSwitch, "Escaped")}),
       list(24, "variables", "Variable", {named(1, "Steps")}),
       list(25, "commonevents", "CommonEvent",
            {named(1, "Greeting", {script(21, 22, EventScript().ShowMessage({}, "Hello!"))})}),
@@ -429,7 +515,20 @@ Fields village() {
       .choice({"To the garden", "Not now"}, 2,
               {[](EventScript& s) { s.Teleport({demo::kGardenMapId, demo::kGardenX, demo::kGardenY}); },
                [](EventScript& s) { s.ShowMessage({}, "Come back any time."); }});
+  // The start's gifts: what the menus can use.
   EventScript sign;
+  sign.ChangeItems({0, 0, demo::kPotion, 0, 3})
+      .ChangeItems({0, 0, demo::kTonic, 0, 1})
+      .ChangeItems({0, 0, demo::kSword, 0, 1})
+      .ChangeItems({0, 0, demo::kBell, 0, 1})
+      .ChangeItems({0, 0, demo::kWing, 0, 2})
+      .ChangeGold({0, 0, 500})
+      .ChangeItems({0, 0, demo::kRobe, 0, 1})
+      .ChangeEquipment({1, 1, 0, 0, demo::kRobe})
+      .ChangeHP({1, 2, 1, 0, 50, 0})
+      .TeleportTargets({0, 1, demo::kStartX, demo::kStartY, 0, 0})
+      .TeleportTargets({0, demo::kGardenMapId, demo::kGardenX, demo::kGardenY, 0, 0})
+      .EscapeTarget({1, demo::kStartX, demo::kStartY, 1, demo::kEscapeSwitch});
   sign.ShowPicture(picture_look(kSignX, kSignY), "sign").ControlSwitches({0, kSignShownSwitch, kSignShownSwitch, 0});
   std::vector<std::int32_t> swing_right = picture_look(kSignX + kSignSwing, kSignY);
   std::vector<std::int32_t> swing_left = picture_look(kSignX - kSignSwing, kSignY);
@@ -456,6 +555,11 @@ Fields village() {
                                  .character_index = kSavePointCharacter,
                                  .layer = kSameAsHero,
                                  .commands = EventScript().OpenSaveMenu()})}),
+                 event(5, "Bell tower", demo::kBellTowerX, demo::kBellTowerY,
+                       {page(1, {}),
+                        page(2, {.character = "hero",
+                                 .character_index = demo::kBellTowerCharacter,
+                                 .switch_id = demo::kBellSwitch})}),
              });
 }
 
@@ -574,8 +678,8 @@ lcf::Bytes sign_png() {
 
 }  // namespace
 
-std::vector<TestGameFile> demo_game_files() {
-  const Fields db = database();
+std::vector<TestGameFile> demo_game_files(bool rpg2003) {
+  const Fields db = database(rpg2003);
   const Fields tree = map_tree();
   const Fields maps[] = {village(), garden()};
   const lcf::Bytes ini = [] {

@@ -7,9 +7,11 @@
 // choice; "To the garden" teleports to map 2, whose gate at the bottom
 // leads back. A save point stands right of the start. An autorun event
 // shows the picture "sign" once (switch 2 then turns it off) and a
-// parallel event moves the picture every 30 frames. Nothing draws a random
-// number in the first frames: every event stands still, and no map has
-// encounters or weather.
+// parallel event moves the picture every 30 frames. Before the sign the
+// autorun gives what the menus use: items, gold, the robe on Alex, Brina
+// at half HP, two teleport destinations and the escape target. Nothing
+// draws a random number in the first frames: every event stands still,
+// and no map has encounters or weather.
 #pragma once
 
 #include <vector>
@@ -27,8 +29,25 @@ inline constexpr int kElderY = 8;
 inline constexpr int kGardenMapId = 2;
 inline constexpr int kGardenX = 9;
 inline constexpr int kGardenY = 7;
+// The bell tower shows character 5 of "hero" once the Bell rang.
+inline constexpr int kBellTowerX = 14;
+inline constexpr int kBellTowerY = 4;
+inline constexpr int kBellTowerCharacter = 5;
+inline constexpr int kBellSwitch = 11;
+// The escape target turns it on.
+inline constexpr int kEscapeSwitch = 12;
+inline constexpr int kPotion = 1;
+inline constexpr int kTonic = 2;
+inline constexpr int kSword = 3;
+inline constexpr int kRobe = 4;
+inline constexpr int kBell = 5;
+inline constexpr int kWing = 6;
+inline constexpr int kHealSkill = 1;
+inline constexpr int kTeleportSkill = 2;
+inline constexpr int kEscapeSkill = 3;
 }  // namespace demo
 
-std::vector<TestGameFile> demo_game_files();
+// The 2000 form; `rpg2003`: a 2003 database whose menu lists nine commands.
+std::vector<TestGameFile> demo_game_files(bool rpg2003 = false);
 
 }  // namespace corvalen::test

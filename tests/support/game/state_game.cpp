@@ -1,6 +1,7 @@
 #include "support/game/state_game.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -121,6 +122,13 @@ runtime::RuntimeResult<void> install_state_game(runtime::GameState& state) {
   state.database = state_game_database();
   state.map_tree = state_game_tree();
   return state.reset_game_data();
+}
+
+runtime::RuntimeResult<void> load_state_game_save(runtime::GameState& state, lcf::Save save) {
+  const std::int32_t map_id = save.party_location.map_id;
+  std::optional<lcf::Map> map;
+  if (map_id == 1 || map_id == 2) map = state_game_map(map_id);
+  return state.load_save(std::move(save), std::move(map));
 }
 
 ClockedState started_state_game() {

@@ -12,6 +12,7 @@
 #include "lcf/database/database.hpp"
 #include "lcf/map/map.hpp"
 #include "lcf/map/map_tree.hpp"
+#include "lcf/save/save.hpp"
 #include "runtime/state/game_state.hpp"
 #include "support/base/fake_clock.hpp"
 
@@ -39,6 +40,10 @@ ClockedState clocked_state();
 // Puts the small game into `state` and runs its data reset (the engine
 // flags of `state` stay).
 runtime::RuntimeResult<void> install_state_game(runtime::GameState& state);
+
+// Loads a save into a state holding the small game: its own maps for map
+// ids 1 and 2, the default map for any other id.
+runtime::RuntimeResult<void> load_state_game_save(runtime::GameState& state, lcf::Save save);
 
 // A fresh clocked state with the small game installed and a new game
 // started on map 1, as the interpreter meets it; `state` is null when any

@@ -1,0 +1,107 @@
+// The game menus over a loaded save: the input's first part (its length in
+// four big-endian bytes, then the bytes) is loaded as a save into the small
+// game with the menu items and skills (a save the reader or the load
+// refuses ends the run); the rest drives 120 frames of buttons over each
+// menu screen, pushed on a scene stack over a placeholder, one byte a frame
+// (bit n: the n-th button of the list below). The requests' member, item
+// and skill numbers come from the bytes too. Whatever the save holds, the
+// menus must not crash, and the party's SP stay within 0 and the maximum.
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "input_bytes.hpp"
+#include "lcf/save/lsd.hpp"
+#include "player/placeholder_scene.hpp"
+#include "player/scene_stack.hpp"
+#include "support/game/menu_game.hpp"
+#include "support/game/state_game.hpp"
+
+namespace {
+
+using namespace corvalen;
+using runtime::InputButton;
+namespace requests = runtime::scene_requests;
+
+constexpr int kFrames = 120;
+constexpr InputButton kButtons[] = {InputButton::DECISION, InputButton::CANCEL,  InputButton::UP,
+                                    InputButton::DOWN,     InputButton::LEFT,    InputButton::RIGHT,
+                                    InputButton::PAGE_UP,  InputButton::PAGE_DOWN};
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+std::uint8_t next_byte(std::string_view& bytes) {
+  if (bytes.empty()) return 0;
+  const auto value = static_cast<std::uint8_t>(bytes.front());
+  bytes.remove_prefix(1);
+  return value;
+}
+
+void press(runtime::InputState& input, std::uint8_t bits) {
+  input.triggered.fill(0);
+  input.repeated.fill(0);
+  for (std::size_t n = 0; n < std::size(kButtons); ++n) {
+    if ((bits >> n & 1) == 0) continue;
+    input.triggered[runtime::InputState::index(kButtons[n])] = 1;
+    input.repeated[runtime::InputState::index(kButtons[n])] = 1;
+  }
+}
+
+void require_sp_within_caps(const runtime::GameState& game) {
+  for (const std::int16_t id : game.party.party) {
+    if (id < 1 || static_cast<std::size_t>(id) > game.actors.size()) continue;
+    const runtime::GameActor& actor = game.actors[static_cast<std::size_t>(id - 1)];
+    const std::int32_t maximum = actor.calc_max_sp(true, game.database, game.engine_limits);
+    require(actor.saved.current_sp >= 0 && actor.saved.current_sp <= std::max(maximum, 0));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const auto save_size = static_cast<std::uint32_t>(fuzz::read_i32(bytes));
+  if (save_size > bytes.size()) return 0;
+  const auto save_bytes = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), save_size);
+  bytes.remove_prefix(save_size);
+  auto save = lcf::read_lsd(save_bytes, "windows-1252");
+  if (!save) return 0;
+  runtime::GameState game;
+  if (!test::install_menu_game(game)) return 0;
+  if (!test::load_state_game_save(game, std::move(*save))) return 0;
+  // SP as the menus keep them: the save may say anything.
+  for (runtime::GameActor& actor : game.actors) {
+    const std::int32_t maximum = std::max(actor.calc_max_sp(true, game.database, game.engine_limits), 0);
+    actor.saved.current_sp = std::clamp(actor.saved.current_sp, 0, maximum);
+  }
+
+  const std::uint8_t member = next_byte(bytes) % 5;
+  const auto item = static_cast<std::int8_t>(next_byte(bytes));
+  const auto skill = static_cast<std::int8_t>(next_byte(bytes));
+  const runtime::SceneRequest screens[] = {
+      requests::Menu{.command_index = member},
+      requests::Item{},
+      requests::Skill{.member_index = member, .skill_index = static_cast<std::uint32_t>(skill & 7)},
+      requests::ActorTarget{.member_index = member, .item_id = item, .skill_id = skill},
+      requests::Teleport{.user = item, .skill_id = skill},
+  };
+  for (const runtime::SceneRequest& screen : screens) {
+    player::SceneStack stack;
+    stack.push(game, std::make_unique<player::PlaceholderScene>());
+    (void)stack.apply(game, runtime::scene_actions::Push{screen});
+    for (int frame = 0; frame < kFrames && stack.size() > 1; ++frame) {
+      press(game.input, next_byte(bytes));
+      if (stack.update(game).quit) break;
+      if (frame % 8 == 0) stack.draw(game);
+      require_sp_within_caps(game);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,62 @@
+#include "scenes/menu/party_member.hpp"
+
+#include <algorithm>
+
+#include "runtime/actors/game_actor.hpp"
+#include "runtime/state/game_state.hpp"
+#include "runtime/battler_records/find_record.hpp"
+#include "scenes/windows/actor_texts.hpp"
+#include "scenes/windows/system_sound.hpp"
+
+namespace corvalen::scenes {
+namespace {
+
+// Moves without the erase and show transitions.
+constexpr std::uint8_t kTeleportWithoutTransition = 2;
+
+}  // namespace
+
+std::int32_t party_member_actor_id(const GameState& game, std::uint64_t member_index) {
+  const auto& party = game.party.party;
+  if (member_index >= party.size()) return 0;
+  const std::int32_t id = party[static_cast<std::size_t>(member_index)];
+  return id > 0 && find_actor(game, id) ? id : 0;
+}
+
+runtime::GameActor* party_member(GameState& game, std::uint64_t member_index) {
+  return find_actor(game, party_member_actor_id(game, member_index));
+}
+
+void pay_skill_sp(GameState& game, runtime::GameActor& actor, std::int32_t skill_id) {
+  const std::int64_t cost = actor.skill_sp_cost(skill_id, game.database, game.engine_limits, game.engine_flags);
+  const std::int64_t sp = actor.saved.current_sp;
+  const std::int64_t maximum = std::max(actor.calc_max_sp(true, game.database, game.engine_limits), 0);
+  actor.saved.current_sp = sp >= cost ? static_cast<std::int32_t>(std::clamp<std::int64_t>(sp - cost, 0, maximum)) : 0;
+}
+
+void play_skill_sound(GameState& game, std::int32_t skill_id, std::int32_t system_se) {
+  const lcf::Skill* skill = runtime::find_record(game.database.skills, skill_id);
+  if (skill && !skill->sound_effect.name.empty())
+    runtime::play_sound(skill->sound_effect, false, game.sound_context());
+  else
+    play_system_se(game, system_se);
+}
+
+void set_switch_from_menu(GameState& game, std::int32_t switch_id) {
+  game.switches.set(switch_id, true);
+  game.map.need_refresh = true;
+}
+
+void travel_to(GameState& game, const runtime::TeleportTarget& target) {
+  if (target.switch_on) set_switch_from_menu(game, target.switch_id);
+  runtime::PendingTeleport& teleport = game.pending_teleport;
+  teleport = {};
+  teleport.map_id = target.map_id;
+  teleport.x = target.map_x;
+  teleport.y = target.map_y;
+  teleport.direction = -1;
+  teleport.mode = kTeleportWithoutTransition;
+  teleport.pending = true;
+}
+
+}  // namespace corvalen::scenes

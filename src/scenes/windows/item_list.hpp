@@ -1,0 +1,41 @@
+// The party's inventory in two columns, each entry with its name and
+// count, unusable entries greyed. In battle it can list for one actor,
+// adding the actor's equipment that casts a skill.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "scenes/windows/help.hpp"
+#include "scenes/windows/list_entries.hpp"
+
+namespace corvalen::lcf {
+struct Item;
+}
+
+namespace corvalen::scenes {
+
+struct ItemListWindow : ListEntries {
+  // One id per entry; 0 is an empty entry.
+  std::vector<std::int32_t> items;
+  // Whether `actor_id` applies (battle).
+  bool has_actor = false;
+  std::int32_t actor_id = 0;
+
+  // Two columns, no cursor, with the System graphic; nothing listed yet.
+  static ItemListWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+                             std::int32_t height);
+
+  void refresh(GameState& game);
+  bool is_enabled(const GameState& game, std::int32_t item_id) const;
+  // None for no cursor, an empty entry or an id naming no item.
+  const lcf::Item* selected_item(const GameState& game) const;
+  // The selected item's description, or an empty text.
+  void update_help(GameState& game, HelpWindow& help) const;
+
+ private:
+  const runtime::GameActor* actor(const GameState& game) const;
+  void draw_item(GameState& game, std::int32_t i);
+};
+
+}  // namespace corvalen::scenes

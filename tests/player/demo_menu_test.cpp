@@ -1,0 +1,121 @@
+// The demo's menus played from a new game on the fixed clock: Heal by Alex
+// and a Potion on Brina, the Bell (its switch turns the bell tower's page
+// on), a Wing to the garden, and the 2003 form's nine menu commands; the
+// menu screens on the way are pinned by the goldens of the scenes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "player/demo_player.hpp"
+#include "runtime/party/game_party.hpp"
+#include "support/base/golden.hpp"
+#include "scenes/menu/menu_scene.hpp"
+
+namespace corvalen::test {
+namespace {
+
+// Presses the buttons one frame each, a frame apart (a held button is no
+// new press).
+void tap(DemoPlayer& demo, std::initializer_list<InputButton> buttons) {
+  for (const InputButton button : buttons) {
+    demo.press(button);
+    demo.wait(1);
+  }
+}
+
+// Taps the buttons, then waits until the scene is on top.
+void go(DemoPlayer& demo, std::initializer_list<InputButton> buttons, SceneType then) {
+  tap(demo, buttons);
+  demo.settle_on(then);
+}
+
+// A new game, the autorun's gifts given, then the main menu.
+void open_menu(DemoPlayer& demo) {
+  demo.settle_on(SceneType::Title);
+  demo.press(InputButton::DECISION);
+  demo.settle_on(SceneType::Map);
+  demo.wait(10);
+  go(demo, {InputButton::CANCEL}, SceneType::Menu);
+}
+
+// The frame now matches the golden of the scenes.
+void expect_golden(DemoPlayer& demo, std::string behaviour) {
+  const Frame frame = demo.capture(std::move(behaviour));
+  EXPECT_TRUE(matches_golden_image("scenes", frame.behaviour, 320, 240, frame.pixels));
+}
+
+std::int32_t hp(DemoPlayer& demo, std::int32_t actor) {
+  return demo.game().actors[static_cast<std::size_t>(actor - 1)].saved.current_hp;
+}
+
+TEST(DemoMenus, HealPotionBellAndWing) {
+  DemoPlayer demo;
+  open_menu(demo);
+  runtime::GameState& game = demo.game();
+  EXPECT_EQ(hp(demo, 2), 50);
+  EXPECT_EQ(game.party.gold, 500);
+  expect_golden(demo, "MainMenuOverDemo");
+
+  // Skill, Alex, Heal on Brina: 30 HP for 3 SP (the robe halves 5).
+  go(demo, {InputButton::DOWN, InputButton::DECISION, InputButton::DECISION}, SceneType::Skill);
+  expect_golden(demo, "SkillListHalfCost");
+  go(demo, {InputButton::DECISION}, SceneType::ActorTarget);
+  tap(demo, {InputButton::DOWN, InputButton::DECISION});
+  EXPECT_EQ(hp(demo, 2), 80);
+  EXPECT_EQ(game.actors[0].saved.current_sp, 27);
+  go(demo, {InputButton::CANCEL}, SceneType::Skill);
+  go(demo, {InputButton::CANCEL}, SceneType::Menu);
+  go(demo, {InputButton::CANCEL}, SceneType::Menu);
+
+  // Item, a Potion on Brina.
+  go(demo, {InputButton::UP, InputButton::DECISION}, SceneType::Item);
+  expect_golden(demo, "ItemListWithDescription");
+  go(demo, {InputButton::DECISION}, SceneType::ActorTarget);
+  tap(demo, {InputButton::DOWN, InputButton::DECISION});
+  EXPECT_EQ(hp(demo, 2), 100);
+  EXPECT_EQ(runtime::party_item_count(game.party, demo::kPotion), 2);
+
+  // The Tonic (second entry) reaches the whole party.
+  go(demo, {InputButton::CANCEL}, SceneType::Item);
+  go(demo, {InputButton::RIGHT, InputButton::DECISION}, SceneType::ActorTarget);
+  expect_golden(demo, "ActorTargetWholeParty");
+  go(demo, {InputButton::CANCEL}, SceneType::Item);
+
+  // The Bell (fourth entry): the menu closes and the bell tower shows.
+  go(demo, {InputButton::DOWN, InputButton::DECISION}, SceneType::Map);
+  EXPECT_TRUE(game.switches.get(demo::kBellSwitch));
+  demo.wait(2);
+  const runtime::GameEvent* tower = game.map.find_event(5);
+  ASSERT_NE(tower, nullptr);
+  ASSERT_TRUE(tower->active_page.has_value());
+  EXPECT_EQ(tower->page()->character_name, "hero");
+  EXPECT_EQ(tower->page()->character_index, demo::kBellTowerCharacter);
+
+  // A Wing (now the fourth entry) to the garden: no transition, one left.
+  go(demo, {InputButton::CANCEL}, SceneType::Menu);
+  go(demo, {InputButton::DECISION}, SceneType::Item);
+  go(demo, {InputButton::DOWN, InputButton::RIGHT, InputButton::DECISION}, SceneType::Teleport);
+  expect_golden(demo, "TeleportDestinations");
+  tap(demo, {InputButton::RIGHT, InputButton::DECISION});
+  demo.step_until([&] { return game.map.player.map_id == demo::kGardenMapId; });
+  EXPECT_FALSE(game.graphics.transition.running());
+  EXPECT_EQ(game.map.player.position_x, demo::kGardenX);
+  EXPECT_EQ(game.map.player.position_y, demo::kGardenY);
+  EXPECT_EQ(runtime::party_item_count(game.party, demo::kWing), 1);
+  EXPECT_EQ(demo.harness().scene_types().back(), static_cast<std::uint8_t>(SceneType::Map));
+}
+
+TEST(DemoMenus, The2003FormListsNineCommands) {
+  DemoPlayer demo(true);
+  open_menu(demo);
+  const auto* menu = dynamic_cast<const scenes::MenuScene*>(demo.harness().player().scenes().top());
+  ASSERT_NE(menu, nullptr);
+  expect_golden(demo, "MainMenuRpg2003Commands");
+  EXPECT_EQ(menu->command_window()->commands,
+            (std::vector<std::string>{"Item", "Skill", "Equip", "Status", "Row", "Order", "Active", "Save",
+                                      "Quit Game"}));
+}
+
+}  // namespace
+}  // namespace corvalen::test
