@@ -10,6 +10,7 @@
 #include "audio/mixer/mixer.hpp"
 #include "support/audio/decoded.hpp"
 #include "support/audio/sampled_fixtures.hpp"
+#include "support/base/allocation_counter.hpp"
 #include "support/base/golden.hpp"
 
 namespace corvalen::audio {
@@ -43,6 +44,30 @@ TEST(SampledPlayback, EveryKindPlaysThroughTheMixerAt48kHz) {
     }
     EXPECT_GT(rms(std::span(heard).first(48000)), 0.1) << fixture.name << " is heard";
     EXPECT_GT(rms(std::span(heard).subspan(48000 * 2)), 0.1) << fixture.name << " loops on";
+  }
+}
+
+TEST(SampledPlayback, RenderingAllocatesNothingAfterWarmUp) {
+  for (const auto& fixture : test::sampled_fixtures()) {
+    const bool sampled = fixture.name == "WavPcm16WithSmplLoop.wav" || fixture.name == "WavImaAdpcmWithSmplLoop.wav" ||
+                         fixture.name.ends_with(".aiff") || fixture.name.ends_with(".flac") ||
+                         fixture.name.ends_with(".mp3");
+    if (!sampled) continue;
+    Mixer mixer(AudioSettings{});
+    ASSERT_TRUE(mixer.play_bgm(Bytes(fixture.bytes), "Music", 100, 100, 0, 50).has_value()) << fixture.name;
+    std::vector<float> block(Mixer::kBlockFrames * 2);
+    const std::size_t second = 44100 / Mixer::kBlockFrames;
+    for (std::size_t i = 0; i < second; ++i) mixer.render(block);
+    std::uint64_t allocations = 0;
+    std::uint64_t frees = 0;
+    for (std::size_t i = 0; i < 10 * second; ++i) {  // ten seconds: many loop restarts
+      const test::AllocationCounter counter;
+      mixer.render(block);
+      allocations += counter.allocations();
+      frees += counter.frees();
+    }
+    EXPECT_EQ(allocations, 0u) << fixture.name;
+    EXPECT_EQ(frees, 0u) << fixture.name;
   }
 }
 
