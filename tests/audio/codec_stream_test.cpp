@@ -242,21 +242,24 @@ TEST_F(CodecStreamTest, PacketErrorsAreSkippedResetOrEndTheStream) {
   EXPECT_EQ(stream.position(), 3u);
 }
 
-TEST_F(CodecStreamTest, PacketsSplitAcrossCallsAndTheChannelCountFollowsThem) {
+TEST_F(CodecStreamTest, PacketsSplitAcrossCallsAndANewChannelCountStartsACall) {
   s.packets = {frames(1, 3)};
   Script::Packet mono;
   mono.channels = 1;
-  mono.samples = {40, 41, 42, 43};
+  mono.samples = {40, 41, 42, 43, 44};
   s.packets.push_back(mono);
   CodecStream stream = open();
   CodecStream::Decoded result;
   EXPECT_EQ(read(stream, 2, result), (std::vector<std::int16_t>{1, -1, 2, -2}));
   EXPECT_EQ(result, (CodecStream::Decoded{8, false}));
-  EXPECT_EQ(read(stream, 2, result), (std::vector<std::int16_t>{3, -3, 40, 41}))
-      << "the mono packet's samples fill whole mono frames";
+  EXPECT_EQ(read(stream, 2, result), (std::vector<std::int16_t>{3, -3}))
+      << "the mono packet waits: one buffer holds frames of one size";
+  EXPECT_EQ(result, (CodecStream::Decoded{4, false}));
+  EXPECT_EQ(stream.channels(), 2u);
+  EXPECT_EQ(read(stream, 2, result), (std::vector<std::int16_t>{40, 41, 42, 43}));
   EXPECT_EQ(stream.channels(), 1u);
-  EXPECT_EQ(read(stream, 2, result), (std::vector<std::int16_t>{42, 43}));
-  EXPECT_EQ(result, (CodecStream::Decoded{4, true}));
+  EXPECT_EQ(read(stream, 2, result), (std::vector<std::int16_t>{44}));
+  EXPECT_EQ(result, (CodecStream::Decoded{2, true}));
 }
 
 TEST_F(CodecStreamTest, TheLimitStopsAtItsFrameAndAShortBufferGetsNothing) {

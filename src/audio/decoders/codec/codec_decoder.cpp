@@ -13,7 +13,6 @@ AudioResult<void> CodecDecoder::open(Bytes data) {
   state_.loop_count = 0;
   CORVALEN_ASSIGN_OR_RETURN(CodecStream stream, CodecStream::open(std::make_shared<const Bytes>(std::move(data)), *library_));
   sample_rate_ = stream.sample_rate();
-  channels_ = stream.channels();
   loop_ = read_loop_points(*stream.bytes(), stream);
   silent_ = false;
   stream_.emplace(std::move(stream));
@@ -47,6 +46,10 @@ bool CodecDecoder::seek(std::int64_t offset, vfs::SeekFrom origin) {
   if (target != 0) fresh->seek(target);
   stream_.emplace(std::move(*fresh));
   return true;
+}
+
+AudioFormat CodecDecoder::format() const {
+  return {sample_rate_, stream_ ? stream_->channels() : std::uint16_t{2}, SampleFormat::S16};
 }
 
 std::int64_t CodecDecoder::tell() const {

@@ -30,8 +30,9 @@ class CodecDecoder : public DecoderBase {
   // Frames; -1 without a stream.
   std::int64_t tell() const override;
   bool is_finished() const override { return finished_ && !silent_; }
-  // The stream's rate and channels (44100 Hz stereo before an open), S16.
-  AudioFormat format() const override { return {sample_rate_, channels_, SampleFormat::S16}; }
+  // The stream's rate (44100 Hz before an open), S16, and the channel count
+  // of the frames the last fill wrote: a stream may change it midway.
+  AudioFormat format() const override;
   // Only the format already delivered.
   bool set_format(AudioFormat wanted) override { return wanted == format(); }
   std::int32_t ticks() const override;
@@ -49,7 +50,6 @@ class CodecDecoder : public DecoderBase {
   std::optional<CodecStream> stream_;
   LoopWindow loop_;
   std::uint32_t sample_rate_ = 44100;
-  std::uint16_t channels_ = 2;
   bool silent_ = false;
   bool finished_ = false;
 };

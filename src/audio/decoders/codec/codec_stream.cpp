@@ -30,6 +30,7 @@ AudioResult<CodecStream> CodecStream::open_once(std::shared_ptr<const Bytes> byt
   if (track == tracks.end()) return std::unexpected(AudioError::decode("no supported audio track found"));
   stream.sample_rate_ = track->rate != 0 ? track->rate : 44100;
   stream.channels_ = track->channels != 0 ? track->channels : 2;
+  stream.pending_channels_ = stream.channels_;
   stream.track_id_ = track->id;
   stream.frame_count_ = track->frame_count;
   if (auto created = stream.backend_->create_decoder(*track); !created) {
@@ -55,7 +56,7 @@ bool CodecStream::refill() {
     }
     if (packet.track_id != track_id_ || packet.samples.frames == 0 || packet.samples.channels == 0) continue;
     append_codec_samples(packet.samples, pending_);
-    channels_ = packet.samples.channels;
+    pending_channels_ = packet.samples.channels;
     if (!pending_.empty()) return true;
   }
 }
@@ -68,9 +69,16 @@ CodecStream::Decoded CodecStream::decode_packets(std::span<std::uint8_t> out, bo
       result.finished = true;
       return result;
     }
-    if (pending_.size() - read_index_ < channels_ && !refill()) {
+    if (pending_.size() - read_index_ < pending_channels_ && !refill()) {
       result.finished = at_end_;
       return result;
+    }
+    if (pending_channels_ != channels_) {
+      // Frames of another channel count start with the next call, so one
+      // buffer never mixes two frame sizes.
+      if (result.written != 0) return result;
+      channels_ = pending_channels_;
+      if (out.size() < 2u * channels_) return result;
     }
     const std::size_t frame_bytes = 2u * channels_;
     std::uint64_t frames = std::min((pending_.size() - read_index_) / channels_, (out.size() - result.written) / frame_bytes);

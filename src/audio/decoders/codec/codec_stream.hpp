@@ -37,6 +37,8 @@ class CodecStream {
   // (with limit_on) the position reaches `limit`; finished tells which.
   // Recoverable packet errors skip the packet, the rest end the stream. An
   // `out` shorter than one frame gets nothing and does not end the stream.
+  // A packet with another channel count starts a new call: channels()
+  // tells the count of the frames the last call wrote.
   // Never allocates while packets fit what the back-end announced.
   Decoded decode_packets(std::span<std::uint8_t> out, bool limit_on, std::int64_t limit);
 
@@ -69,7 +71,8 @@ class CodecStream {
   std::uint64_t position_ = 0;
   std::uint32_t track_id_ = 0;
   std::uint32_t sample_rate_ = 44100;
-  std::uint16_t channels_ = 2;
+  std::uint16_t channels_ = 2;  // of the frames being delivered
+  std::uint16_t pending_channels_ = 2;  // of the samples in pending_
   bool at_end_ = false;
 };
 

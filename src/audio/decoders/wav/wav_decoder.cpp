@@ -85,9 +85,8 @@ std::int32_t WavDecoder::fill(std::span<std::uint8_t> out) {
   if (auto* pcm = std::get_if<Pcm>(&source_)) return fill_pcm(*pcm, out);
   auto* stream = std::get_if<CodecStream>(&source_);
   if (stream == nullptr) return -1;
-  const std::uint64_t channels = std::max<std::uint16_t>(stream->channels(), 1);
   const auto decoded = stream->decode_packets(out, loop_.has_loop && loop_.loop_end >= 0, loop_.loop_end);
-  position_ += decoded.written / (2 * channels);
+  position_ += decoded.written / (2u * std::max<std::uint16_t>(stream->channels(), 1));
   if (decoded.finished) finished_ = true;
   return static_cast<std::int32_t>(decoded.written);
 }
