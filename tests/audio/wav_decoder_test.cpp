@@ -151,6 +151,9 @@ TEST(WavDecoder, AnEmptyLoopWindowPlaysEndlessSilence) {
   const auto looped = test::looping_read(decoder, 3000);
   EXPECT_TRUE(std::all_of(looped.samples.begin(), looped.samples.end(), [](std::int16_t s) { return s == 0; }));
   EXPECT_FALSE(decoder.is_finished());
+  std::uint8_t odd[5] = {1, 1, 1, 1, 1};
+  EXPECT_EQ(decoder.fill(odd), 4) << "silence comes in whole frames";
+  EXPECT_EQ(odd[4], 0);
 }
 
 TEST(AiffReader, TheExtendedRateConvertsSaturating) {

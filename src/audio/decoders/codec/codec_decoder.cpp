@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "audio/decoders/silence.hpp"
 #include "lcf/propagate.hpp"
 
 namespace corvalen::audio {
@@ -21,11 +22,8 @@ AudioResult<void> CodecDecoder::open(Bytes data) {
 
 std::int32_t CodecDecoder::fill(std::span<std::uint8_t> out) {
   if (!stream_) return -1;
+  if (silent_) return fill_silence(out, stream_->channels());
   out = out.first(std::min<std::size_t>(out.size(), std::numeric_limits<std::int32_t>::max()));
-  if (silent_) {
-    std::ranges::fill(out, std::uint8_t{0});
-    return static_cast<std::int32_t>(out.size());
-  }
   if (finished_) return 0;
   const auto decoded = stream_->decode_packets(out, loop_.has_loop && loop_.loop_end >= 0, loop_.loop_end);
   if (decoded.finished) finished_ = true;

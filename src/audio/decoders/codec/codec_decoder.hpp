@@ -22,7 +22,7 @@ class CodecDecoder : public DecoderBase {
   // Opens a stream over the bytes and reads the loop points; on failure the
   // previous stream, if any, stays.
   AudioResult<void> open(Bytes data) override;
-  // -1 without a stream; zeros for the whole buffer while silent.
+  // -1 without a stream; zeros (whole frames) while silent.
   std::int32_t fill(std::span<std::uint8_t> out) override;
   bool rewind() override { return seek(0, vfs::SeekFrom::Start); }
   // Frames from the start only.

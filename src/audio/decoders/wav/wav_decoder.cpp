@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "audio/decoders/silence.hpp"
 #include "audio/decoders/wav/aiff_reader.hpp"
 #include "audio/decoders/wav/flac_backend.hpp"
 #include "audio/decoders/wav/flac_metadata.hpp"
@@ -76,11 +77,8 @@ AudioResult<void> WavDecoder::open_flac(std::shared_ptr<const Bytes> bytes) {
 }
 
 std::int32_t WavDecoder::fill(std::span<std::uint8_t> out) {
+  if (silent_) return fill_silence(out, format().channels);
   out = out.first(std::min<std::size_t>(out.size(), std::numeric_limits<std::int32_t>::max()));
-  if (silent_) {
-    std::ranges::fill(out, std::uint8_t{0});
-    return static_cast<std::int32_t>(out.size());
-  }
   if (finished_) return 0;
   if (auto* pcm = std::get_if<Pcm>(&source_)) return fill_pcm(*pcm, out);
   auto* stream = std::get_if<CodecStream>(&source_);

@@ -25,7 +25,7 @@ class WavDecoder final : public DecoderBase {
   // unrecognized header" (also the error text), the AIFF reader's and the
   // codec library's.
   AudioResult<void> open(Bytes data) override;
-  // -1 without a source; zeros for the whole buffer while silent.
+  // -1 without a source; zeros (whole frames) while silent.
   std::int32_t fill(std::span<std::uint8_t> out) override;
   bool rewind() override { return seek(0, vfs::SeekFrom::Start); }
   // Frames from the start only; a target past the end is taken and the
