@@ -10,6 +10,8 @@
 
 #include "lcf/database/chipset.hpp"
 #include "lcf/map/event_command.hpp"
+#include "support/audio/encoders.hpp"
+#include "support/audio/sampled_files.hpp"
 #include "support/image/png.hpp"
 #include "support/interpreter/event_script.hpp"
 #include "support/lcf/lcf_builder.hpp"
@@ -364,6 +366,8 @@ Fields database(bool rpg2003) {
   Fields system = {integer(10, "ldb_id", rpg2003 ? 2003 : 0), text(17, "title_name", "title"),
                    text(19, "system_name", "system"), values(22, "party", {1, 2})};
   if (rpg2003) system.push_back(values(27, "menu_commands", {1, 2, 3, 5, 6, 7, 8, 4, 9}));
+  system.push_back(nested(41, "cursor_se", "Sound", {text(1, "name", "Cursor")}));
+  system.push_back(nested(42, "decision_se", "Sound", {text(1, "name", "Decide")}));
   // The house is a wall; every other tile is as the editor makes it.
   lcf::Bytes upper_passage = lcf::Chipset().passable_data_upper;
   upper_passage.at(static_cast<std::size_t>(kHouseTile - kNoUpperTile)) = 0;
@@ -691,10 +695,17 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
       {"CharSet/hero.png", hero_png()},     {"FaceSet/faces.png", faces_png()},  {"Picture/sign.png", sign_png()},
   };
 
+  // The system's sounds: a rising chime in IMA ADPCM and a short PCM tick.
+  const std::pair<std::string, lcf::Bytes> sounds[] = {
+      {"Sound/Decide.wav", *sndfile_encode(chime(22050, 0.25, 880.0, 1320.0), SndfileCodec::ImaAdpcm)},
+      {"Sound/Cursor.wav", wav_file(chime(22050, 0.06, 1200.0, 1200.0), 16)},
+  };
+
   std::vector<TestGameFile> files;
   for (const std::string folder : {"demo-lcf", "demo"}) {
     files.push_back({folder + "/RPG_RT.ini", ini});
     for (const auto& [path, png] : pictures) files.push_back({folder + "/" + path, png});
+    for (const auto& [path, sound] : sounds) files.push_back({folder + "/" + path, sound});
   }
   files.push_back({"demo-lcf/RPG_RT.ldb", LcfBuilder().header("LcfDataBase").raw(lcf_chunks(db)).ber(0).bytes()});
   files.push_back({"demo-lcf/RPG_RT.lmt", map_tree_lcf(tree)});
