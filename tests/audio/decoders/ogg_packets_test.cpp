@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/decoders/ogg/vorbis_comment_header.hpp"
 #include "support/audio/ogg_builder.hpp"
+#include "support/audio/ogg_encoders.hpp"
 
 namespace corvalen::audio {
 namespace {
@@ -104,6 +106,14 @@ TEST(OggPackets, LastGranule) {
 
   EXPECT_EQ(find_last_granule(OggBytes(26, 0)), std::nullopt);
   EXPECT_EQ(find_last_granule(OggBytes(70000, 0)), std::nullopt);
+}
+
+TEST(OggPackets, VorbisCommentHeaderOfAnEncodedFile) {
+  const auto file = test::encode_vorbis(test::tone_sound(44100, 2, 4410, 440), {"loopstart=1000", "LOOPEND=5000"});
+  EXPECT_EQ(read_vorbis_comment_header(file), (CommentLoopTags{1000, std::nullopt, 5000}));
+  // An Opus file's comment packet is not a Vorbis one.
+  const auto opus = test::encode_opus(test::tone_sound(48000, 2, 960, 440), {"LOOPSTART=1"});
+  EXPECT_EQ(read_vorbis_comment_header(opus.file), CommentLoopTags{});
 }
 
 }  // namespace

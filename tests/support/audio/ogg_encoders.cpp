@@ -1,5 +1,7 @@
 #include "support/audio/ogg_encoders.hpp"
 
+#include "support/audio/tag_builders.hpp"
+
 #include <opus.h>
 #include <vorbis/vorbisenc.h>
 
@@ -9,6 +11,7 @@
 #include <limits>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 
 namespace corvalen::test {
 namespace {
@@ -51,20 +54,14 @@ OggBytes opus_head_packet(std::uint8_t channels, std::uint16_t pre_skip, std::ui
   return out;
 }
 
-OggBytes comment_packet(std::string_view prefix, const std::vector<std::string>& comments) {
+OggBytes comment_packet(std::string_view prefix, std::initializer_list<std::string_view> comments) {
   OggBytes out(prefix.begin(), prefix.end());
-  constexpr std::string_view kVendor = "corvalen tests";
-  put_u32(out, static_cast<std::uint32_t>(kVendor.size()));
-  out.insert(out.end(), kVendor.begin(), kVendor.end());
-  put_u32(out, static_cast<std::uint32_t>(comments.size()));
-  for (const std::string& comment : comments) {
-    put_u32(out, static_cast<std::uint32_t>(comment.size()));
-    out.insert(out.end(), comment.begin(), comment.end());
-  }
+  const ByteVector list = vorbis_comment_list("corvalen tests", comments);
+  out.insert(out.end(), list.begin(), list.end());
   return out;
 }
 
-OggBytes encode_vorbis(const WavSound& source, const std::vector<std::string>& comments) {
+OggBytes encode_vorbis(const WavSound& source, std::initializer_list<std::string_view> comments) {
   vorbis_info info;
   vorbis_info_init(&info);
   if (vorbis_encode_init_vbr(&info, source.channels, static_cast<long>(source.rate), kVorbisQuality) != 0) {
@@ -72,7 +69,7 @@ OggBytes encode_vorbis(const WavSound& source, const std::vector<std::string>& c
   }
   vorbis_comment comment;
   vorbis_comment_init(&comment);
-  for (const std::string& text : comments) vorbis_comment_add(&comment, text.c_str());
+  for (const std::string_view text : comments) vorbis_comment_add(&comment, std::string(text).c_str());
   vorbis_dsp_state dsp;
   vorbis_analysis_init(&dsp, &info);
   vorbis_block block;
@@ -116,7 +113,7 @@ OggBytes encode_vorbis(const WavSound& source, const std::vector<std::string>& c
   return ogg_stream(kOggSerial, packets);
 }
 
-OpusEncoding encode_opus(const WavSound& source, const std::vector<std::string>& comments) {
+OpusEncoding encode_opus(const WavSound& source, std::initializer_list<std::string_view> comments) {
   int error = OPUS_OK;
   OpusEncoder* encoder = opus_encoder_create(48000, source.channels, OPUS_APPLICATION_AUDIO, &error);
   if (encoder == nullptr) throw std::runtime_error("opus_encoder_create failed");

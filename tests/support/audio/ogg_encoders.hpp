@@ -5,8 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/audio/ogg_builder.hpp"
@@ -24,12 +25,12 @@ WavSound tone_sound(std::uint32_t rate, std::uint16_t channels, std::uint32_t fr
 OggBytes opus_head_packet(std::uint8_t channels, std::uint16_t pre_skip, std::uint8_t version = 1,
                           std::uint8_t mapping_family = 0);
 
-// `prefix` (such as "OpusTags"), then the vendor "corvalen tests" and the
-// comments, each behind its little-endian length.
-OggBytes comment_packet(std::string_view prefix, const std::vector<std::string>& comments);
+// `prefix` (such as "OpusTags"), then a Vorbis comment list of the
+// comments (vendor "corvalen tests").
+OggBytes comment_packet(std::string_view prefix, std::initializer_list<std::string_view> comments);
 
 // Vorbis at quality 0.5 through libvorbisenc.
-OggBytes encode_vorbis(const WavSound& source, const std::vector<std::string>& comments);
+OggBytes encode_vorbis(const WavSound& source, std::initializer_list<std::string_view> comments);
 
 struct OpusEncoding {
   OggBytes file;
@@ -39,7 +40,7 @@ struct OpusEncoding {
 
 // 20 ms packets at 128 kbit/s through libopus; `source` must be 48 kHz.
 // The last page's granule is pre-skip + the source's frames.
-OpusEncoding encode_opus(const WavSound& source, const std::vector<std::string>& comments);
+OpusEncoding encode_opus(const WavSound& source, std::initializer_list<std::string_view> comments);
 
 // The signal-to-noise ratio in dB of `decoded` (interleaved, the
 // reference's channel count) against the reference at the lag of

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "audio/decoders/ogg/comment_loop_tags.hpp"
+#include "audio/decoders/tags/comment_loop_tags.hpp"
 #include "audio/decoders/ogg/ogg_packets.hpp"
 #include "lcf/limits.hpp"
 #include "lcf/propagate.hpp"
@@ -62,7 +62,7 @@ AudioResult<void> OpusDecoder::open(Bytes data) {
     return static_cast<std::uint64_t>(g);
   }).value_or(running);
   total_ = length > head.pre_skip ? length - head.pre_skip : 0;
-  const LoopWindow window = comment_loop_window(static_cast<std::int64_t>(total_), tags);
+  const LoopWindow window = loop_window_for_tags(static_cast<std::int64_t>(total_), tags);
   loop_start_ = window.loop_start;
   loop_end_ = window.loop_end;
   has_loop_ = window.has_loop;
