@@ -30,14 +30,25 @@ std::unique_ptr<Decoder> recording_builder(std::string_view type_name, const Aud
   return std::make_unique<ToneDecoder>(type_name);
 }
 
-TEST(DecoderFactory, TheBuiltInTablePlaysNothingYet) {
-  const Bytes files[] = {tone_file(kTone), {'M', 'T', 'h', 'd', 0, 0, 0, 6}, {'f', 'L', 'a', 'C'}, {1, 2, 3}};
-  for (const Bytes& file : files) {
-    EXPECT_EQ(create_decoder(file, {}, true), nullptr);
-    const auto opened = open_decoder(file, {}, true);
-    ASSERT_FALSE(opened);
-    EXPECT_EQ(fmt::format("{}", opened.error()), "audio decode error: unrecognized audio format");
+TEST(DecoderFactory, TheBuiltInTableRegistersTheSampledFormats) {
+  struct Case {
+    AudioKind kind;
+    std::string_view type_name;
+    bool resampled;
+  };
+  const Case cases[] = {
+      {AudioKind::Riff, "wav", true}, {AudioKind::Form, "wav", true}, {AudioKind::Flac, "wav", true},
+      {AudioKind::Mpeg, "mp3", true}, {AudioKind::Wma, "wma", false},
+  };
+  for (const auto& c : cases) {
+    const DecoderEntry& entry = DecoderFactory::built_in().entry(c.kind);
+    EXPECT_NE(entry.build, nullptr) << c.type_name;
+    EXPECT_EQ(entry.type_name, c.type_name);
+    EXPECT_EQ(entry.resampled, c.resampled) << c.type_name;
   }
+  const auto opened = open_decoder({1, 2, 3}, {}, true);
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(fmt::format("{}", opened.error()), "audio decode error: unrecognized audio format");
 }
 
 TEST(DecoderFactory, MusicIsWrappedInACubicResampler) {

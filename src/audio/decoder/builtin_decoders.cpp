@@ -1,12 +1,32 @@
-// The decoders this build plays. No file decoder is registered yet: until
-// the sampled, MIDI and tracker decoders add their entries, every file is
-// an unrecognized audio format.
+// The decoders this build plays, by the kind sniffed from a file's first
+// bytes. Music from every sampled format is resampled to the mixer's rate;
+// WMA is recognised only to be refused with a message for the player.
 #include "audio/decoder/decoder_factory.hpp"
+#include "audio/decoders/mp3/mp3_decoder.hpp"
+#include "audio/decoders/wav/wav_decoder.hpp"
 
 namespace corvalen::audio {
+namespace {
+
+template <typename T>
+std::unique_ptr<Decoder> build(std::string_view, const AudioSettings&, bool) {
+  return std::make_unique<T>();
+}
+
+DecoderFactory make_built_in() {
+  DecoderFactory factory;
+  factory.register_kind(AudioKind::Riff, {build<WavDecoder>, "wav", true});
+  factory.register_kind(AudioKind::Form, {build<WavDecoder>, "wav", true});
+  factory.register_kind(AudioKind::Flac, {build<WavDecoder>, "wav", true});
+  factory.register_kind(AudioKind::Mpeg, {build<Mp3Decoder>, "mp3", true});
+  factory.register_kind(AudioKind::Wma, {build<WmaDecoder>, "wma", false});
+  return factory;
+}
+
+}  // namespace
 
 const DecoderFactory& DecoderFactory::built_in() {
-  static const DecoderFactory factory;
+  static const DecoderFactory factory = make_built_in();
   return factory;
 }
 

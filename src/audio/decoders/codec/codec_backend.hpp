@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "audio/decoder/audio_format.hpp"
+#include "lcf/propagate.hpp"
 
 namespace corvalen::audio {
 
@@ -88,5 +89,15 @@ struct CodecLibrary {
   std::expected<std::unique_ptr<CodecBackend>, std::string> (*probe)(std::shared_ptr<const Bytes> bytes,
                                                                      bool gapless) = nullptr;
 };
+
+// The probe of a back-end type T built over the bytes, whose
+// probe(gapless) fills it in or gives the library's error text.
+template <typename T>
+std::expected<std::unique_ptr<CodecBackend>, std::string> probe_backend(std::shared_ptr<const Bytes> bytes,
+                                                                        bool gapless) {
+  auto backend = std::make_unique<T>(std::move(bytes));
+  CORVALEN_RETURN_IF_ERROR(backend->probe(gapless));
+  return backend;
+}
 
 }  // namespace corvalen::audio

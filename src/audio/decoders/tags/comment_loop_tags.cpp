@@ -3,29 +3,21 @@
 #include <algorithm>
 #include <string_view>
 
+#include "audio/decoders/byte_fields.hpp"
 #include "lcf/text/unicode.hpp"
 
 namespace corvalen::audio {
-namespace {
-
-std::uint64_t u32_le(std::span<const std::uint8_t> data, std::uint64_t at) {
-  return std::uint64_t{data[at]} | std::uint64_t{data[at + 1]} << 8 | std::uint64_t{data[at + 2]} << 16 |
-         std::uint64_t{data[at + 3]} << 24;
-}
-
-}  // namespace
-
 CommentLoopTags read_comment_loop_tags(std::span<const std::uint8_t> data) {
   CommentLoopTags tags;
   const std::uint64_t size = data.size();
   if (size < 8) return tags;
-  const std::uint64_t vendor = u32_le(data, 0);
+  const std::uint64_t vendor = fields::u32_le(data, 0);
   if (size < vendor + 8) return tags;
-  const std::uint64_t count = u32_le(data, 4 + vendor);
+  const std::uint64_t count = fields::u32_le(data, 4 + vendor);
   // Offsets add in 64 bits: a length near 2^32 cannot wrap back into the data.
   std::uint64_t at = 8 + vendor;
   for (std::uint64_t i = 0; i < count && at + 4 <= size; ++i) {
-    const std::uint64_t length = u32_le(data, at);
+    const std::uint64_t length = fields::u32_le(data, at);
     at += 4;
     const auto comment = data.subspan(at, std::min(length, size - at));
     at += length;
