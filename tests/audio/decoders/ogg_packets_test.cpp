@@ -5,6 +5,7 @@
 #include "audio/decoders/ogg/vorbis_comment_header.hpp"
 #include "support/audio/ogg_builder.hpp"
 #include "support/audio/ogg_encoders.hpp"
+#include "support/audio/sampled_files.hpp"
 
 namespace corvalen::audio {
 namespace {
@@ -109,10 +110,10 @@ TEST(OggPackets, LastGranule) {
 }
 
 TEST(OggPackets, VorbisCommentHeaderOfAnEncodedFile) {
-  const auto file = test::encode_vorbis(test::tone_sound(44100, 2, 4410, 440), {"loopstart=1000", "LOOPEND=5000"});
+  const auto file = test::encode_vorbis(test::melody(44100, 2, 0.1), {"loopstart=1000", "LOOPEND=5000"});
   EXPECT_EQ(read_vorbis_comment_header(file), (CommentLoopTags{1000, std::nullopt, 5000}));
   // An Opus file's comment packet is not a Vorbis one.
-  const auto opus = test::encode_opus(test::tone_sound(48000, 2, 960, 440), {"LOOPSTART=1"});
+  const auto opus = test::encode_opus(test::melody(48000, 2, 0.02), {"LOOPSTART=1"});
   EXPECT_EQ(read_vorbis_comment_header(opus.file), CommentLoopTags{});
 }
 

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "lcf/limits.hpp"
+#include "support/audio/decoded.hpp"
 #include "support/audio/ogg_encoders.hpp"
+#include "support/audio/sampled_files.hpp"
 
 namespace corvalen::audio {
 namespace {
@@ -18,29 +19,10 @@ using test::OggPacket;
 constexpr std::uint32_t kRate = 48000;
 constexpr std::size_t kTwentyMs = 960;
 
-std::vector<std::int16_t> samples_of(std::span<const std::uint8_t> bytes) {
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  return samples;
-}
-
-// `frames` stereo frames through the looping read.
-std::vector<std::int16_t> read_frames(Decoder& decoder, std::size_t frames) {
-  Bytes bytes(frames * 4);
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const std::int32_t n = decoder.decode(std::span(bytes).subspan(at, std::min<std::size_t>(4096, bytes.size() - at)));
-    if (n <= 0) break;
-    at += static_cast<std::size_t>(n);
-  }
-  bytes.resize(at);
-  return samples_of(bytes);
-}
-
-// The frames [from, from + count) of a sound.
-test::WavSound slice(const test::WavSound& sound, std::size_t from, std::size_t count) {
+// The samples of frames [from, from + count) of a sound.
+std::vector<std::int16_t> slice(const test::WavSound& sound, std::size_t from, std::size_t count) {
   const auto begin = sound.samples.begin() + static_cast<std::ptrdiff_t>(from * sound.channels);
-  return {sound.rate, sound.channels, std::vector<std::int16_t>(begin, begin + static_cast<std::ptrdiff_t>(count * sound.channels))};
+  return {begin, begin + static_cast<std::ptrdiff_t>(count * sound.channels)};
 }
 
 // A stream of `packets` copies of one audio packet after a head and tags.
@@ -89,14 +71,14 @@ TEST(OpusHead, PacketDurations) {
 
 TEST(OpusDecoder, DecodesToTheSourceWithoutThePreSkip) {
   for (const std::uint16_t channels : {std::uint16_t{1}, std::uint16_t{2}}) {
-    const auto source = test::tone_sound(kRate, channels, 2 * kRate, 440);
+    const auto source = test::melody(kRate, channels, 2.0);
     const auto encoded = test::encode_opus(source, {});
     ASSERT_EQ(encoded.pre_skip, 312);
     OpusDecoder decoder;
     ASSERT_TRUE(decoder.open(encoded.file));
     EXPECT_EQ(decoder.total(), 2 * kRate) << "the last granule minus the pre-skip";
     EXPECT_EQ(decoder.format(), (AudioFormat{kRate, 2, SampleFormat::S16}));
-    const auto decoded = read_frames(decoder, 3 * kRate);
+    const auto decoded = test::fill_to_end(decoder);
     ASSERT_EQ(decoded.size(), 2 * kRate * 2);
     EXPECT_TRUE(decoder.is_finished());
     EXPECT_EQ(decoder.ticks(), 2);
@@ -106,30 +88,29 @@ TEST(OpusDecoder, DecodesToTheSourceWithoutThePreSkip) {
       for (const std::int16_t s : source.samples) both.samples.insert(both.samples.end(), {s, s});
       return both;
     }();
-    EXPECT_GE(test::best_lag_snr_db(stereo, decoded, 2048), 20.0) << channels << " channels";
-    EXPECT_GE(test::best_lag_snr_db(stereo, decoded, 0), 20.0) << "no lag left after the pre-skip";
+    EXPECT_GE(test::snr_db(stereo.samples, decoded, 2), 20.0) << channels << " channels";
+    EXPECT_GE(test::snr_db(stereo.samples, decoded, 2, 0), 20.0) << "no lag left after the pre-skip";
   }
 }
 
 TEST(OpusDecoder, LoopRestartAndSeekLandOnTheirTarget) {
-  const auto source = test::tone_sound(kRate, 2, 2 * kRate, 1000);
+  const auto source = test::melody(kRate, 2, 2.0);
   const auto encoded = test::encode_opus(source, {"LOOPSTART=30000", "LOOPLENGTH=40000"});
   OpusDecoder decoder;
   ASSERT_TRUE(decoder.open(encoded.file));
   decoder.set_looping(true);
   // Once through to the loop end, then the first 20 ms after the restart.
-  const auto first = read_frames(decoder, 70000);
-  ASSERT_EQ(first.size(), 70000u * 2);
-  const auto restarted = read_frames(decoder, kTwentyMs);
+  test::looping_read(decoder, 70000);
+  const auto restarted = test::looping_read(decoder, kTwentyMs).samples;
   EXPECT_EQ(decoder.loop_count(), 1);
-  EXPECT_GE(test::best_lag_snr_db(slice(source, 30000, kTwentyMs), restarted, 0), 20.0);
+  EXPECT_GE(test::snr_db(slice(source, 30000, kTwentyMs), restarted, 2, 0), 20.0);
 
   // Targets inside a packet, at its start and in the first one.
   for (const std::int64_t target : {std::int64_t{12345}, std::int64_t{48000 - 312}, std::int64_t{7}}) {
     ASSERT_TRUE(decoder.seek(target, vfs::SeekFrom::Start));
     EXPECT_EQ(decoder.tell(), target);
-    const auto after = read_frames(decoder, kTwentyMs);
-    EXPECT_GE(test::best_lag_snr_db(slice(source, static_cast<std::size_t>(target), kTwentyMs), after, 0), 20.0)
+    const auto after = test::looping_read(decoder, kTwentyMs).samples;
+    EXPECT_GE(test::snr_db(slice(source, static_cast<std::size_t>(target), kTwentyMs), after, 2, 0), 20.0)
         << target;
   }
   EXPECT_FALSE(decoder.seek(5, vfs::SeekFrom::Current));
@@ -138,7 +119,7 @@ TEST(OpusDecoder, LoopRestartAndSeekLandOnTheirTarget) {
 }
 
 TEST(OpusDecoder, EndsAndEdges) {
-  const auto encoded = test::encode_opus(test::tone_sound(kRate, 2, kRate, 440), {});
+  const auto encoded = test::encode_opus(test::melody(kRate, 2, 1.0), {});
   OpusDecoder decoder;
   Bytes buffer(64);
   EXPECT_EQ(decoder.fill(buffer), -1) << "before an open";
@@ -154,12 +135,12 @@ TEST(OpusDecoder, EndsAndEdges) {
 }
 
 TEST(OpusDecoder, EmptyLoopWindowIsEndlessSilence) {
-  const auto encoded = test::encode_opus(test::tone_sound(kRate, 2, kRate, 440), {"LOOPSTART=1000", "LOOPEND=1000"});
+  const auto encoded = test::encode_opus(test::melody(kRate, 2, 1.0), {"LOOPSTART=1000", "LOOPEND=1000"});
   OpusDecoder decoder;
   ASSERT_TRUE(decoder.open(encoded.file));
   decoder.set_looping(true);
-  EXPECT_EQ(read_frames(decoder, 1000).size(), 2000u);
-  const auto after = read_frames(decoder, 5000);
+  test::looping_read(decoder, 1000);
+  const auto after = test::looping_read(decoder, 5000).samples;
   ASSERT_EQ(after.size(), 10000u);
   EXPECT_EQ(std::count(after.begin(), after.end(), 0), 10000);
   EXPECT_FALSE(decoder.is_finished());
@@ -197,7 +178,7 @@ TEST(OpusDecoder, RefusedStreamPlaysSilenceOfItsLengthWithOneWarning) {
   ASSERT_TRUE(decoder.open(packet_stream(test::opus_head_packet(3, 0, 1, 1), 50, {0xFC, 1, 2, 3}, 50 * 960)));
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("silence"), std::string::npos) << warnings[0];
-  const auto decoded = read_frames(decoder, 60 * 960);
+  const auto decoded = test::fill_to_end(decoder);
   EXPECT_EQ(decoded.size(), 50u * 960 * 2);
   EXPECT_EQ(std::count(decoded.begin(), decoded.end(), 0), static_cast<std::ptrdiff_t>(decoded.size()));
   EXPECT_TRUE(decoder.is_finished());

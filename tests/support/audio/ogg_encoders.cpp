@@ -6,10 +6,6 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <limits>
-#include <numbers>
 #include <stdexcept>
 #include <string>
 
@@ -30,18 +26,6 @@ OggBytes packet_bytes(const ogg_packet& packet) {
 
 }  // namespace
 
-WavSound tone_sound(std::uint32_t rate, std::uint16_t channels, std::uint32_t frames, std::uint32_t frequency) {
-  WavSound sound{rate, channels, {}};
-  sound.samples.reserve(std::size_t{frames} * channels);
-  for (std::uint32_t f = 0; f < frames; ++f) {
-    for (std::uint16_t c = 0; c < channels; ++c) {
-      const double phase = 2.0 * std::numbers::pi * frequency * f / rate + c * std::numbers::pi / 2;
-      sound.samples.push_back(static_cast<std::int16_t>(std::lround(16383.0 * std::sin(phase))));
-    }
-  }
-  return sound;
-}
-
 OggBytes opus_head_packet(std::uint8_t channels, std::uint16_t pre_skip, std::uint8_t version,
                           std::uint8_t mapping_family) {
   OggBytes out = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', version, channels};
@@ -61,7 +45,7 @@ OggBytes comment_packet(std::string_view prefix, std::initializer_list<std::stri
   return out;
 }
 
-OggBytes encode_vorbis(const WavSound& source, std::initializer_list<std::string_view> comments) {
+OggBytes encode_vorbis(const WavSound& source, std::initializer_list<std::string_view> comments, std::uint32_t serial) {
   vorbis_info info;
   vorbis_info_init(&info);
   if (vorbis_encode_init_vbr(&info, source.channels, static_cast<long>(source.rate), kVorbisQuality) != 0) {
@@ -110,7 +94,7 @@ OggBytes encode_vorbis(const WavSound& source, std::initializer_list<std::string
   vorbis_dsp_clear(&dsp);
   vorbis_comment_clear(&comment);
   vorbis_info_clear(&info);
-  return ogg_stream(kOggSerial, packets);
+  return ogg_stream(serial, packets);
 }
 
 OpusEncoding encode_opus(const WavSound& source, std::initializer_list<std::string_view> comments) {
@@ -142,42 +126,8 @@ OpusEncoding encode_opus(const WavSound& source, std::initializer_list<std::stri
     packets.push_back({OggBytes(out.begin(), out.begin() + bytes), granule});
   }
   opus_encoder_destroy(encoder);
-  result.packets = packets.size() - 2;
   result.file = ogg_stream(kOggSerial, packets);
   return result;
-}
-
-double best_lag_snr_db(const WavSound& reference, std::span<const std::int16_t> decoded, std::size_t max_lag) {
-  const std::size_t channels = reference.channels;
-  const std::size_t ref_frames = reference.samples.size() / channels;
-  const std::size_t got_frames = decoded.size() / channels;
-  // Sums of squares over the first `frames` frames at one lag.
-  auto sums = [&](std::size_t lag, std::size_t frames) {
-    double signal = 0.0;
-    double noise = 0.0;
-    for (std::size_t i = 0; i < frames * channels; ++i) {
-      const double r = reference.samples[i];
-      const double d = decoded[lag * channels + i];
-      signal += r * r;
-      noise += (r - d) * (r - d);
-    }
-    return std::pair{signal, noise};
-  };
-  // The lag is picked on a short window, then measured over everything.
-  constexpr std::size_t kWindow = 4096;
-  std::size_t best_lag = 0;
-  double least = std::numeric_limits<double>::infinity();
-  for (std::size_t lag = 0; lag <= max_lag && lag < got_frames; ++lag) {
-    const double noise = sums(lag, std::min({kWindow, ref_frames, got_frames - lag})).second;
-    if (noise < least) {
-      least = noise;
-      best_lag = lag;
-    }
-  }
-  if (best_lag >= got_frames) return -std::numeric_limits<double>::infinity();
-  const auto [signal, noise] = sums(best_lag, std::min(ref_frames, got_frames - best_lag));
-  if (noise == 0.0) return std::numeric_limits<double>::infinity();
-  return 10.0 * std::log10(signal / noise);
 }
 
 }  // namespace corvalen::test

@@ -1,12 +1,10 @@
-// Ogg Vorbis and Ogg Opus files encoded in code from generated tones, with
+// Ogg Vorbis and Ogg Opus files encoded in code from generated sound, with
 // any comments (loop tags), a fixed serial number and our own page builder;
-// Opus heads and comment packets on their own for the header tests; and
-// the quality measure their decoded sound is held to.
+// Opus heads and comment packets on their own for the header tests.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -17,10 +15,6 @@ namespace corvalen::test {
 
 inline constexpr std::uint32_t kOggSerial = 0x436F7276;
 
-// A sine of `frequency` Hz at half scale; each channel a quarter period
-// ahead of the one before.
-WavSound tone_sound(std::uint32_t rate, std::uint16_t channels, std::uint32_t frames, std::uint32_t frequency);
-
 // "OpusHead" version, channels, pre-skip, input rate 48000, gain 0, family.
 OggBytes opus_head_packet(std::uint8_t channels, std::uint16_t pre_skip, std::uint8_t version = 1,
                           std::uint8_t mapping_family = 0);
@@ -30,22 +24,16 @@ OggBytes opus_head_packet(std::uint8_t channels, std::uint16_t pre_skip, std::ui
 OggBytes comment_packet(std::string_view prefix, std::initializer_list<std::string_view> comments);
 
 // Vorbis at quality 0.5 through libvorbisenc.
-OggBytes encode_vorbis(const WavSound& source, std::initializer_list<std::string_view> comments);
+OggBytes encode_vorbis(const WavSound& source, std::initializer_list<std::string_view> comments,
+                       std::uint32_t serial = kOggSerial);
 
 struct OpusEncoding {
   OggBytes file;
   std::uint16_t pre_skip = 0;  // the encoder's look-ahead
-  std::size_t packets = 0;  // audio packets
 };
 
 // 20 ms packets at 128 kbit/s through libopus; `source` must be 48 kHz.
 // The last page's granule is pre-skip + the source's frames.
 OpusEncoding encode_opus(const WavSound& source, std::initializer_list<std::string_view> comments);
-
-// The signal-to-noise ratio in dB of `decoded` (interleaved, the
-// reference's channel count) against the reference at the lag of
-// 0..max_lag frames that fits best; `decoded` may start late by that lag.
-// Compares min(reference, decoded - lag) frames.
-double best_lag_snr_db(const WavSound& reference, std::span<const std::int16_t> decoded, std::size_t max_lag);
 
 }  // namespace corvalen::test
