@@ -10,6 +10,8 @@
 
 #include "lcf/database/chipset.hpp"
 #include "lcf/map/event_command.hpp"
+#include "support/audio/ogg_encoders.hpp"
+#include "support/audio/tune.hpp"
 #include "support/image/png.hpp"
 #include "support/interpreter/event_script.hpp"
 #include "support/lcf/lcf_builder.hpp"
@@ -309,8 +311,11 @@ Fields database() {
                         text(148, "file", "File"),
                         text(152, "yes", "Yes"),
                         text(153, "no", "No")};
-  const Fields system = {integer(10, "ldb_id", 0), text(17, "title_name", "title"),
-                         text(19, "system_name", "system"), values(22, "party", {1, 2})};
+  const Fields system = {integer(10, "ldb_id", 0),
+                         text(17, "title_name", "title"),
+                         text(19, "system_name", "system"),
+                         values(22, "party", {1, 2}),
+                         nested(31, "title_music", "Music", {text(1, "name", "Dawn")})};
   // The house is a wall; every other tile is as the editor makes it.
   lcf::Bytes upper_passage = lcf::Chipset().passable_data_upper;
   upper_passage.at(static_cast<std::size_t>(kHouseTile - kNoUpperTile)) = 0;
@@ -587,10 +592,14 @@ std::vector<TestGameFile> demo_game_files() {
       {"CharSet/hero.png", hero_png()},     {"FaceSet/faces.png", faces_png()},  {"Picture/sign.png", sign_png()},
   };
 
+  // The title music loops its last 4 s.
+  const lcf::Bytes dawn = encode_vorbis(dawn_tune(), {"LOOPSTART=88200", "LOOPLENGTH=176400"});
+
   std::vector<TestGameFile> files;
   for (const std::string folder : {"demo-lcf", "demo"}) {
     files.push_back({folder + "/RPG_RT.ini", ini});
     for (const auto& [path, png] : pictures) files.push_back({folder + "/" + path, png});
+    files.push_back({folder + "/Music/Dawn.ogg", dawn});
   }
   files.push_back({"demo-lcf/RPG_RT.ldb", LcfBuilder().header("LcfDataBase").raw(lcf_chunks(db)).ber(0).bytes()});
   files.push_back({"demo-lcf/RPG_RT.lmt", map_tree_lcf(tree)});
