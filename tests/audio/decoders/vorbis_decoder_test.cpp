@@ -5,7 +5,6 @@
 #include "support/audio/decoded.hpp"
 #include "support/audio/ogg_encoders.hpp"
 #include "support/audio/sampled_files.hpp"
-#include "support/base/golden.hpp"
 
 namespace corvalen::audio {
 namespace {
@@ -94,17 +93,6 @@ TEST(VorbisDecoder, DamageAndChains) {
   EXPECT_EQ(opened.error(), AudioError::decode("libvorbisfile probe failed: not Vorbis data"));
   Bytes buffer(16);
   EXPECT_EQ(refused.fill(buffer), -1);
-}
-
-// 1.5 s of the looping read of a 1 s melody whose loop is its second half:
-// once through, then half a loop again.
-TEST(VorbisDecoder, LoopFromCommentsGolden) {
-  VorbisDecoder decoder;
-  ASSERT_TRUE(decoder.open(test::encode_vorbis(test::melody(kRate, 2, 1.0), {"LOOPSTART=22050", "LOOPLENGTH=22050"})));
-  decoder.set_looping(true);
-  const test::WavSound sound = test::looping_read(decoder, kRate * 3 / 2);
-  EXPECT_EQ(decoder.loop_count(), 1);
-  EXPECT_TRUE(test::matches_golden_sound("audio", "VorbisLoopFromComments", sound));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <FLAC/stream_encoder.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -71,7 +72,15 @@ std::optional<ByteVector> sndfile_encode(const WavSound& sound, SndfileCodec cod
   MemoryFile out;
   SNDFILE* sf = sf_open_virtual(&io, SFM_WRITE, &info, &out);
   if (sf == nullptr) return std::nullopt;
-  sf_writef_short(sf, sound.samples.data(), static_cast<sf_count_t>(sound.samples.size() / sound.channels));
+  const auto frames = static_cast<sf_count_t>(sound.samples.size() / sound.channels);
+  if (codec == SndfileCodec::Mp3) {
+    // libsndfile 1.2.0 garbles 16-bit samples on their way to LAME; floats pass.
+    std::vector<float> samples(sound.samples.size());
+    std::ranges::transform(sound.samples, samples.begin(), [](std::int16_t s) { return s / 32768.0f; });
+    sf_writef_float(sf, samples.data(), frames);
+  } else {
+    sf_writef_short(sf, sound.samples.data(), frames);
+  }
   sf_close(sf);
   return std::move(out.bytes);
 }

@@ -62,6 +62,18 @@ WavSound melody(std::uint32_t rate, std::uint16_t channels, double seconds) {
   return sound;
 }
 
+WavSound chime(std::uint32_t rate, double seconds, double from_hz, double to_hz) {
+  WavSound sound{rate, 1, {}};
+  const auto frames = static_cast<std::uint64_t>(seconds * rate);
+  double phase = 0.0;
+  for (std::uint64_t frame = 0; frame < frames; ++frame) {
+    const double progress = static_cast<double>(frame) / static_cast<double>(frames);
+    phase += 2.0 * std::numbers::pi * (from_hz + (to_hz - from_hz) * progress) / rate;
+    sound.samples.push_back(static_cast<std::int16_t>(std::lround(20000.0 * (1.0 - progress) * std::sin(phase))));
+  }
+  return sound;
+}
+
 std::int16_t stored_at_depth(std::int16_t sample, std::uint16_t bits) {
   if (bits <= 8) return static_cast<std::int16_t>((sample >> 8) * 256);
   if (bits < 16) return static_cast<std::int16_t>(sample & ~((1 << (16 - bits)) - 1));

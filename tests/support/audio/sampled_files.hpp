@@ -20,6 +20,9 @@ namespace corvalen::test {
 // scale. Notes that change make any offset or lost frame audible.
 WavSound melody(std::uint32_t rate, std::uint16_t channels, double seconds);
 
+// A mono chime: a sine gliding from one pitch to another that fades out.
+WavSound chime(std::uint32_t rate, double seconds, double from_hz, double to_hz);
+
 // A WAVE file of the sound at `bits` (8, 12, 16, 20, 24 or 32; integer
 // samples left-justified in whole bytes) or as 32-bit floats, with a
 // sampler chunk looping from `loop_start` to `loop_end` inclusive when

@@ -10,7 +10,9 @@
 
 #include "lcf/database/chipset.hpp"
 #include "lcf/map/event_command.hpp"
+#include "support/audio/encoders.hpp"
 #include "support/audio/ogg_encoders.hpp"
+#include "support/audio/sampled_files.hpp"
 #include "support/audio/tune.hpp"
 #include "support/image/png.hpp"
 #include "support/interpreter/event_script.hpp"
@@ -315,7 +317,9 @@ Fields database() {
                          text(17, "title_name", "title"),
                          text(19, "system_name", "system"),
                          values(22, "party", {1, 2}),
-                         nested(31, "title_music", "Music", {text(1, "name", "Dawn")})};
+                         nested(31, "title_music", "Music", {text(1, "name", "Dawn")}),
+                         nested(41, "cursor_se", "Sound", {text(1, "name", "Cursor")}),
+                         nested(42, "decision_se", "Sound", {text(1, "name", "Decide")})};
   // The house is a wall; every other tile is as the editor makes it.
   lcf::Bytes upper_passage = lcf::Chipset().passable_data_upper;
   upper_passage.at(static_cast<std::size_t>(kHouseTile - kNoUpperTile)) = 0;
@@ -594,12 +598,18 @@ std::vector<TestGameFile> demo_game_files() {
 
   // The title music loops its last 4 s.
   const lcf::Bytes dawn = encode_vorbis(dawn_tune(), {"LOOPSTART=88200", "LOOPLENGTH=176400"});
+  // The system's sounds: a rising chime in IMA ADPCM and a short PCM tick.
+  const std::pair<std::string, lcf::Bytes> sounds[] = {
+      {"Sound/Decide.wav", *sndfile_encode(chime(22050, 0.25, 880.0, 1320.0), SndfileCodec::ImaAdpcm)},
+      {"Sound/Cursor.wav", wav_file(chime(22050, 0.06, 1200.0, 1200.0), 16)},
+  };
 
   std::vector<TestGameFile> files;
   for (const std::string folder : {"demo-lcf", "demo"}) {
     files.push_back({folder + "/RPG_RT.ini", ini});
     for (const auto& [path, png] : pictures) files.push_back({folder + "/" + path, png});
     files.push_back({folder + "/Music/Dawn.ogg", dawn});
+    for (const auto& [path, sound] : sounds) files.push_back({folder + "/" + path, sound});
   }
   files.push_back({"demo-lcf/RPG_RT.ldb", LcfBuilder().header("LcfDataBase").raw(lcf_chunks(db)).ber(0).bytes()});
   files.push_back({"demo-lcf/RPG_RT.lmt", map_tree_lcf(tree)});
