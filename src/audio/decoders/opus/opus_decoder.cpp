@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -18,9 +19,9 @@ constexpr std::string_view kTagsMagic = "OpusTags";
 constexpr std::size_t kStereo = 2;
 constexpr std::size_t kFrameBytes = kStereo * sizeof(std::int16_t);
 // After a reset the decoder's energy and pitch state converge over a few
-// packets (at 80 ms a tone is still about 20 dB off; at 160 ms it plays
-// as cleanly as without a seek): decoding that much before a seek or loop
-// target lets the target play settled, without a click.
+// packets (80 ms after a reset a tone still plays below 20 dB SNR, after
+// 160 ms as cleanly as without a seek): decoding that much before a seek
+// or loop target lets the target play settled, without a click.
 constexpr std::uint64_t kPreRollSamples = 7680;
 
 }  // namespace
@@ -115,6 +116,7 @@ void OpusDecoder::restart_at(std::uint64_t target) {
 
 std::int32_t OpusDecoder::fill(std::span<std::uint8_t> out) {
   if (!head_) return -1;
+  out = out.first(std::min<std::size_t>(out.size(), std::numeric_limits<std::int32_t>::max()));
   if (silent_) {
     std::fill(out.begin(), out.end(), std::uint8_t{0});
     return static_cast<std::int32_t>(out.size());
@@ -155,6 +157,11 @@ std::int32_t OpusDecoder::fill(std::span<std::uint8_t> out) {
 }
 
 bool OpusDecoder::rewind() { return seek(0, vfs::SeekFrom::Start); }
+
+std::int32_t OpusDecoder::ticks() const {
+  return static_cast<std::int32_t>(
+      std::min<std::uint64_t>(position_ / kOpusFormat.rate, std::numeric_limits<std::int32_t>::max()));
+}
 
 bool OpusDecoder::seek(std::int64_t offset, vfs::SeekFrom origin) {
   if (origin != vfs::SeekFrom::Start) return false;

@@ -38,7 +38,8 @@ class OpusDecoder : public DecoderBase {
   bool is_finished() const override { return head_.has_value() && finished_ && !silent_; }
   AudioFormat format() const override { return kOpusFormat; }
   bool set_format(AudioFormat wanted) override { return wanted == kOpusFormat; }
-  std::int32_t ticks() const override { return static_cast<std::int32_t>(position_ / kOpusFormat.rate); }
+  // Whole seconds, saturating.
+  std::int32_t ticks() const override;
 
   // The playable length in 48 kHz samples.
   std::uint64_t total() const { return total_; }
