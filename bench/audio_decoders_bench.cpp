@@ -1,5 +1,5 @@
 // Decoding speed of each sampled format: the looping read over ten seconds
-// of 44.1 kHz stereo, as the mixer pulls it. "x_real_time" is seconds of
+// of 44.1 kHz stereo (Opus: 48 kHz, its only rate), as the mixer pulls it. "x_real_time" is seconds of
 // audio decoded per second of wall time; the target is at least 100.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 
 #include "audio/decoder/decoder_factory.hpp"
 #include "support/audio/encoders.hpp"
+#include "support/audio/ogg_encoders.hpp"
 #include "support/audio/sampled_files.hpp"
 
 namespace {
@@ -22,7 +23,7 @@ const test::WavSound& source() {
   return sound;
 }
 
-void looping_read(benchmark::State& state, const test::ByteVector& file) {
+void looping_read(benchmark::State& state, const test::ByteVector& file, double rate = 44100) {
   auto decoder = audio::open_decoder(audio::Bytes(file), {}, false);
   if (!decoder) {
     state.SkipWithError(decoder.error().format_message().c_str());
@@ -30,12 +31,12 @@ void looping_read(benchmark::State& state, const test::ByteVector& file) {
   }
   (*decoder)->set_looping(true);
   std::vector<std::uint8_t> block(4096 * 4);
-  const std::size_t blocks = static_cast<std::size_t>(kSeconds * 44100) / 4096;
+  const std::size_t blocks = static_cast<std::size_t>(kSeconds * rate) / 4096;
   for (auto _ : state) {
     for (std::size_t i = 0; i < blocks; ++i) benchmark::DoNotOptimize((*decoder)->decode(block));
   }
   state.counters["x_real_time"] =
-      benchmark::Counter(static_cast<double>(blocks * 4096) / 44100.0, benchmark::Counter::kIsIterationInvariantRate);
+      benchmark::Counter(static_cast<double>(blocks * 4096) / rate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_DecodeWav(benchmark::State& state) {
@@ -67,6 +68,18 @@ void BM_DecodeMp3(benchmark::State& state) {
   looping_read(state, file);
 }
 BENCHMARK(BM_DecodeMp3)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeVorbis(benchmark::State& state) {
+  static const auto file = test::encode_vorbis(source(), {"LOOPSTART=44100"});
+  looping_read(state, file);
+}
+BENCHMARK(BM_DecodeVorbis)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeOpus(benchmark::State& state) {
+  static const auto file = test::encode_opus(test::melody(48000, 2, kSeconds), {"LOOPSTART=48000"}).file;
+  looping_read(state, file, 48000);
+}
+BENCHMARK(BM_DecodeOpus)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -122,6 +122,11 @@ inline constexpr std::size_t kResamplerMaxChannels = 8;
 // so a long or endlessly looping file must not decode for ever.
 inline constexpr std::size_t kSoundEffectPcmBytes = 32u * 1024 * 1024;
 
+// An Ogg Opus file indexes at most this many audio packets (5.8 hours of
+// 20 ms packets); the rest does not play. Each costs an index entry, and a
+// hostile file of empty packets could otherwise ask for one per few bytes.
+inline constexpr std::size_t kOpusPackets = 1048576;
+
 // A map layer holds at most this many cells: over four times the largest
 // map the editors make. Map sizes come straight from map files, so a layer
 // whose width x height (computed in 64 bits) passes it draws nothing and

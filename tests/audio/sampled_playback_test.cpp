@@ -51,7 +51,8 @@ TEST(SampledPlayback, RenderingAllocatesNothingAfterWarmUp) {
   for (const auto& fixture : test::sampled_fixtures()) {
     const bool sampled = fixture.name == "WavPcm16WithSmplLoop.wav" || fixture.name == "WavImaAdpcmWithSmplLoop.wav" ||
                          fixture.name.ends_with(".aiff") || fixture.name.ends_with(".flac") ||
-                         fixture.name.ends_with(".mp3");
+                         fixture.name.ends_with(".mp3") || fixture.name.ends_with(".ogg") ||
+                         fixture.name.ends_with(".opus");
     if (!sampled) continue;
     Mixer mixer(AudioSettings{});
     ASSERT_TRUE(mixer.play_bgm(Bytes(fixture.bytes), "Music", 100, 100, 0, 50).has_value()) << fixture.name;
@@ -88,6 +89,7 @@ TEST(SampledPlayback, LoopingGoldens) {
   const Case cases[] = {
       {"Mp3LoopFromId3Tags", test::mp3_loop_from_id3_tags()},
       {"FlacLoopFromVorbisComment", test::flac_loop_from_vorbis_comment()},
+      {"VorbisLoopFromComments", test::vorbis_loop_from_comments()},
       {"WavImaAdpcmWithSmplLoop", test::wav_ima_adpcm_with_smpl_loop()},
   };
   for (const auto& c : cases) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/decoders/ogg/ogg_packets.hpp"
 #include "lcf/database/database.hpp"
 #include "lcf/map/map_file.hpp"
 #include "lcf/text/encoding.hpp"
@@ -45,6 +46,15 @@ TEST(TestGames, CommittedFilesAreWhatTheGeneratorMakes) {
       const auto actual = test::decode_png(committed);
       ASSERT_TRUE(expected && actual) << file.path;
       EXPECT_EQ(test::to_rgba(*actual).pixels, test::to_rgba(*expected).pixels) << file.path;
+      continue;
+    }
+    if (file.path.ends_with(".ogg")) {
+      // Music by its header packets (format, tags, codebooks) and length:
+      // the encoder's floating-point choices may differ between machines.
+      constexpr std::size_t kHeaderPackets = 3;
+      EXPECT_EQ(audio::split_ogg_packets(committed, kHeaderPackets), audio::split_ogg_packets(file.bytes, kHeaderPackets))
+          << file.path;
+      EXPECT_EQ(audio::find_last_granule(committed), audio::find_last_granule(file.bytes)) << file.path;
       continue;
     }
     EXPECT_EQ(committed, file.bytes) << file.path << " is not what the generator makes";

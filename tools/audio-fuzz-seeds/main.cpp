@@ -1,5 +1,5 @@
 // Writes the seed files of the sampled-audio fuzz harnesses into
-// fuzz/corpus/{wav,mp3}/: short files of every kind the decoders open,
+// fuzz/corpus/{wav,mp3,ogg}/: short files of every kind the decoders open,
 // with loop tags, made by the tests' builders and encoders. Run by hand:
 // corvalen-audio-fuzz-seeds
 #include <fmt/format.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/audio/encoders.hpp"
+#include "support/audio/ogg_encoders.hpp"
 #include "support/audio/sampled_files.hpp"
 #include "support/base/file_bytes.hpp"
 
@@ -59,5 +60,10 @@ int main() {
   tagged.insert(tagged.end(), mp3.begin(), mp3.end());
   write_seed("mp3", "id3-loop.mp3", tagged);
   write_seed("mp3", "plain.mp3", mp3);
+
+  write_seed("ogg", "vorbis-loop.ogg", test::encode_vorbis(longer, {"LOOPSTART=800", "LOOPLENGTH=1600"}));
+  write_seed("ogg", "opus-loop.opus", test::encode_opus(test::melody(48000, 2, 0.1), {"LOOPSTART=960", "LOOPEND=3000"}).file);
+  write_seed("ogg", "opus-mono.opus", test::encode_opus(test::melody(48000, 1, 0.06), {}).file);
+  write_seed("ogg", "opus-empty-loop.opus", test::encode_opus(test::melody(48000, 1, 0.04), {"LOOPSTART=100", "LOOPEND=100"}).file);
   return 0;
 }

@@ -3,6 +3,8 @@
 // WMA is recognised only to be refused with a message for the player.
 #include "audio/decoder/decoder_factory.hpp"
 #include "audio/decoders/mp3/mp3_decoder.hpp"
+#include "audio/decoders/opus/opus_decoder.hpp"
+#include "audio/decoders/vorbis/vorbis_decoder.hpp"
 #include "audio/decoders/wav/wav_decoder.hpp"
 
 namespace corvalen::audio {
@@ -18,6 +20,8 @@ DecoderFactory make_built_in() {
   factory.register_kind(AudioKind::Riff, {build<WavDecoder>, "wav", true});
   factory.register_kind(AudioKind::Form, {build<WavDecoder>, "wav", true});
   factory.register_kind(AudioKind::Flac, {build<WavDecoder>, "wav", true});
+  factory.register_kind(AudioKind::Vorbis, {build<VorbisDecoder>, "ogg", true});
+  factory.register_kind(AudioKind::Opus, {build<OpusDecoder>, "opus", true});
   factory.register_kind(AudioKind::Mpeg, {build<Mp3Decoder>, "mp3", true});
   factory.register_kind(AudioKind::Wma, {build<WmaDecoder>, "wma", false});
   return factory;

@@ -1,6 +1,9 @@
 // The host stand-in playing the demo game with its input script, as a
 // host would: a session ticked on one thread, audio pulled on another,
-// and what it received written to files.
+// and what it received written to files. The audio thread pulls while the
+// game ticks on, so where sound starts in the recording depends on timing:
+// the audio is checked for its length and for being heard, not sample by
+// sample.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -23,16 +26,33 @@ namespace corvalen::ios::test {
 namespace {
 
 constexpr int kTicks = 240;
+// The title screen, with its music, is up by then.
+constexpr int kTitleTicks = 150;
+constexpr int kAudible = 1000;
+
+// Runs the stand-in on the demo for `ticks`, with its input script when
+// asked; the exit status.
+int run_demo(const corvalen::test::TempDir& out, int ticks, bool scripted, int png_every) {
+  const std::string games = (corvalen::test::test_data_dir() / "games").string();
+  std::string command = std::string(CORVALEN_HOST_EMULATOR) + " '" + CORVALEN_HOST_PROGRAM + "' run '" + games +
+                        "/demo' --frames " + std::to_string(ticks) + " --png-every " + std::to_string(png_every);
+  if (scripted) command += " --input '" + games + "/demo.input'";
+  command += " --out '" + out.path() + "' >/dev/null";
+  return std::system(command.c_str());
+}
+
+// The largest sample magnitude of the recording.
+int audio_peak(const corvalen::test::WavSound& sound) {
+  int peak = 0;
+  for (const std::int16_t sample : sound.samples) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+  return peak;
+}
 
 class StandInThreadsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     out_ = new corvalen::test::TempDir();
-    const std::string games = (corvalen::test::test_data_dir() / "games").string();
-    const std::string command = std::string(CORVALEN_HOST_EMULATOR) + " '" + CORVALEN_HOST_PROGRAM + "' run '" +
-                                games + "/demo' --frames " + std::to_string(kTicks) + " --png-every 120 --input '" +
-                                games + "/demo.input' --out '" + out_->path() + "' >/dev/null";
-    status_ = std::system(command.c_str());
+    status_ = run_demo(*out_, kTicks, true, 120);
   }
   static void TearDownTestSuite() {
     delete out_;
@@ -64,12 +84,7 @@ TEST_F(StandInThreadsTest, PlaysTheDemoIntoFiles) {
   const auto sound = corvalen::test::read_wav(*wav_bytes);
   ASSERT_TRUE(sound);
   EXPECT_EQ(sound->samples.size(), std::size_t{kTicks} * 800 * 2);
-  // The audio thread renders while the game ticks, so where the decision
-  // sound of New Game (tick 150) lands in the file depends on the threads'
-  // timing: what is checked is that it is heard.
-  int peak = 0;
-  for (const std::int16_t sample : sound->samples) peak = std::max(peak, std::abs(int{sample}));
-  EXPECT_GT(peak, 1000) << "the decision sound is heard";
+  EXPECT_GT(audio_peak(*sound), kAudible) << "the title music is heard";
 
   for (const nlohmann::json& line : events()) {
     ASSERT_TRUE(line.is_object()) << "an event line that is not JSON";
@@ -77,6 +92,28 @@ TEST_F(StandInThreadsTest, PlaysTheDemoIntoFiles) {
     EXPECT_TRUE(line["event"].is_string());
     EXPECT_TRUE(line.contains("payload"));
   }
+}
+
+TEST_F(StandInThreadsTest, NewGameLogsNoError) {
+  ASSERT_EQ(status_, 0);
+  std::ifstream log(*out_ / "log.txt");
+  for (std::string line; std::getline(log, line);) EXPECT_EQ(line.find(" error "), std::string::npos) << line;
+}
+
+TEST(StandInTitle, PlaysTheTitleMusic) {
+  const corvalen::test::TempDir out;
+  ASSERT_EQ(run_demo(out, kTitleTicks, false, 0), 0);
+  std::ifstream state_file(out / "engine_state.json");
+  const nlohmann::json state = nlohmann::json::parse(state_file, nullptr, false);
+  ASSERT_TRUE(state.is_object());
+  EXPECT_EQ(state["bgm_name"], "Dawn");
+  EXPECT_EQ(state["bgm_type"], "ogg");
+  EXPECT_GT(state["audio_frames"].get<std::int64_t>(), 0);
+  const auto wav_bytes = corvalen::test::read_whole_file(out / "audio.wav");
+  ASSERT_TRUE(wav_bytes);
+  const auto sound = corvalen::test::read_wav(*wav_bytes);
+  ASSERT_TRUE(sound);
+  EXPECT_GT(audio_peak(*sound), kAudible);
 }
 
 TEST_F(StandInThreadsTest, TheScriptedScreenshotIsAnnouncedOnce) {

@@ -1,6 +1,7 @@
 #include "support/audio/sampled_fixtures.hpp"
 
 #include "support/audio/encoders.hpp"
+#include "support/audio/ogg_encoders.hpp"
 #include "support/audio/sampled_files.hpp"
 
 namespace corvalen::test {
@@ -30,6 +31,14 @@ ByteVector wav_ima_adpcm_with_smpl_loop() {
   return file;
 }
 
+ByteVector vorbis_loop_from_comments() {
+  return encode_vorbis(melody(44100, 2, 1.0), {"LOOPSTART=11025", "LOOPLENGTH=22050"});
+}
+
+ByteVector opus_loop_from_comments() {
+  return encode_opus(melody(48000, 2, 1.0), {"LOOPSTART=12000", "LOOPLENGTH=24000"}).file;
+}
+
 std::vector<NamedFixture> sampled_fixtures() {
   const WavSound stereo = melody(44100, 2, 1.0);
   const WavSound mono = melody(22050, 1, 1.0);
@@ -57,6 +66,10 @@ std::vector<NamedFixture> sampled_fixtures() {
          return options;
        }())},
       {"FlacLoopFromVorbisComment.flac", flac_loop_from_vorbis_comment()},
+      {"VorbisLoopFromComments.ogg", vorbis_loop_from_comments()},
+      {"VorbisMono.ogg", encode_vorbis(mono, {})},
+      {"OpusLoopFromComments.opus", opus_loop_from_comments()},
+      {"OpusMono.opus", encode_opus(melody(48000, 1, 1.0), {}).file},
   };
   if (auto mp3 = mp3_loop_from_id3_tags(); !mp3.empty()) fixtures.push_back({"Mp3LoopFromId3Tags.mp3", std::move(mp3)});
   return fixtures;

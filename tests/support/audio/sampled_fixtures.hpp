@@ -19,6 +19,9 @@ struct NamedFixture {
 ByteVector mp3_loop_from_id3_tags();
 ByteVector flac_loop_from_vorbis_comment();
 ByteVector wav_ima_adpcm_with_smpl_loop();
+ByteVector vorbis_loop_from_comments();
+// At 48 kHz: frames 12000..35999.
+ByteVector opus_loop_from_comments();
 
 // All of them, one per format and flavour (the MP3 ones only when this
 // libsndfile can encode MP3).

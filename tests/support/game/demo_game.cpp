@@ -11,7 +11,9 @@
 #include "lcf/database/chipset.hpp"
 #include "lcf/map/event_command.hpp"
 #include "support/audio/encoders.hpp"
+#include "support/audio/ogg_encoders.hpp"
 #include "support/audio/sampled_files.hpp"
+#include "support/audio/tune.hpp"
 #include "support/image/png.hpp"
 #include "support/interpreter/event_script.hpp"
 #include "support/lcf/lcf_builder.hpp"
@@ -366,6 +368,7 @@ Fields database(bool rpg2003) {
   Fields system = {integer(10, "ldb_id", rpg2003 ? 2003 : 0), text(17, "title_name", "title"),
                    text(19, "system_name", "system"), values(22, "party", {1, 2})};
   if (rpg2003) system.push_back(values(27, "menu_commands", {1, 2, 3, 5, 6, 7, 8, 4, 9}));
+  system.push_back(nested(31, "title_music", "Music", {text(1, "name", "Dawn")}));
   system.push_back(nested(41, "cursor_se", "Sound", {text(1, "name", "Cursor")}));
   system.push_back(nested(42, "decision_se", "Sound", {text(1, "name", "Decide")}));
   // The house is a wall; every other tile is as the editor makes it.
@@ -695,6 +698,8 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
       {"CharSet/hero.png", hero_png()},     {"FaceSet/faces.png", faces_png()},  {"Picture/sign.png", sign_png()},
   };
 
+  // The title music loops its last 4 s.
+  const lcf::Bytes dawn = encode_vorbis(dawn_tune(), {"LOOPSTART=88200", "LOOPLENGTH=176400"});
   // The system's sounds: a rising chime in IMA ADPCM and a short PCM tick.
   const std::pair<std::string, lcf::Bytes> sounds[] = {
       {"Sound/Decide.wav", *sndfile_encode(chime(22050, 0.25, 880.0, 1320.0), SndfileCodec::ImaAdpcm)},
@@ -705,6 +710,7 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
   for (const std::string folder : {"demo-lcf", "demo"}) {
     files.push_back({folder + "/RPG_RT.ini", ini});
     for (const auto& [path, png] : pictures) files.push_back({folder + "/" + path, png});
+    files.push_back({folder + "/Music/Dawn.ogg", dawn});
     for (const auto& [path, sound] : sounds) files.push_back({folder + "/" + path, sound});
   }
   files.push_back({"demo-lcf/RPG_RT.ldb", LcfBuilder().header("LcfDataBase").raw(lcf_chunks(db)).ber(0).bytes()});
