@@ -1,7 +1,6 @@
 #include "lcf/map/event_command.hpp"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 #include "lcf/propagate.hpp"
@@ -27,6 +26,16 @@ namespace {
 // parameters.
 constexpr std::size_t kTerminatorSize = 4;
 
+// Reads values into `values` from the front, counting them in `read`, until
+// it is full or the data ends.
+LcfResult<void> read_parameter_values(std::span<std::int32_t> values, std::size_t& read, LcfReader& reader) {
+  for (; read < values.size() && !reader.at_end(); ++read) {
+    CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());
+    values[read] = static_cast<std::int32_t>(value);
+  }
+  return {};
+}
+
 LcfResult<void> read_parameters(ParameterList& parameters, LcfReader& reader) {
   std::int32_t count = 0;
   CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(count, reader));
@@ -34,14 +43,12 @@ LcfResult<void> read_parameters(ParameterList& parameters, LcfReader& reader) {
   if (count <= 0) return {};
   // Every parameter takes at least one byte, so a count beyond the data is
   // damage: the parameters stop with the data instead of growing zeros.
-  parameters.resize(std::min(static_cast<std::size_t>(count), reader.remaining()));
+  parameters.resize_for_overwrite(std::min(static_cast<std::size_t>(count), reader.remaining()));
   std::size_t read = 0;
-  for (; read < parameters.size() && !reader.at_end(); ++read) {
-    CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());
-    parameters[read] = static_cast<std::int32_t>(value);
-  }
+  auto filled = read_parameter_values(std::span(parameters.data(), parameters.size()), read, reader);
+  // Only values read stay, also when the data ends inside one.
   parameters.resize(read);
-  return {};
+  return filled;
 }
 
 // How many commands of the list at the reader's position start before
@@ -51,26 +58,40 @@ LcfResult<void> read_parameters(ParameterList& parameters, LcfReader& reader) {
 // holds. Every command counted lies in the data, so the figure never
 // exceeds what the bytes can describe.
 std::size_t count_commands(const LcfReader& reader, std::size_t end) {
-  LcfReader scan = LcfReader::raw(reader.data().first(end));
-  scan.seek(reader.position());
-  std::size_t count = 0;
-  const auto signed_ber = [&scan]() -> std::optional<std::int32_t> {
-    const auto value = scan.read_ber();
-    if (!value) return std::nullopt;
-    return static_cast<std::int32_t>(*value);
+  const std::uint8_t* next = reader.data().data() + reader.position();
+  const std::uint8_t* const stop = reader.data().data() + end;
+  // One BER taken as signed; false where the data ends inside it. An
+  // over-long run gives some value: it only steers the count.
+  const auto ber = [&next, stop](std::int32_t& value) {
+    std::uint32_t bits = 0;
+    while (next != stop) {
+      const std::uint8_t byte = *next++;
+      bits = bits << 7 | (byte & 0x7Fu);
+      if (byte < 0x80) {
+        value = static_cast<std::int32_t>(bits);
+        return true;
+      }
+    }
+    return false;
   };
-  while (!scan.at_end() && scan.data()[scan.position()] != 0) {
-    const auto code = signed_ber();
-    if (!code) break;
+  std::size_t count = 0;
+  std::int32_t code = 0;
+  std::int32_t indent = 0;
+  std::int32_t length = 0;
+  std::int32_t parameters = 0;
+  std::int32_t parameter = 0;
+  while (next != stop && *next != 0) {
+    if (!ber(code)) break;
     ++count;
-    if (*code == 0) continue;
-    const auto indent = signed_ber();
-    const auto length = indent ? signed_ber() : std::nullopt;
-    if (!length || (*length > 0 && !scan.read_bytes(static_cast<std::uint64_t>(*length)))) break;
-    const auto parameters = signed_ber();
-    if (!parameters) break;
-    for (std::int32_t i = 0; i < *parameters && !scan.at_end(); ++i) {
-      if (!signed_ber()) break;
+    if (code == 0) continue;
+    if (!ber(indent) || !ber(length)) break;
+    if (length > 0) {
+      if (static_cast<std::size_t>(length) > static_cast<std::size_t>(stop - next)) break;
+      next += length;
+    }
+    if (!ber(parameters)) break;
+    for (std::int32_t i = 0; i < parameters && next != stop; ++i) {
+      if (!ber(parameter)) break;
     }
   }
   return count;

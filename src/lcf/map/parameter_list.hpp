@@ -69,6 +69,12 @@ class alignas(8) ParameterList {
     if (count > size()) std::fill(end(), data() + count, value);
     set_size(count);
   }
+  // resize without setting the new values: the caller writes them before
+  // anything reads them.
+  void resize_for_overwrite(std::size_t count) {
+    reserve(count);
+    set_size(count);
+  }
   // Fails with std::length_error from 2^31 values on.
   void reserve(std::size_t count) {
     if (count > capacity()) grow(count);

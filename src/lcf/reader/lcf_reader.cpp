@@ -8,9 +8,6 @@
 namespace corvalen::lcf {
 namespace {
 
-// BER groups carry 7 bits; more than five groups cannot be a 32-bit value.
-constexpr int kMaxBerBytes = 5;
-
 std::unexpected<LcfError> eof_error(std::size_t offset, std::uint64_t wanted) {
   return std::unexpected(LcfError{LcfError::Eof{offset, wanted}});
 }
@@ -77,28 +74,23 @@ std::string LcfReader::decode_text(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
-LcfResult<std::uint32_t> LcfReader::read_multi_byte_ber() {
+std::optional<std::uint32_t> LcfReader::read_multi_byte_ber() {
   if (at_end()) return 0;
   std::uint32_t value = 0;
   for (int i = 0; i < kMaxBerBytes; ++i) {
-    if (at_end()) return std::unexpected(LcfError{LcfError::Ber{data_.size()}});
+    if (at_end()) return std::nullopt;
     const std::uint8_t byte = data_[position_++];
     value = (value << 7) | (byte & 0x7Fu);
     if (byte < 0x80) return value;
   }
-  if (at_end()) return std::unexpected(LcfError{LcfError::Ber{data_.size()}});
+  if (at_end()) return std::nullopt;
   // Too long for any value: consume the rest of the run and read it as 0.
   while (!at_end() && data_[position_++] >= 0x80) {
   }
   return 0;
 }
 
-LcfResult<std::span<const std::uint8_t>> LcfReader::read_bytes(std::uint64_t count) {
-  if (count > remaining()) return eof_error(position_, count);
-  const auto bytes = data_.subspan(position_, static_cast<std::size_t>(count));
-  position_ += bytes.size();
-  return bytes;
-}
+std::unexpected<LcfError> LcfReader::eof_error(std::uint64_t count) const { return lcf::eof_error(position_, count); }
 
 LcfResult<FlagSet> LcfReader::read_flag_set(std::uint64_t count) {
   CORVALEN_ASSIGN_OR_RETURN(const auto bytes, read_bytes(count));
@@ -124,17 +116,6 @@ bool LcfReader::take_element_past_end() {
   if (elements_past_end_left_ == 0) return false;
   --elements_past_end_left_;
   return true;
-}
-
-LcfResult<void> read_lcf_int_field(std::int32_t& field, LcfReader& reader, std::int64_t size) {
-  if (size >= 1 && size <= kMaxBerBytes) {
-    CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());
-    field = static_cast<std::int32_t>(value);
-    return {};
-  }
-  field = 0;
-  reader.seek(reader.chunk_end(reader.position(), size));
-  return {};
 }
 
 LcfResult<void> read_lcf_bool_field(bool& field, LcfReader& reader, std::int64_t size) {

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ namespace corvalen::lcf {
 // length.
 class LcfReader {
  public:
+  // BER groups carry 7 bits; more than five groups cannot be a 32-bit value.
+  static constexpr int kMaxBerBytes = 5;
+
   // Texts are decoded with EncodingChoice::from_name(encoding_name). Never
   // fails: the caller checks encoding().recognised and refuses the name
   // itself when it must.
@@ -64,12 +68,18 @@ class LcfReader {
       position_ += 2;
       return value;
     }
-    return read_multi_byte_ber();
+    if (const auto value = read_multi_byte_ber()) return *value;
+    return std::unexpected(LcfError{LcfError::Ber{data_.size()}});
   }
 
   // The next `count` bytes, consumed. Eof (offset = position, wanted =
   // count) when they run past the data; the position does not move then.
-  LcfResult<std::span<const std::uint8_t>> read_bytes(std::uint64_t count);
+  LcfResult<std::span<const std::uint8_t>> read_bytes(std::uint64_t count) {
+    if (count > remaining()) return eof_error(count);
+    const auto bytes = data_.subspan(position_, static_cast<std::size_t>(count));
+    position_ += bytes.size();
+    return bytes;
+  }
 
   // One byte per flag, any non-zero byte is true; fails as read_bytes.
   LcfResult<FlagSet> read_flag_set(std::uint64_t count);
@@ -120,9 +130,13 @@ class LcfReader {
 
  private:
   LcfReader(std::span<const std::uint8_t> data, EncodingChoice encoding);
-  // The end of the data, a BER of 2 or more bytes, or an over-long run.
-  LcfResult<std::uint32_t> read_multi_byte_ber();
+  // The end of the data, a BER of 2 or more bytes, or an over-long run;
+  // none for a value cut off by the end of the data. Out of line and without
+  // the error, so that read_ber stays small where it is inlined.
+  std::optional<std::uint32_t> read_multi_byte_ber();
   void seek_back(std::size_t position);
+  // Eof at the position for `count` bytes that run past the data.
+  std::unexpected<LcfError> eof_error(std::uint64_t count) const;
 
   std::span<const std::uint8_t> data_;
   std::size_t position_ = 0;
@@ -140,7 +154,17 @@ class LcfReader {
 // Size 1 to 5: one BER from the chunk start, its 32 bits taken as signed
 // (the BER may run past a chunk of size 1 to 4). Any other size gives 0 and
 // the chunk is skipped.
-LcfResult<void> read_lcf_int_field(std::int32_t& field, LcfReader& reader, std::int64_t size);
+inline LcfResult<void> read_lcf_int_field(std::int32_t& field, LcfReader& reader, std::int64_t size) {
+  // Integers are most of the chunks, so this is inline.
+  if (size >= 1 && size <= LcfReader::kMaxBerBytes) {
+    CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());
+    field = static_cast<std::int32_t>(value);
+    return {};
+  }
+  field = 0;
+  reader.seek(reader.chunk_end(reader.position(), size));
+  return {};
+}
 
 // Size 0 gives false; otherwise one BER whatever the size, true when it is
 // greater than 0 as a signed 32-bit value.

@@ -126,6 +126,10 @@ class FieldMember {
     return record_field_detail::NestedRef{nested_.readers, &record};
   }
 
+  // The field in `record` when it is an integer, else null: integers are
+  // most of the chunks, and are read without the general dispatch.
+  std::int32_t* integer(Record& record) const { return kind_ == Kind::integer ? &(record.*integer_) : nullptr; }
+
   // `visit(alternative)` with the member pointer, ListCount, DroppedInteger
   // or NestedField this holds; every call must give the same type.
   template <typename Visit>
@@ -331,6 +335,9 @@ LcfResult<bool> read_lcf_table_field(std::type_identity_t<std::span<const Record
                                      std::int32_t id, std::int64_t size, LcfReader& reader) {
   for (const RecordField<Record>& field : table) {
     if (static_cast<std::int32_t>(field.id) == id) {
+      if (std::int32_t* const integer = field.member.integer(record)) {
+        return lcf_field_handled(read_lcf_int_field(*integer, reader, size));
+      }
       return lcf_field_handled(
           record_field_detail::read_lcf_field_ref(field.member.ref(record), size, reader));
     }

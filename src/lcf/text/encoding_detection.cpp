@@ -521,15 +521,21 @@ bool contains_doubtful_character(std::string_view text) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
   constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL;
   constexpr std::uint64_t kToEe = 0x1212121212121212ULL;
+  const auto clean_word = [&](std::size_t at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return (((word & kLow) + kToEe) & word & kHigh) == 0;
+  };
   std::size_t i = 0;
   while (i < text.size()) {
     if (text.size() - i >= sizeof(std::uint64_t)) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, text.data() + i, sizeof word);
-      if ((((word & kLow) + kToEe) & word & kHigh) == 0) {
-        i += sizeof word;
+      if (clean_word(i)) {
+        i += sizeof(std::uint64_t);
         continue;
       }
+    } else if (text.size() >= sizeof(std::uint64_t) && clean_word(text.size() - sizeof(std::uint64_t))) {
+      // The last word, overlapping bytes already checked, holds the rest.
+      return false;
     }
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte == 0xEE || byte == 0xEF) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,15 @@
 #include "lcf/text/unicode.hpp"
 
 namespace corvalen::lcf::codec::detail {
+
+// A character of the Basic Multilingual Plane in UTF-8: its one to three
+// bytes and their count, 0 for no character. Four bytes, so that it is
+// copied as one word.
+struct EncodedCharacter {
+  char bytes[3] = {};
+  std::uint8_t length = 0;
+};
+static_assert(sizeof(EncodedCharacter) == kMaxUtf8Length);
 
 // Collects decoded code points. In fatal mode the first error stops the
 // decoder; otherwise each error writes U+FFFD. Characters are staged in a
@@ -28,6 +38,13 @@ class DecodeSink {
     staged_ += lcf::encode_utf8(cp, stage_ + staged_);
   }
   void push_ascii(std::uint8_t byte) { push(byte); }
+  // push for a character already in UTF-8, which decoders that look
+  // characters up in a table of them use: copied as one word.
+  void push_encoded(const EncodedCharacter& character) {
+    if (staged_ > kStageSize - kMaxUtf8Length) flush();
+    std::memcpy(stage_ + staged_, &character, sizeof character);
+    staged_ += character.length;
+  }
 
   // Records a malformed sequence. Returns false when decoding must stop.
   bool error() {

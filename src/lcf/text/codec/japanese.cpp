@@ -33,6 +33,11 @@ std::optional<unsigned> shift_jis_pointer(char32_t cp) {
 }  // namespace
 
 void decode_shift_jis(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
+  static const std::vector<EncodedCharacter> kTwoByte =
+      encoded_characters(index::jis0208.size(), [](unsigned pointer) -> char32_t {
+        // Pointers 8836..10715 are the user-defined area (Windows EUDC).
+        return in_range(pointer, 8836, 10715) ? 0xE000 - 8836 + pointer : index::jis0208[pointer];
+      });
   reserve_output(bytes, sink);
   const std::size_t size = bytes.size();
   std::size_t i = 0;
@@ -43,23 +48,26 @@ void decode_shift_jis(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
       continue;
     }
     ++i;
-    if (lead == 0x80) {
-      sink.push(0x80);
-    } else if (in_range(lead, 0xA1, 0xDF)) {
-      sink.push(kKatakanaFirst - 0xA1 + lead);
-    } else if (in_range(lead, 0x81, 0x9F) || in_range(lead, 0xE0, 0xFC)) {
+    // Two-byte characters first: Japanese text is mostly made of them.
+    if (in_range(lead, 0x81, 0x9F) || in_range(lead, 0xE0, 0xFC)) {
       if (i == size) {
         sink.error();
         return;
       }
       const std::uint8_t trail = bytes[i];
-      char32_t cp = 0;
       if (in_range(trail, 0x40, 0x7E) || in_range(trail, 0x80, 0xFC)) {
         const unsigned pointer = (lead - (lead < 0xA0 ? 0x81 : 0xC1)) * 188 + trail - (trail < 0x7F ? 0x40 : 0x41);
-        // Pointers 8836..10715 are the user-defined area (Windows EUDC).
-        cp = in_range(pointer, 8836, 10715) ? 0xE000 - 8836 + pointer : index::jis0208[pointer];
+        if (const EncodedCharacter& character = kTwoByte[pointer]; character.length != 0) {
+          sink.push_encoded(character);
+          ++i;
+          continue;
+        }
       }
-      if (!finish_trail(cp, trail, i, sink)) return;
+      if (!finish_trail(0, trail, i, sink)) return;
+    } else if (lead == 0x80) {
+      sink.push(0x80);
+    } else if (in_range(lead, 0xA1, 0xDF)) {
+      sink.push(kKatakanaFirst - 0xA1 + lead);
     } else if (!sink.error()) {
       return;
     }

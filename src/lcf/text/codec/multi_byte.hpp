@@ -41,6 +41,23 @@ inline std::size_t copy_ascii_run(std::span<const std::uint8_t> bytes, std::size
   return end;
 }
 
+// The characters of pointers 0 to count - 1 in UTF-8, `code_point(pointer)`
+// giving each (0 for none; only characters below U+10000 other than
+// surrogates fit, as in the 16-bit indexes): a decoder of a large index looks
+// its characters up here instead of encoding each one it meets.
+template <typename CodePoint>
+std::vector<EncodedCharacter> encoded_characters(std::size_t count, CodePoint&& code_point) {
+  std::vector<EncodedCharacter> characters(count);
+  for (std::size_t pointer = 0; pointer < count; ++pointer) {
+    const char32_t cp = code_point(static_cast<unsigned>(pointer));
+    char bytes[kMaxUtf8Length];
+    if (cp == 0 || cp > 0xFFFF) continue;
+    characters[pointer].length = static_cast<std::uint8_t>(lcf::encode_utf8(cp, bytes));
+    std::memcpy(characters[pointer].bytes, bytes, characters[pointer].length);
+  }
+  return characters;
+}
+
 // Ends a two-byte sequence whose trail byte `trail` is bytes[i]: writes `cp`
 // and steps past the trail, or, when there is no code point (0), reports an
 // error and leaves an ASCII trail to be read again on its own. Returns false
