@@ -29,6 +29,7 @@
 #include "gfx/bitmap/opacity.hpp"
 #include "gfx/bitmap/pixel.hpp"
 #include "gfx/bitmap/rect.hpp"
+#include "gfx/bitmap/uniform_rows.hpp"
 
 namespace corvalen::gfx {
 
@@ -93,8 +94,10 @@ class Bitmap {
   // when not sampled or when the bitmap is too small for that pixel.
   const std::array<Pixel, 2>& sampled_colours() const { return sampled_colours_; }
 
-  // Computes what the option bits ask for from the pixels.
-  void analyze(std::uint32_t options);
+  // Computes what the option bits ask for from the pixels. The rows of
+  // `uniform` must each hold its colour in every pixel (rows past the
+  // bottom are ignored); they are classified by that colour alone.
+  void analyze(std::uint32_t options, UniformRows uniform = {});
 
   // Draws the source rectangle of `source` with its top-left corner at
   // (x, y). The opacity's split counts rows from the top of the unclipped

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <vector>
 
 #include "gfx/image/bmp_rle.hpp"
 #include "lcf/propagate.hpp"
@@ -141,8 +142,10 @@ bool any_fourth_byte_set(std::span<const std::uint8_t> data, std::uint64_t pixel
   return false;
 }
 
-void decode_rows(std::span<const std::uint8_t> data, const BmpHeader& header, const BmpPalette& palette,
-                 const BmpRowOrder& order, bool transparent, std::span<Pixel> pixels) {
+// Appends the image's pixels to `pixels` in image order, each written
+// once, and gives the band of missing rows.
+UniformRows decode_rows(std::span<const std::uint8_t> data, const BmpHeader& header, const BmpPalette& palette,
+                        const BmpRowOrder& order, bool transparent, std::vector<Pixel>& pixels) {
   const std::uint32_t bpp = header.bpp;
   const std::uint64_t row_bytes = 4 * ((std::uint64_t{order.width} * bpp + 31) / 32);
   BitFields fields = header.compression == kCompressionBitFields ? header.masks : bpp == 16 ? kRgb555 : kArgb8888;
@@ -152,27 +155,36 @@ void decode_rows(std::span<const std::uint8_t> data, const BmpHeader& header, co
 
   // The rows the data holds come first; every row after them is missing.
   const std::uint64_t present_rows = std::min<std::uint64_t>(order.height, data.size() / row_bytes);
-  for (std::uint64_t stored = 0; stored < present_rows; ++stored) {
-    Pixel* out = pixels.data() + std::size_t{order.image_row(stored)} * order.width;
-    const std::span<const std::uint8_t> row = data.subspan(stored * row_bytes, row_bytes);
-    for (std::uint32_t x = 0; x < order.width; ++x) {
-      switch (bpp) {
-        case 1: case 4: case 8: out[x] = palette.pixel(index_at(row, x, bpp)); break;
-        case 16: out[x] = masked_pixel(u16_at(row, std::uint64_t{x} * 2), fields, alpha_counts); break;
-        case 24: out[x] = rgba(row[x * 3 + 2], row[x * 3 + 1], row[x * 3], 255); break;
-        default: out[x] = masked_pixel(u32_at(row, std::uint64_t{x} * 4), fields, alpha_counts); break;
+  const auto append_present = [&] {
+    for (std::uint64_t i = 0; i < present_rows; ++i) {
+      const std::uint64_t stored = order.top_down ? i : present_rows - 1 - i;
+      const std::span<const std::uint8_t> row = data.subspan(stored * row_bytes, row_bytes);
+      pixels.resize(pixels.size() + order.width);
+      Pixel* out = pixels.data() + pixels.size() - order.width;
+      for (std::uint32_t x = 0; x < order.width; ++x) {
+        switch (bpp) {
+          case 1: case 4: case 8: out[x] = palette.pixel(index_at(row, x, bpp)); break;
+          case 16: out[x] = masked_pixel(u16_at(row, std::uint64_t{x} * 2), fields, alpha_counts); break;
+          case 24: out[x] = rgba(row[x * 3 + 2], row[x * 3 + 1], row[x * 3], 255); break;
+          default: out[x] = masked_pixel(u32_at(row, std::uint64_t{x} * 4), fields, alpha_counts); break;
+        }
       }
     }
-  }
+  };
 
   // A missing row reads as all zero bits: one colour for all of them
   // (transparent black at 24 bpp). They lie together in the image, above
   // the present rows when stored bottom-up and below them when top-down.
   const Pixel missing = bpp <= 8 ? palette.pixel(0) : bpp == 24 ? Pixel{0} : masked_pixel(0, fields, alpha_counts);
-  const std::size_t missing_rows = order.height - present_rows;
-  const std::size_t first_missing = order.top_down ? present_rows : 0;
-  const auto block = pixels.subspan(first_missing * order.width, missing_rows * order.width);
-  std::fill(block.begin(), block.end(), missing);
+  const std::size_t missing_pixels = (order.height - present_rows) * order.width;
+  if (order.top_down) {
+    append_present();
+    pixels.insert(pixels.end(), missing_pixels, missing);
+  } else {
+    pixels.insert(pixels.end(), missing_pixels, missing);
+    append_present();
+  }
+  return order.rows_from(present_rows, missing);
 }
 
 }  // namespace
@@ -188,18 +200,21 @@ ImageResult<DecodedImage> decode_bmp(std::span<const std::uint8_t> bytes, bool t
   const std::span<const std::uint8_t> data = bytes.subspan(data_offset);
 
   CORVALEN_RETURN_IF_ERROR(check_decoded_size(order.width, order.height));
-  DecodedImage image{std::vector<Pixel>(std::size_t{order.width} * order.height, 0), order.width, order.height};
-  const BmpPalette palette = read_palette(bytes, header, transparent);
   if (!supported(header.bpp, header.compression))
     return std::unexpected(
         ImageError::decode(fmt::format("unsupported BMP format: {} bpp, compression {}", header.bpp, header.compression)));
+  const BmpPalette palette = read_palette(bytes, header, transparent);
+  const std::size_t pixel_count = std::size_t{order.width} * order.height;
 
-  if (header.compression == kCompressionRle8) {
-    decode_rle8(data, palette, order, image.pixels);
-  } else if (header.compression == kCompressionRle4) {
-    decode_rle4(data, palette, order, image.pixels);
+  DecodedImage image{{}, order.width, order.height, {}};
+  if (header.compression == kCompressionRle8 || header.compression == kCompressionRle4) {
+    // Run-length data may leave any pixel unwritten.
+    image.pixels.assign(pixel_count, 0);
+    image.uniform = header.compression == kCompressionRle8 ? decode_rle8(data, palette, order, image.pixels)
+                                                           : decode_rle4(data, palette, order, image.pixels);
   } else {
-    decode_rows(data, header, palette, order, transparent, image.pixels);
+    image.pixels.reserve(pixel_count);
+    image.uniform = decode_rows(data, header, palette, order, transparent, image.pixels);
   }
   return image;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gfx/bitmap/pixel.hpp"
+#include "gfx/bitmap/uniform_rows.hpp"
 
 namespace corvalen::gfx {
 
@@ -33,6 +34,13 @@ struct BmpRowOrder {
   // The image row of stored row `stored` (below height).
   constexpr std::uint32_t image_row(std::uint64_t stored) const {
     return static_cast<std::uint32_t>(top_down ? stored : height - 1 - stored);
+  }
+
+  // The stored rows from `stored` (at most height) to the last, which lie
+  // together in the image, as a band of one colour.
+  constexpr UniformRows rows_from(std::uint64_t stored, Pixel colour) const {
+    const auto count = static_cast<std::uint32_t>(height - stored);
+    return {top_down ? static_cast<std::uint32_t>(stored) : 0, count, colour};
   }
 };
 

@@ -1,5 +1,6 @@
 #include "gfx/image/bmp_rle.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace corvalen::gfx {
@@ -11,8 +12,8 @@ enum class RleDepth { Four, Eight };
 // is a code: 0 end of line, 1 end of bitmap, 2 a delta, 3 and more an
 // absolute run of that many pixels, padded to an even byte count.
 template <RleDepth kDepth>
-void decode_rle(std::span<const std::uint8_t> data, const BmpPalette& palette, const BmpRowOrder& rows,
-                std::span<Pixel> pixels) {
+UniformRows decode_rle(std::span<const std::uint8_t> data, const BmpPalette& palette, const BmpRowOrder& rows,
+                       std::span<Pixel> pixels) {
   std::size_t pos = 0;
   std::uint64_t x = 0;
   std::uint64_t y = 0;
@@ -25,6 +26,7 @@ void decode_rle(std::span<const std::uint8_t> data, const BmpPalette& palette, c
   };
   const auto byte_at = [&](std::size_t at) -> std::uint32_t { return at < data.size() ? data[at] : 0; };
   const auto nibble = [](std::uint32_t byte, std::uint32_t i) { return i % 2 == 0 ? byte >> 4 : byte & 0xF; };
+  const auto untouched = [&] { return rows.rows_from(std::min<std::uint64_t>(y + 1, rows.height), 0); };
 
   while (y < rows.height && pos < data.size() && data.size() - pos >= 2) {
     const std::uint32_t count = data[pos];
@@ -36,9 +38,9 @@ void decode_rle(std::span<const std::uint8_t> data, const BmpPalette& palette, c
       x = 0;
       ++y;
     } else if (value == 1) {
-      return;
+      return untouched();
     } else if (value == 2) {
-      if (data.size() - pos < 2) return;
+      if (data.size() - pos < 2) return untouched();
       x += data[pos];
       y += data[pos + 1];
       pos += 2;
@@ -54,18 +56,19 @@ void decode_rle(std::span<const std::uint8_t> data, const BmpPalette& palette, c
       pos += bytes + bytes % 2;
     }
   }
+  return untouched();
 }
 
 }  // namespace
 
-void decode_rle8(std::span<const std::uint8_t> data, const BmpPalette& palette, const BmpRowOrder& rows,
-                 std::span<Pixel> pixels) {
-  decode_rle<RleDepth::Eight>(data, palette, rows, pixels);
+UniformRows decode_rle8(std::span<const std::uint8_t> data, const BmpPalette& palette, const BmpRowOrder& rows,
+                        std::span<Pixel> pixels) {
+  return decode_rle<RleDepth::Eight>(data, palette, rows, pixels);
 }
 
-void decode_rle4(std::span<const std::uint8_t> data, const BmpPalette& palette, const BmpRowOrder& rows,
-                 std::span<Pixel> pixels) {
-  decode_rle<RleDepth::Four>(data, palette, rows, pixels);
+UniformRows decode_rle4(std::span<const std::uint8_t> data, const BmpPalette& palette, const BmpRowOrder& rows,
+                        std::span<Pixel> pixels) {
+  return decode_rle<RleDepth::Four>(data, palette, rows, pixels);
 }
 
 }  // namespace corvalen::gfx

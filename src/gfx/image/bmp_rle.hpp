@@ -11,9 +11,10 @@
 namespace corvalen::gfx {
 
 // Decode the stream into `pixels` (width x height of them, all 0 on entry).
-void decode_rle8(std::span<const std::uint8_t> data, const BmpPalette& palette, const BmpRowOrder& rows,
-                 std::span<Pixel> pixels);
-void decode_rle4(std::span<const std::uint8_t> data, const BmpPalette& palette, const BmpRowOrder& rows,
+// Gives the rows after the last one the stream reached: they stay 0.
+UniformRows decode_rle8(std::span<const std::uint8_t> data, const BmpPalette& palette, const BmpRowOrder& rows,
+                        std::span<Pixel> pixels);
+UniformRows decode_rle4(std::span<const std::uint8_t> data, const BmpPalette& palette, const BmpRowOrder& rows,
                  std::span<Pixel> pixels);
 
 }  // namespace corvalen::gfx

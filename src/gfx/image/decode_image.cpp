@@ -27,8 +27,12 @@ ImageResult<DecodedImage> read_any(std::span<const std::uint8_t> bytes, bool tra
 ImageResult<std::shared_ptr<Bitmap>> decode_image(std::span<const std::uint8_t> bytes, bool transparent,
                                                   std::uint32_t flags) {
   CORVALEN_ASSIGN_OR_RETURN(DecodedImage image, read_any(bytes, transparent));
+  return to_bitmap(std::move(image), transparent, flags);
+}
+
+std::shared_ptr<Bitmap> to_bitmap(DecodedImage image, bool transparent, std::uint32_t flags) {
   auto bitmap = Bitmap::from_pixels(image.width, image.height, std::move(image.pixels), transparent);
-  bitmap->analyze(flags);
+  bitmap->analyze(flags, image.uniform);
   return bitmap;
 }
 

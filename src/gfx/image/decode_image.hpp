@@ -9,6 +9,7 @@
 #include <span>
 
 #include "gfx/bitmap/bitmap.hpp"
+#include "gfx/image/decoded_image.hpp"
 #include "gfx/image/image_error.hpp"
 
 namespace corvalen::gfx {
@@ -22,5 +23,9 @@ namespace corvalen::gfx {
 // error is returned unchanged.
 ImageResult<std::shared_ptr<Bitmap>> decode_image(std::span<const std::uint8_t> bytes, bool transparent,
                                                   std::uint32_t flags);
+
+// The second half of `decode_image`: the bitmap of a reader's pixels,
+// analysed as the flags ask.
+std::shared_ptr<Bitmap> to_bitmap(DecodedImage image, bool transparent, std::uint32_t flags);
 
 }  // namespace corvalen::gfx

@@ -7,6 +7,7 @@
 
 #include "gfx/image/image_error.hpp"
 #include "gfx/bitmap/pixel.hpp"
+#include "gfx/bitmap/uniform_rows.hpp"
 
 namespace corvalen::gfx {
 
@@ -15,6 +16,9 @@ struct DecodedImage {
   std::vector<Pixel> pixels;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  // Rows the reader filled with one colour rather than decoded (a file's
+  // missing rows), which analysis need not read.
+  UniformRows uniform;
 };
 
 // Fails with "image too large: {}x{}" when width x height x 4 bytes, in 64

@@ -166,7 +166,7 @@ ImageResult<DecodedImage> decode_png(std::span<const std::uint8_t> bytes, bool t
   if (!reader.run(read_frame, rows.data()))
     return std::unexpected(png_error_text("PNG decode error", reader.error));
 
-  return DecodedImage{convert(frame, colour_type, colours, transparent), frame.width, frame.height};
+  return DecodedImage{convert(frame, colour_type, colours, transparent), frame.width, frame.height, {}};
 }
 
 }  // namespace corvalen::gfx

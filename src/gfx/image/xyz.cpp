@@ -82,7 +82,7 @@ ImageResult<DecodedImage> decode_xyz(std::span<const std::uint8_t> bytes, bool t
   std::vector<std::uint8_t> payload(kPaletteBytes + pixel_count);
   CORVALEN_RETURN_IF_ERROR(inflate_exactly(bytes.subspan(kHeaderBytes), payload));
 
-  DecodedImage image{std::vector<Pixel>(pixel_count), width, height};
+  DecodedImage image{std::vector<Pixel>(pixel_count), width, height, {}};
   for (std::size_t i = 0; i < pixel_count; ++i) {
     const std::uint8_t index = payload[kPaletteBytes + i];
     const std::uint8_t* entry = payload.data() + std::size_t{index} * 3;

@@ -69,7 +69,11 @@ lcf::EventCommand Interpreter::fetch_command(RuntimeBridge& bridge, const lcf::E
   const auto mode_word = p[0];
   const auto processing = packed_mode(mode_word, 1);
   if (processing != 0 && processing != 1 && processing != 3 && processing != 4) {
-    log_with_recent(bridge, fmt::format("Call Command: Unsupported Processing Mode: {}", processing));
+    // Only the call about to run warns. A search passes the same call again
+    // and again (a label loop, thousands of times a frame), and each warning
+    // formats the recent commands.
+    if (max_parameters == kAllParameters)
+      log_with_recent(bridge, fmt::format("Call Command: Unsupported Processing Mode: {}", processing));
     return capped_copy(call, max_parameters);
   }
 

@@ -243,7 +243,8 @@ class Interpreter {
   // reads only a command's code, indent, text and first parameters asks for
   // those, so passing a call that would read thousands of variables costs
   // a few reads (building has no side effect to miss). Building parameters
-  // from variables or operands is charged as range work.
+  // from variables or operands is charged as range work. Only a fetch of
+  // all parameters, for a call about to run, warns of an unsupported mode.
   lcf::EventCommand fetch_command(RuntimeBridge& bridge, const lcf::EventCommand& command,
                                   std::size_t max_parameters = kAllParameters);
 

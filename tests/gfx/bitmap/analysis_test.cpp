@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "gfx/bitmap/bitmap.hpp"
 
 namespace corvalen::gfx {
@@ -16,6 +19,8 @@ TEST(AnalysisTest, ClassesFollowTheAlphaValues) {
       {{0xff000000, 0x00ffffff}, AlphaClass::TwoLevel},
       {{0xff000000, 0x00ffffff, 0x01000000}, AlphaClass::Mixed},
       {{0xfe000000}, AlphaClass::Mixed},
+      {{0x01000000, 0xfe000000}, AlphaClass::Mixed},
+      {{0xff000000, 0x80000000, 0x00000000}, AlphaClass::Mixed},
   };
   for (const auto& c : cases) EXPECT_EQ(classify_alpha(c.pixels), c.expected) << c.pixels.size();
 }
@@ -74,6 +79,42 @@ TEST(AnalysisTest, TileClassesCoverWholeCellsOnly) {
   EXPECT_TRUE(small->tile_classes().empty());
   EXPECT_EQ(small->tiles_across(), 0);
   EXPECT_EQ(small->tiles_down(), 2);
+}
+
+TEST(AnalysisTest, AUniformBandIsClassifiedByItsColour) {
+  // 32 x 48: a clear top row of cells, opaque below with one clear pixel
+  // in row 16.
+  auto bitmap = Bitmap::create(32, 48, true);
+  for (std::uint32_t y = 16; y < 48; ++y) {
+    for (std::uint32_t x = 0; x < 32; ++x) bitmap->set_pixel(x, y, 0xff000000);
+  }
+  bitmap->set_pixel(31, 16, 0);
+  const std::uint32_t all = kAnalyzeAlpha | kAnalyzeTileClasses;
+  auto unbanded = std::make_shared<Bitmap>(*bitmap);
+  unbanded->analyze(all);
+  const std::vector<AlphaClass> expected(unbanded->tile_classes().begin(), unbanded->tile_classes().end());
+  ASSERT_EQ(expected, (std::vector<AlphaClass>{AlphaClass::Transparent, AlphaClass::Transparent, AlphaClass::Opaque,
+                                               AlphaClass::TwoLevel, AlphaClass::Opaque, AlphaClass::Opaque}));
+
+  // A true band, of whole cells or cutting them, running past the bottom
+  // or empty, changes nothing.
+  for (const UniformRows band : {UniformRows{17, 31, 0xff000000}, UniformRows{20, 9, 0xff000000},
+                                 UniformRows{20, 100, 0xff000000}, UniformRows{0, 16, 0}, UniformRows{10, 6, 0},
+                                 UniformRows{60, 10, 0x80000000}, UniformRows{16, 0, 0x80000000}}) {
+    SCOPED_TRACE(testing::Message() << band.first << "+" << band.count);
+    auto banded = std::make_shared<Bitmap>(*bitmap);
+    banded->analyze(all, band);
+    EXPECT_EQ(std::vector<AlphaClass>(banded->tile_classes().begin(), banded->tile_classes().end()), expected);
+    EXPECT_EQ(banded->alpha_class(), AlphaClass::TwoLevel);
+  }
+
+  // The band's pixels are not read: a band said to be half-transparent
+  // makes its cells and the bitmap `Mixed`.
+  bitmap->analyze(all, UniformRows{32, 16, 0x80000000});
+  EXPECT_EQ(bitmap->tile_class(0, 1), AlphaClass::Opaque);
+  EXPECT_EQ(bitmap->tile_class(0, 2), AlphaClass::Mixed);
+  EXPECT_EQ(bitmap->tile_class(1, 2), AlphaClass::Mixed);
+  EXPECT_EQ(bitmap->alpha_class(), AlphaClass::Mixed);
 }
 
 TEST(AnalysisTest, SamplingTakesRow32AtColumns0And16WhenPresent) {

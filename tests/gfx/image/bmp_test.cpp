@@ -2,6 +2,7 @@
 // the palette's colour key, row order, truncation and run-length streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -264,6 +265,35 @@ TEST(BmpTest, MissingRowsAreFilledPerDepth) {
     EXPECT_EQ(image.pixels[0], c.missing);
     EXPECT_NE(image.pixels[2], c.missing);
     EXPECT_EQ(image.pixels[1], image.pixels[2]);
+    // The filled rows are reported as one band of their colour.
+    EXPECT_EQ(image.uniform.first, 0u);
+    EXPECT_EQ(image.uniform.count, 1u);
+    EXPECT_EQ(image.uniform.colour, c.missing);
+  }
+}
+
+TEST(BmpTest, MissingRowsOfAHugeImageAreOneBandAtEitherEnd) {
+  // 5 x 400,000 pixels declared, two rows stored: 1 2 1 2 1, then 3 0 3 0 3.
+  for (const bool top_down : {false, true}) {
+    SCOPED_TRACE(top_down);
+    BmpSpec spec = indexed_spec(8, {1, 2, 1, 2, 1, 3, 0, 3, 0, 3}, 5, top_down ? -400000 : 400000);
+    const DecodedImage image = decoded(spec, true);
+    ASSERT_EQ(image.pixels.size(), 2000000u);
+    const Pixel missing = with_alpha(opaque(0x102030), 0);
+    EXPECT_EQ(image.uniform.first, top_down ? 2u : 0u);
+    EXPECT_EQ(image.uniform.count, 399998u);
+    EXPECT_EQ(image.uniform.colour, missing);
+
+    const std::vector<Pixel> first_stored = {opaque(0xFF0000), opaque(0x00FF00), opaque(0xFF0000), opaque(0x00FF00),
+                                             opaque(0xFF0000)};
+    const std::vector<Pixel> second_stored = {opaque(0x0000FF), missing, opaque(0x0000FF), missing, opaque(0x0000FF)};
+    std::vector<Pixel> expected = top_down ? first_stored : second_stored;
+    const std::vector<Pixel>& below = top_down ? second_stored : first_stored;
+    expected.insert(expected.end(), below.begin(), below.end());
+    const std::size_t given_start = top_down ? 0 : std::size_t{399998} * 5;
+    EXPECT_EQ(std::vector<Pixel>(image.pixels.begin() + given_start, image.pixels.begin() + given_start + 10), expected);
+    const auto band = image.pixels.begin() + std::size_t{image.uniform.first} * 5;
+    EXPECT_EQ(std::count(band, band + 399998 * 5, missing), 399998 * 5);
   }
 }
 
@@ -274,23 +304,25 @@ struct RleCase {
   std::vector<std::uint8_t> stream;
   // Indexes of the image rows from the top; -1 for never written.
   std::vector<int> expected;
+  // Rows after the last one the stream reached, which lie at the top.
+  std::uint32_t untouched_rows;
 };
 
 TEST(BmpTest, RunLengthStreams) {
   const RleCase cases[] = {
-      {"run and stop", false, {0x03, 0x02, 0x00, 0x01, 0x02, 0x03}, {-1, -1, -1, -1, 2, 2, 2, -1}},
-      {"end of line", false, {0x01, 0x01, 0x00, 0x00, 0x02, 0x02}, {2, 2, -1, -1, 1, -1, -1, -1}},
-      {"delta", false, {0x00, 0x02, 0x02, 0x01, 0x01, 0x03}, {-1, -1, 3, -1, -1, -1, -1, -1}},
-      {"delta cut", false, {0x01, 0x01, 0x00, 0x02, 0x01}, {-1, -1, -1, -1, 1, -1, -1, -1}},
-      {"over-long run", false, {0x09, 0x02, 0x01, 0x03}, {-1, -1, -1, -1, 2, 2, 2, 2}},
+      {"run and stop", false, {0x03, 0x02, 0x00, 0x01, 0x02, 0x03}, {-1, -1, -1, -1, 2, 2, 2, -1}, 1},
+      {"end of line", false, {0x01, 0x01, 0x00, 0x00, 0x02, 0x02}, {2, 2, -1, -1, 1, -1, -1, -1}, 0},
+      {"delta", false, {0x00, 0x02, 0x02, 0x01, 0x01, 0x03}, {-1, -1, 3, -1, -1, -1, -1, -1}, 0},
+      {"delta cut", false, {0x01, 0x01, 0x00, 0x02, 0x01}, {-1, -1, -1, -1, 1, -1, -1, -1}, 1},
+      {"over-long run", false, {0x09, 0x02, 0x01, 0x03}, {-1, -1, -1, -1, 2, 2, 2, 2}, 1},
       {"odd absolute run padded", false, {0x00, 0x03, 0x01, 0x02, 0x03, 0xEE, 0x01, 0x01},
-       {-1, -1, -1, -1, 1, 2, 3, 1}},
-      {"absolute run past the data", false, {0x00, 0x04, 0x02}, {-1, -1, -1, -1, 2, 0, 0, 0}},
-      {"pair cut", false, {0x02, 0x01, 0x01}, {-1, -1, -1, -1, 1, 1, -1, -1}},
-      {"last row ends it", false, {0x00, 0x00, 0x00, 0x00, 0x04, 0x01}, {-1, -1, -1, -1, -1, -1, -1, -1}},
-      {"nibble run", true, {0x03, 0x12, 0x00, 0x01}, {-1, -1, -1, -1, 1, 2, 1, -1}},
+       {-1, -1, -1, -1, 1, 2, 3, 1}, 1},
+      {"absolute run past the data", false, {0x00, 0x04, 0x02}, {-1, -1, -1, -1, 2, 0, 0, 0}, 1},
+      {"pair cut", false, {0x02, 0x01, 0x01}, {-1, -1, -1, -1, 1, 1, -1, -1}, 1},
+      {"last row ends it", false, {0x00, 0x00, 0x00, 0x00, 0x04, 0x01}, {-1, -1, -1, -1, -1, -1, -1, -1}, 0},
+      {"nibble run", true, {0x03, 0x12, 0x00, 0x01}, {-1, -1, -1, -1, 1, 2, 1, -1}, 1},
       {"nibble absolute run padded", true, {0x00, 0x05, 0x31, 0x20, 0x10, 0xEE, 0x00, 0x00, 0x01, 0x30},
-       {3, -1, -1, -1, 3, 1, 2, 0}},
+       {3, -1, -1, -1, 3, 1, 2, 0}, 0},
   };
   BmpPalette palette;
   palette.size = 4;
@@ -299,14 +331,14 @@ TEST(BmpTest, RunLengthStreams) {
     SCOPED_TRACE(c.what);
     std::vector<Pixel> pixels(8, 0);
     const BmpRowOrder order{4, 2, false};
-    if (c.four_bit) {
-      decode_rle4(c.stream, palette, order, pixels);
-    } else {
-      decode_rle8(c.stream, palette, order, pixels);
-    }
+    const UniformRows untouched = c.four_bit ? decode_rle4(c.stream, palette, order, pixels)
+                                             : decode_rle8(c.stream, palette, order, pixels);
     std::vector<int> indexes;
     for (const Pixel p : pixels) indexes.push_back(p == 0 ? -1 : static_cast<int>(red(p) / 0x11));
     EXPECT_EQ(indexes, c.expected);
+    EXPECT_EQ(untouched.first, 0u);
+    EXPECT_EQ(untouched.count, c.untouched_rows);
+    EXPECT_EQ(untouched.colour, kClear);
   }
 }
 

@@ -2,6 +2,7 @@
 // the error texts, and the one size cap of all readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -94,6 +95,48 @@ TEST(DecodeImageTest, FlagsSelectTheAnalysis) {
   EXPECT_EQ((*full)->sampled_colours(), (std::array<Pixel, 2>{0xFF00FF00, 0x80FF0000}));
   EXPECT_EQ((*full)->tile_classes().size(), 2u);  // 1 x 2 whole cells
   EXPECT_EQ((*full)->tile_class(0, 0), AlphaClass::Opaque);
+}
+
+TEST(DecodeImageTest, FilledRowsAreAnalysedAsTheirPixelsSay) {
+  // 32 x 4,000 pixels declared, one stored row given: the rest is filled.
+  const auto spec = [](std::uint16_t bpp, std::int32_t height, std::uint32_t compression,
+                       std::vector<std::uint8_t> data) {
+    test::BmpSpec bmp;
+    bmp.width = 32;
+    bmp.height = height;
+    bmp.bpp = bpp;
+    bmp.compression = compression;
+    if (bpp == 8) bmp.palette = {0x102030, 0xFF0000};
+    bmp.pixel_data = std::move(data);
+    return test::write_bmp(bmp);
+  };
+  std::vector<std::uint32_t> indexes(32, 1);
+  indexes[3] = 0;
+  const std::vector<std::uint32_t> colours(32, 0x123456);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"8 bpp bottom-up", spec(8, 4000, 0, test::bmp_rows(32, 8, indexes))},
+      {"8 bpp top-down", spec(8, -4000, 0, test::bmp_rows(32, 8, indexes))},
+      {"24 bpp", spec(24, 4000, 0, test::bmp_rows(32, 24, colours))},
+      {"RLE8 ended early", spec(8, 4000, 1, {0x05, 0x01, 0x00, 0x00, 0x20, 0x01, 0x00, 0x01})},
+  };
+  const std::uint32_t all = kAnalyzeAlpha | kAnalyzeTileClasses | kAnalyzeSampledColours;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool transparent : {true, false}) {
+      auto bitmap = decode_image(c.bytes, transparent, all);
+      ASSERT_TRUE(bitmap) << error_text(bitmap);
+      const auto pixels = (*bitmap)->pixels();
+      auto fresh = Bitmap::from_pixels(32, 4000, std::vector<Pixel>(pixels.begin(), pixels.end()), transparent);
+      fresh->analyze(all);
+      EXPECT_EQ((*bitmap)->alpha_class(), fresh->alpha_class());
+      EXPECT_TRUE(std::ranges::equal((*bitmap)->tile_classes(), fresh->tile_classes()));
+      EXPECT_EQ((*bitmap)->sampled_colours(), fresh->sampled_colours());
+    }
+  }
 }
 
 TEST(DecodeImageTest, HugeSizesAreRefusedBeforeAnythingIsAllocated) {

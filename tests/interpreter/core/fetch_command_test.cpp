@@ -70,6 +70,10 @@ TEST(FetchCommand, AnUnsupportedModeWarnsAndKeepsTheCall) {
   EXPECT_EQ(built, call_command({0x20, 10, 0, 0, 0, 0}));
   ASSERT_EQ(f.bridge.warnings().size(), 1u);
   EXPECT_EQ(f.bridge.warnings()[0], "[interp] Call Command: Unsupported Processing Mode: 2; recent(16): []");
+  // A search's look at the call is silent: a label loop passes it
+  // thousands of times a frame.
+  EXPECT_EQ(f.interpreter.fetch_command(f.bridge, call_command({0x20, 10}), 1), call_command({0x20}));
+  EXPECT_EQ(f.bridge.warnings().size(), 1u);
 }
 
 TEST(FetchCommand, Mode4TakesItsParametersFromTheExpressionList) {
