@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lcf/reader/lcf_reader.hpp"
+#include "lcf/propagate.hpp"
 #include "lcf/reader/lcf_writer.hpp"
 
 namespace {
@@ -40,7 +41,7 @@ LcfResult<bool> read_entry_field(Entry& entry, std::int32_t id, std::int64_t siz
     case 6: read = corvalen::lcf::read_lcf_i32_array_field(entry.values, reader, size); break;
     default: return false;
   }
-  if (!read) return std::unexpected(read.error());
+  CORVALEN_RETURN_IF_ERROR(read);
   return true;
 }
 
@@ -80,8 +81,7 @@ struct Table {
 
 LcfResult<bool> read_table_field(Table& table, std::int32_t id, std::int64_t, LcfReader& reader) {
   if (id != 1) return false;
-  if (auto read = corvalen::lcf::read_lcf_record_list(table.entries, &Entry::id, read_entry_field, reader); !read)
-    return std::unexpected(read.error());
+  CORVALEN_RETURN_IF_ERROR(corvalen::lcf::read_lcf_record_list(table.entries, &Entry::id, read_entry_field, reader));
   return true;
 }
 
@@ -91,8 +91,7 @@ struct Database {
 
 LcfResult<bool> read_database_field(Database& database, std::int32_t id, std::int64_t, LcfReader& reader) {
   if (id != 1) return false;
-  if (auto read = corvalen::lcf::read_lcf_record_list(database.tables, &Table::id, read_table_field, reader); !read)
-    return std::unexpected(read.error());
+  CORVALEN_RETURN_IF_ERROR(corvalen::lcf::read_lcf_record_list(database.tables, &Table::id, read_table_field, reader));
   return true;
 }
 

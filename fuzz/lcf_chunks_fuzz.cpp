@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lcf/propagate.hpp"
 #include "lcf/reader/lcf_reader.hpp"
 
 namespace {
@@ -62,7 +63,7 @@ LcfResult<bool> read_generic_field(Generic& record, std::int32_t id, std::int64_
       break;
     default: return false;
   }
-  if (!read) return std::unexpected(read.error());
+  CORVALEN_RETURN_IF_ERROR(read);
   return true;
 }
 

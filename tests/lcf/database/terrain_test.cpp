@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lcf/propagate.hpp"
 #include "support/lcf/lcf_builder.hpp"
 #include "support/lcf/terrain_animation_battle_chipset_fixtures.hpp"
 
@@ -23,8 +24,7 @@ TerrainSpecialFlags flags(bool back_party, bool back_enemies, bool lateral_party
 
 template <typename Record>
 LcfResult<void> read_lcf(const LcfBuilder& chunks) {
-  const auto record = read_lcf_fixture<Record>(chunks.bytes());
-  if (!record) return std::unexpected(record.error());
+  CORVALEN_RETURN_IF_ERROR(read_lcf_fixture<Record>(chunks.bytes()));
   return {};
 }
 

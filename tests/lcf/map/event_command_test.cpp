@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "lcf/propagate.hpp"
 #include "lcf/xml/xml.hpp"
 #include "support/base/allocation_counter.hpp"
 #include "support/lcf/lcf_builder.hpp"
@@ -67,9 +68,9 @@ LcfRead read_lcf(const std::vector<std::uint8_t>& bytes, std::int64_t chunk_size
 LcfResult<Commands> read_xml(std::string_view body) {
   const std::string document = fmt::format("<event_commands>{}</event_commands><after/>", body);
   XmlPullReader reader(document);
-  if (auto root = expect_xml_root(reader, "event_commands"); !root) return std::unexpected(root.error());
+  CORVALEN_RETURN_IF_ERROR(expect_xml_root(reader, "event_commands"));
   Commands commands{command(99)};
-  if (auto read = read_xml_event_commands(commands, reader); !read) return std::unexpected(read.error());
+  CORVALEN_RETURN_IF_ERROR(read_xml_event_commands(commands, reader));
   return commands;
 }
 

@@ -14,6 +14,7 @@
 
 #include "lcf/limits.hpp"
 #include "lcf/map/map_file.hpp"
+#include "lcf/propagate.hpp"
 #include "lcf/text/unicode.hpp"
 #include "support/base/allocation_counter.hpp"
 #include "support/lcf/lcf_builder.hpp"
@@ -197,7 +198,7 @@ LcfResult<Map> read_xml_map(std::string_view map_children) {
 template <typename Record>
 LcfResult<Record> read_lcf_record(const LcfBuilder& chunks, Record record = {}) {
   LcfReader reader(chunks.bytes(), "");
-  if (auto read = read_lcf_chunks(record, &Record::read_lcf_field, reader); !read) return std::unexpected(read.error());
+  CORVALEN_RETURN_IF_ERROR(read_lcf_chunks(record, &Record::read_lcf_field, reader));
   return record;
 }
 
@@ -206,8 +207,8 @@ template <typename Record>
 LcfResult<Record> read_xml_record_of(std::string_view children, Record record = {}) {
   const auto document = element("Record", children);
   XmlPullReader reader(document);
-  if (auto root = expect_xml_root(reader, "Record"); !root) return std::unexpected(root.error());
-  if (auto read = read_xml_record(record, reader, &Record::read_xml_field); !read) return std::unexpected(read.error());
+  CORVALEN_RETURN_IF_ERROR(expect_xml_root(reader, "Record"));
+  CORVALEN_RETURN_IF_ERROR(read_xml_record(record, reader, &Record::read_xml_field));
   return record;
 }
 

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "lcf/propagate.hpp"
 #include "lcf/xml/xml.hpp"
 #include "support/lcf/lcf_builder.hpp"
 
@@ -53,9 +54,9 @@ MoveRoute read_route(const Bytes8& bytes, MoveRoute route = {}, std::string_view
 LcfResult<MoveRoute> read_xml(std::string_view body) {
   const std::string document = fmt::format("<move_route>{}</move_route>", body);
   XmlPullReader reader(document);
-  if (auto root = expect_xml_root(reader, "move_route"); !root) return std::unexpected(root.error());
+  CORVALEN_RETURN_IF_ERROR(expect_xml_root(reader, "move_route"));
   MoveRoute route;
-  if (auto read = read_xml_move_route(route, reader); !read) return std::unexpected(read.error());
+  CORVALEN_RETURN_IF_ERROR(read_xml_move_route(route, reader));
   return route;
 }
 

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "lcf/propagate.hpp"
 #include "lcf/xml/xml.hpp"
 #include "support/lcf/lcf_builder.hpp"
 
@@ -65,9 +66,9 @@ template <typename Setting, typename Read>
 LcfResult<Setting> read_xml(std::string_view body, Read read) {
   const std::string document = fmt::format("<holder>{}</holder>", body);
   XmlPullReader reader(document);
-  if (auto root = expect_xml_root(reader, "holder"); !root) return std::unexpected(root.error());
+  CORVALEN_RETURN_IF_ERROR(expect_xml_root(reader, "holder"));
   Setting setting;
-  if (auto result = read(setting, reader); !result) return std::unexpected(result.error());
+  CORVALEN_RETURN_IF_ERROR(read(setting, reader));
   return setting;
 }
 

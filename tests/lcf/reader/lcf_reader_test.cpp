@@ -1,3 +1,4 @@
+#include "lcf/propagate.hpp"
 #include "lcf/reader/lcf_reader.hpp"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ LcfResult<bool> read_item_field(Item& item, std::int32_t id, std::int64_t size, 
     case 2: read = read_lcf_string_field(item.name, reader, size); break;
     default: return false;
   }
-  if (!read) return std::unexpected(read.error());
+  CORVALEN_RETURN_IF_ERROR(read);
   return true;
 }
 
@@ -50,8 +51,7 @@ struct Group {
 
 LcfResult<bool> read_group_field(Group& group, std::int32_t id, std::int64_t, LcfReader& reader) {
   if (id != 1) return false;
-  if (auto read = read_lcf_record_list(group.items, &Item::id, read_item_field, reader); !read)
-    return std::unexpected(read.error());
+  CORVALEN_RETURN_IF_ERROR(read_lcf_record_list(group.items, &Item::id, read_item_field, reader));
   return true;
 }
 
@@ -84,7 +84,7 @@ LcfResult<bool> read_record_field(Record& record, std::int32_t id, std::int64_t 
     case 10: read = read_lcf_record_list(record.groups, &Group::id, read_group_field, reader); break;
     default: return false;
   }
-  if (!read) return std::unexpected(read.error());
+  CORVALEN_RETURN_IF_ERROR(read);
   return true;
 }
 
@@ -491,7 +491,7 @@ TEST(LcfChunkLoop, PassesIdSizeAndPositionAndMovesToTheChunkEnd) {
   std::vector<Call> calls;
   const auto record_calls = [&calls](int&, std::int32_t id, std::int64_t size, LcfReader& reader) -> LcfResult<bool> {
     calls.push_back({id, size, reader.position()});
-    if (auto value = reader.read_ber(); !value) return std::unexpected(value.error());
+    CORVALEN_RETURN_IF_ERROR(reader.read_ber());
     return id == 3;
   };
   LcfReader reader(data, "");
@@ -552,7 +552,7 @@ TEST(LcfRecordList, DefaultsAndIdsThroughCallables) {
     std::int32_t level = 0;
     LcfResult<bool> read_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
       if (id != 1) return false;
-      if (auto read = read_lcf_int_field(level, reader, size); !read) return std::unexpected(read.error());
+      CORVALEN_RETURN_IF_ERROR(read_lcf_int_field(level, reader, size));
       return true;
     }
   };

@@ -1,3 +1,4 @@
+#include "lcf/propagate.hpp"
 #include "lcf/reader/lcf_writer.hpp"
 
 #include <gtest/gtest.h>
@@ -239,7 +240,7 @@ TEST(LcfWriterChunks, ReadBackThroughTheReader) {
       case 7: read = read_lcf_bytes_field(packed_flags, reader, size); break;
       default: return false;
     }
-    if (!read) return std::unexpected(read.error());
+    CORVALEN_RETURN_IF_ERROR(read);
     return true;
   };
   LcfReader reader(bytes, "932");

@@ -1,3 +1,4 @@
+#include "lcf/propagate.hpp"
 #include "lcf/save/save.hpp"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ Bytes written(const Save& save, bool engine_2003) {
 LcfResult<Save> read_sections(std::span<const std::uint8_t> bytes) {
   LcfReader reader(bytes, "");
   Save save;
-  if (auto read = save.read_lcf(reader); !read) return std::unexpected(read.error());
+  CORVALEN_RETURN_IF_ERROR(save.read_lcf(reader));
   return save;
 }
 

@@ -1,3 +1,4 @@
+#include "lcf/propagate.hpp"
 #include "lcf/xml/xml.hpp"
 
 #include <gtest/gtest.h>
@@ -87,13 +88,13 @@ LcfResult<bool> read_test_field(TestRecord& record, std::string_view name, XmlPu
 LcfResult<TestRecord> read_record(std::string_view body) {
   const auto document = fmt::format("<?xml version=\"1.0\"?>\n<LTST>\n<TestRecord>{}</TestRecord>\n</LTST>", body);
   XmlPullReader reader(document);
-  if (auto root = expect_xml_root(reader, "LTST"); !root) return std::unexpected(root.error());
+  CORVALEN_RETURN_IF_ERROR(expect_xml_root(reader, "LTST"));
   TestRecord record;
   const auto read = read_xml_children(reader, [&](const XmlStartTag& child) -> LcfResult<bool> {
     if (child.name != "TestRecord" || child.empty) return false;
     return xml_field_handled(read_xml_record(record, reader, read_test_field));
   });
-  if (!read) return std::unexpected(read.error());
+  CORVALEN_RETURN_IF_ERROR(read);
   return record;
 }
 

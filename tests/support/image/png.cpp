@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lcf/propagate.hpp"
 #include "support/base/file_bytes.hpp"
 
 namespace corvalen::test {
@@ -320,17 +321,15 @@ std::expected<PngImage, std::string> decode_png(std::span<const std::uint8_t> by
 }
 
 std::expected<RgbaImage, std::string> read_png_rgba(const std::filesystem::path& file) {
-  auto bytes = read_whole_file(file);
-  if (!bytes) return std::unexpected(bytes.error());
-  auto image = decode_png(*bytes);
+  CORVALEN_ASSIGN_OR_RETURN(const auto bytes, read_whole_file(file));
+  auto image = decode_png(bytes);
   if (!image) return std::unexpected(file.string() + ": " + image.error());
   return to_rgba(*image);
 }
 
 std::expected<void, std::string> write_png_rgba(const std::filesystem::path& file, const RgbaImage& image) {
-  auto bytes = encode_png(rgba_png(image.width, image.height, image.pixels));
-  if (!bytes) return std::unexpected(bytes.error());
-  return write_whole_file(file, *bytes);
+  CORVALEN_ASSIGN_OR_RETURN(const auto bytes, encode_png(rgba_png(image.width, image.height, image.pixels)));
+  return write_whole_file(file, bytes);
 }
 
 }  // namespace corvalen::test

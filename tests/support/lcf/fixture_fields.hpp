@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include "lcf/reader/lcf_error.hpp"
+#include "lcf/propagate.hpp"
 #include "lcf/reader/lcf_reader.hpp"
 #include "lcf/xml/xml.hpp"
 #include "lcf/xml/xml_pull_reader.hpp"
@@ -97,9 +98,7 @@ template <typename Record>
 lcf::LcfResult<Record> read_lcf_fixture(std::span<const std::uint8_t> chunks) {
   lcf::LcfReader reader(chunks, "");
   Record record;
-  if (auto read = lcf::read_lcf_chunks(record, &Record::read_lcf_field, reader); !read) {
-    return std::unexpected(read.error());
-  }
+  CORVALEN_RETURN_IF_ERROR(lcf::read_lcf_chunks(record, &Record::read_lcf_field, reader));
   return record;
 }
 
@@ -108,11 +107,9 @@ template <typename Record>
 lcf::LcfResult<Record> read_xml_fixture(std::string_view children) {
   const std::string document = fmt::format("<Record>{}</Record>", children);
   lcf::XmlPullReader reader(document);
-  if (auto root = lcf::expect_xml_root(reader, "Record"); !root) return std::unexpected(root.error());
+  CORVALEN_RETURN_IF_ERROR(lcf::expect_xml_root(reader, "Record"));
   Record record;
-  if (auto read = lcf::read_xml_record(record, reader, &Record::read_xml_field); !read) {
-    return std::unexpected(read.error());
-  }
+  CORVALEN_RETURN_IF_ERROR(lcf::read_xml_record(record, reader, &Record::read_xml_field));
   return record;
 }
 
@@ -122,9 +119,9 @@ template <typename Item>
 lcf::LcfResult<std::vector<Item>> read_xml_list_fixture(std::string_view children) {
   const std::string document = fmt::format("<List>{}</List>", children);
   lcf::XmlPullReader reader(document);
-  if (auto root = lcf::expect_xml_root(reader, "List"); !root) return std::unexpected(root.error());
+  CORVALEN_RETURN_IF_ERROR(lcf::expect_xml_root(reader, "List"));
   std::vector<Item> list;
-  if (auto read = lcf::read_xml_list(list, reader); !read) return std::unexpected(read.error());
+  CORVALEN_RETURN_IF_ERROR(lcf::read_xml_list(list, reader));
   return list;
 }
 

@@ -1,3 +1,4 @@
+#include "lcf/propagate.hpp"
 #include "vfs/discovery/game_fs.hpp"
 
 #include <gtest/gtest.h>
@@ -178,10 +179,9 @@ TEST(GameFileSystemSaves, TheSaveFolderIsWritableWhereverTheGameIs) {
 
 VfsResult<void> write_file(const GameFileSystem& fs, std::string_view name, SaveFilePurpose purpose,
                            std::string_view text) {
-  auto opened = fs.create_save_file(name, purpose);
-  if (!opened) return std::unexpected(opened.error());
-  if (auto written = opened->writer()->write_all(lcf::as_bytes(text)); !written) return written;
-  return opened->commit();
+  CORVALEN_ASSIGN_OR_RETURN(auto opened, fs.create_save_file(name, purpose));
+  CORVALEN_RETURN_IF_ERROR(opened.writer()->write_all(lcf::as_bytes(text)));
+  return opened.commit();
 }
 
 TEST(GameFileSystemSaves, CreateSaveFileKeepsScriptsAwayFromSaves) {

@@ -1,3 +1,4 @@
+#include "lcf/propagate.hpp"
 #include "vfs/fs/view.hpp"
 
 #include <gtest/gtest.h>
@@ -24,10 +25,9 @@ FileSystemView mount(const std::string& folder, const std::shared_ptr<const Nati
 }
 
 VfsResult<void> write_through(const FileSystemView& view, std::string_view path, std::string_view content) {
-  auto opened = view.open_write(path, false);
-  if (!opened) return std::unexpected(opened.error());
-  if (auto written = opened->writer()->write_all(lcf::as_bytes(content)); !written) return written;
-  return opened->commit();
+  CORVALEN_ASSIGN_OR_RETURN(auto opened, view.open_write(path, false));
+  CORVALEN_RETURN_IF_ERROR(opened.writer()->write_all(lcf::as_bytes(content)));
+  return opened.commit();
 }
 
 std::string read_all(OpenedFile opened) {
