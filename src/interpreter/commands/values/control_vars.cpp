@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <numeric>
 #include <optional>
 #include <span>
 
@@ -87,7 +88,8 @@ bool choice_holds(std::int32_t comparison, std::int32_t a, std::int32_t b) {
 
 // Kinds 23 to 25 over `count` variables from `first`. Only the variables
 // the store holds are read, straight from the store: every other id reads
-// 0, so one 0 stands for all of them, however long the range.
+// 0, so one 0 stands for all of them, however long the range. The walk may
+// cover a million ids, so it folds only what the kind asks for.
 std::int32_t variables_fold(const Context& c, std::int32_t kind) {
   const auto first = std::int64_t{c.packed(c.p[5], 0, c.p[6])};
   const auto count = std::int64_t{c.packed(c.p[5], 1, c.p[7])};
@@ -97,27 +99,17 @@ std::int32_t variables_fold(const Context& c, std::int32_t kind) {
   const std::int64_t stored_end = std::ssize(stored);
   const auto from = std::max<std::int64_t>(first, 1);
   const auto to = std::min(last, stored_end);
-  std::int64_t sum = 0;
-  std::int32_t low = std::numeric_limits<std::int32_t>::max();
-  std::int32_t high = std::numeric_limits<std::int32_t>::min();
-  if (to >= from) {
-    c.interpreter.charge_range_work(to - from + 1);
-    // A plain loop over the values: the walk may cover a million ids.
-    const std::int32_t* values = stored.data();
-    for (auto i = from - 1; i < to; ++i) {
-      const auto value = values[i];
-      sum += value;
-      if (value < low) low = value;
-      if (value > high) high = value;
-    }
+  const auto walked = to >= from ? stored.subspan(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1))
+                                 : std::span<const std::int32_t>{};
+  c.interpreter.charge_range_work(std::ssize(walked));
+  const bool reads_unstored = first < 1 || last > stored_end;
+  if (kind == 23) {
+    return lcf::saturating_cast<std::int32_t>(std::accumulate(walked.begin(), walked.end(), std::int64_t{0}));
   }
-  if (first < 1 || last > stored_end) {
-    low = std::min(low, 0);
-    high = std::max(high, 0);
-  }
-  if (kind == 24) return low;
-  if (kind == 25) return high;
-  return lcf::saturating_cast<std::int32_t>(sum);
+  if (walked.empty()) return 0;
+  const auto [low, high] = std::ranges::minmax_element(walked);
+  if (kind == 24) return reads_unstored ? std::min(*low, 0) : *low;
+  return reads_unstored ? std::max(*high, 0) : *high;
 }
 
 std::int32_t maniac_operand(const Context& c, std::int32_t kind) {
