@@ -232,9 +232,12 @@ class RuntimeBridge {
   virtual void set_actor_title(std::int32_t actor_id, std::string title) = 0;
   virtual void set_actor_sprite(std::int32_t actor_id, std::string name, std::int32_t index, bool transparent) = 0;
   virtual void set_actor_face(std::int32_t actor_id, std::string name, std::int32_t index) = 0;
-  virtual void change_actor_class(std::int32_t actor_id, std::int32_t class_id, bool reset_level,
-                                  std::int32_t skill_mode, std::int32_t parameter_mode, bool collect,
-                                  std::vector<std::string>& lines) = 0;
+  // Answers the work done, in ids for Interpreter::charge_range_work: the
+  // steps of the actor's new experience table, whose size comes from game
+  // data.
+  virtual std::int64_t change_actor_class(std::int32_t actor_id, std::int32_t class_id, bool reset_level,
+                                          std::int32_t skill_mode, std::int32_t parameter_mode, bool collect,
+                                          std::vector<std::string>& lines) = 0;
   virtual void set_actor_battle_command(std::int32_t actor_id, bool add, std::int32_t command_id) = 0;
   virtual void set_actor_combo(std::int32_t actor_id, std::int32_t command_id, std::int32_t count) = 0;
   virtual bool can_actor_act(std::int32_t actor_id) = 0;

@@ -5,6 +5,7 @@
 #include "interpreter/state_bridge/battler_info.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/arith.hpp"
+#include "runtime/actors/exp_curve.hpp"
 #include "runtime/battler_records/find_record.hpp"
 #include "runtime/messages/battle_texts.hpp"
 #include "runtime/party/game_party.hpp"
@@ -250,11 +251,11 @@ void GameStateBridge::set_actor_face(std::int32_t actor_id, std::string name, st
   if (runtime::GameActor* actor = find_actor(state_, actor_id)) actor->set_face(name, index, state_.database);
 }
 
-void GameStateBridge::change_actor_class(std::int32_t actor_id, std::int32_t class_id, bool reset_level,
-                                         std::int32_t skill_mode, std::int32_t parameter_mode, bool collect,
-                                         std::vector<std::string>& lines) {
+std::int64_t GameStateBridge::change_actor_class(std::int32_t actor_id, std::int32_t class_id, bool reset_level,
+                                                 std::int32_t skill_mode, std::int32_t parameter_mode, bool collect,
+                                                 std::vector<std::string>& lines) {
   runtime::GameActor* actor = find_actor(state_, actor_id);
-  if (actor == nullptr) return;
+  if (actor == nullptr) return 0;
   const std::int32_t level = reset_level ? 1 : actor->saved.level;
   const std::int32_t skills = skill_mode == 1 || skill_mode == 2 ? skill_mode : 0;
   const std::int32_t parameters = parameter_mode >= 0 && parameter_mode <= 3 ? parameter_mode : 0;
@@ -263,6 +264,7 @@ void GameStateBridge::change_actor_class(std::int32_t actor_id, std::int32_t cla
     actor->change_class(class_id, level, skills, parameters, messages, state_.database, state_.engine_limits,
                         state_.engine_flags);
   });
+  return runtime::exp_table_steps(actor->exp_table.size(), runtime::exp_formula(state_.database, state_.engine_flags));
 }
 
 void GameStateBridge::set_actor_battle_command(std::int32_t actor_id, bool add, std::int32_t command_id) {

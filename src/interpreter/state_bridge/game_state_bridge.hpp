@@ -142,7 +142,7 @@ class GameStateBridge final : public RuntimeBridge {
   void set_actor_title(std::int32_t actor_id, std::string title) override;
   void set_actor_sprite(std::int32_t actor_id, std::string name, std::int32_t index, bool transparent) override;
   void set_actor_face(std::int32_t actor_id, std::string name, std::int32_t index) override;
-  void change_actor_class(std::int32_t actor_id, std::int32_t class_id, bool reset_level, std::int32_t skill_mode, std::int32_t parameter_mode, bool collect, std::vector<std::string>& lines) override;
+  std::int64_t change_actor_class(std::int32_t actor_id, std::int32_t class_id, bool reset_level, std::int32_t skill_mode, std::int32_t parameter_mode, bool collect, std::vector<std::string>& lines) override;
   void set_actor_battle_command(std::int32_t actor_id, bool add, std::int32_t command_id) override;
   void set_actor_combo(std::int32_t actor_id, std::int32_t command_id, std::int32_t count) override;
   bool can_actor_act(std::int32_t actor_id) override;

@@ -32,16 +32,36 @@ std::int32_t curve_2000(const ExpCurve& curve, std::int32_t levels) {
   return total;
 }
 
-std::int32_t curve_2003(const ExpCurve& curve, std::int32_t levels) {
-  const auto base = lcf::saturating_cast<std::int32_t>(curve.base);
-  const auto inflation = lcf::saturating_cast<std::int32_t>(curve.inflation);
-  const auto correction = lcf::saturating_cast<std::int32_t>(curve.correction);
-  std::int32_t total = 0;
-  for (std::int32_t k = 1; k <= levels; ++k) {
-    total = lcf::saturating_add(total, base);
-    total = lcf::saturating_add(total, lcf::saturating_mul(k, inflation));
-    total = lcf::saturating_add(total, correction);
+// The 2003 curve as a running total: level k's total is level k - 1's plus
+// one step, so a whole table takes one pass.
+class Curve2003 {
+ public:
+  explicit Curve2003(const ExpCurve& curve)
+      : base_(lcf::saturating_cast<std::int32_t>(curve.base)),
+        inflation_(lcf::saturating_cast<std::int32_t>(curve.inflation)),
+        correction_(lcf::saturating_cast<std::int32_t>(curve.correction)) {}
+
+  // The total after one more level.
+  std::int32_t next() {
+    ++levels_;
+    total_ = lcf::saturating_add(total_, base_);
+    total_ = lcf::saturating_add(total_, lcf::saturating_mul(levels_, inflation_));
+    total_ = lcf::saturating_add(total_, correction_);
+    return total_;
   }
+
+ private:
+  std::int32_t base_;
+  std::int32_t inflation_;
+  std::int32_t correction_;
+  std::int32_t levels_ = 0;
+  std::int32_t total_ = 0;
+};
+
+std::int32_t curve_2003(const ExpCurve& curve, std::int32_t levels) {
+  Curve2003 running(curve);
+  std::int32_t total = 0;
+  for (std::int32_t k = 1; k <= levels; ++k) total = running.next();
   return total;
 }
 
@@ -81,9 +101,20 @@ std::int32_t actor_max_level(std::int32_t actor_id, const lcf::Database& db, con
 void build_exp_table(std::vector<std::int32_t>& table, std::int32_t max_level, const ExpCurve& curve,
                      ExpFormula formula, std::int32_t highest) {
   table.resize(static_cast<std::size_t>(std::max(max_level, 0)));
+  if (formula == ExpFormula::Rpg2003) {
+    Curve2003 running(curve);
+    for (std::int32_t k = 1; k < max_level; ++k) table[static_cast<std::size_t>(k)] = std::min(running.next(), highest);
+    return;
+  }
   for (std::int32_t k = 1; k < max_level; ++k) {
     table[static_cast<std::size_t>(k)] = curve_exp(curve, formula, k, highest);
   }
+}
+
+std::int64_t exp_table_steps(std::size_t max_level, ExpFormula formula) {
+  const auto levels = static_cast<std::int64_t>(max_level);
+  if (levels < 2) return 0;
+  return formula == ExpFormula::Rpg2003 ? levels - 1 : levels * (levels - 1) / 2;
 }
 
 }  // namespace corvalen::runtime

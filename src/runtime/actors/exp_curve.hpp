@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <vector>
 
 namespace corvalen::lcf {
@@ -49,5 +50,12 @@ std::int32_t actor_max_level(std::int32_t actor_id, const lcf::Database& db, con
 // the curve's totals; entry 0 keeps its value.
 void build_exp_table(std::vector<std::int32_t>& table, std::int32_t max_level, const ExpCurve& curve,
                      ExpFormula formula, std::int32_t highest);
+
+// The curve steps build_exp_table takes for a table of `max_level`
+// entries: one per level for the 2003 curve, a whole curve per level for
+// the 2000 one (its damping depends on the level, so no total is a step
+// from the one before). The maximum level comes from game data, so a
+// command that builds tables charges these steps to its update's budget.
+std::int64_t exp_table_steps(std::size_t max_level, ExpFormula formula);
 
 }  // namespace corvalen::runtime

@@ -129,5 +129,34 @@ TEST(ExpCurve, TableHoldsTheThresholds) {
   EXPECT_EQ(table, (std::vector<std::int32_t>{0}));
 }
 
+// The 2003 table is built in one running pass; each entry must still be the
+// curve's total for its level, saturation and the cap included.
+TEST(ExpCurve, TableEntriesAreTheCurveTotals) {
+  const ExpCurve curves[] = {{300, 300, 0}, {50, -7, 3}, {2e9, 2e9, 2e9}, {-5, 40, -2e9}};
+  for (const auto formula : {ExpFormula::Rpg2000, ExpFormula::Rpg2003}) {
+    for (const auto& curve : curves) {
+      for (const std::int32_t highest : {9999999, std::numeric_limits<std::int32_t>::max()}) {
+        std::vector<std::int32_t> table;
+        build_exp_table(table, 120, curve, formula, highest);
+        for (std::int32_t k = 1; k < 120; ++k) {
+          ASSERT_EQ(table[static_cast<std::size_t>(k)], curve_exp(curve, formula, k, highest)) << k;
+        }
+      }
+    }
+  }
+}
+
+TEST(ExpCurve, TableStepsGrowWithTheFormula) {
+  struct Case {
+    std::size_t max_level;
+    ExpFormula formula;
+    std::int64_t steps;
+  };
+  const Case cases[] = {{0, ExpFormula::Rpg2003, 0},       {1, ExpFormula::Rpg2000, 0},
+                        {99, ExpFormula::Rpg2003, 98},     {99, ExpFormula::Rpg2000, 4851},
+                        {999, ExpFormula::Rpg2000, 498501}};
+  for (const auto& c : cases) EXPECT_EQ(exp_table_steps(c.max_level, c.formula), c.steps) << c.max_level;
+}
+
 }  // namespace
 }  // namespace corvalen::runtime

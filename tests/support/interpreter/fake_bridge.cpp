@@ -573,7 +573,7 @@ void FakeBridge::set_actor_sprite(std::int32_t /*actor_id*/, std::string /*name*
 
 void FakeBridge::set_actor_face(std::int32_t /*actor_id*/, std::string /*name*/, std::int32_t /*index*/) { note("set_actor_face"); }
 
-void FakeBridge::change_actor_class(std::int32_t /*actor_id*/, std::int32_t /*class_id*/, bool /*reset_level*/, std::int32_t /*skill_mode*/, std::int32_t /*parameter_mode*/, bool /*collect*/, std::vector<std::string>& /*lines*/) { note("change_actor_class"); }
+std::int64_t FakeBridge::change_actor_class(std::int32_t /*actor_id*/, std::int32_t /*class_id*/, bool /*reset_level*/, std::int32_t /*skill_mode*/, std::int32_t /*parameter_mode*/, bool /*collect*/, std::vector<std::string>& /*lines*/) { note("change_actor_class"); return 0; }
 
 void FakeBridge::set_actor_battle_command(std::int32_t /*actor_id*/, bool /*add*/, std::int32_t /*command_id*/) { note("set_actor_battle_command"); }
 

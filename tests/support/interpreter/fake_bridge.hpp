@@ -307,7 +307,7 @@ class FakeBridge final : public RuntimeBridge {
   void set_actor_title(std::int32_t, std::string) override;
   void set_actor_sprite(std::int32_t, std::string, std::int32_t, bool) override;
   void set_actor_face(std::int32_t, std::string, std::int32_t) override;
-  void change_actor_class(std::int32_t, std::int32_t, bool, std::int32_t, std::int32_t, bool, std::vector<std::string>&) override;
+  std::int64_t change_actor_class(std::int32_t, std::int32_t, bool, std::int32_t, std::int32_t, bool, std::vector<std::string>&) override;
   void set_actor_battle_command(std::int32_t, bool, std::int32_t) override;
   void set_actor_combo(std::int32_t, std::int32_t, std::int32_t) override;
   bool can_actor_act(std::int32_t) override;

@@ -284,7 +284,7 @@ bool cmd_change_class(Interpreter& interpreter, const lcf::EventCommand& command
   if (class_id < 0 || static_cast<std::uint64_t>(class_id) > bridge.database().classes.size()) return true;
   std::vector<std::string> lines;
   for (const auto actor : command_targets(interpreter, command, bridge)) {
-    bridge.change_actor_class(actor, class_id, p[3] > 0, p[4], p[5], show, lines);
+    interpreter.charge_range_work(bridge.change_actor_class(actor, class_id, p[3] > 0, p[4], p[5], show, lines));
   }
   if (check_defeat(bridge, battle)) return true;
   if (show && !lines.empty()) show_level_up_lines(interpreter, bridge, std::move(lines));
