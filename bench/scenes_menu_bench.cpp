@@ -1,12 +1,17 @@
 // One frame of the main menu over the demo game: the menu's update with
-// the cursor moving every frame and its draw into a 320 x 240 frame; each
-// iteration is one frame, and the median is printed as a ratio to memcpy
-// of one frame. The target: under 0.2 ms a frame in Release. The demo is
-// booted headless onto its first map, past the autorun's gifts.
+// the cursor moving every frame and its draw into a 320 x 240 frame; and
+// one frame of Alex's equipment while an item is being chosen, the cursor
+// moving between the swords every frame (the preview's copy of the actor,
+// its four parameters and the status window redrawn). Each iteration is
+// one frame, and the median is printed as a ratio to memcpy of one frame.
+// The target: under 0.2 ms a frame in Release. The demo is booted headless
+// onto its first map, past the autorun's gifts.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "scenes/scene_factory.hpp"
@@ -22,23 +27,56 @@ using runtime::InputButton;
 constexpr std::uint64_t kWarmUpFrames = 30;
 constexpr std::int64_t kFrames = 1000;
 
-void BM_MainMenuFrame(benchmark::State& state) {
+// The demo on its first map, past the autorun.
+std::unique_ptr<test::PlayerHarness> demo_on_map() {
   const std::string demo = std::string(CORVALEN_TEST_DATA_DIR) + "/games/demo-lcf";
-  test::PlayerHarness harness({"--seed", "1", "--start-map-id", "1"}, demo);
-  harness.step_frames(kWarmUpFrames);
-  runtime::GameState& game = harness.game();
+  auto harness = std::make_unique<test::PlayerHarness>(std::vector<std::string>{"--seed", "1", "--start-map-id", "1"},
+                                                       demo);
+  harness->step_frames(kWarmUpFrames);
+  return harness;
+}
+
+// Only the button pressed this frame.
+void press(runtime::InputState& input, InputButton button) {
+  input.triggered.fill(0);
+  input.repeated.fill(0);
+  const std::size_t i = runtime::InputState::index(button);
+  input.triggered[i] = input.repeated[i] = 1;
+}
+
+void BM_MainMenuFrame(benchmark::State& state) {
+  const auto harness = demo_on_map();
+  runtime::GameState& game = harness->game();
   auto menu = scenes::create_scene(runtime::scene_requests::Menu{});
   menu->start(game);
   const auto frame = gfx::Bitmap::create_filled(bench::kFrameWidth, bench::kFrameHeight, 0);
-  runtime::InputState& input = game.input;
-  const std::size_t down = runtime::InputState::index(InputButton::DOWN);
   for (auto _ : state) {
-    input.triggered[down] = input.repeated[down] = 1;
+    press(game.input, InputButton::DOWN);
     benchmark::DoNotOptimize(menu->update(game));
     menu->draw(game, *frame);
     benchmark::DoNotOptimize(frame->pixels().data());
   }
 }
 BENCHMARK(BM_MainMenuFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_EquipChoosingFrame(benchmark::State& state) {
+  const auto harness = demo_on_map();
+  runtime::GameState& game = harness->game();
+  auto equip = scenes::create_scene(runtime::scene_requests::Equip{});
+  equip->start(game);
+  // The weapon slot's list: the Bronze Sword, the Iron Sword, the empty entry.
+  press(game.input, InputButton::DECISION);
+  equip->update(game);
+  const auto frame = gfx::Bitmap::create_filled(bench::kFrameWidth, bench::kFrameHeight, 0);
+  bool right = true;
+  for (auto _ : state) {
+    press(game.input, right ? InputButton::RIGHT : InputButton::LEFT);
+    right = !right;
+    benchmark::DoNotOptimize(equip->update(game));
+    equip->draw(game, *frame);
+    benchmark::DoNotOptimize(frame->pixels().data());
+  }
+}
+BENCHMARK(BM_EquipChoosingFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

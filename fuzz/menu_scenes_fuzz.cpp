@@ -5,11 +5,15 @@
 // menu screen, pushed on a scene stack over a placeholder, one byte a frame
 // (bit n: the n-th button of the list below). The requests' member, item
 // and skill numbers come from the bytes too. Whatever the save holds, the
-// menus must not crash, and the party's SP stay within 0 and the maximum.
+// menus must not crash, the party's SP stay within 0 and the maximum, and
+// changing equipment never makes items: the inventory and the members'
+// equipment together never hold more of an item than before. Quitting to
+// the title ends that screen's run.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -19,6 +23,8 @@
 #include "lcf/save/lsd.hpp"
 #include "player/placeholder_scene.hpp"
 #include "player/scene_stack.hpp"
+#include "runtime/party/game_party.hpp"
+#include "support/game/menu_equipment.hpp"
 #include "support/game/menu_game.hpp"
 #include "support/game/state_game.hpp"
 
@@ -63,6 +69,25 @@ void require_sp_within_caps(const runtime::GameState& game) {
   }
 }
 
+// Each item's count in the inventory plus what the party's members wear.
+std::map<std::int32_t, std::int64_t> items_held(const runtime::GameState& game) {
+  std::map<std::int32_t, std::int64_t> held;
+  for (const std::int16_t id : game.party.item_ids) held[id] += runtime::party_item_count(game.party, id);
+  for (const std::int16_t member : game.party.party) {
+    if (member < 1 || static_cast<std::size_t>(member) > game.actors.size()) continue;
+    for (const std::int16_t id : game.actors[static_cast<std::size_t>(member - 1)].saved.equipped)
+      if (id > 0) ++held[id];
+  }
+  return held;
+}
+
+void require_no_item_made(const std::map<std::int32_t, std::int64_t>& before, const runtime::GameState& game) {
+  for (const auto& [id, count] : items_held(game)) {
+    const auto was = before.find(id);
+    require(was != before.end() && count <= was->second);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -75,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!save) return 0;
   runtime::GameState game;
   if (!test::install_menu_game(game)) return 0;
+  test::add_menu_equipment(game.database);
   if (!test::load_state_game_save(game, std::move(*save))) return 0;
   // SP as the menus keep them: the save may say anything.
   for (runtime::GameActor& actor : game.actors) {
@@ -91,16 +117,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       requests::Skill{.member_index = member, .skill_index = static_cast<std::uint32_t>(skill & 7)},
       requests::ActorTarget{.member_index = member, .item_id = item, .skill_id = skill},
       requests::Teleport{.user = item, .skill_id = skill},
+      requests::Equip{.member_index = member, .slot_index = static_cast<std::uint32_t>(skill & 7)},
+      requests::Status{.member_index = member},
+      requests::Order{},
+      requests::EndGame{},
   };
   for (const runtime::SceneRequest& screen : screens) {
     player::SceneStack stack;
     stack.push(game, std::make_unique<player::PlaceholderScene>());
     (void)stack.apply(game, runtime::scene_actions::Push{screen});
+    const auto held = items_held(game);
     for (int frame = 0; frame < kFrames && stack.size() > 1; ++frame) {
       press(game.input, next_byte(bytes));
-      if (stack.update(game).quit) break;
+      if (stack.update(game).quit || stack.contains(runtime::SceneType::Title)) break;
       if (frame % 8 == 0) stack.draw(game);
       require_sp_within_caps(game);
+      require_no_item_made(held, game);
     }
   }
   return 0;

@@ -5,9 +5,13 @@
 
 #include "scenes/map_scene/map_scene.hpp"
 #include "scenes/menu/actor_target_scene.hpp"
+#include "scenes/menu/end_game_scene.hpp"
+#include "scenes/menu/equip_scene.hpp"
 #include "scenes/menu/item_scene.hpp"
 #include "scenes/menu/menu_scene.hpp"
+#include "scenes/menu/order.hpp"
 #include "scenes/menu/skill_scene.hpp"
+#include "scenes/menu/status_scene.hpp"
 #include "scenes/menu/teleport_scene.hpp"
 #include "scenes/save_file/save_file_scene.hpp"
 #include "scenes/stand_in_scene.hpp"
@@ -36,6 +40,12 @@ std::unique_ptr<Scene> create_scene(const runtime::SceneRequest& request) {
   if (std::holds_alternative<requests::Item>(request)) return std::make_unique<ItemScene>();
   if (const auto* skill = std::get_if<requests::Skill>(&request))
     return std::make_unique<SkillScene>(skill->member_index, skill->skill_index);
+  if (const auto* equip = std::get_if<requests::Equip>(&request))
+    return std::make_unique<EquipScene>(equip->member_index, static_cast<std::int32_t>(std::min(equip->slot_index, 4u)));
+  if (const auto* status = std::get_if<requests::Status>(&request))
+    return std::make_unique<StatusScene>(status->member_index);
+  if (std::holds_alternative<requests::Order>(request)) return std::make_unique<OrderScene>();
+  if (std::holds_alternative<requests::EndGame>(request)) return std::make_unique<EndGameScene>();
   if (const auto* target = std::get_if<requests::ActorTarget>(&request))
     return std::make_unique<ActorTargetScene>(target->member_index, target->item_id, target->skill_id);
   if (const auto* teleport = std::get_if<requests::Teleport>(&request))

@@ -87,8 +87,12 @@ TEST(TestGames, DemoReadsTheSameInBothForms) {
   EXPECT_EQ(database.actors[1].parameters.maxsp.at(0), 30);
   ASSERT_EQ(database.actors[0].skills.size(), 3u);
   EXPECT_EQ(database.actors[0].skills[2].skill_id, 3);
-  ASSERT_EQ(database.items.size(), 6u);
+  ASSERT_EQ(database.items.size(), 7u);
   EXPECT_EQ(database.items[5].skill_id, 2);
+  EXPECT_EQ(database.items[6].atk_points1, 12);
+  ASSERT_EQ(database.classes.size(), 2u);
+  EXPECT_EQ(database.classes[1].parameters.attack, database.actors[1].parameters.attack);
+  EXPECT_EQ(database.actors[1].class_id, 2);
   EXPECT_EQ(database.items[5].uses, 1);
   EXPECT_TRUE(database.items[3].half_sp_cost);
   EXPECT_EQ(tree.start.party_map_id, 1);

@@ -119,3 +119,66 @@ TEST(DemoMenus, The2003FormListsNineCommands) {
 
 }  // namespace
 }  // namespace corvalen::test
+
+namespace corvalen::test {
+namespace {
+
+// The 2003 form: the Iron Sword on Alex (its preview), his status, Brina
+// put first, then End Game and Yes back to the title.
+TEST(DemoMenus, EquipStatusOrderAndEndGame) {
+  DemoPlayer demo(true);
+  open_menu(demo);
+  runtime::GameState& game = demo.game();
+
+  go(demo, {InputButton::DOWN, InputButton::DOWN, InputButton::DECISION, InputButton::DECISION}, SceneType::Equip);
+  tap(demo, {InputButton::DECISION, InputButton::RIGHT});
+  expect_golden(demo, "EquipPreviewBetterWeapon");
+  tap(demo, {InputButton::DECISION});
+  EXPECT_EQ(game.actors[0].saved.equipped[0], demo::kIronSword);
+  EXPECT_EQ(runtime::party_item_count(game.party, demo::kIronSword), 0);
+
+  // Back to the menu's member choice, then to its commands.
+  go(demo, {InputButton::CANCEL}, SceneType::Menu);
+  go(demo, {InputButton::CANCEL}, SceneType::Menu);
+  go(demo, {InputButton::DOWN, InputButton::DECISION, InputButton::DECISION}, SceneType::Status);
+  expect_golden(demo, "StatusRpg2003");
+
+  // Order: Brina, then Alex, then Yes.
+  go(demo, {InputButton::CANCEL}, SceneType::Menu);
+  go(demo, {InputButton::CANCEL}, SceneType::Menu);
+  go(demo, {InputButton::DOWN, InputButton::DOWN, InputButton::DECISION}, SceneType::Order);
+  tap(demo, {InputButton::DOWN, InputButton::DECISION, InputButton::UP, InputButton::DECISION});
+  expect_golden(demo, "OrderConfirmYesNo");
+  go(demo, {InputButton::DECISION}, SceneType::Menu);
+  EXPECT_EQ(game.party.party, (std::vector<std::int16_t>{2, 1}));
+  EXPECT_EQ(game.map.player.sprite_id, 1);
+
+  go(demo, {InputButton::DOWN, InputButton::DOWN, InputButton::DOWN, InputButton::DECISION}, SceneType::EndGame);
+  expect_golden(demo, "EndGameQuestion");
+  go(demo, {InputButton::UP, InputButton::DECISION}, SceneType::Title);
+  EXPECT_EQ(demo.harness().scene_types(), std::vector<std::uint8_t>{static_cast<std::uint8_t>(SceneType::Title)});
+}
+
+// The 2000 menu offers no Status: game code pushes it.
+TEST(DemoMenus, StatusPushedIn2000) {
+  DemoPlayer demo;
+  open_menu(demo);
+  demo.game().pending_scene_action = runtime::scene_actions::Push{runtime::scene_requests::Status{}};
+  demo.settle_on(SceneType::Status);
+  expect_golden(demo, "StatusRpg2000");
+}
+
+TEST(DemoMenus, EndGameWithoutTitleScreenStartsANewGame) {
+  DemoPlayer demo;
+  open_menu(demo);
+  runtime::GameState& game = demo.game();
+  game.title_screen_enabled = false;
+  // The 2000 menu: Item, Skill, Equip, Save, Quit Game.
+  go(demo, {InputButton::UP, InputButton::DECISION}, SceneType::EndGame);
+  go(demo, {InputButton::UP, InputButton::DECISION}, SceneType::Map);
+  EXPECT_EQ(demo.harness().scene_types(), std::vector<std::uint8_t>{static_cast<std::uint8_t>(SceneType::Map)});
+  EXPECT_EQ(game.party.gold, 0);
+}
+
+}  // namespace
+}  // namespace corvalen::test

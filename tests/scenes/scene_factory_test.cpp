@@ -44,7 +44,9 @@ TEST(SceneFactory, GameMenusAndSaveScreensAreMenuScenes) {
   const std::vector<runtime::SceneRequest> menus = {requests::Menu{},        requests::Item{},
                                                     requests::Skill{},       requests::ActorTarget{},
                                                     requests::Teleport{},    requests::Save{},
-                                                    requests::Load{}};
+                                                    requests::Load{},
+                                                    requests::Equip{},       requests::Status{},
+                                                    requests::Order{},       requests::EndGame{}};
   for (const auto& request : menus) {
     SCOPED_TRACE(request.index());
     auto scene = create_scene(request);

@@ -30,9 +30,7 @@ SceneAction to_targets(std::int32_t item_id) {
 
 void ItemScene::start(GameState& game) {
   const MenuOrigin origin = menu_origin(game);
-  HelpWindow help;
-  static_cast<Window&>(help) = Window::with_system_graphic(game, origin.x, origin.y, kMenuWidth, 32);
-  help_window_ = std::move(help);
+  help_window_ = HelpWindow::with_system_graphic(game, origin.x, origin.y, kMenuWidth, 32);
   item_window_ = ItemListWindow::make(game, origin.x, origin.y + 32, kMenuWidth, 208);
   item_window_->refresh(game);
   item_window_->index = item_window_->item_count > 0 && item_window_->items.front() > 0 ? 0 : -1;

@@ -72,8 +72,7 @@ void MenuScene::start(GameState& game) {
   std::vector<std::string> labels;
   for (const MenuCommand code : command_codes_) labels.push_back(command_label(game, code));
   CommandWindow commands = CommandWindow::make(game, std::move(labels), kCommandWidth, -1);
-  commands.x = commands.move_from_x = commands.move_to_x = origin.x;
-  commands.y = commands.move_from_y = commands.move_to_y = origin.y;
+  place_window(commands, origin.x, origin.y);
   for (std::size_t i = 0; i < command_codes_.size(); ++i) commands.enabled[i] = command_enabled(game, command_codes_[i]);
   commands.refresh(game);
   const std::uint64_t count = command_codes_.size();

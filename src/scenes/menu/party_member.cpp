@@ -27,6 +27,19 @@ runtime::GameActor* party_member(GameState& game, std::uint64_t member_index) {
   return find_actor(game, party_member_actor_id(game, member_index));
 }
 
+bool page_member(GameState& game, std::uint64_t& member_index, bool arrows) {
+  using runtime::InputButton;
+  const std::uint64_t members = game.party.party.size();
+  if (members < 2) return false;
+  const runtime::InputState& input = game.input;
+  const bool next = input.is_triggered(InputButton::PAGE_DOWN) || (arrows && input.is_triggered(InputButton::RIGHT));
+  if (!next && !input.is_triggered(InputButton::PAGE_UP) && !(arrows && input.is_triggered(InputButton::LEFT)))
+    return false;
+  play_system_se(game, kCursorSe);
+  member_index = (member_index % members + (next ? 1 : members - 1)) % members;
+  return true;
+}
+
 void pay_skill_sp(GameState& game, runtime::GameActor& actor, std::int32_t skill_id) {
   const std::int64_t cost = actor.skill_sp_cost(skill_id, game.database, game.engine_limits, game.engine_flags);
   const std::int64_t sp = actor.saved.current_sp;

@@ -30,6 +30,11 @@ std::int32_t party_member_actor_id(const GameState& game, std::uint64_t member_i
 // The actor at the party position, or null as above.
 runtime::GameActor* party_member(GameState& game, std::uint64_t member_index);
 
+// Paging through the members: PAGE_DOWN (and RIGHT with `arrows`) goes to
+// the next one, PAGE_UP (and LEFT) to the one before, wrapping around,
+// with the cursor sound. True when it moved; never with fewer than two.
+bool page_member(GameState& game, std::uint64_t& member_index, bool arrows);
+
 // The skill's SP taken from the actor: SP - cost (in 64 bits, within 0 and
 // the maximum SP, so negative costs too) when it can pay, else 0.
 void pay_skill_sp(GameState& game, runtime::GameActor& actor, std::int32_t skill_id);

@@ -20,9 +20,7 @@ using runtime::InputButton;
 
 void SkillScene::start(GameState& game) {
   const MenuOrigin origin = menu_origin(game);
-  HelpWindow help;
-  static_cast<Window&>(help) = Window::with_system_graphic(game, origin.x, origin.y, kMenuWidth, 32);
-  help_window_ = std::move(help);
+  help_window_ = HelpWindow::with_system_graphic(game, origin.x, origin.y, kMenuWidth, 32);
   actor_window_ = SkillActorWindow::make(game, origin.x, origin.y + 32);
   skill_window_ = SkillListWindow::make(game, origin.x, origin.y + 64, kMenuWidth, 176);
   refresh(game);
@@ -58,11 +56,7 @@ SceneAction SkillScene::update(GameState& game) {
     play_system_se(game, kCancelSe);
     return actions::Pop{};
   }
-  const std::uint64_t members = game.party.party.size();
-  if (members >= 2 && (input.is_triggered(InputButton::PAGE_DOWN) || input.is_triggered(InputButton::PAGE_UP))) {
-    play_system_se(game, kCursorSe);
-    const std::uint64_t step = input.is_triggered(InputButton::PAGE_DOWN) ? 1 : members - 1;
-    member_index_ = (member_index_ % members + step) % members;
+  if (page_member(game, member_index_, false)) {
     remembered_skill_ = 0;
     refresh(game);
     return actions::None{};

@@ -38,8 +38,7 @@ void SaveFileScene::refresh_slots(GameState& game) {
   const MenuOrigin origin = menu_origin(game);
   x0_ = origin.x;
   y0_ = origin.y;
-  HelpWindow help;
-  static_cast<Window&>(help) = Window::with_system_graphic(game, x0_, y0_, SaveFileWindow::kWidth, kHelpHeight);
+  HelpWindow help = HelpWindow::with_system_graphic(game, x0_, y0_, SaveFileWindow::kWidth, kHelpHeight);
   help.set_text(game, help_text_);
   help_window_ = std::move(help);
 

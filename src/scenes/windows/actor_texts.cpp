@@ -23,16 +23,6 @@ std::int32_t limit(const GameState& game, runtime::LimitKind kind) {
 // A value at a quarter of its positive maximum or less.
 bool in_crisis(std::int32_t value, std::int32_t maximum) { return maximum > 0 && value <= maximum / 4; }
 
-void draw_gauge(Window& window, GameState& game, const std::string& label, std::int32_t value, std::int32_t maximum,
-                std::int32_t colour, std::int32_t x, std::int32_t y, std::int32_t digits, bool show_max) {
-  window.draw_text(game, x, y, kLabelColour, label);
-  const std::int32_t x2 = x + 6 * digits + 12;
-  window.draw_text(game, x2, y, colour, fmt::format("{}", value), kRightAligned);
-  if (!show_max) return;
-  window.draw_text(game, x2, y, kNormalColour, "/");
-  window.draw_text(game, x + 12 * digits + 18, y, kNormalColour, fmt::format("{}", maximum), kRightAligned);
-}
-
 }  // namespace
 
 const runtime::GameActor* find_actor(const GameState& game, std::int32_t actor_id) {
@@ -41,6 +31,26 @@ const runtime::GameActor* find_actor(const GameState& game, std::int32_t actor_i
 
 runtime::GameActor* find_actor(GameState& game, std::int32_t actor_id) {
   return const_cast<runtime::GameActor*>(runtime::find_record(game.actors, actor_id));
+}
+
+std::int32_t hp_colour(const GameState& game, const runtime::GameActor& actor) {
+  const std::int32_t hp = actor.saved.current_hp;
+  if (hp == 0) return kKnockedOutColour;
+  return in_crisis(hp, actor.calc_max_hp(true, game.database, game.engine_limits, game.engine_flags)) ? kCrisisColour
+                                                                                                      : kNormalColour;
+}
+
+std::int32_t sp_colour(const GameState& game, const runtime::GameActor& actor) {
+  return in_crisis(actor.saved.current_sp, actor.calc_max_sp(true, game.database, game.engine_limits)) ? kCrisisColour
+                                                                                                      : kNormalColour;
+}
+
+void draw_gauge_row(Window& window, GameState& game, const GaugeRow& row) {
+  window.draw_text(game, row.label_x, row.y, kLabelColour, row.label);
+  window.draw_text(game, row.value_right, row.y, row.colour, row.value, kRightAligned);
+  if (!row.maximum) return;
+  window.draw_text(game, row.value_right, row.y, kNormalColour, "/");
+  window.draw_text(game, row.maximum_right, row.y, kNormalColour, *row.maximum, kRightAligned);
 }
 
 std::int32_t hp_digits(const GameState& game) {
@@ -77,20 +87,35 @@ void draw_actor_level(Window& window, GameState& game, const runtime::GameActor&
   window.draw_text(game, x + width, y, kNormalColour, fmt::format("{}", actor.saved.level), kRightAligned);
 }
 
+namespace {
+
+void draw_gauge(Window& window, GameState& game, const std::string& label, std::int32_t value, std::int32_t maximum,
+                std::int32_t colour, std::int32_t x, std::int32_t y, std::int32_t digits, bool show_max) {
+  draw_gauge_row(window, game,
+                 {.label = label,
+                  .label_x = x,
+                  .y = y,
+                  .value = fmt::format("{}", value),
+                  .colour = colour,
+                  .value_right = x + 6 * digits + 12,
+                  .maximum = show_max ? std::optional<std::string>(fmt::format("{}", maximum)) : std::nullopt,
+                  .maximum_right = x + 12 * digits + 18});
+}
+
+}  // namespace
+
 void draw_actor_hp(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y,
                    std::int32_t digits, bool show_max) {
-  const std::int32_t hp = actor.saved.current_hp;
   const std::int32_t maximum = actor.calc_max_hp(true, game.database, game.engine_limits, game.engine_flags);
-  const std::int32_t colour = hp == 0 ? kKnockedOutColour : in_crisis(hp, maximum) ? kCrisisColour : kNormalColour;
-  draw_gauge(window, game, game.database.terms.hp_short, hp, maximum, colour, x, y, digits, show_max);
+  draw_gauge(window, game, game.database.terms.hp_short, actor.saved.current_hp, maximum, hp_colour(game, actor), x, y,
+             digits, show_max);
 }
 
 void draw_actor_sp(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y,
                    std::int32_t digits, bool show_max) {
-  const std::int32_t sp = actor.saved.current_sp;
   const std::int32_t maximum = actor.calc_max_sp(true, game.database, game.engine_limits);
-  const std::int32_t colour = in_crisis(sp, maximum) ? kCrisisColour : kNormalColour;
-  draw_gauge(window, game, game.database.terms.sp_short, sp, maximum, colour, x, y, digits, show_max);
+  draw_gauge(window, game, game.database.terms.sp_short, actor.saved.current_sp, maximum, sp_colour(game, actor), x, y,
+             digits, show_max);
 }
 
 void draw_actor_state(Window& window, GameState& game, const runtime::StateList& states, std::int32_t x,

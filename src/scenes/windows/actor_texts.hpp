@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "runtime/battler_records/state_list.hpp"
 #include "scenes/windows/base.hpp"
@@ -18,6 +21,39 @@ runtime::GameActor* find_actor(GameState& game, std::int32_t actor_id);
 // Digits of the HP numbers: 5 when the highest HP is 10000 or more, 3
 // below 1000, else 4.
 std::int32_t hp_digits(const GameState& game);
+
+// The colours of the HP and SP numbers: 5 at 0 HP (SP has no such
+// colour), 4 at a quarter of a positive maximum or less, else 0.
+std::int32_t hp_colour(const GameState& game, const runtime::GameActor& actor);
+std::int32_t sp_colour(const GameState& game, const runtime::GameActor& actor);
+
+// A label (colour 1) at `label_x`, the value right-aligned at
+// `value_right` in its colour and, with a maximum, "/" from `value_right`
+// and the maximum right-aligned at `maximum_right` (colour 0).
+struct GaugeRow {
+  std::string_view label;
+  std::int32_t label_x = 0;
+  std::int32_t y = 0;
+  std::string value;
+  std::int32_t colour = 0;
+  std::int32_t value_right = 0;
+  std::optional<std::string> maximum;
+  std::int32_t maximum_right = 0;
+};
+void draw_gauge_row(Window& window, GameState& game, const GaugeRow& row);
+
+// A window about one actor at (x, y) with contents of its inner size,
+// drawn (its `refresh` shows nothing for an id naming no actor).
+template <typename W>
+W make_actor_window(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                    std::int32_t actor_id) {
+  W w;
+  static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
+  w.create_contents(width - 16, height - 16);
+  w.actor_id = actor_id;
+  w.refresh(game);
+  return w;
+}
 
 // The name (the database's while the stored one is the marker byte).
 void draw_actor_name(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y);

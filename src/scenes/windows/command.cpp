@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/state/game_state.hpp"
+
 namespace corvalen::scenes {
 
 std::int32_t list_line_height(const GameState& game) {
   return std::max(std::max(main_font(game)->pixel_size(), 1) + 4, 16);
+}
+
+std::vector<std::string> yes_no_commands(const GameState& game) {
+  const lcf::Terms& terms = game.database.terms;
+  return {terms.yes.empty() ? "Yes" : terms.yes, terms.no.empty() ? "No" : terms.no};
 }
 
 CommandWindow CommandWindow::make(GameState& game, std::vector<std::string> commands, std::int32_t width,

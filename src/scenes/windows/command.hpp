@@ -26,6 +26,9 @@ struct CommandWindow : SelectableWindow {
   void set_item_text(GameState& game, std::int32_t i, std::string text);
 };
 
+// The terms `yes` and `no`, "Yes" and "No" where a term is empty.
+std::vector<std::string> yes_no_commands(const GameState& game);
+
 // The row height of lists in the main font: its size + 4, at least 16.
 std::int32_t list_line_height(const GameState& game);
 

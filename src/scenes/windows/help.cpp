@@ -10,6 +10,13 @@ HelpWindow HelpWindow::make(std::int32_t x, std::int32_t y, std::int32_t width, 
   return w;
 }
 
+HelpWindow HelpWindow::with_system_graphic(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+                                           std::int32_t height) {
+  HelpWindow w;
+  static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
+  return w;
+}
+
 void HelpWindow::set_text(GameState& game, std::string_view new_text) {
   if (new_text == text && colour == 0 && !centred) return;
   text.clear();

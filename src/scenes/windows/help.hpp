@@ -26,6 +26,9 @@ struct HelpWindow : Window {
   std::uint8_t marquee = 0;
 
   static HelpWindow make(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+  // With the System graphic and frame setting loaded now (the menus).
+  static HelpWindow with_system_graphic(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+                                        std::int32_t height);
   // The same text again (left-aligned in colour 0) draws nothing.
   void set_text(GameState& game, std::string_view new_text);
   void append_text(GameState& game, std::string_view more);

@@ -3,11 +3,17 @@
 #include <algorithm>
 
 #include "runtime/state/game_state.hpp"
+#include "scenes/windows/base.hpp"
 
 namespace corvalen::scenes {
 
 MenuOrigin menu_origin(const GameState& game) {
   return {(game.screen_width - kMenuWidth) / 2, (game.screen_height - kMenuHeight) / 2};
+}
+
+void place_window(Window& window, std::int32_t x, std::int32_t y) {
+  window.x = window.move_from_x = window.move_to_x = x;
+  window.y = window.move_from_y = window.move_to_y = y;
 }
 
 void draw_menu_screen(const GameState& game, gfx::Bitmap& frame, std::span<gfx::WindowSkin* const> windows) {

@@ -30,6 +30,10 @@ struct MenuOrigin {
 };
 MenuOrigin menu_origin(const GameState& game);
 
+struct Window;
+// Puts the window at (x, y) at once (no move animation from where it was).
+void place_window(Window& window, std::int32_t x, std::int32_t y);
+
 // The window when present, else null (skipped by the draw).
 template <typename W>
 gfx::WindowSkin* shown(std::optional<W>& window) {

@@ -109,7 +109,7 @@ bool SelectableWindow::update(GameState& game) {
         (in.is_repeated(InputButton::UP) && (wrap_on_repeat || up < index))) {
       if (!(multi && index < l.c)) move_to(up);
     }
-    if (columns < 2) {
+    if (columns < 2 && page_moves_cursor) {
       if (in.is_repeated(InputButton::PAGE_DOWN) && index < n - 1)
         move_to(static_cast<std::int32_t>(std::min<std::int64_t>(n - 1, std::int64_t{index} + l.visible)));
       if (in.is_repeated(InputButton::PAGE_UP) && index > 0) move_to(std::max(index - l.visible, 0));

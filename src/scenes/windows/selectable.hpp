@@ -26,6 +26,9 @@ struct SelectableWindow : Window {
   std::int32_t min_columns_lr = 2;
   // A held UP/DOWN wraps around the list too.
   bool wrap_on_repeat = true;
+  // PAGE_UP/PAGE_DOWN move a one-column list by a page; off where the
+  // screen pages through party members with them instead.
+  bool page_moves_cursor = true;
 
   static SelectableWindow make(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
   static SelectableWindow with_system_graphic(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,

@@ -364,7 +364,21 @@ Fields database(bool rpg2003) {
                         text(147, "load_game_message", "Load which file?"),
                         text(148, "file", "File"),
                         text(152, "yes", "Yes"),
-                        text(153, "no", "No")};
+                        text(153, "no", "No"),
+                        // The equip, status and end-game screens.
+                        text(118, "status", "Status"),
+                        text(124, "health_points", "HP"),
+                        text(125, "spirit_points", "SP"),
+                        text(132, "attack", "Attack"),
+                        text(133, "defense", "Defense"),
+                        text(134, "spirit", "Spirit"),
+                        text(135, "agility", "Agility"),
+                        text(136, "weapon", "Weapon"),
+                        text(137, "shield", "Shield"),
+                        text(138, "armor", "Armor"),
+                        text(139, "helmet", "Helmet"),
+                        text(140, "accessory", "Other"),
+                        text(151, "exit_game_message", "Return to the title?")};
   Fields system = {integer(10, "ldb_id", rpg2003 ? 2003 : 0), text(17, "title_name", "title"),
                    text(19, "system_name", "system"), values(22, "party", {1, 2})};
   if (rpg2003) system.push_back(values(27, "menu_commands", {1, 2, 3, 5, 6, 7, 8, 4, 9}));
@@ -392,7 +406,8 @@ Fields database(bool rpg2003) {
                  {text(2, "title", std::move(title)), text(3, "character_name", "hero"),
                   integer(4, "character_index", index), integer(8, "final_level", 50),
                   text(15, "face_name", "faces"), integer(16, "face_index", index), {31, "parameters", curves},
-                  list(63, "skills", "Learning", std::move(skills))});
+                  // Each hero's class carries the same curves.
+                  integer(57, "class_id", id), list(63, "skills", "Learning", std::move(skills))});
   };
   return {
       list(11, "actors", "Actor",
@@ -414,7 +429,8 @@ Fields database(bool rpg2003) {
             item(demo::kBell, "Bell", "Rings out over the village.", kSwitchItem,
                  {integer(55, "switch_id", demo::kBellSwitch)}),
             item(demo::kWing, "Wing", "Carries you to a place visited.", kSkillItem,
-                 {integer(6, "uses", 1), integer(53, "skill_id", demo::kTeleportSkill)})}),
+                 {integer(6, "uses", 1), integer(53, "skill_id", demo::kTeleportSkill)}),
+            item(demo::kIronSword, "Iron Sword", "A keen blade.", kWeapon, {integer(11, "atk_points1", 12)})}),
       list(14, "enemies", "Enemy", {named(1, "Slime", {text(2, "battler_name", "Slime")})}),
       list(18, "states", "State", {named(1, "Dead")}),
       list(20, "chipsets", "Chipset",
@@ -427,6 +443,9 @@ Fields database(bool rpg2003) {
       list(24, "variables", "Variable", {named(1, "Steps")}),
       list(25, "commonevents", "CommonEvent",
            {named(1, "Greeting", {script(21, 22, EventScript().ShowMessage({}, "Hello!"))})}),
+      list(30, "classes", "Class",
+           {named(demo::kAlexClass, "Ranger", {{31, "parameters", curves}}),
+            named(demo::kBrinaClass, "Sage", {{31, "parameters", curves}})}),
   };
 }
 
@@ -536,6 +555,8 @@ Fields village() {
       .TeleportTargets({0, 1, demo::kStartX, demo::kStartY, 0, 0})
       .TeleportTargets({0, demo::kGardenMapId, demo::kGardenX, demo::kGardenY, 0, 0})
       .EscapeTarget({1, demo::kStartX, demo::kStartY, 1, demo::kEscapeSwitch});
+  // The equip screen's better weapon.
+  sign.ChangeItems({0, 0, demo::kIronSword, 0, 1});
   sign.ShowPicture(picture_look(kSignX, kSignY), "sign").ControlSwitches({0, kSignShownSwitch, kSignShownSwitch, 0});
   std::vector<std::int32_t> swing_right = picture_look(kSignX + kSignSwing, kSignY);
   std::vector<std::int32_t> swing_left = picture_look(kSignX - kSignSwing, kSignY);

@@ -42,6 +42,11 @@ inline constexpr int kSword = 3;
 inline constexpr int kRobe = 4;
 inline constexpr int kBell = 5;
 inline constexpr int kWing = 6;
+// The equip and status screens: a weapon above the Bronze Sword and the
+// heroes' classes.
+inline constexpr int kIronSword = 7;
+inline constexpr int kAlexClass = 1;
+inline constexpr int kBrinaClass = 2;
 inline constexpr int kHealSkill = 1;
 inline constexpr int kTeleportSkill = 2;
 inline constexpr int kEscapeSkill = 3;

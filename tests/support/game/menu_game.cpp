@@ -35,6 +35,10 @@ lcf::Skill skill(std::int32_t id, std::string name, std::int32_t type, std::int3
 
 }  // namespace
 
+lcf::Item menu_item_record(std::int32_t id, std::string name, std::int32_t type) {
+  return item(id, std::move(name), type);
+}
+
 void add_menu_records(lcf::Database& db) {
   db.items.resize(3);
   lcf::Item potion = item(menu_item::kPotion, "Potion", 6);

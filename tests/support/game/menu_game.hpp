@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "lcf/database/database.hpp"
 #include "runtime/state/game_state.hpp"
@@ -38,6 +39,9 @@ inline constexpr std::int32_t kBellSwitch = 11;
 inline constexpr std::int32_t kFlipSwitch = 12;
 // State 2: priority 50, colour 2.
 inline constexpr std::int32_t kMenuPoison = 2;
+
+// An item record: its name, the description "<name> description", its type.
+lcf::Item menu_item_record(std::int32_t id, std::string name, std::int32_t type);
 
 // Adds the menu records and terms to a database of the small game.
 void add_menu_records(lcf::Database& db);

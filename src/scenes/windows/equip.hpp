@@ -1,0 +1,56 @@
+// The windows about one actor's equipment that the equip and status
+// screens share: the four battle parameters with a preview of what a
+// highlighted item would give, and the five equipment slots.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "scenes/windows/displayed_parameters.hpp"
+#include "scenes/windows/selectable.hpp"
+
+namespace corvalen::scenes {
+
+// Equipment slots by index (slot number = index + 1) and the item type
+// each takes.
+inline constexpr std::int32_t kEquipSlots = 5;
+
+// The four parameter terms (colour 1) at (0, y0 + 16 k) with the values
+// right-aligned at `value_right` (colour 0).
+void draw_parameter_rows(Window& window, GameState& game, const ParameterValues& values, std::int32_t y0,
+                         std::int32_t value_right);
+
+// The slot's term in colour 1: the second slot says `weapon` for an actor
+// with two weapons; indices past the slots draw nothing.
+void draw_equip_slot_label(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x,
+                           std::int32_t y, std::int32_t slot_index);
+
+// The actor's name and parameters; with the preview, "->" and the values
+// the highlighted item would give, in colour 2 above the current value, 3
+// below it, 0 equal. The contents are 108 wide: the value ends at 68 and
+// the preview at 108, four digits each.
+struct EquipStatusWindow : Window {
+  std::int32_t actor_id = 0;
+  ParameterValues preview{};
+  bool show_name = true;
+  bool show_preview = false;
+  void refresh(GameState& game);
+};
+
+// The five slots with the items worn, in colour 3 while the equipment is
+// locked.
+struct EquipWindow : SelectableWindow {
+  std::int32_t actor_id = 0;
+  // 0: the slot is empty (or holds no item).
+  std::array<std::int32_t, kEquipSlots> item_ids{};
+
+  // Five rows with the cursor on the first, drawn; the page buttons do
+  // not move it (the screens page through the members with them).
+  static EquipWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                          std::int32_t actor_id);
+  void refresh(GameState& game);
+  // The item id in the slot under the cursor, 0 for none.
+  std::int32_t selected_item() const;
+};
+
+}  // namespace corvalen::scenes
