@@ -298,6 +298,9 @@ lcf::Database battle_database() {
   add_enemies(db);
   add_troops(db);
   add_animations(db);
+  db.commonevents.push_back({});
+  db.commonevents.back().id = kHookCommonEvent;
+  db.commonevents.back().name = "Hook";
   // Alex holds the sword and knows the damaging skills; Brenda the healing
   // ones; Cleo fights with two weapons.
   db.actors[0].initial_equipment.weapon_id = battle_item_id::kSword;

@@ -111,6 +111,9 @@ inline constexpr std::int32_t kCued = 1;
 inline constexpr std::int32_t kLong = 2;
 }  // namespace battle_animation_id
 
+// A common event with no commands, for the Maniac battle hooks.
+inline constexpr std::int32_t kHookCommonEvent = 1;
+
 // The engine-flag sets battles are tested under.
 inline constexpr std::array<std::int32_t, 4> kBattleEngineFlags = {
     lcf::engine_flags::kRpg2000,
