@@ -9,6 +9,17 @@
 
 namespace corvalen::battle::testing {
 
+namespace skill_id = test::battle_skill_id;
+namespace item_id = test::battle_item_id;
+namespace state_id = test::battle_state_id;
+
+inline const BattlerRef kAlex = BattlerRef::actor(1);
+inline const BattlerRef kBrenda = BattlerRef::actor(2);
+inline const BattlerRef kCleo = BattlerRef::actor(3);
+inline const BattlerRef kSlime = BattlerRef::enemy(0);
+inline const BattlerRef kBat = BattlerRef::enemy(1);
+inline const BattlerRef kWisp = BattlerRef::enemy(2);
+
 class BattleTest : public ::testing::Test {
  protected:
   explicit BattleTest(std::int32_t engine_flags = lcf::engine_flags::kRpg2003)

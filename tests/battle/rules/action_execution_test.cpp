@@ -6,16 +6,9 @@
 namespace corvalen::battle {
 namespace {
 
-namespace skill_id = test::battle_skill_id;
-namespace item_id = test::battle_item_id;
-namespace state_id = test::battle_state_id;
+using namespace testing;
 
-const BattlerRef kAlex = BattlerRef::actor(1);
-const BattlerRef kBrenda = BattlerRef::actor(2);
-const BattlerRef kSlime = BattlerRef::enemy(0);
-const BattlerRef kBat = BattlerRef::enemy(1);
-
-class ActionExecutionTest : public testing::BattleTest {
+class ActionExecutionTest : public BattleTest {
  protected:
   // The action started and carried out on its first target with every
   // roll at `roll`.

@@ -10,18 +10,9 @@
 namespace corvalen::battle {
 namespace {
 
-namespace skill_id = test::battle_skill_id;
-namespace item_id = test::battle_item_id;
-namespace state_id = test::battle_state_id;
+using namespace testing;
 
-const BattlerRef kAlex = BattlerRef::actor(1);
-const BattlerRef kBrenda = BattlerRef::actor(2);
-const BattlerRef kCleo = BattlerRef::actor(3);
-const BattlerRef kSlime = BattlerRef::enemy(0);
-const BattlerRef kBat = BattlerRef::enemy(1);
-const BattlerRef kWisp = BattlerRef::enemy(2);
-
-using ActionTargetsTest = testing::BattleTest;
+using ActionTargetsTest = BattleTest;
 
 TEST_F(ActionTargetsTest, ConstructorsClearDefendingAndKeepUnresolvedSources) {
   const BattleAction defend = new_defend_action(kAlex, game);
