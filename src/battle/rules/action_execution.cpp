@@ -118,8 +118,7 @@ bool execute_attack(BattleAction& action, runtime::Battler& user, runtime::Battl
   const bool charged = action.payload_as<AttackPayload>()->charged;
   std::int32_t damage = attack_damage(user, target, weapon, result.critical, charged, condition, game);
   damage = apply_defend_reduction(damage, target, game);
-  const std::int32_t limit = battle_damage_limit(game);
-  result.hp = {-std::clamp(damage, -limit, limit), true, false};
+  result.hp = {-limit_damage(damage, game), true, false};
   result.success = true;
   if (std::int64_t{target.hp()} + result.hp.change < 1) return true;
   StateWork work = state_work(target, game);
@@ -217,8 +216,7 @@ bool execute_skill(BattleAction& action, runtime::Battler& user, runtime::Battle
   result.critical = rolls_critical(user, target, critical_chance_of(user, &skill, 0, game), game);
   std::int32_t v = skill_effect_value(user, target, skill, condition, game);
   v = battle_variance(game.rng, result.critical ? scaled(v, 3, 1) : v, skill.variance, !is_updated_release(game));
-  const std::int32_t limit = battle_damage_limit(game);
-  v = std::clamp(v, -limit, limit);
+  v = limit_damage(v, game);
   std::int32_t s = positive ? v : -v;
 
   StateWork work = state_work(target, game);
@@ -413,6 +411,9 @@ void BattleAction::apply_result(runtime::GameState& game, const HookContext* hoo
     } else if (const auto* transform = payload_as<TransformPayload>(); transform && kind == BattleActionKind::Transform) {
       const bool known = transform->enemy_id >= 1 && static_cast<std::size_t>(transform->enemy_id) <= db.enemies.size();
       enemy->enemy_id = known ? transform->enemy_id : 0;
+      // The new form's maxima hold at once.
+      user->set_hp(user->hp(), db, limits, flags);
+      user->set_sp(user->sp(), db, limits);
       runtime::BattlerData& data = enemy->battler;
       data.flash_intensity = 31.0;
       data.flash_red = data.flash_green = data.flash_blue = 31;

@@ -206,7 +206,7 @@ bool BattleAction::resolve_targets(runtime::GameState& game) {
       }
     } else if (user) {
       pay_sp(*user, skill_sp_cost_of(*user, skill->skill, game), game);
-      user->change_hp(-skill_hp_cost_of(*user, skill->skill, game), false, db, game.engine_limits, game.engine_flags);
+      user->change_hp(lcf::saturating_sub(0, skill_hp_cost_of(*user, skill->skill, game)), false, db, game.engine_limits, game.engine_flags);
     }
   }
 

@@ -29,7 +29,8 @@ std::int32_t evasion_chance(const runtime::Battler& user, const runtime::Battler
   if (user.ignores_evasion(weapon, db)) return h;
   const float user_agility = static_cast<float>(std::max(user.agility(weapon, db, game.engine_limits), 1));
   const float target_agility = static_cast<float>(target.agility(0, db, game.engine_limits));
-  const float e = 100.0f - static_cast<float>(100 - h) * ((target_agility / user_agility - 1.0f) * 0.5f + 1.0f);
+  const float miss = 100.0f - static_cast<float>(h);
+  const float e = 100.0f - miss * ((target_agility / user_agility - 1.0f) * 0.5f + 1.0f);
   std::int32_t chance = lcf::saturating_cast<std::int32_t>(e);
   if (target.raises_evasion(db)) chance = lcf::saturating_sub(chance, 25);
   return chance;
@@ -190,8 +191,7 @@ std::int32_t self_destruct_damage(const runtime::Battler& user, const runtime::B
   std::int32_t damage = 0;
   if (!(is_updated_release(game) && v < 1)) damage = spread(game.rng, std::max(v, 0), 4);
   damage = apply_defend_reduction(damage, target, game);
-  const std::int32_t limit = battle_damage_limit(game);
-  return std::clamp(damage, -limit, limit);
+  return limit_damage(damage, game);
 }
 
 std::int32_t apply_attribute_rates(std::int32_t value, const runtime::Battler& target,
@@ -234,8 +234,9 @@ std::int32_t apply_defend_reduction(std::int32_t value, const runtime::Battler& 
   return strong ? value / 4 : value / 2;
 }
 
-std::int32_t battle_damage_limit(const runtime::GameState& game) {
-  return runtime::damage_limit(game.engine_limits, game.database, game.engine_flags);
+std::int32_t limit_damage(std::int32_t value, const runtime::GameState& game) {
+  const std::int32_t limit = std::max(runtime::damage_limit(game.engine_limits, game.database, game.engine_flags), 0);
+  return std::clamp(value, -limit, limit);
 }
 
 void release_states_by_damage(const runtime::Battler& target, runtime::StateList& states, std::int32_t rate,

@@ -81,7 +81,9 @@ std::int32_t apply_attribute_rates(std::int32_t value, const runtime::Battler& t
 std::int32_t apply_defend_reduction(std::int32_t value, const runtime::Battler& target,
                                     const runtime::GameState& game);
 
-std::int32_t battle_damage_limit(const runtime::GameState& game);
+// `value` within [-limit, limit] of the game's damage limit (a negative
+// limit counts as 0).
+std::int32_t limit_damage(std::int32_t value, const runtime::GameState& game);
 
 // Rolls the release of every held state that damage may release (rate in
 // percent of its release chance), working on `states`; releases are

@@ -209,7 +209,7 @@ TEST_F(BattleStateTest, EnemyCommandTargets) {
   const std::vector<Case> cases{
       {1, 0, {}, {BattlerRef::enemy(0), BattlerRef::enemy(2)}},
       {2, 3, {BattlerRef::actor(3)}, {}},
-      {2, 4, {}, {}},
+      {2, 5, {}, {}},
       {3, 0, {BattlerRef::actor(1), BattlerRef::actor(3)}, {}},
       {0, 2, {}, {BattlerRef::enemy(2)}},
       {7, 1, {}, {BattlerRef::enemy(1)}},

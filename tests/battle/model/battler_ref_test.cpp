@@ -29,7 +29,7 @@ TEST_F(BattlerRefTest, ResolvesOnlyInsideTheLists) {
     bool resolves;
   };
   for (const Case& c : {Case{BattlerRef::actor(1), true}, Case{BattlerRef::actor(3), true},
-                        Case{BattlerRef::actor(0), false}, Case{BattlerRef::actor(4), false},
+                        Case{BattlerRef::actor(0), false}, Case{BattlerRef::actor(5), false},
                         Case{BattlerRef::enemy(2), true}, Case{BattlerRef::enemy(3), false},
                         Case{BattlerRef::none(), false}}) {
     EXPECT_EQ(resolve(c.ref, game).has_value(), c.resolves) << c.ref.actor_id << " " << c.ref.troop_index;

@@ -188,6 +188,7 @@ TEST_F(ActionExecutionTest, KindEffectsOnTheUser) {
   EXPECT_EQ(enemy(1).countdowns[runtime::GameEnemy::kDeathFade], 30);
   run(new_transform_action(kSlime, 3, game));
   EXPECT_EQ(enemy(0).enemy_id, 3);
+  EXPECT_EQ(enemy(0).hp, 30) << "the slime's 60 HP within the wisp's maximum";
   EXPECT_EQ(enemy(0).battler.flash_time, 20);
   run(new_transform_action(kSlime, 99, game));
   EXPECT_EQ(enemy(0).enemy_id, 0);

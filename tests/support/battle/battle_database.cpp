@@ -259,6 +259,18 @@ void add_troops(lcf::Database& db) {
   member.invisible = true;
   hidden.members.push_back(member);
   db.troops.push_back(std::move(hidden));
+
+  lcf::Troop large;
+  large.id = kLargeTroopId;
+  for (std::int32_t id = 1; id <= 8; ++id) {
+    lcf::TroopMember placed;
+    placed.id = id;
+    placed.enemy_id = (id - 1) % 3 + 1;
+    placed.x = 30 * id;
+    placed.y = 80 + 10 * (id % 4);
+    large.members.push_back(placed);
+  }
+  db.troops.push_back(std::move(large));
 }
 
 void add_animations(lcf::Database& db) {
@@ -308,6 +320,12 @@ lcf::Database battle_database() {
   db.actors[2].two_weapon = true;
   db.actors[2].initial_equipment.weapon_id = battle_item_id::kSword;
   db.actors[2].initial_equipment.shield_id = battle_item_id::kWhip;
+  db.actors.push_back(db.actors[2]);
+  db.actors[3].id = 4;
+  db.actors[3].name = "Dana";
+  db.actors[3].two_weapon = false;
+  db.actors[3].initial_equipment = {};
+  db.actors[3].initial_equipment.weapon_id = battle_item_id::kWhip;
   for (const std::int32_t id : {battle_skill_id::kFire, battle_skill_id::kQuake, battle_skill_id::kHex})
     db.actors[0].skills.push_back({.id = id, .level = 1, .skill_id = id});
   for (const std::int32_t id : {battle_skill_id::kHeal, battle_skill_id::kHealAll, battle_skill_id::kRaise})

@@ -2,8 +2,8 @@
 // inflict, remove and attack all, armour, skills and items of each kind
 // and scope, restricting, reflecting and releasable states, physical and
 // magical attributes with a negative rate, enemies with action patterns of
-// every condition, a troop with event pages and animations with cues. The
-// party is actors 1 and 2; the troop has three members. Free of
+// every condition, troops with event pages and animations with cues. The
+// party is actors 1 and 2; actor 4 joins only when a test adds it. Free of
 // GoogleTest: benchmarks use it too.
 #pragma once
 
@@ -100,8 +100,10 @@ inline constexpr std::int32_t kWisp = 3;
 }  // namespace battle_enemy_id
 
 // Troop 1: slime, bat, wisp; two event pages. Troop 2: one hidden slime.
+// Troop 3: eight members, the three enemies in turn.
 inline constexpr std::int32_t kBattleTroopId = 1;
 inline constexpr std::int32_t kHiddenTroopId = 2;
+inline constexpr std::int32_t kLargeTroopId = 3;
 
 namespace battle_animation_id {
 // Four frames: a sound on frame 1, a target flash on frame 2, a screen
