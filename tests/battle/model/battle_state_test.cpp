@@ -229,6 +229,14 @@ TEST_F(BattleStateTest, EnemyCommandTargets) {
   }
 }
 
+TEST_F(BattleStateTest, AnAnimationOnADefeatedTroopRunsTargetlessInSlotA) {
+  for (runtime::GameEnemy& member : game.troop.enemies) member.hp = 0;
+  EXPECT_EQ(battle.show_battle_animation(game, kCued, 1, 0), 8);
+  ASSERT_TRUE(battle.slot_a.has_value());
+  EXPECT_TRUE(battle.slot_a->targets.empty());
+  EXPECT_FALSE(battle.slot_b.has_value());
+}
+
 TEST_F(BattleStateTest, CuesTakeEffectOnTheirFrames) {
   test::TempDir dir;
   dir.write("game/Sound/Hit.wav", "data");
