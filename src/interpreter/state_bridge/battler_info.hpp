@@ -8,12 +8,6 @@
 
 namespace corvalen::interpreter {
 
-// What the battle keeps in the counters of a battler's block.
-inline constexpr std::int32_t runtime::BattlerData::*kBattleTurns = &runtime::BattlerData::battle_counter_a;
-inline constexpr std::int32_t runtime::BattlerData::*kLastCommand = &runtime::BattlerData::battle_counter_b;
-inline constexpr std::int32_t runtime::BattlerData::*kComboCommand = &runtime::BattlerData::battle_counter_d;
-inline constexpr std::int32_t runtime::BattlerData::*kComboCount = &runtime::BattlerData::battle_counter_e;
-
 // Attack, defense, spirit or agility (0..3) in battle: both weapons, the
 // bonus and the equipment, the battle modifier and the states counted.
 std::int32_t effective_battle_parameter(const runtime::Battler& battler, std::int32_t parameter,

@@ -275,8 +275,8 @@ void GameStateBridge::set_actor_battle_command(std::int32_t actor_id, bool add, 
 
 void GameStateBridge::set_actor_combo(std::int32_t actor_id, std::int32_t command_id, std::int32_t count) {
   if (runtime::GameActor* actor = find_actor(state_, actor_id)) {
-    actor->battler.*kComboCommand = command_id;
-    actor->battler.*kComboCount = count;
+    actor->battler.*runtime::kComboCommand = command_id;
+    actor->battler.*runtime::kComboCount = count;
   }
 }
 
@@ -287,12 +287,12 @@ bool GameStateBridge::can_actor_act(std::int32_t actor_id) {
 
 std::int32_t GameStateBridge::actor_last_command(std::int32_t actor_id) {
   const runtime::GameActor* actor = find_actor(state_, actor_id);
-  return actor != nullptr ? actor->battler.*kLastCommand : -1;
+  return actor != nullptr ? actor->battler.*runtime::kLastCommand : -1;
 }
 
 std::int32_t GameStateBridge::actor_battle_turns(std::int32_t actor_id) {
   const runtime::GameActor* actor = find_actor(state_, actor_id);
-  return actor != nullptr ? actor->battler.*kBattleTurns : 0;
+  return actor != nullptr ? actor->battler.*runtime::kBattleTurns : 0;
 }
 
 std::optional<ActorBattleInfo> GameStateBridge::actor_battle_info(std::int32_t actor_id) {

@@ -10,17 +10,15 @@ namespace corvalen::interpreter {
 namespace {
 
 // The fade of a member that dies or flees runs on its second countdown.
-constexpr std::size_t kFadeCountdown = 1;
-constexpr std::int32_t kFadeFrames = 30;
 
 runtime::GameEnemy* find_enemy(runtime::GameState& state, std::int32_t index) {
-  if (index < 0 || static_cast<std::uint64_t>(index) >= state.troop.size()) return nullptr;
-  return &state.troop[static_cast<std::size_t>(index)];
+  if (index < 0 || static_cast<std::uint64_t>(index) >= state.troop.enemies.size()) return nullptr;
+  return &state.troop.enemies[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
 
-std::int32_t GameStateBridge::troop_size() { return static_cast<std::int32_t>(state_.troop.size()); }
+std::int32_t GameStateBridge::troop_size() { return static_cast<std::int32_t>(state_.troop.enemies.size()); }
 
 bool GameStateBridge::is_enemy_alive(std::int32_t index) {
   runtime::GameEnemy* enemy = find_enemy(state_, index);
@@ -39,7 +37,7 @@ bool GameStateBridge::can_enemy_act(std::int32_t index) {
 
 std::int32_t GameStateBridge::enemy_turn_count(std::int32_t index) {
   const runtime::GameEnemy* enemy = find_enemy(state_, index);
-  return enemy != nullptr ? enemy->battler.*kBattleTurns : 0;
+  return enemy != nullptr ? enemy->battler.*runtime::kBattleTurns : 0;
 }
 
 std::int32_t GameStateBridge::enemy_attribute(std::int32_t kind, std::int32_t index) {
@@ -90,7 +88,7 @@ void GameStateBridge::set_enemy_hidden(std::int32_t index, bool hidden) {
 }
 
 void GameStateBridge::start_enemy_fade(std::int32_t index) {
-  if (runtime::GameEnemy* enemy = find_enemy(state_, index)) enemy->countdowns[kFadeCountdown] = kFadeFrames;
+  if (runtime::GameEnemy* enemy = find_enemy(state_, index)) enemy->countdowns[runtime::GameEnemy::kDeathFade] = runtime::GameEnemy::kEffectFrames;
 }
 
 std::optional<ActorBattleInfo> GameStateBridge::enemy_battle_info(std::int32_t index) {

@@ -138,4 +138,10 @@ std::vector<std::int32_t> GameActor::attack_animations(std::uint8_t weapon, cons
   return animations;
 }
 
+void GameActor::reset_battler() {
+  const std::int32_t gauge = battler.battle_value;
+  battler = BattlerData{};
+  battler.battle_value = gauge;
+}
+
 }  // namespace corvalen::runtime

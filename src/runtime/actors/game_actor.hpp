@@ -195,6 +195,10 @@ struct GameActor {
   std::string next_exp_text(bool wide, const lcf::Database& db, const EngineLimits& limits,
                             std::int32_t flags) const;
 
+  // A fresh per-battle block for the start and the end of a battle; the
+  // active-time gauge stays.
+  void reset_battler();
+
   // One battle frame of the actor's shake, flash and effect frame counter.
   void update_battle_effects() { update_battler_effects(battler); }
 

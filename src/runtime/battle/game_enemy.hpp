@@ -1,6 +1,7 @@
 // One troop member in a battle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,16 @@ struct GameEnemy {
   std::int32_t enemy_id = 0;
   std::int32_t hp = 0;
   std::int32_t sp = 0;
-  // Countdowns the battle sets for its sprite effects.
+  // Countdowns the battle sets for its sprite effects, indexed by the
+  // constants below.
   std::int32_t countdowns[3] = {0, 0, 0};
+  static constexpr std::size_t kDamageBlink = 0;
+  // Dying, or leaving the battle by escaping.
+  static constexpr std::size_t kDeathFade = 1;
+  // Destroying itself.
+  static constexpr std::size_t kBurstFade = 2;
+  // What the battle sets a countdown to.
+  static constexpr std::int32_t kEffectFrames = 30;
 
   // A fresh enemy for `member`: full HP and SP, its position and hidden
   // flag from the member, the effect frame counter drawn at random 0..63.

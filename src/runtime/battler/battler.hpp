@@ -33,6 +33,9 @@ class Battler {
 
   // 0-10: identity and raw views.
   bool is_enemy() const { return enemy_ != nullptr; }
+  // The actor or the enemy viewed; exactly one is set.
+  GameActor* as_actor() const { return actor_; }
+  GameEnemy* as_enemy() const { return enemy_; }
   std::int32_t id() const;
   std::string_view name(const lcf::Database& db) const;
   const BattlerData& battler_data() const;

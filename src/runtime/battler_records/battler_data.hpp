@@ -42,6 +42,13 @@ struct BattlerData {
   friend bool operator==(const BattlerData&, const BattlerData&) = default;
 };
 
+// What the battle keeps in the counters of the block: the actions taken,
+// the last command, the combo command and its count.
+inline constexpr std::int32_t BattlerData::*kBattleTurns = &BattlerData::battle_counter_a;
+inline constexpr std::int32_t BattlerData::*kLastCommand = &BattlerData::battle_counter_b;
+inline constexpr std::int32_t BattlerData::*kComboCommand = &BattlerData::battle_counter_d;
+inline constexpr std::int32_t BattlerData::*kComboCount = &BattlerData::battle_counter_e;
+
 // One frame of a battler's shake, flash and effect frame counter.
 void update_battler_effects(BattlerData& data);
 

@@ -61,7 +61,7 @@ void GameState::reset_cast() {
   create_actors(actors, database, engine_limits, engine_flags);
   party = GameParty{};
   setup_new_game_party(party, database, actors);
-  troop.clear();
+  troop.enemies.clear();
   map.reset(database, map_tree);
 }
 

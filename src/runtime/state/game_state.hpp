@@ -24,7 +24,7 @@
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/base/game_log.hpp"
 #include "runtime/battle/battle_test_args.hpp"
-#include "runtime/battle/game_enemy.hpp"
+#include "runtime/battle/game_troop.hpp"
 #include "runtime/config.hpp"
 #include "runtime/input/clock.hpp"
 #include "runtime/input/frame_clock.hpp"
@@ -164,7 +164,7 @@ class GameState {
   GameTargets targets;
   std::vector<GameActor> actors;
   GameParty party;
-  std::vector<GameEnemy> troop;
+  GameTroop troop;
   GameMap map;
   std::string encoding = "1252";
   GameMessage message;

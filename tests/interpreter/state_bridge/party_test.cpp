@@ -358,9 +358,9 @@ TEST_F(PartyBridgeTest, AtbGaugeChanges) {
     actor(1).battler.battle_value = c.gauge;
     bridge.change_actor_atb(1, c.op, c.value, c.percent);
     EXPECT_EQ(actor(1).battler.battle_value, c.expected) << c.gauge << " op " << c.op << " " << c.value;
-    state.troop[0].battler.battle_value = c.gauge;
+    state.troop.enemies[0].battler.battle_value = c.gauge;
     bridge.change_enemy_atb(0, c.op, c.value, c.percent);
-    EXPECT_EQ(state.troop[0].battler.battle_value, c.expected);
+    EXPECT_EQ(state.troop.enemies[0].battler.battle_value, c.expected);
   }
 }
 
@@ -516,7 +516,7 @@ TEST_F(PartyBridgeTest, EnemyHpStatesAndFade) {
   EXPECT_FALSE(bridge.is_enemy_alive(2));
   EXPECT_FALSE(bridge.is_enemy_dead(2));
   bridge.start_enemy_fade(2);
-  EXPECT_EQ(state.troop[2].countdowns[1], 30);
+  EXPECT_EQ(state.troop.enemies[2].countdowns[1], 30);
 
   const std::optional<ActorBattleInfo> info = bridge.enemy_battle_info(2);
   ASSERT_TRUE(info);

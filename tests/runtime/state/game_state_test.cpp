@@ -205,7 +205,7 @@ TEST(GameStateTest, DataResetEmptiesTheGameAndBuildsTheCast) {
   state->debug_variables.set(2, 2);
   state->strings.set(1, "text");
   state->targets.set_escape_target(1, 2, 3, false, 0);
-  state->troop.emplace_back();
+  state->troop.enemies.emplace_back();
   state->system.save_count = 5;
   ASSERT_TRUE(state->reset_game_data().has_value());
   EXPECT_EQ(state->switches.size(), 0u);
@@ -213,7 +213,7 @@ TEST(GameStateTest, DataResetEmptiesTheGameAndBuildsTheCast) {
   EXPECT_TRUE(state->debug_variables.values().empty());
   EXPECT_TRUE(state->strings.texts().empty());
   EXPECT_EQ(state->targets.escape_target(), TeleportTarget{});
-  EXPECT_TRUE(state->troop.empty());
+  EXPECT_TRUE(state->troop.enemies.empty());
   EXPECT_EQ(state->system, lcf::SaveSystem{});
   ASSERT_EQ(state->actors.size(), 3u);
   EXPECT_EQ(state->party.party, (std::vector<std::int16_t>{1, 2}));

@@ -113,9 +113,9 @@ runtime::RuntimeResult<void> install_party_game(runtime::GameState& state) {
 }
 
 void start_party_game_battle(runtime::GameState& state) {
-  state.troop.clear();
+  state.troop.enemies.clear();
   for (const lcf::TroopMember& member : state.database.troops.at(kPartyGameTroopId - 1).members) {
-    state.troop.push_back(runtime::GameEnemy::create(member, state.database, state.rng));
+    state.troop.enemies.push_back(runtime::GameEnemy::create(member, state.database, state.rng));
   }
   state.in_battle = true;
 }

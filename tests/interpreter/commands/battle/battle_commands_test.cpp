@@ -57,7 +57,7 @@ class BattleTest : public ::testing::Test {
     (void)interpreter.push_frame(game.bridge, triggers::kDecisionKey, FrameKind::TroopPage, script.build(), 0, 0);
     interpreter.update(game.bridge, battle, true);
   }
-  runtime::GameEnemy& enemy(std::size_t index) { return game.state.troop.at(index); }
+  runtime::GameEnemy& enemy(std::size_t index) { return game.state.troop.enemies.at(index); }
   bool fading(std::size_t index) {
     return std::ranges::any_of(enemy(index).countdowns, [](std::int32_t frames) { return frames > 0; });
   }
@@ -121,7 +121,7 @@ TEST_F(BattleTest, PagesStartInOrderOnceEachAndNeverOverARunningPage) {
 TEST_F(BattleTest, PageConditionsOnHpTurnsAndCommands) {
   game.state.database.enemies.at(0).max_hp = 1;
   test::start_party_game_battle(game.state);  // member 0 and 1 with 1 HP of 1
-  game.actor(2).battler.*kLastCommand = 4;
+  game.actor(2).battler.*runtime::kLastCommand = 4;
   enemy(1).hp = 0;
   struct Case {
     std::string name;
@@ -228,7 +228,7 @@ TEST_F(BattleTest, ForceFleeByWhoFleesAndTheBattleCondition) {
     ASSERT_TRUE(fresh.installed);
     test::start_party_game_battle(fresh.state);
     if (!c.enemies_alive) {
-      for (auto& member : fresh.state.troop) member.hp = 0;
+      for (auto& member : fresh.state.troop.enemies) member.hp = 0;
     }
     fresh.state.database.system.escape_se = {.name = "Run"};
     FakeBattleBridge scripted;
@@ -240,7 +240,7 @@ TEST_F(BattleTest, ForceFleeByWhoFleesAndTheBattleCondition) {
 
     EXPECT_EQ(flee.forced_flee, c.party_flees) << c.name;
     std::vector<bool> hidden;
-    for (const auto& member : fresh.state.troop) hidden.push_back(member.battler.hidden);
+    for (const auto& member : fresh.state.troop.enemies) hidden.push_back(member.battler.hidden);
     EXPECT_EQ(hidden, c.hidden) << c.name;
     EXPECT_EQ(fresh.audio->calls.size(), c.sounds) << c.name;
   }
@@ -283,9 +283,9 @@ TEST_F(BattleTest, MonsterMpConditionsAndCombosChangeOnlyLivingBattlers) {
   EXPECT_EQ(enemy(1).sp, sp);
   EXPECT_FALSE(game.bridge.can_enemy_act(0));
   EXPECT_FALSE(runtime::holds_state(enemy(1).states, test::party_state::kStop));
-  EXPECT_EQ(game.actor(1).battler.*kComboCommand, 3);
-  EXPECT_EQ(game.actor(1).battler.*kComboCount, 2);
-  EXPECT_EQ(game.actor(4).battler.*kComboCommand, -1) << "not in the party";
+  EXPECT_EQ(game.actor(1).battler.*runtime::kComboCommand, 3);
+  EXPECT_EQ(game.actor(1).battler.*runtime::kComboCount, 2);
+  EXPECT_EQ(game.actor(4).battler.*runtime::kComboCommand, -1) << "not in the party";
 
   run(EventScript().ChangeMonsterCondition({0, 1, test::party_state::kStop}));
   EXPECT_TRUE(game.bridge.can_enemy_act(0));
@@ -295,7 +295,7 @@ TEST_F(BattleTest, ConditionalBranchBKinds) {
   game.bridge.set_switch(5, true);
   game.bridge.set_variable(3, 10);
   game.bridge.set_variable(4, 10);
-  game.actor(2).battler.*kLastCommand = 6;
+  game.actor(2).battler.*runtime::kLastCommand = 6;
   struct Case {
     std::string name;
     std::vector<std::int32_t> condition;
@@ -341,7 +341,7 @@ TEST_F(BattleTest, ConditionalBranchBKinds) {
 TEST_F(BattleTest, ContextKindsNeedTheRpg2003Commands) {
   game.state.engine_flags = runtime::engine_flags::kRpg2000;
   interpreter.set_battle_context(1, 2);
-  game.actor(2).battler.*kLastCommand = 6;
+  game.actor(2).battler.*runtime::kLastCommand = 6;
   for (const auto& condition : {std::vector<std::int32_t>{4, 1, 0, 0, 0}, std::vector<std::int32_t>{5, 2, 6, 0, 0}}) {
     game.bridge.set_variable(1, 0);
     run(EventScript().ConditionalBranch_B(condition).raw(kControlVars, {0, 1, 0, 0, 0, 1}, {}, 1).EndBranch_B());

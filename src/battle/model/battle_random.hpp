@@ -1,0 +1,36 @@
+// Every random rule of a battle draws through these. Unlike the plain
+// generator operations they honour the generator's forced mode: there the
+// forced value, fitted to the range asked for, is the answer and nothing
+// is drawn, so a forced value decides every roll of a battle.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace corvalen::runtime {
+class GameRng;
+}
+
+namespace corvalen::battle {
+
+// Uniform in [lowest, highest] (lowest <= highest).
+std::int32_t battle_range(runtime::GameRng& rng, std::int32_t lowest, std::int32_t highest);
+
+// A chance p succeeds when this is below p: 0..99.
+std::int32_t percent_roll(runtime::GameRng& rng);
+
+// `value` spread by up to half of value x variance / 10 either way; the
+// product is formed in 64 bits and saturated. Unchanged (no draw) when the
+// variance is 0 or below, or the value is 0 or below and not allowed.
+std::int32_t battle_variance(runtime::GameRng& rng, std::int32_t value, std::int32_t variance,
+                             bool allow_non_positive);
+
+// `value` - w / 2 + a draw in 0..w, with w = max(1, value x numerator / 10):
+// the spread of attack and self-destruction damage.
+std::int32_t spread(runtime::GameRng& rng, std::int32_t value, std::int32_t numerator);
+
+// One of `count` (above 0) candidates: draws below the threshold
+// (2^32 - count) mod count are rejected, the kept draw is taken mod count.
+std::size_t random_index(runtime::GameRng& rng, std::size_t count);
+
+}  // namespace corvalen::battle

@@ -1,0 +1,28 @@
+#include "support/battle/battle_fixture.hpp"
+
+#include <utility>
+
+namespace corvalen::test {
+
+ClockedState started_battle_game(std::int32_t engine_flags) {
+  ClockedState made = clocked_state();
+  runtime::GameState& state = *made.state;
+  state.engine_flags = engine_flags;
+  state.database = battle_database();
+  state.map_tree = state_game_tree();
+  if (!state.reset_game_data() || !state.new_game(state_game_map(1))) made.state.reset();
+  return made;
+}
+
+BattleFixture set_up_battle(std::int32_t engine_flags, std::int32_t troop_id) {
+  BattleFixture fixture{started_battle_game(engine_flags), {}, nullptr};
+  if (!fixture.clocked.state) return fixture;
+  battle::BattleSetup setup;
+  setup.troop_id = troop_id;
+  setup.escape_allowed = true;
+  fixture.interpreter =
+      std::make_unique<interpreter::Interpreter>(fixture.battle.setup(setup, fixture.game()));
+  return fixture;
+}
+
+}  // namespace corvalen::test
