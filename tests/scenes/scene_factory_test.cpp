@@ -31,7 +31,8 @@ TEST(SceneFactory, EveryKindGetsASceneOfItsTypeAndStandInsLeaveAtOnce) {
     }
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->scene_type(), runtime::scene_type_of(request));
-    EXPECT_EQ(scene->shop_result(), kNoShopResult);
+    // The shop answers whether it made a deal: none yet.
+    EXPECT_EQ(scene->shop_result(), std::holds_alternative<requests::Shop>(request) ? 0 : kNoShopResult);
     EXPECT_EQ(scene->battle_result(), kNoBattleResult);
     if (dynamic_cast<StandInScene*>(scene.get()) != nullptr) {
       scene->start(game);
@@ -44,7 +45,8 @@ TEST(SceneFactory, GameMenusAndSaveScreensAreMenuScenes) {
   const std::vector<runtime::SceneRequest> menus = {requests::Menu{},        requests::Item{},
                                                     requests::Skill{},       requests::ActorTarget{},
                                                     requests::Teleport{},    requests::Save{},
-                                                    requests::Load{}};
+                                                    requests::Load{},
+                                                    requests::Shop{},        requests::NameInput{}};
   for (const auto& request : menus) {
     SCOPED_TRACE(request.index());
     auto scene = create_scene(request);
