@@ -4,9 +4,11 @@
 // refuses ends the run); the rest drives 120 frames of buttons over each
 // menu screen, pushed on a scene stack over a placeholder, one byte a frame
 // (bit n: the n-th button of the list below). The requests' member, item
-// and skill numbers come from the bytes too. Whatever the save holds, the
-// menus must not crash, the party's SP stay within 0 and the maximum, and
-// changing equipment never makes items: the inventory and the members'
+// and skill numbers come from the bytes too, and so do the shop's goods
+// (up to 31 ids, unknown, negative and repeated ones among them) and the
+// name input's actor and keyboard page. Whatever the save holds, the
+// screens must not crash, the party's SP stay within 0 and the maximum,
+// and changing equipment never makes items: the inventory and the members'
 // equipment together never hold more of an item than before. Quitting to
 // the title ends that screen's run.
 #include <cstddef>
@@ -18,6 +20,7 @@
 #include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "input_bytes.hpp"
 #include "lcf/save/lsd.hpp"
@@ -111,7 +114,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t member = next_byte(bytes) % 5;
   const auto item = static_cast<std::int8_t>(next_byte(bytes));
   const auto skill = static_cast<std::int8_t>(next_byte(bytes));
+  const std::uint8_t shop_kind = next_byte(bytes);
+  std::vector<std::int32_t> goods(shop_kind & 31);
+  for (std::int32_t& id : goods) id = static_cast<std::int8_t>(next_byte(bytes));
+  const auto name_actor = static_cast<std::int8_t>(next_byte(bytes));
+  const auto page = static_cast<std::int8_t>(next_byte(bytes));
   const runtime::SceneRequest screens[] = {
+      requests::Shop{.item_ids = std::move(goods),
+                     .message_style = shop_kind >> 5 & 3,
+                     .can_buy = (shop_kind & 0x20) == 0,
+                     .can_sell = (shop_kind & 0x40) == 0},
+      requests::NameInput{.actor_id = name_actor, .keyboard_page = page, .show_current_name = (page & 1) == 0},
       requests::Menu{.command_index = member},
       requests::Item{},
       requests::Skill{.member_index = member, .skill_index = static_cast<std::uint32_t>(skill & 7)},

@@ -13,7 +13,9 @@
 #include "scenes/menu/skill_scene.hpp"
 #include "scenes/menu/status_scene.hpp"
 #include "scenes/menu/teleport_scene.hpp"
+#include "scenes/name_input/name_input_scene.hpp"
 #include "scenes/save_file/save_file_scene.hpp"
+#include "scenes/shop/shop_scene.hpp"
 #include "scenes/stand_in_scene.hpp"
 #include "scenes/title/game_over_scene.hpp"
 #include "scenes/title/logo_scene.hpp"
@@ -50,6 +52,10 @@ std::unique_ptr<Scene> create_scene(const runtime::SceneRequest& request) {
     return std::make_unique<ActorTargetScene>(target->member_index, target->item_id, target->skill_id);
   if (const auto* teleport = std::get_if<requests::Teleport>(&request))
     return std::make_unique<TeleportScene>(teleport->user, teleport->skill_id);
+  if (const auto* shop = std::get_if<requests::Shop>(&request))
+    return std::make_unique<ShopScene>(shop->item_ids, shop->message_style, shop->can_buy, shop->can_sell);
+  if (const auto* name = std::get_if<requests::NameInput>(&request))
+    return std::make_unique<NameInputScene>(name->actor_id, name->keyboard_page, name->show_current_name);
   return std::make_unique<StandInScene>(runtime::scene_type_of(request));
 }
 

@@ -81,8 +81,9 @@ TEST(TestGames, DemoReadsTheSameInBothForms) {
     EXPECT_EQ(map.lower_layer.size(), 300u);
   }
   // Not empty records: the game has its heroes, its maps and their events.
-  ASSERT_EQ(database.actors.size(), 2u);
+  ASSERT_EQ(database.actors.size(), 4u);
   EXPECT_EQ(database.actors[0].name, "Alex");
+  EXPECT_EQ(database.actors[3].name, "Dane");
   EXPECT_EQ(database.actors[1].parameters.maxhp.at(0), 100);
   EXPECT_EQ(database.actors[1].parameters.maxsp.at(0), 30);
   ASSERT_EQ(database.actors[0].skills.size(), 3u);
@@ -95,11 +96,17 @@ TEST(TestGames, DemoReadsTheSameInBothForms) {
   EXPECT_EQ(database.actors[1].class_id, 2);
   EXPECT_EQ(database.items[5].uses, 1);
   EXPECT_TRUE(database.items[3].half_sp_cost);
+  EXPECT_EQ(database.items[2].price, 80);
+  EXPECT_EQ(database.terms.shop_greeting1, "Welcome! What will it be?");
+  EXPECT_EQ(database.system.inn_music.name, "Inn");
   EXPECT_EQ(tree.start.party_map_id, 1);
   EXPECT_EQ(tree.maps.size(), 3u);
   const auto village = value_of(lcf::read_lmu_xml(read_file(xml + "Map0001.nmu")), "Map0001.nmu");
   ASSERT_EQ(village.events.size(), 5u);
   EXPECT_EQ(village.events[0].pages.at(0).event_commands.at(1).string, "Welcome to Loam.");
+  const auto garden = value_of(lcf::read_lmu_xml(read_file(xml + "Map0002.nmu")), "Map0002.nmu");
+  ASSERT_EQ(garden.events.size(), 4u);
+  EXPECT_EQ(garden.events[1].pages.at(0).character_name, "people");
 }
 
 TEST(TestGames, EncodingIsChosenFromTheGamesOwnTexts) {

@@ -54,7 +54,8 @@ TEST_F(Start, AGameWithoutATitleStartsANewGame) {
 TEST_F(Start, ANewGameStartsWhereTheLaunchSays) {
   copy_game("demo");
   std::string actors;
-  for (int id = 3; id <= 10; ++id) actors += "<Actor id=\"" + std::to_string(id) + "\"><name>A</name></Actor>\n";
+  // The demo has four actors; six more make ten.
+  for (int id = 5; id <= 10; ++id) actors += "<Actor id=\"" + std::to_string(id) + "\"><name>A</name></Actor>\n";
   edit("LOAM_RT.ndb", "</actors>", actors + "</actors>");
   const auto info = start({"--start-party", "1", "1", "2", "0", "99", "--start-position", "3", "4"});
   ASSERT_TRUE(info.has_value()) << info.error().format_message();

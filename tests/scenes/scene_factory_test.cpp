@@ -31,7 +31,8 @@ TEST(SceneFactory, EveryKindGetsASceneOfItsTypeAndStandInsLeaveAtOnce) {
     }
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->scene_type(), runtime::scene_type_of(request));
-    EXPECT_EQ(scene->shop_result(), kNoShopResult);
+    // The shop answers whether it made a deal: none yet.
+    EXPECT_EQ(scene->shop_result(), std::holds_alternative<requests::Shop>(request) ? 0 : kNoShopResult);
     EXPECT_EQ(scene->battle_result(), kNoBattleResult);
     if (dynamic_cast<StandInScene*>(scene.get()) != nullptr) {
       scene->start(game);
@@ -46,7 +47,8 @@ TEST(SceneFactory, GameMenusAndSaveScreensAreMenuScenes) {
                                                     requests::Teleport{},    requests::Save{},
                                                     requests::Load{},
                                                     requests::Equip{},       requests::Status{},
-                                                    requests::Order{},       requests::EndGame{}};
+                                                    requests::Order{},       requests::EndGame{},
+                                                    requests::Shop{},        requests::NameInput{}};
   for (const auto& request : menus) {
     SCOPED_TRACE(request.index());
     auto scene = create_scene(request);

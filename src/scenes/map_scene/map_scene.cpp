@@ -177,8 +177,8 @@ void MapScene::receive_result(GameState& game, SceneType removed, std::uint8_t s
     interpreter::GameStateBridge bridge(game);
     interpreter_.apply_battle_result(bridge, battle);
   } else if (removed == SceneType::Shop && shop != kNoShopResult) {
-    // 0: something was bought or sold.
-    interpreter_.apply_shop_result(shop == 0);
+    // 1: something was bought or sold.
+    interpreter_.apply_shop_result(shop == 1);
   }
 }
 

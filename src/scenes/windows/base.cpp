@@ -67,6 +67,11 @@ Window Window::make(std::int32_t x, std::int32_t y, std::int32_t width, std::int
   return window;
 }
 
+void Window::set_cursor_rect(gfx::PixelRect rect) {
+  if (rect.width != cursor_rect.width || rect.height != cursor_rect.height) cursor_dirty = true;
+  cursor_rect = rect;
+}
+
 Window Window::with_system_graphic(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                    std::int32_t height) {
   Window window;

@@ -76,6 +76,8 @@ struct Window : gfx::WindowSkin {
   void clear_rect(gfx::PixelRect rect);
   // Every pixel transparent and no runs.
   void clear_contents();
+  // Sets the cursor rectangle, marking the cursor dirty on a size change.
+  void set_cursor_rect(gfx::PixelRect rect);
   // The animations of one frame and the System graphic refresh.
   void update(GameState& game);
   void refresh_system_graphic(GameState& game);

@@ -44,11 +44,6 @@ SelectableWindow SelectableWindow::with_system_graphic(GameState& game, std::int
   return w;
 }
 
-void SelectableWindow::set_cursor_rect(gfx::PixelRect rect) {
-  if (rect.width != cursor_rect.width || rect.height != cursor_rect.height) cursor_dirty = true;
-  cursor_rect = rect;
-}
-
 void SelectableWindow::update_cursor_rect() {
   if (index < 0) {
     set_cursor_rect({0, 0, 0, 0});

@@ -39,8 +39,6 @@ struct SelectableWindow : Window {
   bool update(GameState& game);
   // Scrolls the cursor's row into view and places the cursor rectangle.
   void update_cursor_rect();
-  // Sets the cursor rectangle, marking the cursor dirty on a size change.
-  void set_cursor_rect(gfx::PixelRect rect);
 
  private:
   void update_arrows();

@@ -21,7 +21,8 @@
 namespace corvalen::scenes::test {
 
 struct MenuScreen : ScreenGame {
-  MenuScreen() {
+  // `files`: written into the game folder first (a charset, a face set).
+  explicit MenuScreen(const Files& files = {}) : ScreenGame(files) {
     EXPECT_TRUE(corvalen::test::install_menu_game(game()).has_value());
     name_system_sounds();
   }

@@ -350,7 +350,26 @@ constexpr std::int32_t kEscapeSkill = 2;
 constexpr std::int32_t kOneAlly = 3;
 
 Fields database(bool rpg2003) {
-  const Fields terms = {text(95, "gold", "G"),
+  const Fields terms = {// The garden's merchant and innkeeper speak the first sets.
+                        text(41, "shop_greeting1", "Welcome! What will it be?"),
+                        text(42, "shop_regreeting1", "Anything else?"),
+                        text(43, "shop_buy1", "Buy"),
+                        text(44, "shop_sell1", "Sell"),
+                        text(45, "shop_leave1", "Leave"),
+                        text(46, "shop_buy_select1", "What would you like?"),
+                        text(47, "shop_buy_number1", "How many?"),
+                        text(48, "shop_purchased1", "Thank you kindly."),
+                        text(49, "shop_sell_select1", "What will you sell?"),
+                        text(50, "shop_sell_number1", "How many to sell?"),
+                        text(51, "shop_sold1", "A fine deal."),
+                        text(80, "inn_a_greeting_1", "A room is"),
+                        text(81, "inn_a_greeting_2", "a night."),
+                        text(82, "inn_a_greeting_3", "Will you stay?"),
+                        text(83, "inn_a_accept", "Stay"),
+                        text(84, "inn_a_cancel", "Leave"),
+                        text(92, "possessed_items", "Owned"),
+                        text(93, "equipped_items", "Worn"),
+                        text(95, "gold", "G"),
                         text(110, "menu_save", "Save"),
                         text(112, "menu_quit", "Quit Game"),
                         text(114, "new_game", "New Game"),
@@ -383,6 +402,8 @@ Fields database(bool rpg2003) {
                    text(19, "system_name", "system"), values(22, "party", {1, 2})};
   if (rpg2003) system.push_back(values(27, "menu_commands", {1, 2, 3, 5, 6, 7, 8, 4, 9}));
   system.push_back(nested(31, "title_music", "Music", {text(1, "name", "Dawn")}));
+  // No file: the inn's request for it is what counts.
+  system.push_back(nested(34, "inn_music", "Music", {text(1, "name", "Inn")}));
   system.push_back(nested(41, "cursor_se", "Sound", {text(1, "name", "Cursor")}));
   system.push_back(nested(42, "decision_se", "Sound", {text(1, "name", "Decide")}));
   // The house is a wall; every other tile is as the editor makes it.
@@ -413,7 +434,10 @@ Fields database(bool rpg2003) {
       list(11, "actors", "Actor",
            {actor(1, "Alex", "Wanderer", 0,
                   {learning(1, demo::kHealSkill), learning(2, demo::kTeleportSkill), learning(3, demo::kEscapeSkill)}),
-            actor(2, "Brina", "Scholar", 1, {})}),
+            actor(2, "Brina", "Scholar", 1, {}),
+            // Outside the start party: the shop shows four members with them.
+            actor(demo::kCaraActor, "Cara", "Archer", 6, {}),
+            actor(demo::kDaneActor, "Dane", "Smith", 7, {})}),
       list(12, "skills", "Skill",
            {skill(demo::kHealSkill, "Heal", "Restores a little HP.", 0, 5,
                   {integer(12, "scope", kOneAlly), integer(22, "magical_rate", 0), integer(23, "variance", 0),
@@ -421,11 +445,13 @@ Fields database(bool rpg2003) {
             skill(demo::kTeleportSkill, "Teleport", "Returns to a place visited.", kTeleportSkill, 10),
             skill(demo::kEscapeSkill, "Escape", "Leaves for the safe place.", kEscapeSkill, 8)}),
       list(13, "items", "Item",
-           {item(demo::kPotion, "Potion", "Restores 50 HP.", kMedicine, {integer(33, "recover_hp", 50)}),
+           {item(demo::kPotion, "Potion", "Restores 50 HP.", kMedicine,
+                 {integer(5, "price", demo::kPotionPrice), integer(33, "recover_hp", 50)}),
             item(demo::kTonic, "Tonic", "Restores 30 HP to everyone.", kMedicine,
-                 {{31, "entire_party", true}, integer(33, "recover_hp", 30)}),
-            item(demo::kSword, "Bronze Sword", "A plain blade.", kWeapon),
-            item(demo::kRobe, "Sage Robe", "Halves the SP of skills.", kArmor, {{27, "half_sp_cost", true}}),
+                 {integer(5, "price", demo::kTonicPrice), {31, "entire_party", true}, integer(33, "recover_hp", 30)}),
+            item(demo::kSword, "Bronze Sword", "A plain blade.", kWeapon, {integer(5, "price", demo::kSwordPrice)}),
+            item(demo::kRobe, "Sage Robe", "Halves the SP of skills.", kArmor,
+                 {integer(5, "price", demo::kRobePrice), {27, "half_sp_cost", true}}),
             item(demo::kBell, "Bell", "Rings out over the village.", kSwitchItem,
                  {integer(55, "switch_id", demo::kBellSwitch)}),
             item(demo::kWing, "Wing", "Carries you to a place visited.", kSkillItem,
@@ -593,16 +619,42 @@ Fields village() {
 
 constexpr int kGateY = 11;
 
+// The garden's people: a merchant, an innkeeper and a scribe, characters
+// 0 to 2 of "people".
+Element person(std::int32_t id, std::string name, std::int32_t x, std::int32_t y, std::int32_t character,
+               const EventScript& commands) {
+  return event(id, std::move(name), x, y,
+               {page(1, {.character = "people", .character_index = character, .layer = kSameAsHero,
+                         .commands = commands})});
+}
+
+std::vector<Element> garden_people() {
+  EventScript merchant;
+  merchant.shop({0, 0, 0, 0, demo::kPotion, demo::kTonic, demo::kSword, demo::kRobe},
+                [](EventScript& s) { s.ShowMessage({}, "Thank you!"); },
+                [](EventScript& s) { s.ShowMessage({}, "Come again."); });
+  EventScript innkeeper;
+  innkeeper.inn({0, demo::kInnPrice}, [](EventScript& s) { s.ShowMessage({}, "Good morning!"); },
+                [](EventScript& s) { s.ShowMessage({}, "Another time, then."); });
+  // Brina's name on the letter page, starting from the one she has.
+  EventScript scribe;
+  scribe.EnterHeroName({2, 0, 1}).ShowMessage({}, "\\N[2] it is.");
+  return {person(demo::kMerchantEvent, "Merchant", demo::kMerchantX, demo::kGardenY, 0, merchant),
+          person(demo::kInnkeeperEvent, "Innkeeper", demo::kInnkeeperX, demo::kGardenY, 1, innkeeper),
+          person(demo::kScribeEvent, "Scribe", demo::kGardenX, demo::kScribeY, 2, scribe)};
+}
+
 Fields garden() {
   EventScript back;
   back.Teleport({1, demo::kStartX, demo::kStartY});
+  std::vector<Element> events = {event(1, "Gate", demo::kGardenX, kGateY,
+                                       {page(1, {.trigger = kPlayerTouch,
+                                                 .character = "hero",
+                                                 .character_index = kGateCharacter,
+                                                 .commands = back})})};
+  for (Element& person : garden_people()) events.push_back(std::move(person));
   return map(layer(kFlowerTile, kPathTile, [](int x, int) { return x == demo::kGardenX; }),
-             layer(kNoUpperTile, kNoUpperTile, [](int, int) { return false; }),
-             {event(1, "Gate", demo::kGardenX, kGateY,
-                    {page(1, {.trigger = kPlayerTouch,
-                              .character = "hero",
-                              .character_index = kGateCharacter,
-                              .commands = back})})});
+             layer(kNoUpperTile, kNoUpperTile, [](int, int) { return false; }), std::move(events));
 }
 
 // --- Pictures --------------------------------------------------------------
@@ -670,10 +722,7 @@ lcf::Bytes chipset_png() {
 
 // 288 x 256: eight characters of 3 x 4 cells (24 x 32), each a body in its
 // own colour under a head strip whose colour tells the direction.
-lcf::Bytes hero_png() {
-  constexpr std::uint32_t kBodies[8] = {rgba(200, 60, 60),  rgba(60, 90, 200),  rgba(150, 150, 150),
-                                        rgba(80, 220, 230), rgba(240, 240, 240), rgba(220, 160, 40),
-                                        rgba(120, 60, 160), rgba(40, 120, 80)};
+lcf::Bytes charset_png(const std::uint32_t (&bodies)[8]) {
   constexpr std::uint32_t kHeads[4] = {rgba(255, 255, 0), rgba(0, 255, 0), rgba(255, 220, 180), rgba(0, 0, 255)};
   Canvas c(288, 256);
   for (std::uint32_t character = 0; character < 8; ++character) {
@@ -682,11 +731,26 @@ lcf::Bytes hero_png() {
         const std::uint32_t x = (character % 4) * 72 + pattern * 24;
         const std::uint32_t y = (character / 4) * 128 + direction * 32;
         c.fill(x + 6, y + 8, 12, 8, kHeads[direction]);
-        c.fill(x + 4, y + 16, 16, 16, kBodies[character]);
+        c.fill(x + 4, y + 16, 16, 16, bodies[character]);
       }
     }
   }
   return c.png();
+}
+
+lcf::Bytes hero_png() {
+  constexpr std::uint32_t kBodies[8] = {rgba(200, 60, 60),  rgba(60, 90, 200),  rgba(150, 150, 150),
+                                        rgba(80, 220, 230), rgba(240, 240, 240), rgba(220, 160, 40),
+                                        rgba(120, 60, 160), rgba(40, 120, 80)};
+  return charset_png(kBodies);
+}
+
+// The garden's people, in colours of their own.
+lcf::Bytes people_png() {
+  constexpr std::uint32_t kBodies[8] = {rgba(150, 90, 40),  rgba(230, 120, 170), rgba(70, 70, 70),
+                                        rgba(180, 220, 90), rgba(90, 40, 120),   rgba(250, 180, 120),
+                                        rgba(30, 160, 160), rgba(200, 200, 60)};
+  return charset_png(kBodies);
 }
 
 // 192 x 192: sixteen 48 x 48 faces, each one colour.
@@ -717,6 +781,7 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
   const std::pair<std::string, lcf::Bytes> pictures[] = {
       {"Title/title.png", title_png()},     {"System/system.png", system_png()}, {"ChipSet/chipset.png", chipset_png()},
       {"CharSet/hero.png", hero_png()},     {"FaceSet/faces.png", faces_png()},  {"Picture/sign.png", sign_png()},
+      {"CharSet/people.png", people_png()},
   };
 
   // The title music loops its last 4 s.

@@ -5,7 +5,8 @@
 // A new game starts on the village map (20 x 15) facing the elder just
 // below the party. Talking to him shows a message with his face and a
 // choice; "To the garden" teleports to map 2, whose gate at the bottom
-// leads back. A save point stands right of the start. An autorun event
+// leads back. Beside the arrival cell stand a merchant (left), an
+// innkeeper (right) and a scribe who renames Brina (above). A save point stands right of the start. An autorun event
 // shows the picture "sign" once (switch 2 then turns it off) and a
 // parallel event moves the picture every 30 frames. Before the sign the
 // autorun gives what the menus use: items, gold, the robe on Alex, Brina
@@ -47,6 +48,20 @@ inline constexpr int kWing = 6;
 inline constexpr int kIronSword = 7;
 inline constexpr int kAlexClass = 1;
 inline constexpr int kBrinaClass = 2;
+// The garden's people beside the arrival cell and what they deal in.
+inline constexpr int kMerchantEvent = 2;
+inline constexpr int kMerchantX = 8;
+inline constexpr int kInnkeeperEvent = 3;
+inline constexpr int kInnkeeperX = 10;
+inline constexpr int kScribeEvent = 4;
+inline constexpr int kScribeY = 6;
+inline constexpr int kInnPrice = 20;
+inline constexpr int kPotionPrice = 30;
+inline constexpr int kTonicPrice = 50;
+inline constexpr int kSwordPrice = 80;
+inline constexpr int kRobePrice = 120;
+inline constexpr int kCaraActor = 3;
+inline constexpr int kDaneActor = 4;
 inline constexpr int kHealSkill = 1;
 inline constexpr int kTeleportSkill = 2;
 inline constexpr int kEscapeSkill = 3;

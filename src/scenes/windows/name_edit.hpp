@@ -1,0 +1,31 @@
+// The name being typed, at most `max_length` characters (Unicode scalar
+// values, whatever their bytes).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "scenes/windows/base.hpp"
+
+namespace corvalen::scenes {
+
+struct NameEditWindow : Window {
+  std::string name;
+  std::int32_t max_length = 12;
+
+  // Empty and drawn.
+  static NameEditWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+                             std::int32_t height);
+  void refresh(GameState& game);
+  // Appends while the name is shorter than the maximum.
+  void append(GameState& game, std::string_view text);
+  // Removes the last character; false for an empty name.
+  bool erase_last(GameState& game);
+};
+
+// The characters of a text, each a Unicode scalar value (a malformed
+// sequence counts as one).
+std::int32_t character_count(std::string_view text);
+
+}  // namespace corvalen::scenes

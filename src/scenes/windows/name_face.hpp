@@ -1,0 +1,20 @@
+// The face of the actor being named.
+#pragma once
+
+#include <cstdint>
+
+#include "scenes/windows/base.hpp"
+
+namespace corvalen::scenes {
+
+struct NameFaceWindow : Window {
+  bool show_face = true;
+  std::int32_t actor_id = 0;
+
+  // Contents of the inner size at once; drawn.
+  static NameFaceWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+                             std::int32_t height, std::int32_t actor_id);
+  void refresh(GameState& game);
+};
+
+}  // namespace corvalen::scenes
