@@ -1,5 +1,7 @@
 #include "support/audio/smf_builder.hpp"
 
+#include <algorithm>
+
 namespace corvalen::test {
 namespace {
 
@@ -26,6 +28,12 @@ SmfTrack& SmfTrack::event(std::uint32_t delta, std::initializer_list<std::uint8_
 }
 
 SmfTrack& SmfTrack::raw(std::uint32_t delta, std::initializer_list<std::uint8_t> bytes) { return event(delta, bytes); }
+
+SmfTrack& SmfTrack::raw(std::uint32_t delta, const ByteVector& bytes) {
+  append_vlq(bytes_, delta);
+  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+  return *this;
+}
 
 SmfTrack& SmfTrack::note_on(std::uint32_t delta, std::uint8_t channel, std::uint8_t key, std::uint8_t velocity) {
   return event(delta, {static_cast<std::uint8_t>(0x90 | channel), key, velocity});
@@ -76,6 +84,34 @@ SmfTrack& SmfTrack::meta(std::uint32_t delta, std::uint8_t type, std::initialize
   append_vlq(bytes_, static_cast<std::uint32_t>(data.size()));
   bytes_.insert(bytes_.end(), data);
   return *this;
+}
+
+SmfScore& SmfScore::at(std::uint32_t tick, std::initializer_list<std::uint8_t> bytes) {
+  events_.push_back({tick, ByteVector(bytes)});
+  return *this;
+}
+
+SmfScore& SmfScore::note(std::uint32_t tick, std::uint32_t length, std::uint8_t channel, std::uint8_t key,
+                         std::uint8_t velocity) {
+  at(tick, {static_cast<std::uint8_t>(0x90 | channel), key, velocity});
+  return at(tick + length, {static_cast<std::uint8_t>(0x80 | channel), key, 0});
+}
+
+SmfScore& SmfScore::tempo(std::uint32_t tick, std::uint32_t us) {
+  return at(tick, {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(us >> 16), static_cast<std::uint8_t>(us >> 8),
+                   static_cast<std::uint8_t>(us)});
+}
+
+SmfTrack SmfScore::track(std::uint32_t tail) const {
+  std::vector<Timed> sorted = events_;
+  std::ranges::stable_sort(sorted, {}, &Timed::tick);
+  SmfTrack track;
+  std::uint32_t now = 0;
+  for (const Timed& event : sorted) {
+    track.raw(event.tick - now, event.bytes);
+    now = event.tick;
+  }
+  return track.end(tail);
 }
 
 ByteVector smf_file(std::uint16_t format, std::uint16_t division, const std::vector<SmfTrack>& tracks) {

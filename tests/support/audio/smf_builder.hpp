@@ -16,6 +16,7 @@ class SmfTrack {
   // The delta time, then the bytes as written (a status may be left out
   // for running status).
   SmfTrack& raw(std::uint32_t delta, std::initializer_list<std::uint8_t> bytes);
+  SmfTrack& raw(std::uint32_t delta, const ByteVector& bytes);
   SmfTrack& note_on(std::uint32_t delta, std::uint8_t channel, std::uint8_t key, std::uint8_t velocity);
   SmfTrack& note_off(std::uint32_t delta, std::uint8_t channel, std::uint8_t key);
   SmfTrack& control(std::uint32_t delta, std::uint8_t channel, std::uint8_t controller, std::uint8_t value);
@@ -35,6 +36,26 @@ class SmfTrack {
   SmfTrack& event(std::uint32_t delta, std::initializer_list<std::uint8_t> bytes);
 
   ByteVector bytes_;
+};
+
+// Events placed at absolute ticks in any order (equal ticks keep the order
+// they were placed in), written out as one track.
+class SmfScore {
+ public:
+  SmfScore& at(std::uint32_t tick, std::initializer_list<std::uint8_t> bytes);
+  // A note-on at `tick` and its note-off `length` ticks later.
+  SmfScore& note(std::uint32_t tick, std::uint32_t length, std::uint8_t channel, std::uint8_t key,
+                 std::uint8_t velocity);
+  SmfScore& tempo(std::uint32_t tick, std::uint32_t us_per_quarter);
+  // Ends `tail` ticks after the last event.
+  SmfTrack track(std::uint32_t tail = 0) const;
+
+ private:
+  struct Timed {
+    std::uint32_t tick;
+    ByteVector bytes;
+  };
+  std::vector<Timed> events_;
 };
 
 // A variable-length quantity.

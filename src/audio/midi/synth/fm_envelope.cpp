@@ -10,17 +10,11 @@
 namespace corvalen::audio {
 namespace {
 
-constexpr std::uint32_t kFullScale = 1u << 28;
-
 std::uint32_t to_u32(double value) {
   if (std::isnan(value)) return 0;
   return static_cast<std::uint32_t>(std::clamp(value, 0.0, double{std::numeric_limits<std::uint32_t>::max()}));
 }
 
-std::uint32_t amplitude(std::uint32_t level) {
-  const auto& tables = fm_tables();
-  return level >= kFullScale ? tables.level[4095] : tables.level[level >> 16];
-}
 
 std::size_t index(std::int32_t value, std::int32_t high) { return static_cast<std::size_t>(std::clamp(value, 0, high)); }
 
@@ -64,57 +58,6 @@ void FmEnvelope::update_rates() {
   decay_end = std::max(sustain_level, decay_dec);
   release_decay_dec = std::max(decay_dec, release_dec);
   release_decay_end = std::max(decay_end, release_decay_dec);
-}
-
-std::uint32_t FmEnvelope::step() {
-  using enum FmEnvelopeState;
-  switch (state) {
-    case Attack:
-    case AttackReleased:
-      if (level < attack_target) {
-        level = level > std::numeric_limits<std::uint32_t>::max() - attack_inc ? std::numeric_limits<std::uint32_t>::max()
-                                                                              : level + attack_inc;
-        return level;
-      }
-      level = fm_log_of(attack_target);
-      state = state == Attack ? Decay : DecayReleased;
-      return attack_target;
-    case Decay:
-      if (level > decay_end) {
-        level -= decay_dec;
-      } else {
-        level = sustain_level;
-        state = Sustain;
-      }
-      return amplitude(level);
-    case DecayReleased:
-      if (level > release_decay_end) {
-        level -= release_decay_dec;
-      } else {
-        level = sustain_level;
-        state = Release;
-      }
-      return amplitude(level);
-    case Release: {
-      if (level <= release_dec) break;
-      level -= release_dec;
-      const std::uint32_t answer = amplitude(level);
-      if (answer <= 1024) state = FastRelease;
-      return answer;
-    }
-    case Sustain:
-    case FastRelease: {
-      const std::uint32_t dec = state == Sustain ? sustain_dec : fast_release_dec;
-      if (level <= dec) break;
-      level -= dec;
-      const std::uint32_t answer = amplitude(level);
-      if (answer <= 1) break;
-      return answer;
-    }
-    case Off: return 0;
-  }
-  state = Off;
-  return 0;
 }
 
 void FmEnvelope::key_off() {

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+
+#include "audio/midi/synth/fm_tables.hpp"
 
 namespace corvalen::audio {
 
@@ -43,8 +46,9 @@ struct FmEnvelope {
   void start(const FmOperatorPatch& patch, std::int32_t key);
   // The per-sample increments for `rate`, `hold` and `freeze`.
   void update_rates();
-  // The amplitude of this sample.
-  std::uint32_t step();
+  // The amplitude of this sample; inline, as it runs for every operator
+  // of every voice at every sample.
+  std::uint32_t step(const FmTables& tables);
   void key_off();
   // Into the fast release.
   void silence();
@@ -55,5 +59,62 @@ struct FmEnvelope {
     return old_value > new_value || state < FmEnvelopeState::Release || level >= sustain_level;
   }
 };
+
+// The amplitude of a log level: the top 12 bits of it through the level
+// table, full scale from 2^28 on.
+inline std::uint32_t amplitude(const FmTables& tables, std::uint32_t level) {
+  return level >= (1u << 28) ? tables.level[4095] : tables.level[level >> 16];
+}
+
+inline std::uint32_t FmEnvelope::step(const FmTables& tables) {
+  using enum FmEnvelopeState;
+  switch (state) {
+    case Attack:
+    case AttackReleased:
+      if (level < attack_target) {
+        level = level > std::numeric_limits<std::uint32_t>::max() - attack_inc ? std::numeric_limits<std::uint32_t>::max()
+                                                                              : level + attack_inc;
+        return level;
+      }
+      level = fm_log_of(attack_target);
+      state = state == Attack ? Decay : DecayReleased;
+      return attack_target;
+    case Decay:
+      if (level > decay_end) {
+        level -= decay_dec;
+      } else {
+        level = sustain_level;
+        state = Sustain;
+      }
+      return amplitude(tables, level);
+    case DecayReleased:
+      if (level > release_decay_end) {
+        level -= release_decay_dec;
+      } else {
+        level = sustain_level;
+        state = Release;
+      }
+      return amplitude(tables, level);
+    case Release: {
+      if (level <= release_dec) break;
+      level -= release_dec;
+      const std::uint32_t answer = amplitude(tables, level);
+      if (answer <= 1024) state = FastRelease;
+      return answer;
+    }
+    case Sustain:
+    case FastRelease: {
+      const std::uint32_t dec = state == Sustain ? sustain_dec : fast_release_dec;
+      if (level <= dec) break;
+      level -= dec;
+      const std::uint32_t answer = amplitude(tables, level);
+      if (answer <= 1) break;
+      return answer;
+    }
+    case Off: return 0;
+  }
+  state = Off;
+  return 0;
+}
 
 }  // namespace corvalen::audio

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "audio/midi/synth/fm_tables.hpp"
 #include "lcf/arith.hpp"
 
 namespace corvalen::audio {
@@ -49,6 +50,7 @@ bool matches(std::span<const std::uint8_t> bytes, std::initializer_list<int> pat
 
 FmMidiSynth::FmMidiSynth(FmInstrumentBank bank, std::uint32_t rate)
     : channels_(make_channels()), bank_(std::move(bank)), rate_(rate) {
+  fm_tables();  // built here, on the control thread, never first in a render
   mix_.reserve(2 * kReservedFrames);
   reset_channels();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "audio/midi/synth/fm_tables.hpp"
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr std::uint32_t kSineMask = 0xFFF;
 
-std::int32_t sine_at(std::uint32_t phase) { return fm_tables().sine[(phase >> 15) & kSineMask]; }
+std::int32_t sine_at(const FmTables& tables, std::uint32_t phase) { return tables.sine[(phase >> 15) & kSineMask]; }
 
 // Which operators (bit 0 = operator 1) each algorithm sends to the output.
 constexpr std::array<std::uint8_t, 8> kCarriers = {0b1000, 0b1000, 0b1000, 0b1000, 0b1010, 0b1110, 0b1110, 0b1111};
@@ -133,80 +134,87 @@ bool FmVoice::finished() const {
   return true;
 }
 
-void FmVoice::render(std::int32_t* mix, std::size_t frames, std::int32_t left, std::int32_t right) {
+namespace {
+
+// One voice's frames for one algorithm, with or without the amplitude LFO:
+// both are fixed for a voice's life, so the per-sample loop carries no
+// branch on them.
+template <int Algorithm, bool UsesAm>
+void render_voice(FmVoice& v, std::int32_t* mix, std::size_t frames, std::int32_t left, std::int32_t right) {
   const auto& tables = fm_tables();
+  auto& [op1, op2, op3, op4] = v.operators;
   for (std::size_t i = 0; i < frames; ++i) {
-    if (modulation != 0) {
-      modulation_lfo_phase += modulation_lfo_inc;
-      const std::int32_t m = (sine_at(modulation_lfo_phase) * modulation) >> 15;
+    if (v.modulation != 0) {
+      v.modulation_lfo_phase += v.modulation_lfo_inc;
+      const std::int32_t m = (sine_at(tables, v.modulation_lfo_phase) * v.modulation) >> 15;
       const std::int64_t p = tables.pitch[static_cast<std::size_t>(std::clamp(m + 8192, 0, 16383))];
-      for (FmOperator& op : operators) op.phase += static_cast<std::uint32_t>((std::int64_t{op.phase_inc} * p) >> 16);
+      for (FmOperator& op : v.operators) op.phase += static_cast<std::uint32_t>((std::int64_t{op.phase_inc} * p) >> 16);
     }
-    const std::int32_t fb = (feedback_out * 2) >> feedback_shift;
+    const std::int32_t fb = (v.feedback_out * 2) >> v.feedback_shift;
     std::int64_t am = 0;
-    if (uses_am) {
-      am_lfo_phase += am_lfo_inc;
-      am = sine_at(am_lfo_phase) >> 7;
+    if constexpr (UsesAm) {
+      v.am_lfo_phase += v.am_lfo_inc;
+      am = sine_at(tables, v.am_lfo_phase) >> 7;
     }
     const auto eval = [&](FmOperator& op, std::int64_t in) {
       op.phase += op.phase_inc;
       const auto index = static_cast<std::size_t>((std::int64_t{op.phase >> 15} + in / 16) & kSineMask);
-      std::int64_t out = (std::int64_t{tables.sine[index]} * op.envelope.step()) >> 15;
-      if (uses_am) out = (out * (am * op.am_depth + op.am_base)) >> 15;
+      std::int64_t out = (std::int64_t{tables.sine[index]} * op.envelope.step(tables)) >> 15;
+      if constexpr (UsesAm) out = (out * (am * op.am_depth + op.am_base)) >> 15;
       return static_cast<std::int32_t>(out);
     };
-    auto& [op1, op2, op3, op4] = operators;
     const std::int32_t o1 = eval(op1, fb);
-    feedback_out = o1;
+    v.feedback_out = o1;
     std::int64_t e = 0;
-    switch (algorithm) {
-      case 0: e = eval(op4, eval(op3, eval(op2, o1))); break;
-      case 1: {
-        const std::int64_t o2 = eval(op2, 0);
-        e = eval(op4, eval(op3, o1 + o2));
-        break;
-      }
-      case 2: {
-        const std::int64_t o3 = eval(op3, eval(op2, 0));
-        e = eval(op4, o1 + o3);
-        break;
-      }
-      case 3: {
-        const std::int64_t o2 = eval(op2, o1);
-        e = eval(op4, o2 + eval(op3, 0));
-        break;
-      }
-      case 4: {
-        const std::int64_t o2 = eval(op2, o1);
-        e = o2 + eval(op4, eval(op3, 0));
-        break;
-      }
-      case 5: {
-        const std::int64_t o2 = eval(op2, o1);
-        const std::int64_t o3 = eval(op3, o1);
-        e = o2 + o3 + eval(op4, o1);
-        break;
-      }
-      case 6: {
-        const std::int64_t o2 = eval(op2, o1);
-        const std::int64_t o3 = eval(op3, 0);
-        e = o2 + o3 + eval(op4, 0);
-        break;
-      }
-      default: {
-        const std::int64_t o2 = eval(op2, 0);
-        const std::int64_t o3 = eval(op3, 0);
-        e = o1 + o2 + o3 + eval(op4, 0);
-        break;
-      }
+    if constexpr (Algorithm == 0) {
+      e = eval(op4, eval(op3, eval(op2, o1)));
+    } else if constexpr (Algorithm == 1) {
+      const std::int64_t o2 = eval(op2, 0);
+      e = eval(op4, eval(op3, o1 + o2));
+    } else if constexpr (Algorithm == 2) {
+      const std::int64_t o3 = eval(op3, eval(op2, 0));
+      e = eval(op4, o1 + o3);
+    } else if constexpr (Algorithm == 3) {
+      const std::int64_t o2 = eval(op2, o1);
+      e = eval(op4, o2 + eval(op3, 0));
+    } else if constexpr (Algorithm == 4) {
+      const std::int64_t o2 = eval(op2, o1);
+      e = o2 + eval(op4, eval(op3, 0));
+    } else if constexpr (Algorithm == 5) {
+      const std::int64_t o2 = eval(op2, o1);
+      const std::int64_t o3 = eval(op3, o1);
+      e = o2 + o3 + eval(op4, o1);
+    } else if constexpr (Algorithm == 6) {
+      const std::int64_t o2 = eval(op2, o1);
+      const std::int64_t o3 = eval(op3, 0);
+      e = o2 + o3 + eval(op4, 0);
+    } else {
+      const std::int64_t o2 = eval(op2, 0);
+      const std::int64_t o3 = eval(op3, 0);
+      e = o1 + o2 + o3 + eval(op4, 0);
     }
-    if (pressure != 0) {
-      pressure_lfo_phase += pressure_lfo_inc;
-      e = ((4096 - (((sine_at(pressure_lfo_phase) + 32768) * std::int64_t{pressure}) >> 11)) * e) >> 12;
+    if (v.pressure != 0) {
+      v.pressure_lfo_phase += v.pressure_lfo_inc;
+      e = ((4096 - (((sine_at(tables, v.pressure_lfo_phase) + 32768) * std::int64_t{v.pressure}) >> 11)) * e) >> 12;
     }
     mix[2 * i] += static_cast<std::int32_t>((e * left) >> 14);
     mix[2 * i + 1] += static_cast<std::int32_t>((e * right) >> 14);
   }
+}
+
+using VoiceRenderer = void (*)(FmVoice&, std::int32_t*, std::size_t, std::int32_t, std::int32_t);
+
+template <std::size_t... A>
+constexpr std::array<VoiceRenderer, 16> make_renderers(std::index_sequence<A...>) {
+  return {render_voice<static_cast<int>(A), false>..., render_voice<static_cast<int>(A), true>...};
+}
+
+constexpr std::array<VoiceRenderer, 16> kRenderers = make_renderers(std::make_index_sequence<8>{});
+
+}  // namespace
+
+void FmVoice::render(std::int32_t* mix, std::size_t frames, std::int32_t left, std::int32_t right) {
+  kRenderers[static_cast<std::size_t>(algorithm) + (uses_am ? 8 : 0)](*this, mix, frames, left, right);
 }
 
 }  // namespace corvalen::audio
