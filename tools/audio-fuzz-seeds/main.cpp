@@ -1,6 +1,7 @@
-// Writes the seed files of the sampled-audio fuzz harnesses into
-// fuzz/corpus/{wav,mp3,ogg}/: short files of every kind the decoders open,
-// with loop tags, made by the tests' builders and encoders. Run by hand:
+// Writes the seed files of the audio fuzz harnesses into
+// fuzz/corpus/{wav,mp3,ogg,smf,fm_synth}/: short files of every kind the
+// decoders open, with loop tags or loop markers, and message streams for
+// the FM synthesiser, made by the tests' builders and encoders. Run by hand:
 // corvalen-audio-fuzz-seeds
 #include <fmt/format.h>
 
@@ -11,8 +12,10 @@
 #include <vector>
 
 #include "support/audio/encoders.hpp"
+#include "support/audio/midi_fixtures.hpp"
 #include "support/audio/ogg_encoders.hpp"
 #include "support/audio/sampled_files.hpp"
+#include "support/audio/smf_builder.hpp"
 #include "support/base/file_bytes.hpp"
 
 namespace {
@@ -65,5 +68,29 @@ int main() {
   write_seed("ogg", "opus-loop.opus", test::encode_opus(test::melody(48000, 2, 0.1), {"LOOPSTART=960", "LOOPEND=3000"}).file);
   write_seed("ogg", "opus-mono.opus", test::encode_opus(test::melody(48000, 1, 0.06), {}).file);
   write_seed("ogg", "opus-empty-loop.opus", test::encode_opus(test::melody(48000, 1, 0.04), {"LOOPSTART=100", "LOOPEND=100"}).file);
+
+  write_seed("smf", "piano-pedal-bend.mid", test::piano_chords_with_pedal_and_bend());
+  write_seed("smf", "drums.mid", test::drum_kit_hihat_cuts());
+  write_seed("smf", "loop-marker.mid", test::loop_marker_song());
+  write_seed("smf", "village.mid", test::village_song());
+  write_seed("smf", "format2-smpte.mid",
+             test::smf_file(2, 0xE728,
+                            {test::SmfTrack().meta(0, 0x54, {0x20, 0, 0, 5, 0}).sysex(0, {0x41, 0x10, 0x42}).note_on(10, 0, 60, 90).end(40),
+                             test::SmfTrack().note_on(0, 1, 64, 90).escape(5, {1, 2}).note_off(40, 1, 64).end()}));
+  write_seed("smf", "loop-end.mid",
+             test::smf_file(1, 96,
+                            {test::SmfTrack().tempo(0, 300'000).control(96, 0, 116, 0).control(96, 0, 117, 0).end(),
+                             test::SmfTrack().note_on(0, 9, 42, 100).raw(48, {46, 100}).note_off(48, 9, 46).end()}));
+
+  // The FM harness reads chunks: a kind byte below 0x80 and three message
+  // bytes, 0x80..0xBF and that many SysEx bytes (low nibble), or a render.
+  write_seed("fm_synth", "notes-pedal-render",
+             {0, 0xB0, 64, 127, 0, 0x90, 60, 100, 0, 0x90, 64, 100, 0xC3, 0, 0x80, 60, 0, 0xC1, 0, 0xB0, 64, 0, 0xC2});
+  write_seed("fm_synth", "drums-xg-bend",
+             {0x89, 0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7, 0, 0xB1, 0, 127, 0, 0xC1, 0, 0,
+              0, 0x91, 42, 100, 0, 0x91, 46, 100, 0, 0xE1, 0x7F, 0x7F, 0xC4, 0, 0xFE, 0, 0, 0xCF, 0xCF});
+  write_seed("fm_synth", "rpn-modulation-mono",
+             {0, 0xB0, 101, 0, 0, 0xB0, 100, 0, 0, 0xB0, 6, 24, 0, 0xB0, 1, 127, 0, 0xB0, 126, 0, 0, 0xD0, 90, 0,
+              0, 0x90, 50, 100, 0, 0x90, 55, 100, 0, 0xB0, 69, 100, 0xC8});
   return 0;
 }

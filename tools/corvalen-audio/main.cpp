@@ -1,6 +1,7 @@
 // corvalen-audio: plays audio files the way the engine does, for checking
 // decoders by ear and by script.
-//   info FILE        the decoder's type name, rate and channels after open
+//   info FILE        the decoder's type name, rate and channels after open,
+//                    and for MIDI the synthesiser's name
 //   render FILE -o OUT.wav [--seconds N] [--rate HZ] [--no-loop]
 //                    [--tempo P] [--soundfont PATH]
 //                    the file as music through a Mixer in 256-frame blocks,
@@ -19,8 +20,10 @@
 #include <fmt/format.h>
 
 #include "audio/decoder/decoder_factory.hpp"
+#include "audio/midi/midi_decoder.hpp"
 #include "audio/mixer/mixer.hpp"
-#include "audio/resample/sample_conversion.hpp"
+#include "support/audio/decoded.hpp"
+#include "support/audio/midi_fixtures.hpp"
 #include "support/audio/sampled_fixtures.hpp"
 #include "support/audio/wav.hpp"
 #include "support/base/file_bytes.hpp"
@@ -64,7 +67,9 @@ int info(const std::string& path) {
     return 1;
   }
   const auto format = (*decoder)->format();
-  fmt::print("{} {} Hz {} channels\n", (*decoder)->type_name(), format.rate, format.channels);
+  const auto* midi = dynamic_cast<const audio::MidiDecoder*>(decoder->get());
+  fmt::print("{} {} Hz {} channels{}{}\n", (*decoder)->type_name(), format.rate, format.channels, midi ? " " : "",
+             midi ? midi->synth().name() : "");
   return 0;
 }
 
@@ -95,22 +100,10 @@ int render(const RenderOptions& options) {
       if (slot.decoder && !slot.stopped) slot.decoder->set_looping(false);
     }
   }
-  test::WavSound sound{static_cast<std::uint32_t>(options.rate), 2, {}};
   const std::size_t total = static_cast<std::size_t>(options.seconds) * static_cast<std::size_t>(options.rate);
-  std::vector<float> block(audio::Mixer::kBlockFrames * 2);
+  const test::WavSound sound = test::render_mixer(mixer, total);
   int peak = 0;
-  for (std::size_t done = 0; done < total; done += audio::Mixer::kBlockFrames) {
-    const std::size_t frames = std::min(audio::Mixer::kBlockFrames, total - done);
-    const std::span<float> out(block.data(), frames * 2);
-    mixer.render(out);
-    for (const float sample : out) {
-      std::uint8_t stored[2];
-      audio::write_sample({&sample, 1}, 1, audio::SampleFormat::S16, stored);
-      const auto value = static_cast<std::int16_t>(stored[0] | stored[1] << 8);
-      sound.samples.push_back(value);
-      peak = std::max(peak, std::abs(int{value}));
-    }
-  }
+  for (const std::int16_t sample : sound.samples) peak = std::max(peak, std::abs(int{sample}));
   if (auto written = test::write_whole_file(options.output, test::write_wav(sound)); !written) {
     fmt::print(stderr, "{}\n", written.error());
     return 1;
@@ -120,7 +113,9 @@ int render(const RenderOptions& options) {
 }
 
 int fixtures(const std::filesystem::path& folder) {
-  for (const auto& fixture : test::sampled_fixtures()) {
+  auto all = test::sampled_fixtures();
+  for (auto& fixture : test::midi_fixtures()) all.push_back(std::move(fixture));
+  for (const auto& fixture : all) {
     if (auto written = test::write_whole_file(folder / fixture.name, fixture.bytes); !written) {
       fmt::print(stderr, "{}\n", written.error());
       return 1;

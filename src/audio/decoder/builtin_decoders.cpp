@@ -1,7 +1,9 @@
 // The decoders this build plays, by the kind sniffed from a file's first
 // bytes. Music from every sampled format is resampled to the mixer's rate;
-// WMA is recognised only to be refused with a message for the player.
+// MIDI plays through a synthesiser; WMA is recognised only to be refused
+// with a message for the player.
 #include "audio/decoder/decoder_factory.hpp"
+#include "audio/decoders/midi/midi_factory.hpp"
 #include "audio/decoders/mp3/mp3_decoder.hpp"
 #include "audio/decoders/opus/opus_decoder.hpp"
 #include "audio/decoders/vorbis/vorbis_decoder.hpp"
@@ -15,8 +17,14 @@ std::unique_ptr<Decoder> build(std::string_view, const AudioSettings&, bool) {
   return std::make_unique<T>();
 }
 
+// MIDI wraps itself: its synthesiser takes the pitch as the tempo.
+std::unique_ptr<Decoder> build_midi(std::string_view, const AudioSettings& settings, bool resampled) {
+  return create_soundfont_midi_decoder(settings, resampled);
+}
+
 DecoderFactory make_built_in() {
   DecoderFactory factory;
+  factory.register_kind(AudioKind::Midi, {build_midi, "midi", false});
   factory.register_kind(AudioKind::Riff, {build<WavDecoder>, "wav", true});
   factory.register_kind(AudioKind::Form, {build<WavDecoder>, "wav", true});
   factory.register_kind(AudioKind::Flac, {build<WavDecoder>, "wav", true});

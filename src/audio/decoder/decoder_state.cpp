@@ -41,6 +41,11 @@ void DecoderState::set_volume(std::int32_t new_volume) {
   recompute_gains(*this);
 }
 
+void DecoderState::set_level(float new_volume) {
+  volume = std::clamp(new_volume, 0.0f, 100.0f);
+  recompute_gains(*this);
+}
+
 void DecoderState::set_pan(std::int32_t new_pan) {
   pan = std::clamp(new_pan, 0, 100);
   recompute_gains(*this);

@@ -29,6 +29,9 @@ struct DecoderState {
 
   // Ends a running fade.
   void set_volume(std::int32_t volume);
+  // Any volume in 0..100 (clamped), for decoders that fade by their own
+  // steps; the state's fade is left alone.
+  void set_level(float volume);
   // A running fade goes on.
   void set_pan(std::int32_t pan);
   // ms <= 0 sets the target at once, as set_volume does.

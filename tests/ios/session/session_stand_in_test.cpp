@@ -94,6 +94,26 @@ TEST_F(StandInThreadsTest, PlaysTheDemoIntoFiles) {
   }
 }
 
+TEST_F(StandInThreadsTest, NewGamePlaysTheVillageMusic) {
+  ASSERT_EQ(status_, 0);
+  // New Game (the script's tap at tick 150) lands on map 1, whose music is
+  // Village.mid.
+  std::ifstream state_file(*out_ / "engine_state.json");
+  const nlohmann::json state = nlohmann::json::parse(state_file, nullptr, false);
+  ASSERT_TRUE(state.is_object());
+  EXPECT_EQ(state["bgm_name"], "Village");
+  EXPECT_EQ(state["bgm_type"], "midi");
+  EXPECT_GT(state["audio_frames"].get<std::int64_t>(), 0);
+  const auto wav_bytes = corvalen::test::read_whole_file(*out_ / "audio.wav");
+  ASSERT_TRUE(wav_bytes);
+  auto sound = corvalen::test::read_wav(*wav_bytes);
+  ASSERT_TRUE(sound);
+  const std::size_t second = std::size_t{sound->rate} * sound->channels;
+  ASSERT_GE(sound->samples.size(), second);
+  sound->samples.erase(sound->samples.begin(), sound->samples.end() - static_cast<std::ptrdiff_t>(second));
+  EXPECT_GT(audio_peak(*sound), kAudible) << "the last second is heard";
+}
+
 TEST_F(StandInThreadsTest, NewGameLogsNoError) {
   ASSERT_EQ(status_, 0);
   std::ifstream log(*out_ / "log.txt");

@@ -1,5 +1,7 @@
 #include "support/audio/decoded.hpp"
 
+#include "audio/resample/sample_conversion.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -39,6 +41,21 @@ WavSound looping_read(audio::Decoder& decoder, std::size_t frames) {
     at += chunk;
   }
   return {format.rate, format.channels, as_samples(bytes.data(), bytes.size())};
+}
+
+WavSound render_mixer(audio::Mixer& mixer, std::size_t frames) {
+  WavSound sound{mixer.output.rate, 2, {}};
+  std::vector<float> block(audio::Mixer::kBlockFrames * 2);
+  for (std::size_t done = 0; done < frames; done += audio::Mixer::kBlockFrames) {
+    const std::span<float> out(block.data(), std::min(audio::Mixer::kBlockFrames, frames - done) * 2);
+    mixer.render(out);
+    for (const float sample : out) {
+      std::uint8_t stored[2];
+      audio::write_sample({&sample, 1}, 1, audio::SampleFormat::S16, stored);
+      sound.samples.push_back(static_cast<std::int16_t>(stored[0] | stored[1] << 8));
+    }
+  }
+  return sound;
 }
 
 double snr_db(const std::vector<std::int16_t>& source, const std::vector<std::int16_t>& decoded,

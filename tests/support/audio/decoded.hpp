@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/decoder/decoder.hpp"
+#include "audio/mixer/mixer.hpp"
 #include "support/audio/wav.hpp"
 
 namespace corvalen::test {
@@ -18,6 +19,10 @@ std::vector<std::int16_t> fill_to_end(audio::Decoder& decoder, std::size_t block
 // `frames` frames of the looping read (S16), as a sound in the decoder's
 // format.
 WavSound looping_read(audio::Decoder& decoder, std::size_t frames);
+
+// `frames` frames of the mixer's render in its blocks, converted to S16 as
+// the host receives them.
+WavSound render_mixer(audio::Mixer& mixer, std::size_t frames);
 
 // The signal-to-noise ratio in dB of `decoded` against `source` (both
 // interleaved with `channels`), at the delay of the decode (0 to

@@ -11,6 +11,7 @@
 #include "lcf/database/chipset.hpp"
 #include "lcf/map/event_command.hpp"
 #include "support/audio/encoders.hpp"
+#include "support/audio/midi_fixtures.hpp"
 #include "support/audio/ogg_encoders.hpp"
 #include "support/audio/sampled_files.hpp"
 #include "support/audio/tune.hpp"
@@ -476,14 +477,23 @@ Fields database(bool rpg2003) {
 }
 
 Fields map_tree() {
-  const auto map = [](std::int32_t id, std::string name, std::int32_t parent, std::int32_t indentation) {
-    return named(id, std::move(name),
-                 {integer(2, "parent_map", parent), integer(3, "indentation", indentation), integer(4, "type", 1),
-                  integer(44, "encounter_steps", 0)});
+  // A map of the tree; `music` (chunks 11 and 12) comes before its
+  // encounter steps.
+  const auto map = [](std::int32_t id, std::string name, std::int32_t parent, std::int32_t indentation,
+                      Fields music = {}) {
+    Fields fields = {integer(2, "parent_map", parent), integer(3, "indentation", indentation), integer(4, "type", 1)};
+    fields.insert(fields.end(), music.begin(), music.end());
+    fields.push_back(integer(44, "encounter_steps", 0));
+    return named(id, std::move(name), std::move(fields));
   };
+  // The village plays its own music (type 2: the one named here); the
+  // garden inside it takes its parent's.
+  const Fields village_music = {integer(11, "music_type", 2),
+                                nested(12, "music", "Music", {text(1, "name", "Village")})};
   return {
       list(0, "maps", "MapInfo",
-           {named(0, "Loam", {integer(4, "type", 0)}), map(1, "Village", 0, 1), map(demo::kGardenMapId, "Garden", 1, 2)}),
+           {named(0, "Loam", {integer(4, "type", 0)}), map(1, "Village", 0, 1, village_music),
+            map(demo::kGardenMapId, "Garden", 1, 2)}),
       values(0, "tree_order", {0, 1, 2}),
       integer(0, "active_node", 1),
       nested(0, "start", "Start",
@@ -784,7 +794,8 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
       {"CharSet/people.png", people_png()},
   };
 
-  // The title music loops its last 4 s.
+  // The title music loops its last 4 s; the village's is MIDI, looping
+  // after its intro.
   const lcf::Bytes dawn = encode_vorbis(dawn_tune(), {"LOOPSTART=88200", "LOOPLENGTH=176400"});
   // The system's sounds: a rising chime in IMA ADPCM and a short PCM tick.
   const std::pair<std::string, lcf::Bytes> sounds[] = {
@@ -797,6 +808,7 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
     files.push_back({folder + "/RPG_RT.ini", ini});
     for (const auto& [path, png] : pictures) files.push_back({folder + "/" + path, png});
     files.push_back({folder + "/Music/Dawn.ogg", dawn});
+    files.push_back({folder + "/Music/Village.mid", village_song()});
     for (const auto& [path, sound] : sounds) files.push_back({folder + "/" + path, sound});
   }
   files.push_back({"demo-lcf/RPG_RT.ldb", LcfBuilder().header("LcfDataBase").raw(lcf_chunks(db)).ber(0).bytes()});
