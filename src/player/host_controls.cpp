@@ -8,8 +8,10 @@
 namespace corvalen::player {
 
 void Player::use_host_services(std::unique_ptr<audio::AudioService> audio, lcf::LogSink sink) {
+  runtime::GameLog& log = game_->log;
+  audio->set_log_sink([&log](lcf::LogLevel level, std::string_view text) { log.log(level, text); });
   game_->audio = std::move(audio);
-  game_->log.sink = std::move(sink);
+  log.sink = std::move(sink);
 }
 
 void Player::restart_frame_clock() {

@@ -106,7 +106,8 @@ class Player {
   // 0 the overlay is shown on every frame the player composes.
   void set_fps_display(std::uint8_t mode);
   // The host's controls over the game it runs (host_controls.cpp).
-  // The game's sound goes to `audio` and its log to `sink`.
+  // The game's sound goes to `audio`, which warns into the game's log, and
+  // its log to `sink`.
   void use_host_services(std::unique_ptr<audio::AudioService> audio, lcf::LogSink sink);
   // The frame clock starts over now: no time owed, no rate measured.
   void restart_frame_clock();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "player/player.hpp"
 #include "player/recording_scene.hpp"
@@ -48,6 +49,18 @@ TEST(HostControls, EachSettingReachesTheGame) {
     c.apply(h.player());
     EXPECT_EQ(c.read(h.game()), c.expected) << c.name;
   }
+}
+
+TEST(HostControls, HostAudioWarnsIntoTheGameLog) {
+  PlayerHarness h({});
+  std::vector<std::string> forwarded;
+  h.player().use_host_services(std::make_unique<audio::SimulatedAudio>(),
+                               [&](lcf::LogLevel, std::string_view text) { forwarded.emplace_back(text); });
+  lcf::log(h.game().audio->log_sink(), lcf::LogLevel::Warning, "Opus stream plays as silence");
+  ASSERT_FALSE(h.game().log.records().empty());
+  EXPECT_EQ(h.game().log.records().back().level, lcf::LogLevel::Warning);
+  EXPECT_EQ(h.game().log.records().back().text, "Opus stream plays as silence");
+  EXPECT_EQ(forwarded, std::vector<std::string>{"Opus stream plays as silence"});
 }
 
 TEST(HostControls, FrameLimitAlsoPacesTheUi) {

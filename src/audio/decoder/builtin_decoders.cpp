@@ -1,6 +1,7 @@
 // The decoders this build plays, by the kind sniffed from a file's first
 // bytes. Music from every sampled format is resampled to the mixer's rate;
-// WMA is recognised only to be refused with a message for the player.
+// WMA is recognised only to be refused with a message for the player. The
+// Opus decoder warns the log when it must play a stream as silence.
 #include "audio/decoder/decoder_factory.hpp"
 #include "audio/decoders/mp3/mp3_decoder.hpp"
 #include "audio/decoders/opus/opus_decoder.hpp"
@@ -11,8 +12,12 @@ namespace corvalen::audio {
 namespace {
 
 template <typename T>
-std::unique_ptr<Decoder> build(std::string_view, const AudioSettings&, bool) {
+std::unique_ptr<Decoder> build(std::string_view, const AudioSettings&, bool, const lcf::LogSink&) {
   return std::make_unique<T>();
+}
+
+std::unique_ptr<Decoder> build_opus(std::string_view, const AudioSettings&, bool, const lcf::LogSink& log) {
+  return std::make_unique<OpusDecoder>(log);
 }
 
 DecoderFactory make_built_in() {
@@ -21,7 +26,7 @@ DecoderFactory make_built_in() {
   factory.register_kind(AudioKind::Form, {build<WavDecoder>, "wav", true});
   factory.register_kind(AudioKind::Flac, {build<WavDecoder>, "wav", true});
   factory.register_kind(AudioKind::Vorbis, {build<VorbisDecoder>, "ogg", true});
-  factory.register_kind(AudioKind::Opus, {build<OpusDecoder>, "opus", true});
+  factory.register_kind(AudioKind::Opus, {build_opus, "opus", true});
   factory.register_kind(AudioKind::Mpeg, {build<Mp3Decoder>, "mp3", true});
   factory.register_kind(AudioKind::Wma, {build<WmaDecoder>, "wma", false});
   return factory;

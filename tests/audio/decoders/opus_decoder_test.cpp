@@ -1,5 +1,7 @@
 #include "audio/decoders/opus/opus_decoder.hpp"
 
+#include "audio/decoder/decoder_factory.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -183,6 +185,28 @@ TEST(OpusDecoder, RefusedStreamPlaysSilenceOfItsLengthWithOneWarning) {
   EXPECT_EQ(std::count(decoded.begin(), decoded.end(), 0), static_cast<std::ptrdiff_t>(decoded.size()));
   EXPECT_TRUE(decoder.is_finished());
   EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST(OpusDecoder, TheBuiltInFactoryHandsTheLogToTheDecoder) {
+  std::vector<std::string> warnings;
+  const lcf::LogSink log = [&](lcf::LogLevel level, std::string_view text) {
+    if (level == lcf::LogLevel::Warning) warnings.emplace_back(text);
+  };
+  for (const bool resampled : {true, false}) {
+    warnings.clear();
+    auto decoder = open_decoder(test::refused_opus_stream(50), {}, resampled, DecoderFactory::built_in(), log);
+    ASSERT_TRUE(decoder) << decoder.error().format_message();
+    ASSERT_EQ(warnings.size(), 1u) << resampled;
+    EXPECT_NE(warnings[0].find("silence"), std::string::npos) << warnings[0];
+    // Played through, looped and sought, it warns no more.
+    (*decoder)->set_looping(true);
+    Bytes buffer(4096);
+    for (int block = 0; block < 400; ++block) ASSERT_GE((*decoder)->decode(buffer), 0);
+    EXPECT_GT((*decoder)->loop_count(), 0);
+    (*decoder)->seek(960, vfs::SeekFrom::Start);
+    ASSERT_GE((*decoder)->decode(buffer), 0);
+    EXPECT_EQ(warnings.size(), 1u) << resampled;
+  }
 }
 
 TEST(OpusDecoder, PacketLibopusRejectsFailsTheFill) {
