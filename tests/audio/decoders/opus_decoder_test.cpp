@@ -148,6 +148,26 @@ TEST(OpusDecoder, EmptyLoopWindowIsEndlessSilence) {
   EXPECT_FALSE(decoder.is_finished());
 }
 
+TEST(OpusDecoder, SilenceComesInWholeFrames) {
+  const auto empty_window = test::encode_opus(test::melody(kRate, 2, 1.0), {"LOOPSTART=1000", "LOOPEND=1000"}).file;
+  const struct {
+    const char* what;
+    OggBytes file;
+  } cases[] = {{"an empty loop window", empty_window}, {"a refused stream", test::refused_opus_stream(50)}};
+  for (const auto& c : cases) {
+    OpusDecoder decoder;
+    ASSERT_TRUE(decoder.open(c.file)) << c.what;
+    ASSERT_TRUE(decoder.seek(0, vfs::SeekFrom::Start)) << c.what;
+    for (const std::size_t size : {std::size_t{7}, std::size_t{4099}}) {
+      Bytes odd(size, 1);
+      EXPECT_EQ(decoder.fill(odd), static_cast<std::int32_t>(size - size % 4)) << c.what << ", " << size;
+      EXPECT_EQ(std::count(odd.begin(), odd.begin() + static_cast<std::ptrdiff_t>(size - size % 4), 0),
+                static_cast<std::ptrdiff_t>(size - size % 4))
+          << c.what;
+    }
+  }
+}
+
 TEST(OpusDecoder, OpenFailures) {
   const OggBytes head = test::opus_head_packet(2, 312);
   struct Case {
