@@ -78,7 +78,8 @@ std::shared_ptr<const audio::CachedSound> decoded_tone() {
 const audio::DecoderFactory& decoded_tone_factory() {
   static const audio::DecoderFactory factory = [] {
     audio::DecoderFactory made;
-    const auto build = [](std::string_view, const audio::AudioSettings&, bool) -> std::unique_ptr<audio::Decoder> {
+    const auto build = [](std::string_view, const audio::AudioSettings&, bool,
+                          const corvalen::lcf::LogSink&) -> std::unique_ptr<audio::Decoder> {
       return std::make_unique<audio::MemoryPcmDecoder>(decoded_tone());
     };
     made.register_kind(audio::AudioKind::Riff, {build, "wav", true});

@@ -106,7 +106,8 @@ class Player {
   // 0 the overlay is shown on every frame the player composes.
   void set_fps_display(std::uint8_t mode);
   // The host's controls over the game it runs (host_controls.cpp).
-  // The game's sound goes to `audio` and its log to `sink`.
+  // The game's sound goes to `audio`, which warns into the game's log, and
+  // its log to `sink`.
   void use_host_services(std::unique_ptr<audio::AudioService> audio, lcf::LogSink sink);
   // The frame clock starts over now: no time owed, no rate measured.
   void restart_frame_clock();
@@ -124,6 +125,34 @@ class Player {
   // Images and sounds decode again when next used, and those that failed
   // are tried again.
   void clear_caches();
+  // The game's "StartupLogos" choice: 0 none, 1 custom, 2 all.
+  void set_startup_logos(std::uint8_t choice);
+  // The game's "Fake Metrics" on: a larger screen shows the map as the
+  // original size would.
+  void enable_fake_resolution();
+  // The game's fast-forward A speed ("SpeedModifierA").
+  void set_fast_forward_speed(std::int32_t speed);
+  // The game's "ScalingMode": 0 nearest, 1 integer, 2 bilinear.
+  void set_scaling_mode(std::uint8_t mode);
+  // Frames per second, 0 none: the game's "FpsLimit" and the ui's limiter.
+  void set_frame_limit(std::int32_t limit);
+  // The game's music or sound volume setting (0..100).
+  void set_music_volume(std::int32_t volume);
+  void set_sound_volume(std::int32_t volume);
+  // Font slot 0 (font 1) or 1 (font 2) becomes `font`, and the game's
+  // "Font1" or "Font2" setting `setting`; whether the font changed. Another
+  // slot changes nothing.
+  bool set_font(std::size_t slot, gfx::SharedFont font, std::string setting);
+  // The top scene lays its windows out again, as it must after its fonts
+  // were replaced: windows draw their text when they are laid out.
+  void refresh_layout();
+  // The host's input into the game's: a raw key (a key past the last is
+  // ignored) or the key of a button held or released, the pointer moved,
+  // and every key released with the per-button state cleared.
+  void set_key(runtime::RawKey key, bool down);
+  void set_button(runtime::InputButton button, bool down);
+  void set_pointer(std::int32_t x, std::int32_t y);
+  void release_input();
   std::int32_t exit_code() const { return exit_code_; }
   std::uint64_t timed_frames() const { return timed_frames_; }
   Duration total_frame_time() const { return total_frame_time_; }

@@ -25,7 +25,7 @@ struct BuilderCall {
 BuilderCall last_call;
 
 std::unique_ptr<Decoder> recording_builder(std::string_view type_name, const AudioSettings& settings,
-                                           bool resampled) {
+                                           bool resampled, const lcf::LogSink&) {
   last_call = {type_name, settings.soundfont, resampled, last_call.calls + 1};
   return std::make_unique<ToneDecoder>(type_name);
 }

@@ -1,7 +1,8 @@
 // The decoders this build plays, by the kind sniffed from a file's first
 // bytes. Music from every sampled format is resampled to the mixer's rate;
 // MIDI plays through a synthesiser; WMA is recognised only to be refused
-// with a message for the player.
+// with a message for the player. The Opus decoder warns the log when it
+// must play a stream as silence.
 #include "audio/decoder/decoder_factory.hpp"
 #include "audio/decoders/midi/midi_factory.hpp"
 #include "audio/decoders/mp3/mp3_decoder.hpp"
@@ -13,13 +14,18 @@ namespace corvalen::audio {
 namespace {
 
 template <typename T>
-std::unique_ptr<Decoder> build(std::string_view, const AudioSettings&, bool) {
+std::unique_ptr<Decoder> build(std::string_view, const AudioSettings&, bool, const lcf::LogSink&) {
   return std::make_unique<T>();
 }
 
 // MIDI wraps itself: its synthesiser takes the pitch as the tempo.
-std::unique_ptr<Decoder> build_midi(std::string_view, const AudioSettings& settings, bool resampled) {
+std::unique_ptr<Decoder> build_midi(std::string_view, const AudioSettings& settings, bool resampled,
+                                    const lcf::LogSink&) {
   return create_soundfont_midi_decoder(settings, resampled);
+}
+
+std::unique_ptr<Decoder> build_opus(std::string_view, const AudioSettings&, bool, const lcf::LogSink& log) {
+  return std::make_unique<OpusDecoder>(log);
 }
 
 DecoderFactory make_built_in() {
@@ -29,7 +35,7 @@ DecoderFactory make_built_in() {
   factory.register_kind(AudioKind::Form, {build<WavDecoder>, "wav", true});
   factory.register_kind(AudioKind::Flac, {build<WavDecoder>, "wav", true});
   factory.register_kind(AudioKind::Vorbis, {build<VorbisDecoder>, "ogg", true});
-  factory.register_kind(AudioKind::Opus, {build<OpusDecoder>, "opus", true});
+  factory.register_kind(AudioKind::Opus, {build_opus, "opus", true});
   factory.register_kind(AudioKind::Mpeg, {build<Mp3Decoder>, "mp3", true});
   factory.register_kind(AudioKind::Wma, {build<WmaDecoder>, "wma", false});
   return factory;

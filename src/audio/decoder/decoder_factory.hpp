@@ -15,15 +15,17 @@
 #include "audio/decoder/audio_kind.hpp"
 #include "audio/decoder/audio_settings.hpp"
 #include "audio/decoder/decoder.hpp"
+#include "lcf/log_sink.hpp"
 
 namespace corvalen::audio {
 
 // Builds an unopened decoder with the DecoderState defaults and the given
 // type name. `resampled` is for a builder that wraps its decoder itself
 // (MIDI, which knows whether its synthesiser takes the tempo); the others
-// ignore it.
+// ignore it. `log` hears what a decoder plays in a lesser form than the
+// file asks (an Opus stream heard as silence).
 using DecoderBuilder = std::unique_ptr<Decoder> (*)(std::string_view type_name, const AudioSettings& settings,
-                                                    bool resampled);
+                                                    bool resampled, const lcf::LogSink& log);
 
 struct DecoderEntry {
   DecoderBuilder build = nullptr;  // none: the kind is not played
@@ -49,14 +51,16 @@ class DecoderFactory {
 };
 
 // Sniffs and builds, without opening: none for an unknown kind or one
-// without a builder. The data is only looked at.
+// without a builder. The data is only looked at; `log` goes to the builder.
 std::unique_ptr<Decoder> create_decoder(std::span<const std::uint8_t> data, const AudioSettings& settings,
-                                        bool resampled, const DecoderFactory& factory = DecoderFactory::built_in());
+                                        bool resampled, const DecoderFactory& factory = DecoderFactory::built_in(),
+                                        const lcf::LogSink& log = {});
 
 // Builds and opens; Decode("unrecognized audio format") when nothing can be
 // built, else the open's own failure. Music asks for resampled decoders;
 // sound effects, which the cache decodes whole, do not.
 AudioResult<std::unique_ptr<Decoder>> open_decoder(Bytes data, const AudioSettings& settings, bool resampled,
-                                                   const DecoderFactory& factory = DecoderFactory::built_in());
+                                                   const DecoderFactory& factory = DecoderFactory::built_in(),
+                                                   const lcf::LogSink& log = {});
 
 }  // namespace corvalen::audio

@@ -147,12 +147,12 @@ void Mixer::collect_dropped() {
 }
 
 AudioResult<void> Mixer::play_bgm(Bytes data, std::string_view, std::int32_t volume, std::int32_t tempo,
-                                  std::int32_t fade_in_ms, std::int32_t balance) {
+                                  std::int32_t fade_in_ms, std::int32_t balance, const lcf::LogSink& log) {
   collect_dropped();
   for (MusicSlot& slot : music) slot.stopped = true;
   music_played_once = false;
   MusicSlot& target = music[0].decoder && !music[1].decoder ? music[1] : music[0];
-  auto opened = open_decoder(std::move(data), settings, true, *factory_);
+  auto opened = open_decoder(std::move(data), settings, true, *factory_, log);
   if (!opened) {
     music_type.clear();
     return std::unexpected(std::move(opened.error()));
@@ -172,12 +172,12 @@ AudioResult<void> Mixer::play_bgm(Bytes data, std::string_view, std::int32_t vol
 }
 
 AudioResult<void> Mixer::play_se(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
-                    std::int32_t balance) {
+                    std::int32_t balance, const lcf::LogSink& log) {
   collect_dropped();
   const auto free =
       std::find_if(sound_slots.begin(), sound_slots.end(), [](const SoundSlot& s) { return !s.decoder || s.done; });
   if (free == sound_slots.end()) return {};
-  CORVALEN_ASSIGN_OR_RETURN(auto wrapped, cache.wrap_decoder(name, std::move(data), settings, true));
+  CORVALEN_ASSIGN_OR_RETURN(auto wrapped, cache.wrap_decoder(name, std::move(data), settings, true, log));
   Decoder& decoder = *wrapped;
   decoder.set_pitch(tempo);
   decoder.set_format(output);

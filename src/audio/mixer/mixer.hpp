@@ -61,13 +61,15 @@ class Mixer {
   // Starts music from a whole file, replacing the current one: it fades in
   // from silence over fade_in_ms (at once when <= 0), loops and takes the
   // tempo and balance. Undecodable data leaves no music and an empty
-  // music_type, and its error is returned. The name is not used.
+  // music_type, and its error is returned. The name is not used. Each
+  // play's `log` hears the warnings of the decoder it opens.
   AudioResult<void> play_bgm(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo, std::int32_t fade_in_ms,
-                std::int32_t balance);
+                std::int32_t balance, const lcf::LogSink& log = {});
   // Plays a sound effect through the cache (the name is its key) in the
   // first free sound slot; none free, or undecodable data: not played
   // (only the decode error is returned).
-  AudioResult<void> play_se(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo, std::int32_t balance);
+  AudioResult<void> play_se(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo, std::int32_t balance,
+                            const lcf::LogSink& log = {});
   void stop_bgm();
   void pause_bgm();
   void resume_bgm();

@@ -22,12 +22,13 @@ std::uint64_t saturating_sub(std::uint64_t a, std::uint64_t b) { return a > b ? 
 SoundCache::SoundCache(const DecoderFactory& factory) : factory_(&factory) {}
 
 AudioResult<std::shared_ptr<const CachedSound>> SoundCache::get_or_load(std::string_view name, Bytes data,
-                                                                        const AudioSettings& settings) {
+                                                                        const AudioSettings& settings,
+                                                                        const lcf::LogSink& log) {
   if (const auto found = entries_.find(name); found != entries_.end()) {
     found->second->last_used = clock_;
     return found->second;
   }
-  CORVALEN_ASSIGN_OR_RETURN(auto decoder, open_decoder(std::move(data), settings, false, *factory_));
+  CORVALEN_ASSIGN_OR_RETURN(auto decoder, open_decoder(std::move(data), settings, false, *factory_, log));
   auto sound = std::make_shared<CachedSound>();
   sound->format = decoder->format();
   sound->pcm = read_all(*decoder, limits::kSoundEffectPcmBytes);
@@ -40,8 +41,9 @@ AudioResult<std::shared_ptr<const CachedSound>> SoundCache::get_or_load(std::str
 }
 
 AudioResult<std::unique_ptr<Decoder>> SoundCache::wrap_decoder(std::string_view name, Bytes data,
-                                                               const AudioSettings& settings, bool resampled) {
-  CORVALEN_ASSIGN_OR_RETURN(auto sound, get_or_load(name, std::move(data), settings));
+                                                               const AudioSettings& settings, bool resampled,
+                                                               const lcf::LogSink& log) {
+  CORVALEN_ASSIGN_OR_RETURN(auto sound, get_or_load(name, std::move(data), settings, log));
   auto playback = std::make_unique<MemoryPcmDecoder>(std::move(sound));
   if (!resampled) return playback;
   auto resampler = std::make_unique<Resampler>(std::move(playback), false);

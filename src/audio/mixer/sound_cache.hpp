@@ -30,14 +30,16 @@ class SoundCache {
 
   // The cached sound of this name (the data is then dropped unread), or the
   // data decoded into a new entry, up to limits::kSoundEffectPcmBytes. A
-  // new entry runs eviction. Undecodable data is not cached.
+  // new entry runs eviction. Undecodable data is not cached. `log` hears
+  // the decoder's warnings.
   AudioResult<std::shared_ptr<const CachedSound>> get_or_load(std::string_view name, Bytes data,
-                                                              const AudioSettings& settings);
+                                                              const AudioSettings& settings,
+                                                              const lcf::LogSink& log = {});
 
   // A playback of the sound from its start; when resampled, behind a
   // linear Resampler that still delivers the sound's own format.
   AudioResult<std::unique_ptr<Decoder>> wrap_decoder(std::string_view name, Bytes data, const AudioSettings& settings,
-                                                     bool resampled);
+                                                     bool resampled, const lcf::LogSink& log = {});
 
   void evict();
   // Forgets every entry; sounds playing keep their PCM to their end.

@@ -11,10 +11,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "audio/decoder/audio_error.hpp"
 #include "audio/decoder/audio_format.hpp"
 #include "audio/decoder/audio_settings.hpp"
+#include "lcf/log_sink.hpp"
 #include "lcf/map/music.hpp"
 #include "vfs/fs/opened.hpp"
 #include "vfs/fs/stream.hpp"
@@ -86,11 +88,19 @@ class AudioService {
                                            std::int32_t volume, std::int32_t tempo, std::int32_t balance);
   virtual AudioResult<void> play_se_file(vfs::OpenedFile file, const lcf::Sound& sound);
 
+  // Where the service reports what its decoders play in a lesser form than
+  // the file asks (an Opus stream heard as silence); none by default.
+  const lcf::LogSink& log_sink() const { return log_sink_; }
+  void set_log_sink(lcf::LogSink sink) { log_sink_ = std::move(sink); }
+
  protected:
   // Empty or exactly "(OFF)": no music or sound.
   static bool names_nothing(std::string_view name) { return name.empty() || name == "(OFF)"; }
 
   AudioSettings settings_;
+
+ private:
+  lcf::LogSink log_sink_;
 };
 
 // Keeps only a music clock that advances one frame (735 samples at 44100

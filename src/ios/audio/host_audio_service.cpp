@@ -1,7 +1,9 @@
 #include "ios/audio/host_audio_service.hpp"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace corvalen::ios {
 namespace {
@@ -15,6 +17,21 @@ void for_each_live_music(const Mixer& mixer, Fn&& fn) {
     if (slot.decoder && !slot.stopped) fn(slot);
   }
 }
+
+// What the decoders a play opens report while the mixer's mutex is held,
+// logged once it is released: a log sink may call back into the host.
+class HeldLog {
+ public:
+  lcf::LogSink sink() {
+    return [this](lcf::LogLevel level, std::string_view text) { records_.emplace_back(level, text); };
+  }
+  void release_to(const lcf::LogSink& sink) const {
+    for (const auto& [level, text] : records_) lcf::log(sink, level, text);
+  }
+
+ private:
+  std::vector<std::pair<lcf::LogLevel, std::string>> records_;
+};
 
 }  // namespace
 
@@ -38,10 +55,12 @@ audio::AudioResult<void> HostAudioService::play_bgm(audio::Bytes data, std::stri
                                                     std::int32_t balance) {
   shared_.set_last_music_name(name);
   audio::AudioResult<void> played;
+  HeldLog held;
   const bool ran = shared_.with_mixer([&](Mixer& mixer) {
-    played = mixer.play_bgm(std::move(data), name, volume, tempo, fade_in_ms, balance);
+    played = mixer.play_bgm(std::move(data), name, volume, tempo, fade_in_ms, balance, held.sink());
     shared_.music_type = mixer.music_type;
   });
+  held.release_to(log_sink());
   if (ran) publish_music_type();
   return played;
 }
@@ -109,7 +128,10 @@ std::int32_t HostAudioService::bgm_ticks() const {
 audio::AudioResult<void> HostAudioService::play_se(audio::Bytes data, std::string_view name, std::int32_t volume,
                                                    std::int32_t tempo, std::int32_t balance) {
   audio::AudioResult<void> played;
-  shared_.with_mixer([&](Mixer& mixer) { played = mixer.play_se(std::move(data), name, volume, tempo, balance); });
+  HeldLog held;
+  shared_.with_mixer(
+      [&](Mixer& mixer) { played = mixer.play_se(std::move(data), name, volume, tempo, balance, held.sink()); });
+  held.release_to(log_sink());
   return played;
 }
 

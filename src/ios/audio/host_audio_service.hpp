@@ -1,7 +1,8 @@
 // The AudioService of a started runtime: game code's music and sound calls
 // drive the runtime's one mixer, waiting for its mutex. Under a poisoned
 // mixer mutex every operation does nothing and answers its neutral value
-// (false, 0, or the service's cached copy).
+// (false, 0, or the service's cached copy). What a play's decoders warn
+// reaches the service's log sink after the mutex is released.
 #pragma once
 
 #include <cstdint>

@@ -155,24 +155,24 @@ std::int32_t qmcorvalen_tick(RuntimeHandle* handle, double elapsed_seconds) {
 }
 
 void qmcorvalen_set_key(RuntimeHandle* handle, std::int32_t key, std::int32_t down) {
-  with_runtime_void(handle, [&](HostRuntime& runtime) { runtime.latches().set_key(runtime.game_input(), key, down != 0); });
+  with_runtime_void(handle, [&](HostRuntime& runtime) { runtime.latches().set_key(runtime.player(), key, down != 0); });
 }
 
 void qmcorvalen_set_button(RuntimeHandle* handle, std::int32_t button, std::int32_t down) {
   with_runtime_void(handle,
-                    [&](HostRuntime& runtime) { runtime.latches().set_button(runtime.game_input(), button, down != 0); });
+                    [&](HostRuntime& runtime) { runtime.latches().set_button(runtime.player(), button, down != 0); });
 }
 
 void qmcorvalen_pointer(RuntimeHandle* handle, std::int32_t phase, std::int32_t x, std::int32_t y,
                         std::uint32_t buttons) {
   with_runtime_void(handle,
-                    [&](HostRuntime& runtime) { runtime.latches().pointer(runtime.game_input(), phase, x, y, buttons); });
+                    [&](HostRuntime& runtime) { runtime.latches().pointer(runtime.player(), phase, x, y, buttons); });
 }
 
 void qmcorvalen_touch(RuntimeHandle* handle, std::uint32_t phase, std::int32_t x, std::int32_t y,
                       std::int32_t fingers) {
   with_runtime_void(handle,
-                    [&](HostRuntime& runtime) { runtime.latches().touch(runtime.game_input(), phase, x, y, fingers); });
+                    [&](HostRuntime& runtime) { runtime.latches().touch(runtime.player(), phase, x, y, fingers); });
 }
 
 void qmcorvalen_wheel(RuntimeHandle* handle, std::int32_t delta) {

@@ -15,8 +15,6 @@ constexpr std::int32_t kMaxVolume = 100;
 constexpr std::int32_t kMinSlot = 1;
 constexpr std::int32_t kMaxSlot = 9999;
 
-runtime::GameState* game_of(HostRuntime& runtime) { return runtime.player() ? &runtime.player()->game() : nullptr; }
-
 std::int32_t fail(HostRuntime& runtime, std::string text) {
   runtime.set_error(std::move(text));
   return -1;
@@ -26,11 +24,11 @@ std::int32_t fail(HostRuntime& runtime, std::string text) {
 // setting.
 std::int32_t set_volume(HostRuntime& runtime, std::int32_t value, std::int32_t RuntimeSettings::*stored,
                         void (SharedAudio::*set_mixer)(std::int32_t),
-                        runtime::RangeParam runtime::AudioConfig::*setting) {
+                        void (player::Player::*set_setting)(std::int32_t)) {
   const std::int32_t volume = std::clamp(value, 0, kMaxVolume);
   runtime.settings().*stored = volume;
   (runtime.audio().*set_mixer)(volume);
-  if (runtime::GameState* game = game_of(runtime)) (game->user_config.audio.*setting).set(volume);
+  if (player::Player* player = runtime.player()) (player->*set_setting)(volume);
   return 0;
 }
 
@@ -38,12 +36,12 @@ std::int32_t set_volume(HostRuntime& runtime, std::int32_t value, std::int32_t R
 
 std::int32_t set_music_volume(HostRuntime& runtime, std::int32_t value) {
   return set_volume(runtime, value, &RuntimeSettings::music_volume, &SharedAudio::set_music_volume,
-                    &runtime::AudioConfig::music_volume);
+                    &player::Player::set_music_volume);
 }
 
 std::int32_t set_sound_volume(HostRuntime& runtime, std::int32_t value) {
   return set_volume(runtime, value, &RuntimeSettings::sound_volume, &SharedAudio::set_sound_volume,
-                    &runtime::AudioConfig::sound_volume);
+                    &player::Player::set_sound_volume);
 }
 
 std::int32_t set_muted(HostRuntime& runtime, std::int32_t value) {
@@ -54,10 +52,7 @@ std::int32_t set_muted(HostRuntime& runtime, std::int32_t value) {
 std::int32_t set_frame_limit(HostRuntime& runtime, std::int32_t value) {
   runtime.display().set_frame_limit(value);
   const std::int32_t limit = runtime.display().frame_limit();
-  if (player::Player* player = runtime.player()) {
-    player->game().user_config.video.fps_limit.set(limit);
-    player->ui().set_fps_limit(limit);
-  }
+  if (player::Player* player = runtime.player()) player->set_frame_limit(limit);
   return 0;
 }
 
@@ -71,7 +66,7 @@ std::int32_t set_fps_display(HostRuntime& runtime, std::int32_t value) {
 std::int32_t set_fast_forward_speed(HostRuntime& runtime, std::int32_t value) {
   runtime.display().set_fast_forward_speed(value);
   const std::int32_t speed = runtime.display().fast_forward_speed();
-  if (runtime::GameState* game = game_of(runtime)) game->user_config.input.speed_modifier_a.set(speed);
+  if (player::Player* player = runtime.player()) player->set_fast_forward_speed(speed);
   return 0;
 }
 

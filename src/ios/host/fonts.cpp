@@ -14,7 +14,6 @@
 #include "lcf/text/unicode.hpp"
 #include "player/host_file.hpp"
 #include "player/player.hpp"
-#include "runtime/config_param.hpp"
 
 namespace corvalen::ios {
 namespace {
@@ -85,15 +84,10 @@ void HostFonts::remember_defaults(const gfx::GraphicsContext& graphics) {
 }
 
 std::expected<void, std::string> HostFonts::apply(player::Player& player) {
-  runtime::GameState& game = player.game();
-  gfx::GraphicsContext& graphics = game.graphics;
-  if (!defaults_[0] || !defaults_[1]) remember_defaults(graphics);
+  if (!defaults_[0] || !defaults_[1]) remember_defaults(player.game().graphics);
   const std::int32_t size = font_pixel_size(text_scale);
-  const std::array<gfx::SharedFont*, 2> targets = {&graphics.font1, &graphics.font2};
-  const std::array<runtime::StringParam*, 2> settings = {&game.user_config.player.font1,
-                                                         &game.user_config.player.font2};
   bool changed = false;
-  for (std::size_t slot = 0; slot < targets.size(); ++slot) {
+  for (std::size_t slot = 0; slot < defaults_.size(); ++slot) {
     gfx::SharedFont base = sized_base(defaults_[slot], size);
     gfx::SharedFont font = base;
     if (custom_path) {
@@ -105,15 +99,9 @@ std::expected<void, std::string> HostFonts::apply(player::Player& player) {
       }
       CORVALEN_ASSIGN_OR_RETURN(font, build_custom_font(*custom_path, size, std::move(fallback)));
     }
-    settings[slot]->set(custom_path.value_or(""));
-    changed = changed || font != *targets[slot];
-    *targets[slot] = std::move(font);
+    changed = player.set_font(slot, std::move(font), custom_path.value_or("")) || changed;
   }
-  // Windows draw their text when they are laid out, so fonts replaced
-  // under a scene that shows would otherwise never reach the screen.
-  if (changed) {
-    if (scenes::Scene* top = player.scenes().top()) top->refresh_layout(game);
-  }
+  if (changed) player.refresh_layout();
   return {};
 }
 

@@ -1,14 +1,18 @@
-// The host's input as latched between ticks, and how it reaches the game:
-// every fixed step merges the latches into the game's input state first and
-// releases the one-step pulses afterwards, so a press that starts and ends
-// between two ticks is still seen by exactly one step.
+// The host's input as latched between ticks, and how it reaches the game
+// through the player's input operations: every fixed step merges the
+// latches into the game's input first and releases the one-step pulses
+// afterwards, so a press that starts and ends between two ticks is still
+// seen by exactly one step.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "runtime/input/input_keys.hpp"
-#include "runtime/input/input_state.hpp"
+
+namespace corvalen::player {
+class Player;
+}
 
 namespace corvalen::ios {
 
@@ -26,24 +30,21 @@ struct HostLatches {
   bool wheel_up = false;
   bool wheel_down = false;
 
-  // Each releases the key in `input` at once where the host's call asks
-  // for it; `input` is null before the start.
-  void set_key(runtime::InputState* input, std::int32_t key, bool down);
-  void set_button(runtime::InputState* input, std::int32_t button, bool down);
-  void pointer(runtime::InputState* input, std::int32_t phase, std::int32_t x, std::int32_t y, std::uint32_t buttons);
-  void touch(runtime::InputState* input, std::uint32_t phase, std::int32_t x, std::int32_t y, std::int32_t fingers);
+  // Each releases the key in the game of `player` at once where the host's
+  // call asks for it; `player` is null before the start.
+  void set_key(player::Player* player, std::int32_t key, bool down);
+  void set_button(player::Player* player, std::int32_t button, bool down);
+  void pointer(player::Player* player, std::int32_t phase, std::int32_t x, std::int32_t y, std::uint32_t buttons);
+  void touch(player::Player* player, std::uint32_t phase, std::int32_t x, std::int32_t y, std::int32_t fingers);
   void wheel(std::int32_t delta);
   // Every latch released; the position stays.
   void clear();
 
-  // Presses in `input` what is held or pulsed; `fast_forward` 1 or 2
+  // Presses in the game what is held or pulsed; `fast_forward` 1 or 2
   // presses that fast-forward button.
-  void merge_into(runtime::InputState& input, std::int32_t fast_forward) const;
+  void merge_into(player::Player& player, std::int32_t fast_forward) const;
   // Drops the pulses a step has seen and releases their keys unless held.
-  void release_pulses(runtime::InputState& input);
+  void release_pulses(player::Player& player);
 };
-
-// The game's raw keys released and its per-button state cleared.
-void clear_game_input(runtime::InputState& input);
 
 }  // namespace corvalen::ios

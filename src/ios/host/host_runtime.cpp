@@ -63,8 +63,6 @@ void HostRuntime::warn(std::string_view message) {
   log_to_host(*log_ring_, log_callback_, log_user_, lcf::LogLevel::Warning, message);
 }
 
-runtime::InputState* HostRuntime::game_input() { return player_ ? &player_->game().input : nullptr; }
-
 std::expected<void, std::string> HostRuntime::start() {
   if (started_ && running_) return {};
   auto fail = [this](std::string text) -> std::expected<void, std::string> {
@@ -91,9 +89,7 @@ std::expected<void, std::string> HostRuntime::start() {
     if (!language.empty()) launch.language = std::string(language);
   }
 
-  runtime::GameState& game = next->game();
-  const std::uint8_t logos = settings_.startup_logos == 0 ? 0 : settings_.startup_logos == 2 ? 2 : 1;
-  game.user_config.player.startup_logos.set(logos);
+  next->set_startup_logos(settings_.startup_logos == 0 ? 0 : settings_.startup_logos == 2 ? 2 : 1);
   apply_display_options(*next);
   audio_.set_output_rate(static_cast<std::uint32_t>(settings_.output_sample_rate));
   audio_.set_music_volume(settings_.music_volume);
@@ -106,17 +102,17 @@ std::expected<void, std::string> HostRuntime::start() {
   if (!boot->game_found) {
     return fail(fmt::format("No valid RPG Maker 2000/2003 or Corvalen project found at {}", settings_.game_root));
   }
-  fonts_.remember_defaults(game.graphics);
+  fonts_.remember_defaults(next->game().graphics);
   run_player(std::move(next));
   if (auto applied = fonts_.apply(*player_); !applied) warn(applied.error());
 
-  if (settings_.fake_resolution) game.game_config.fake_resolution.set(true);
+  if (settings_.fake_resolution) player_->enable_fake_resolution();
   if (screen_side(extras_.resolution_width) && screen_side(extras_.resolution_height)) {
     player_->set_screen_size(static_cast<std::int32_t>(*extras_.resolution_width),
                              static_cast<std::int32_t>(*extras_.resolution_height));
   }
   player_->restart_frame_clock();
-  counters_.restart(game.system.save_count);
+  counters_.restart(player_->game().system.save_count);
   recount_save_files();
   redraw_frame();
   return {};
@@ -133,9 +129,8 @@ void HostRuntime::run_player(std::unique_ptr<player::Player> player) {
 }
 
 void HostRuntime::apply_display_options(player::Player& player) {
-  runtime::GameState& game = player.game();
-  game.user_config.input.speed_modifier_a.set(display_.fast_forward_speed());
-  game.user_config.video.scaling_mode.set(choice_index(display_.scaling_mode()));
+  player.set_fast_forward_speed(display_.fast_forward_speed());
+  player.set_scaling_mode(choice_index(display_.scaling_mode()));
   player.set_fps_display(choice_index(display_.fps_display()));
   player.ui().set_fps_limit(display_.frame_limit());
 }
@@ -181,8 +176,8 @@ void HostRuntime::advance_game_clock(double real_time) {
 
 bool HostRuntime::run_step() {
   if (step_hook_) step_hook_();
-  runtime::GameState& game = player_->game();
-  latches_.merge_into(game.input, display_.fast_forward_mode());
+  const runtime::GameState& game = player_->game();
+  latches_.merge_into(*player_, display_.fast_forward_mode());
   // Before and after the update, so a message that closes within the step
   // is still seen.
   std::optional<VisibleText> text_before = snapshot_visible_text();
@@ -191,7 +186,7 @@ bool HostRuntime::run_step() {
   const bool screenshot = game.input.is_triggered(runtime::InputButton::TAKE_SCREENSHOT);
   const std::int32_t save_count = game.system.save_count;
   std::optional<VisibleText> text_after = snapshot_visible_text();
-  latches_.release_pulses(game.input);
+  latches_.release_pulses(*player_);
   text_.record_visible_text(std::move(text_before), std::move(text_after));
   count_step(screenshot, save_count);
   return goes_on;
@@ -255,7 +250,7 @@ void HostRuntime::set_paused(bool value) {
     player_->pause_music(true);
     return;
   }
-  clear_game_input(player_->game().input);
+  player_->release_input();
   player_->pause_music(false);
   player_->restart_frame_clock();
   accumulators_ = {};
@@ -263,7 +258,7 @@ void HostRuntime::set_paused(bool value) {
 
 void HostRuntime::clear_input() {
   latches_.clear();
-  if (runtime::InputState* input = game_input()) clear_game_input(*input);
+  if (player_) player_->release_input();
 }
 
 void HostRuntime::halt() {

@@ -104,8 +104,6 @@ class HostRuntime {
   bool paused() const { return paused_; }
   // The running game; null before the start.
   player::Player* player() const { return player_.get(); }
-  // The game's input while started, else null.
-  runtime::InputState* game_input();
 
   // The create record as converted, and what commands and launch extras
   // changed in it since: what the next start reads.

@@ -1,5 +1,7 @@
 #include "audio/decoders/opus/opus_decoder.hpp"
 
+#include "audio/decoder/decoder_factory.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -146,6 +148,26 @@ TEST(OpusDecoder, EmptyLoopWindowIsEndlessSilence) {
   EXPECT_FALSE(decoder.is_finished());
 }
 
+TEST(OpusDecoder, SilenceComesInWholeFrames) {
+  const auto empty_window = test::encode_opus(test::melody(kRate, 2, 1.0), {"LOOPSTART=1000", "LOOPEND=1000"}).file;
+  const struct {
+    const char* what;
+    OggBytes file;
+  } cases[] = {{"an empty loop window", empty_window}, {"a refused stream", test::refused_opus_stream(50)}};
+  for (const auto& c : cases) {
+    OpusDecoder decoder;
+    ASSERT_TRUE(decoder.open(c.file)) << c.what;
+    ASSERT_TRUE(decoder.seek(0, vfs::SeekFrom::Start)) << c.what;
+    for (const std::size_t size : {std::size_t{7}, std::size_t{4099}}) {
+      Bytes odd(size, 1);
+      EXPECT_EQ(decoder.fill(odd), static_cast<std::int32_t>(size - size % 4)) << c.what << ", " << size;
+      EXPECT_EQ(std::count(odd.begin(), odd.begin() + static_cast<std::ptrdiff_t>(size - size % 4), 0),
+                static_cast<std::ptrdiff_t>(size - size % 4))
+          << c.what;
+    }
+  }
+}
+
 TEST(OpusDecoder, OpenFailures) {
   const OggBytes head = test::opus_head_packet(2, 312);
   struct Case {
@@ -183,6 +205,28 @@ TEST(OpusDecoder, RefusedStreamPlaysSilenceOfItsLengthWithOneWarning) {
   EXPECT_EQ(std::count(decoded.begin(), decoded.end(), 0), static_cast<std::ptrdiff_t>(decoded.size()));
   EXPECT_TRUE(decoder.is_finished());
   EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST(OpusDecoder, TheBuiltInFactoryHandsTheLogToTheDecoder) {
+  std::vector<std::string> warnings;
+  const lcf::LogSink log = [&](lcf::LogLevel level, std::string_view text) {
+    if (level == lcf::LogLevel::Warning) warnings.emplace_back(text);
+  };
+  for (const bool resampled : {true, false}) {
+    warnings.clear();
+    auto decoder = open_decoder(test::refused_opus_stream(50), {}, resampled, DecoderFactory::built_in(), log);
+    ASSERT_TRUE(decoder) << decoder.error().format_message();
+    ASSERT_EQ(warnings.size(), 1u) << resampled;
+    EXPECT_NE(warnings[0].find("silence"), std::string::npos) << warnings[0];
+    // Played through, looped and sought, it warns no more.
+    (*decoder)->set_looping(true);
+    Bytes buffer(4096);
+    for (int block = 0; block < 400; ++block) ASSERT_GE((*decoder)->decode(buffer), 0);
+    EXPECT_GT((*decoder)->loop_count(), 0);
+    (*decoder)->seek(960, vfs::SeekFrom::Start);
+    ASSERT_GE((*decoder)->decode(buffer), 0);
+    EXPECT_EQ(warnings.size(), 1u) << resampled;
+  }
 }
 
 TEST(OpusDecoder, PacketLibopusRejectsFailsTheFill) {

@@ -4,15 +4,19 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <latch>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "ios/audio/host_audio_service.hpp"
 #include "ios/audio/shared_audio.hpp"
 #include "ios/c_api/audio_api.hpp"
+#include "support/audio/ogg_encoders.hpp"
 #include "support/audio/tone_decoder.hpp"
 #include "support/base/allocation_counter.hpp"
 
@@ -63,7 +67,8 @@ const audio::DecoderFactory& probe_factory() {
   static const audio::DecoderFactory factory = [] {
     audio::DecoderFactory made;
     made.register_kind(audio::AudioKind::Riff,
-                       {[](std::string_view type_name, const audio::AudioSettings&, bool) -> std::unique_ptr<audio::Decoder> {
+                       {[](std::string_view type_name, const audio::AudioSettings&, bool,
+                           const lcf::LogSink&) -> std::unique_ptr<audio::Decoder> {
                           return std::make_unique<ProbeDecoder>(type_name);
                         },
                         "wav", false});
@@ -243,6 +248,26 @@ TEST_F(HostAudioTest, RenderAllocatesAndFreesNothing) {
   EXPECT_EQ(counter.allocations(), 0u);
   EXPECT_EQ(counter.frees(), 0u);
   EXPECT_FALSE(silent());
+}
+
+// A refused Opus stream played as music and as a sound effect warns once
+// each, after the mixer's mutex is released: while the warning is logged,
+// another thread takes the mutex at once.
+TEST(HostAudioService, ThreadsFindTheMixerFreeWhileAWarningIsLogged) {
+  SharedAudio shared{audio::AudioSettings{}, kRate};
+  HostAudioService service{shared};
+  std::vector<std::string> warnings;
+  std::vector<std::future<void>> lockers;
+  bool mixer_free = true;
+  service.set_log_sink([&](lcf::LogLevel, std::string_view text) {
+    warnings.emplace_back(text);
+    lockers.push_back(std::async(std::launch::async, [&shared] { shared.with_mixer([](audio::Mixer&) {}); }));
+    mixer_free = mixer_free && lockers.back().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  });
+  EXPECT_TRUE(service.play_bgm(test::refused_opus_stream(50), "music", 100, 100, 0, 50));
+  EXPECT_TRUE(service.play_se(test::refused_opus_stream(10), "sound", 100, 100, 50));
+  EXPECT_EQ(warnings.size(), 2u);
+  EXPECT_TRUE(mixer_free);
 }
 
 // Run under ThreadSanitizer by scripts/tsan (the "threads" label): the

@@ -65,8 +65,8 @@ const audio::DecoderFactory& holding_tone_factory() {
   static const audio::DecoderFactory factory = [] {
     audio::DecoderFactory made;
     made.register_kind(audio::AudioKind::Riff,
-                       {[](std::string_view type_name, const audio::AudioSettings&,
-                           bool) -> std::unique_ptr<audio::Decoder> {
+                       {[](std::string_view type_name, const audio::AudioSettings&, bool,
+                           const lcf::LogSink&) -> std::unique_ptr<audio::Decoder> {
                           return std::make_unique<HoldingToneDecoder>(type_name);
                         },
                         "wav", false});

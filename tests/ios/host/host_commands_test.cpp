@@ -347,8 +347,8 @@ const audio::DecoderFactory& counting_factory() {
   static const audio::DecoderFactory factory = [] {
     audio::DecoderFactory made;
     made.register_kind(audio::AudioKind::Riff,
-                       {[](std::string_view type, const audio::AudioSettings&,
-                           bool) -> std::unique_ptr<audio::Decoder> { return std::make_unique<CountingTone>(type); },
+                       {[](std::string_view type, const audio::AudioSettings&, bool,
+                           const lcf::LogSink&) -> std::unique_ptr<audio::Decoder> { return std::make_unique<CountingTone>(type); },
                         "wav", false});
     return made;
   }();

@@ -130,4 +130,12 @@ OpusEncoding encode_opus(const WavSound& source, std::initializer_list<std::stri
   return result;
 }
 
+OggBytes refused_opus_stream(std::size_t packets) {
+  std::vector<OggPacket> list{{opus_head_packet(3, 0, 1, 1), 0, true}, {comment_packet("OpusTags", {}), 0, true}};
+  for (std::size_t i = 0; i < packets; ++i) {
+    list.push_back({{0xFC, 1, 2, 3}, i + 1 == packets ? static_cast<std::int64_t>(packets) * kOpusFrame : -1});
+  }
+  return ogg_stream(kOggSerial, list, 65536);
+}
+
 }  // namespace corvalen::test

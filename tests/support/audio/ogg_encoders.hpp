@@ -36,4 +36,9 @@ struct OpusEncoding {
 // The last page's granule is pre-skip + the source's frames.
 OpusEncoding encode_opus(const WavSound& source, std::initializer_list<std::string_view> comments);
 
+// An Ogg Opus stream libopus refuses (mapping family 1 with three
+// channels): `packets` 20 ms packets after its head and tags, with the
+// last granule at their end.
+OggBytes refused_opus_stream(std::size_t packets);
+
 }  // namespace corvalen::test

@@ -27,7 +27,8 @@ std::size_t frame_bytes(const audio::AudioFormat& format) {
   return std::max<std::size_t>(format.channels, 1) * audio::sample_size(format.sample_type);
 }
 
-std::unique_ptr<audio::Decoder> build_tone(std::string_view type_name, const audio::AudioSettings&, bool) {
+std::unique_ptr<audio::Decoder> build_tone(std::string_view type_name, const audio::AudioSettings&, bool,
+                                           const lcf::LogSink&) {
   return std::make_unique<ToneDecoder>(type_name);
 }
 

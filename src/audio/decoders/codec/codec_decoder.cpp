@@ -4,38 +4,25 @@
 #include <cstring>
 #include <limits>
 
-#include "audio/decoders/silence.hpp"
 #include "lcf/propagate.hpp"
 
 namespace corvalen::audio {
 
 AudioResult<void> CodecDecoder::open(Bytes data) {
-  finished_ = false;
-  state_.loop_count = 0;
+  restart();
   CORVALEN_ASSIGN_OR_RETURN(CodecStream stream, CodecStream::open(std::make_shared<const Bytes>(std::move(data)), *library_));
   sample_rate_ = stream.sample_rate();
-  loop_ = read_loop_points(*stream.bytes(), stream);
-  silent_ = false;
+  use_loop(read_loop_points(*stream.bytes(), stream));
   stream_.emplace(std::move(stream));
   return {};
 }
 
-std::int32_t CodecDecoder::fill(std::span<std::uint8_t> out) {
+std::int32_t CodecDecoder::fill_source(std::span<std::uint8_t> out) {
   if (!stream_) return -1;
-  if (silent_) return fill_silence(out, stream_->channels());
-  out = out.first(std::min<std::size_t>(out.size(), std::numeric_limits<std::int32_t>::max()));
-  if (finished_) return 0;
-  const auto decoded = stream_->decode_packets(out, loop_.has_loop && loop_.loop_end >= 0, loop_.loop_end);
-  if (decoded.finished) finished_ = true;
-  return static_cast<std::int32_t>(decoded.written);
+  return static_cast<std::int32_t>(decode_to_loop_end(*stream_, out));
 }
 
-bool CodecDecoder::seek(std::int64_t offset, vfs::SeekFrom origin) {
-  if (origin != vfs::SeekFrom::Start) return false;
-  finished_ = false;
-  const std::uint64_t target = offset == 0 && loop_.has_loop ? loop_.loop_start
-                                                             : static_cast<std::uint64_t>(std::max<std::int64_t>(offset, 0));
-  if (loop_.has_loop && static_cast<std::int64_t>(loop_.loop_start) == loop_.loop_end) silent_ = true;
+bool CodecDecoder::seek_source(std::uint64_t target) {
   if (!stream_) return false;
   if (stream_->seek(target)) return true;
   // The library could not seek: start again from the kept bytes.

@@ -7,8 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "audio/decoders/tags/comment_loop_tags.hpp"
 #include "audio/decoders/ogg/ogg_packets.hpp"
+#include "audio/decoders/silence.hpp"
+#include "audio/decoders/tags/comment_loop_tags.hpp"
 #include "lcf/limits.hpp"
 #include "lcf/propagate.hpp"
 
@@ -117,10 +118,7 @@ void OpusDecoder::restart_at(std::uint64_t target) {
 std::int32_t OpusDecoder::fill(std::span<std::uint8_t> out) {
   if (!head_) return -1;
   out = out.first(std::min<std::size_t>(out.size(), std::numeric_limits<std::int32_t>::max()));
-  if (silent_) {
-    std::fill(out.begin(), out.end(), std::uint8_t{0});
-    return static_cast<std::int32_t>(out.size());
-  }
+  if (silent_) return fill_silence(out, kOpusFormat.channels);
   if (finished_ || out.size() < kFrameBytes) return 0;
   const std::uint64_t end =
       has_loop_ && loop_end_ >= 0 && static_cast<std::uint64_t>(loop_end_) <= total_ ? static_cast<std::uint64_t>(loop_end_)

@@ -30,7 +30,8 @@ class OpusDecoder : public DecoderBase {
   // kept as the error text) and those of parse_opus_head. A failed open
   // keeps the stream opened before.
   AudioResult<void> open(Bytes data) override;
-  // -1 before an open or when a packet fails to decode.
+  // -1 before an open or when a packet fails to decode; whole frames,
+  // zeros while an empty loop window plays as silence.
   std::int32_t fill(std::span<std::uint8_t> out) override;
   bool rewind() override;
   bool seek(std::int64_t offset, vfs::SeekFrom origin) override;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 
-#include "audio/decoders/silence.hpp"
 #include "audio/decoders/wav/aiff_reader.hpp"
 #include "audio/decoders/wav/flac_backend.hpp"
 #include "audio/decoders/wav/flac_metadata.hpp"
@@ -22,11 +21,9 @@ std::string_view head(const Bytes& bytes) { return {reinterpret_cast<const char*
 }  // namespace
 
 AudioResult<void> WavDecoder::open(Bytes data) {
-  finished_ = false;
+  restart();
   position_ = 0;
-  state_.loop_count = 0;
-  loop_ = {};
-  silent_ = false;
+  use_loop({});
   const auto fail = [this](const char* text) {
     state_.error_text = text;
     return std::unexpected(AudioError::decode(text));
@@ -41,7 +38,7 @@ AudioResult<void> WavDecoder::open(Bytes data) {
 AudioResult<void> WavDecoder::open_wav(std::shared_ptr<const Bytes> bytes) {
   state_.type_name = "wav";
   const auto info = scan_riff_loop_chunk(*bytes);
-  if (info) loop_ = info->loop;
+  if (info) use_loop(info->loop);
   if (info && (info->format_tag == 1 || info->format_tag == 3)) {
     if (auto track = read_wav_file(bytes)) {
       if (loop_.has_loop) loop_.loop_end = std::min(loop_.loop_end, static_cast<std::int64_t>(track->frames()));
@@ -58,7 +55,7 @@ AudioResult<void> WavDecoder::open_wav(std::shared_ptr<const Bytes> bytes) {
 AudioResult<void> WavDecoder::open_aiff(const Bytes& bytes) {
   state_.type_name = "aiff";
   CORVALEN_ASSIGN_OR_RETURN(PcmTrack track, read_aiff(bytes));
-  loop_ = track.loop;
+  use_loop(track.loop);
   source_ = Pcm{std::move(track), 0};
   return {};
 }
@@ -66,7 +63,7 @@ AudioResult<void> WavDecoder::open_aiff(const Bytes& bytes) {
 AudioResult<void> WavDecoder::open_flac(std::shared_ptr<const Bytes> bytes) {
   state_.type_name = "flac";
   const FlacMetadata metadata = read_flac_metadata(*bytes);
-  loop_ = loop_window_for_tags(metadata.total, metadata.tags);
+  use_loop(loop_window_for_tags(metadata.total, metadata.tags));
   CORVALEN_ASSIGN_OR_RETURN(CodecStream stream, CodecStream::open(std::move(bytes), flac_library()));
   if (const auto frames = stream.frame_count(); loop_.has_loop && frames) {
     const auto count = static_cast<std::int64_t>(std::min<std::uint64_t>(*frames, INT64_MAX));
@@ -76,17 +73,13 @@ AudioResult<void> WavDecoder::open_flac(std::shared_ptr<const Bytes> bytes) {
   return {};
 }
 
-std::int32_t WavDecoder::fill(std::span<std::uint8_t> out) {
-  if (silent_) return fill_silence(out, format().channels);
-  out = out.first(std::min<std::size_t>(out.size(), std::numeric_limits<std::int32_t>::max()));
-  if (finished_) return 0;
+std::int32_t WavDecoder::fill_source(std::span<std::uint8_t> out) {
   if (auto* pcm = std::get_if<Pcm>(&source_)) return fill_pcm(*pcm, out);
   auto* stream = std::get_if<CodecStream>(&source_);
   if (stream == nullptr) return -1;
-  const auto decoded = stream->decode_packets(out, loop_.has_loop && loop_.loop_end >= 0, loop_.loop_end);
-  position_ += decoded.written / (2u * std::max<std::uint16_t>(stream->channels(), 1));
-  if (decoded.finished) finished_ = true;
-  return static_cast<std::int32_t>(decoded.written);
+  const std::size_t written = decode_to_loop_end(*stream, out);
+  position_ += written / (2u * std::max<std::uint16_t>(stream->channels(), 1));
+  return static_cast<std::int32_t>(written);
 }
 
 std::int32_t WavDecoder::fill_pcm(Pcm& pcm, std::span<std::uint8_t> out) {
@@ -94,7 +87,7 @@ std::int32_t WavDecoder::fill_pcm(Pcm& pcm, std::span<std::uint8_t> out) {
   std::uint64_t end = pcm.track.frames();
   if (loop_.has_loop && loop_.loop_end >= 0) end = std::min(end, static_cast<std::uint64_t>(loop_.loop_end));
   if (pcm.position >= end) {
-    finished_ = true;
+    finish();
     return 0;
   }
   const std::uint64_t frames = std::min(end - pcm.position, out.size() / (2 * channels));
@@ -110,16 +103,11 @@ std::int32_t WavDecoder::fill_pcm(Pcm& pcm, std::span<std::uint8_t> out) {
   }
   pcm.position += frames;
   position_ += frames;
-  if (pcm.position >= end) finished_ = true;
+  if (pcm.position >= end) finish();
   return static_cast<std::int32_t>(samples * 2);
 }
 
-bool WavDecoder::seek(std::int64_t offset, vfs::SeekFrom origin) {
-  if (origin != vfs::SeekFrom::Start) return false;
-  const std::uint64_t target = offset == 0 && loop_.has_loop ? loop_.loop_start
-                                                             : static_cast<std::uint64_t>(std::max<std::int64_t>(offset, 0));
-  if (loop_.has_loop && static_cast<std::int64_t>(loop_.loop_start) == loop_.loop_end) silent_ = true;
-  finished_ = false;
+bool WavDecoder::seek_source(std::uint64_t target) {
   position_ = target;
   if (auto* pcm = std::get_if<Pcm>(&source_)) {
     pcm->position = std::min(pcm->track.frames(), target);

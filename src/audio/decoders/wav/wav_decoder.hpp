@@ -2,42 +2,35 @@
 // first four bytes. Integer-PCM and float WAVE files and AIFF files are
 // decoded whole into memory; FLAC and the other WAVE formats (ADPCM, A-law,
 // mu-law) play through a codec stream. Loop points come from the WAVE
-// sampler chunk, the AIFF sustain loop or the FLAC Vorbis comments.
+// sampler chunk, the AIFF sustain loop or the FLAC Vorbis comments; the
+// loop surface is LoopedDecoder's.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <variant>
 
-#include "audio/decoder/decoder_base.hpp"
 #include "audio/decoder/loop_window.hpp"
 #include "audio/decoders/codec/codec_stream.hpp"
+#include "audio/decoders/codec/looped_decoder.hpp"
 #include "audio/decoders/wav/pcm_track.hpp"
 
 namespace corvalen::audio {
 
-class WavDecoder final : public DecoderBase {
+class WavDecoder final : public LoopedDecoder {
  public:
-  WavDecoder() : DecoderBase("wav") {}
+  WavDecoder() : LoopedDecoder("wav") {}
 
   // "wav", "aiff" or "flac" by the header; a failed open keeps the previous
   // source. Errors: "WAV/FLAC/AIFF: file too small", "WAV/FLAC/AIFF:
   // unrecognized header" (also the error text), the AIFF reader's and the
-  // codec library's.
+  // codec library's. Fills answer -1 without a source; a seek's target past
+  // the end is taken and the next fill finishes.
   AudioResult<void> open(Bytes data) override;
-  // -1 without a source; zeros (whole frames) while silent.
-  std::int32_t fill(std::span<std::uint8_t> out) override;
-  bool rewind() override { return seek(0, vfs::SeekFrom::Start); }
-  // Frames from the start only; a target past the end is taken and the
-  // next fill finishes.
-  bool seek(std::int64_t offset, vfs::SeekFrom origin) override;
   std::int64_t tell() const override;
-  bool is_finished() const override { return finished_ && !silent_; }
   AudioFormat format() const override;
   bool set_format(AudioFormat) override { return false; }
   std::int32_t ticks() const override;
-
-  const LoopWindow& loop_points() const { return loop_; }
 
  private:
   struct Pcm {
@@ -48,13 +41,12 @@ class WavDecoder final : public DecoderBase {
   AudioResult<void> open_wav(std::shared_ptr<const Bytes> bytes);
   AudioResult<void> open_aiff(const Bytes& bytes);
   AudioResult<void> open_flac(std::shared_ptr<const Bytes> bytes);
+  std::int32_t fill_source(std::span<std::uint8_t> out) override;
+  bool seek_source(std::uint64_t target) override;
   std::int32_t fill_pcm(Pcm& pcm, std::span<std::uint8_t> out);
 
   std::variant<std::monostate, Pcm, CodecStream> source_;
-  LoopWindow loop_;
   std::uint64_t position_ = 0;  // frames
-  bool silent_ = false;
-  bool finished_ = false;
 };
 
 }  // namespace corvalen::audio

@@ -1,7 +1,8 @@
 // The game's system settings: system music and sounds, the system
 // graphic, vehicle graphics and the screen transitions.
+#include <array>
+#include <cstddef>
 #include <string>
-#include <utility>
 
 #include "interpreter/bridge/runtime_bridge.hpp"
 #include "interpreter/commands/system/system_commands.hpp"
@@ -44,33 +45,37 @@ ManiacOperands maniac_operands(const Interpreter& interpreter, const lcf::EventC
   return {interpreter, command, bridge, mode_word_index, interpreter.feature_enabled(bridge, PatchFeature::Maniac)};
 }
 
+// A system music or sound record from a command whose p0 says which one:
+// the file name, then the record's numbers from p1 on, each read through
+// the mode word's field of the same index; the mode word follows them.
+template <typename Record, std::size_t N>
+Record read_system_record(const Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+                          const std::array<std::int32_t Record::*, N>& numbers) {
+  const auto operands = maniac_operands(interpreter, command, bridge, N + 1);
+  Record record;
+  record.name = operands.name();
+  for (std::size_t i = 0; i < N; ++i) record.*numbers[i] = operands.number(i + 1, static_cast<std::int32_t>(i + 1));
+  return record;
+}
+
 }  // namespace
 
 // p0 which music, p1 fade-in, p2 volume, p3 tempo, p4 balance; Maniac p5
 // and p6.
 bool cmd_change_system_bgm(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                            BattleBridge&) {
-  const auto operands = maniac_operands(interpreter, command, bridge, 5);
-  lcf::Music music;
-  music.name = operands.name();
-  music.fadein = operands.number(1, 1);
-  music.volume = operands.number(2, 2);
-  music.tempo = operands.number(3, 3);
-  music.balance = operands.number(4, 4);
-  bridge.set_system_bgm(static_cast<std::uint32_t>(command.parameters[0]), std::move(music));
+  constexpr std::array kNumbers = {&lcf::Music::fadein, &lcf::Music::volume, &lcf::Music::tempo, &lcf::Music::balance};
+  bridge.set_system_bgm(static_cast<std::uint32_t>(command.parameters[0]),
+                        read_system_record(interpreter, command, bridge, kNumbers));
   return true;
 }
 
 // p0 which sound, p1 volume, p2 tempo, p3 balance; Maniac p4 and p5.
 bool cmd_change_system_sfx(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                            BattleBridge&) {
-  const auto operands = maniac_operands(interpreter, command, bridge, 4);
-  lcf::Sound sound;
-  sound.name = operands.name();
-  sound.volume = operands.number(1, 1);
-  sound.tempo = operands.number(2, 2);
-  sound.balance = operands.number(3, 3);
-  bridge.set_system_se(static_cast<std::uint32_t>(command.parameters[0]), std::move(sound));
+  constexpr std::array kNumbers = {&lcf::Sound::volume, &lcf::Sound::tempo, &lcf::Sound::balance};
+  bridge.set_system_se(static_cast<std::uint32_t>(command.parameters[0]),
+                       read_system_record(interpreter, command, bridge, kNumbers));
   return true;
 }
 
