@@ -8,8 +8,9 @@
 // (up to 31 ids, unknown, negative and repeated ones among them) and the
 // name input's actor and keyboard page. Whatever the save holds, the
 // screens must not crash, the party's SP stay within 0 and the maximum,
-// and changing equipment never makes items: the inventory and the members'
-// equipment together never hold more of an item than before. Quitting to
+// and outside the shop no screen makes items (changing equipment above
+// all): the inventory and the members' equipment together never hold more
+// of an item than before. Quitting to
 // the title ends that screen's run.
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include <span>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "input_bytes.hpp"
@@ -140,12 +142,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stack.push(game, std::make_unique<player::PlaceholderScene>());
     (void)stack.apply(game, runtime::scene_actions::Push{screen});
     const auto held = items_held(game);
+    // Only the shop may add items: it sells them.
+    const bool sells_items = std::holds_alternative<requests::Shop>(screen);
     for (int frame = 0; frame < kFrames && stack.size() > 1; ++frame) {
       press(game.input, next_byte(bytes));
       if (stack.update(game).quit || stack.contains(runtime::SceneType::Title)) break;
       if (frame % 8 == 0) stack.draw(game);
       require_sp_within_caps(game);
-      require_no_item_made(held, game);
+      if (!sells_items) require_no_item_made(held, game);
     }
   }
   return 0;
