@@ -5,6 +5,7 @@
 #include <set>
 
 #include "battle/battle_test_support.hpp"
+#include "battle/rules/battle_formulas.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -135,6 +136,41 @@ TEST_F(StrategiesTest, TheAttackWinsUnlessASkillScoresHigher) {
   ASSERT_TRUE(action.has_value());
   EXPECT_EQ(action->kind, BattleActionKind::Skill);
   EXPECT_EQ(action->targets, std::vector{kAlex});
+}
+
+TEST_F(StrategiesTest, ATieBetweenSkillAndAttackGoesToTheAttack) {
+  // Only the bat stands, so both scores carry the first-enemy bonus. Fire
+  // kills it outright (1.5) at a cost of a third of Alex's SP: the skill
+  // scores (1.5 - 0.25 / 3) x 1.5 + 0.5 = 2.625. An attack taking five
+  // sixths of the bat's HP scores (5/6 x 1.5 + 0.5) x 1.5 = 2.625 too.
+  enemy(0).battler.hidden = true;
+  enemy(2).battler.hidden = true;
+  lcf::Skill& fire = game.database.skills[skill_id::kFire - 1];
+  fire.power = 9999;
+  fire.variance = 0;
+  fire.sp_cost = 1;
+  actor(1).saved.skills = {static_cast<std::int16_t>(skill_id::kFire)};
+  actor(1).saved.sp_mod += 3 - battler(kAlex).max_sp(game.database, game.engine_limits);
+  actor(1).saved.current_sp = 3;
+  // The attack's damage, made a multiple of five so that five sixths of an
+  // HP total is exact.
+  std::int32_t damage = 0;
+  for (;; ++actor(1).saved.attack_mod) {
+    damage = attack_base_damage(battler(kAlex), battler(kBat), 0, 0, game);
+    if (damage > 0 && damage % 5 == 0) break;
+  }
+  enemy(1).hp = damage / 5 * 6;
+  force_rolls(0);
+  ASSERT_DOUBLE_EQ(skill_score(kAlex, fire, 0, true, game), 2.625);
+  ASSERT_EQ(skill_score(kAlex, fire, 0, true, game), attack_score(kAlex, 0, true, game));
+  auto action = choose_auto_battle_action(1, 0, true, true, game);
+  ASSERT_TRUE(action.has_value());
+  EXPECT_EQ(action->kind, BattleActionKind::Attack);
+  // A free Fire scores 2.75 and wins.
+  fire.sp_cost = 0;
+  action = choose_auto_battle_action(1, 0, true, true, game);
+  ASSERT_TRUE(action.has_value());
+  EXPECT_EQ(action->kind, BattleActionKind::Skill);
 }
 
 TEST_F(StrategiesTest, RestrictionsForceTheEnemysAction) {
