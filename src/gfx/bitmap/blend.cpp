@@ -105,6 +105,12 @@ bool all_opaque(std::span<const Pixel> row) {
   return alpha(all) == 255;
 }
 
+bool all_transparent(const Pixel* row, std::size_t count) {
+  Pixel any = 0;
+  for (std::size_t i = 0; i < count; ++i) any |= row[i];
+  return alpha(any) == 0;
+}
+
 // Four pixels in one vector: `compose_over_opaque` lane by lane, with
 // every channel in 16 bits (each channel pair of a pixel shares a 32-bit
 // lane, as in the scalar form), so that the compiler's plain 16-bit
@@ -123,17 +129,27 @@ Lanes32 mix_lanes(Lanes32 s, Lanes32 d, Lanes16 a2) {
 
 // Source over an opaque row (a map frame is one): the branch-free form,
 // four pixels at a time, with the row's opacity hoisted out of the loop.
-// Groups drawn at alpha 0 leave the destination as it is and are skipped:
-// weather layers and pictures hold many.
+// Groups that are wholly transparent leave the destination as it is, and
+// wholly opaque ones at full opacity compose to the source itself: both are
+// told by plain integer tests before any vector work, since window
+// contents, weather layers and pictures are mostly the one and window
+// parts and tiles mostly the other.
 void compose_over_opaque_row(std::span<Pixel> destination, const Pixel* source, std::int32_t row_opacity) {
   const auto opacity = static_cast<std::uint16_t>(std::clamp(row_opacity, 0, 255));
   const bool full = row_opacity > 254;
   const std::size_t count = destination.size();
   std::size_t i = 0;
   for (; i + kLanes <= count; i += kLanes) {
+    const Pixel* group = source + i;
+    if (alpha(group[0] | group[1] | group[2] | group[3]) == 0) continue;
+    // Through a register: a bitmap may be blitted onto itself.
     Lanes32 s;
+    std::memcpy(&s, group, sizeof s);
+    if (full && alpha(group[0] & group[1] & group[2] & group[3]) == 255) {
+      std::memcpy(destination.data() + i, &s, sizeof s);
+      continue;
+    }
     Lanes32 d;
-    std::memcpy(&s, source + i, sizeof s);
     std::memcpy(&d, destination.data() + i, sizeof d);
     const Lanes32 alphas = s >> 24;
     Lanes16 a2 = std::bit_cast<Lanes16>(alphas | (alphas << 16));
@@ -142,8 +158,6 @@ void compose_over_opaque_row(std::span<Pixel> destination, const Pixel* source, 
       const Lanes16 t = a2 * opacity;
       a2 = (t + ((t + 128) >> 8) + 128) >> 8;
     }
-    const Lanes32 any = std::bit_cast<Lanes32>(a2);
-    if ((any[0] | any[1] | any[2] | any[3]) == 0) continue;
     const Lanes32 red_blue = mix_lanes(s & 0x00ff00ffu, d & 0x00ff00ffu, a2);
     const Lanes32 green = mix_lanes((s >> 8) & 0xffu, (d >> 8) & 0xffu, a2);
     const Lanes32 composed = (red_blue & 0x00ff00ffu) | ((green & 0xffu) << 8) | 0xff000000u;
@@ -158,6 +172,9 @@ void compose_over_opaque_row(std::span<Pixel> destination, const Pixel* source, 
 template <BlitMode M>
 void compose_row_in(std::span<Pixel> destination, const Pixel* source, std::int32_t row_opacity) {
   if constexpr (M == BlitMode::Normal || M == BlitMode::Blend) {
+    // A transparent row changes nothing in these modes; window contents
+    // are mostly such rows between their lines of text.
+    if (all_transparent(source, destination.size())) return;
     if (all_opaque(destination)) {
       compose_over_opaque_row(destination, source, row_opacity);
       return;
