@@ -369,8 +369,18 @@ std::pair<std::int32_t, std::int32_t> screen_position(const runtime::Battler& ba
 
 }  // namespace
 
+void ActionResult::clear() {
+  std::vector<StateChange> changes = std::move(state_changes);
+  std::vector<AttributeShift> shifts = std::move(attribute_shifts);
+  changes.clear();
+  shifts.clear();
+  *this = {};
+  state_changes = std::move(changes);
+  attribute_shifts = std::move(shifts);
+}
+
 bool BattleAction::execute(std::int32_t condition, runtime::GameState& game) {
-  result = {};
+  result.clear();
   switch (kind) {
     case BattleActionKind::Attack:
     case BattleActionKind::Skill:

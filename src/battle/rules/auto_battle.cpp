@@ -2,7 +2,6 @@
 // they could take; the best skill is used when it beats the attack.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "battle/model/battle_random.hpp"
 #include "battle/model/battle_state.hpp"
@@ -31,16 +30,16 @@ double sum_of(const std::vector<double>& scores) {
   return sum;
 }
 
-std::vector<double> scores_over(Side side, const runtime::GameState& game,
-                                const std::function<double(const BattlerRef&)>& score) {
+template <typename Score>
+std::vector<double> scores_over(Side side, const runtime::GameState& game, const Score& score) {
   std::vector<double> scores;
   for (const BattlerRef& member : side_battlers(side, game)) scores.push_back(score(member));
   return scores;
 }
 
 // The member with the highest score above 0 (the first of equal ones).
-std::optional<BattlerRef> best_target(Side side, const runtime::GameState& game,
-                                      const std::function<double(const BattlerRef&)>& score) {
+template <typename Score>
+std::optional<BattlerRef> best_target(Side side, const runtime::GameState& game, const Score& score) {
   std::optional<BattlerRef> chosen;
   double best = 0.0;
   for (const BattlerRef& member : side_battlers(side, game)) {
@@ -55,8 +54,12 @@ std::optional<BattlerRef> best_target(Side side, const runtime::GameState& game,
 
 bool first_existing_enemy(const BattlerRef& target, const runtime::GameState& game) {
   if (!target.is_enemy()) return false;
-  for (const BattlerRef& member : side_battlers(kTroopSide, game))
+  // Asked for every target scored: the troop is walked in place rather
+  // than listed.
+  for (std::size_t index = 0; index < game.troop.enemies.size(); ++index) {
+    const BattlerRef member = BattlerRef::enemy(index);
     if (battler_exists(member, game)) return member == target;
+  }
   return false;
 }
 

@@ -131,6 +131,10 @@ struct ActionResult {
   // A state change took death from a target that was dead then.
   bool death_removed = false;
 
+  // Back to no effect, keeping the lists' storage: an action clears its
+  // result for every target it executes on.
+  void clear();
+
   friend bool operator==(const ActionResult&, const ActionResult&) = default;
 };
 

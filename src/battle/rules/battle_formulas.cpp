@@ -63,15 +63,6 @@ std::int32_t attribute_rate(const lcf::Attribute& attribute, std::int32_t rank) 
 
 }  // namespace
 
-std::int32_t scaled(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
-  if (denominator == 0) return lcf::saturating_cast<std::int32_t>(value);
-  // Both factors fit 32 bits when they come from game values; clamp in
-  // case they do not, so the product stays inside 64 bits.
-  constexpr std::int64_t kBound = std::int64_t{1} << 32;
-  const std::int64_t product = std::clamp(value, -kBound, kBound) * std::clamp(numerator, -kBound, kBound);
-  return lcf::saturating_cast<std::int32_t>(product / denominator);
-}
-
 bool is_rpg2000(const runtime::GameState& game) { return (game.engine_flags & lcf::engine_flags::kRpg2000) != 0; }
 
 bool is_rpg2003(const runtime::GameState& game) { return (game.engine_flags & lcf::engine_flags::kRpg2003) != 0; }
@@ -166,7 +157,7 @@ std::int32_t skill_effect_value(const runtime::Battler& user, const runtime::Bat
     value -= scaled(skill.magical_rate, target.spirit(0, db, limits), 80);
   }
   std::int32_t v = lcf::saturating_cast<std::int32_t>(std::max<std::int64_t>(value, 0));
-  const std::vector<lcf::FlagSet> sets{skill.attribute_effects};
+  const std::span<const lcf::FlagSet> sets(&skill.attribute_effects, 1);
   if (is_rpg2000(game)) return apply_attribute_rates(v, target, sets, game);
   const bool rows = row_mode(game) && skill.cext_affected_by_row_modifiers;
   if (rows && stands_in_front(user, condition)) v = scaled(v, kFrontBonus, 100);

@@ -5,11 +5,13 @@
 // saturated, so database values near the limits cannot overflow.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "battle/rules/battle_action.hpp"
+#include "lcf/arith.hpp"
 #include "runtime/battler/battler.hpp"
 
 namespace corvalen::lcf {
@@ -25,8 +27,17 @@ namespace corvalen::battle {
 // Which weapons take part: 0 all, 1 the first, 2 the second.
 using WeaponChoice = std::uint8_t;
 
-// value x numerator / denominator, in 64 bits, saturated to 32.
-std::int32_t scaled(std::int64_t value, std::int64_t numerator, std::int64_t denominator);
+// value x numerator / denominator, in 64 bits, saturated to 32. Defined
+// here because most callers divide by a constant (100, 10), which the
+// compiler then turns from a 64-bit division into a multiplication.
+inline std::int32_t scaled(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
+  if (denominator == 0) return lcf::saturating_cast<std::int32_t>(value);
+  // Both factors fit 32 bits when they come from game values; clamp in
+  // case they do not, so the product stays inside 64 bits.
+  constexpr std::int64_t kBound = std::int64_t{1} << 32;
+  const std::int64_t product = std::clamp(value, -kBound, kBound) * std::clamp(numerator, -kBound, kBound);
+  return lcf::saturating_cast<std::int32_t>(product / denominator);
+}
 
 bool is_rpg2000(const runtime::GameState& game);
 bool is_rpg2003(const runtime::GameState& game);

@@ -9,6 +9,9 @@
 
 namespace corvalen::runtime {
 
+// Beside the battle answers, which ask for it on every call.
+const lcf::Enemy* GameEnemy::record(const lcf::Database& db) const { return find_record(db.enemies, enemy_id); }
+
 std::string_view GameEnemy::name(const lcf::Database& db) const {
   const lcf::Enemy* enemy = record(db);
   return enemy == nullptr ? std::string_view{} : std::string_view{enemy->name};

@@ -29,8 +29,6 @@ std::int32_t enemy_max_sp(const lcf::Enemy* enemy, const lcf::Database& db) {
   return within_limit(std::max(enemy->max_sp, 0), limit);
 }
 
-const lcf::Enemy* GameEnemy::record(const lcf::Database& db) const { return find_record(db.enemies, enemy_id); }
-
 GameEnemy GameEnemy::create(const lcf::TroopMember& member, const lcf::Database& db, GameRng& rng) {
   GameEnemy enemy;
   enemy.member = member;

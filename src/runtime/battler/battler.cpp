@@ -254,7 +254,8 @@ bool Battler::add_state(std::int32_t state_id, bool in_battle, const lcf::Databa
     data.defending = false;
     hp_ref() = 0;
   }
-  if (state_restriction(states(), db.states) != 0) {
+  // The scan only matters when there is a charge or a guard to drop.
+  if ((data.charging || data.defending) && state_restriction(states(), db.states) != 0) {
     data.charging = false;
     data.defending = false;
   }

@@ -44,18 +44,45 @@ bool clear_held(StateList& states, const StateTable& table, Clear clear) {
   return cleared;
 }
 
+// Clears the unkept states a held state's immunity set names.
+void clear_immune_states(const lcf::FlagSet& immune, StateList& states, const KeptStates& kept) {
+  const std::size_t count = std::min(states.size(), immune.size());
+  for (std::size_t index = 0; index < count; ++index) {
+    if (immune.get(index) && !is_kept(kept, index)) states[index] = 0;
+  }
+}
+
+// One pass over the list: the state that shows, and what adding a state
+// also needs: the lowest priority of any non-zero counter (those the
+// priority rule may clear) and whether a held state has immunities.
+struct ListSummary {
+  const lcf::State* top = nullptr;
+  std::int32_t lowest_priority = std::numeric_limits<std::int32_t>::max();
+  bool immunities = false;
+};
+
+ListSummary summarize(const StateList& states, const StateTable& table) {
+  ListSummary summary;
+  const lcf::State* death = nullptr;
+  const std::size_t count = std::min(states.size(), table.size());
+  for (std::size_t index = 0; index < count; ++index) {
+    if (states[index] == 0) continue;
+    const lcf::State& state = table[index];
+    summary.lowest_priority = std::min(summary.lowest_priority, state.priority);
+    if (states[index] < 0) continue;
+    summary.immunities = summary.immunities || !state.cext_immune_states.empty();
+    if (state.id == kDeathState && death == nullptr) death = &state;
+    const bool shows_over_top = summary.top == nullptr || state.priority >= summary.top->priority;
+    if (state.priority >= 0 && shows_over_top) summary.top = &state;
+  }
+  if (death != nullptr) summary.top = death;
+  return summary;
+}
+
 }  // namespace
 
 const lcf::State* top_priority_state(const StateList& states, const StateTable& table) {
-  const lcf::State* top = nullptr;
-  const std::size_t count = std::min(states.size(), table.size());
-  for (std::size_t index = 0; index < count; ++index) {
-    if (states[index] <= 0) continue;
-    const lcf::State& state = table[index];
-    if (state.id == kDeathState) return &state;
-    if (state.priority >= 0 && (top == nullptr || state.priority >= top->priority)) top = &state;
-  }
-  return top;
+  return summarize(states, table).top;
 }
 
 bool add_state_to_list(std::int32_t id, StateList& states, const KeptStates& kept, bool in_battle,
@@ -66,17 +93,20 @@ bool add_state_to_list(std::int32_t id, StateList& states, const KeptStates& kep
   if (states.size() < static_cast<std::size_t>(id)) states.resize(static_cast<std::size_t>(id), 0);
   states[target] = 1;
 
-  const lcf::State* top = top_priority_state(states, table);
-  const std::int32_t threshold = top == nullptr ? -10 : top->priority - 10;
+  const ListSummary summary = summarize(states, table);
+  const std::int32_t threshold = summary.top == nullptr ? -10 : summary.top->priority - 10;
+  // Usually nothing is low enough to clear and no held state has
+  // immunities: then the clearing pass would change nothing.
+  if (summary.lowest_priority > threshold && !summary.immunities) return true;
   const std::size_t count = std::min(states.size(), table.size());
   for (std::size_t index = 0; index < count; ++index) {
+    // A zero counter has nothing to clear and no immunities to apply, so
+    // its record is not read.
+    if (states[index] == 0) continue;
     const lcf::State& state = table[index];
     if (state.priority <= threshold && !is_kept(kept, index)) states[index] = 0;
-    if (states[index] <= 0) continue;
-    const std::size_t immune_count = std::min(states.size(), state.cext_immune_states.size());
-    for (std::size_t other = 0; other < immune_count; ++other) {
-      if (state.cext_immune_states.get(other) && !is_kept(kept, other)) states[other] = 0;
-    }
+    if (states[index] <= 0 || state.cext_immune_states.empty()) continue;
+    clear_immune_states(state.cext_immune_states, states, kept);
   }
   return states[target] > 0;
 }
