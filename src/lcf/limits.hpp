@@ -127,6 +127,18 @@ inline constexpr std::size_t kSoundEffectPcmBytes = 32u * 1024 * 1024;
 // hostile file of empty packets could otherwise ask for one per few bytes.
 inline constexpr std::size_t kOpusPackets = 1048576;
 
+// A tracker song holds at most this many pattern cells: 256 patterns of
+// 256 rows x 64 channels. Headers may ask for empty 64 x 64 patterns by the
+// hundred and for XM rows up to 65535, so a small file could otherwise ask
+// for gigabytes; patterns past the budget load empty.
+inline constexpr std::size_t kTrackerCells = 4194304;
+
+// A tracker song decodes at most this many bytes of samples (32 M float
+// frames, far above real modules). Decoding quadruples 8-bit samples, so a
+// file within the whole-file cap could otherwise ask for a gigabyte;
+// samples past the budget load empty.
+inline constexpr std::size_t kTrackerSampleBytes = 128u * 1024 * 1024;
+
 // A map layer holds at most this many cells: over four times the largest
 // map the editors make. Map sizes come straight from map files, so a layer
 // whose width x height (computed in 64 bits) passes it draws nothing and

@@ -1,5 +1,5 @@
 // Writes the seed files of the audio fuzz harnesses into
-// fuzz/corpus/{wav,mp3,ogg,smf,fm_synth}/: short files of every kind the
+// fuzz/corpus/{wav,mp3,ogg,smf,fm_synth,tracker}/: short files of every kind the
 // decoders open, with loop tags or loop markers, and message streams for
 // the FM synthesiser, made by the tests' builders and encoders. Run by hand:
 // corvalen-audio-fuzz-seeds
@@ -13,6 +13,7 @@
 
 #include "support/audio/encoders.hpp"
 #include "support/audio/midi_fixtures.hpp"
+#include "support/audio/module_fixtures.hpp"
 #include "support/audio/ogg_encoders.hpp"
 #include "support/audio/sampled_files.hpp"
 #include "support/audio/smf_builder.hpp"
@@ -81,6 +82,8 @@ int main() {
              test::smf_file(1, 96,
                             {test::SmfTrack().tempo(0, 300'000).control(96, 0, 116, 0).control(96, 0, 117, 0).end(),
                              test::SmfTrack().note_on(0, 9, 42, 100).raw(48, {46, 100}).note_off(48, 9, 46).end()}));
+
+  for (const auto& fixture : test::module_fixtures()) write_seed("tracker", fixture.name, fixture.bytes);
 
   // The FM harness reads chunks: a kind byte below 0x80 and three message
   // bytes, 0x80..0xBF and that many SysEx bytes (low nibble), or a render.

@@ -24,6 +24,7 @@
 #include "audio/mixer/mixer.hpp"
 #include "support/audio/decoded.hpp"
 #include "support/audio/midi_fixtures.hpp"
+#include "support/audio/module_fixtures.hpp"
 #include "support/audio/sampled_fixtures.hpp"
 #include "support/audio/wav.hpp"
 #include "support/base/file_bytes.hpp"
@@ -115,6 +116,7 @@ int render(const RenderOptions& options) {
 int fixtures(const std::filesystem::path& folder) {
   auto all = test::sampled_fixtures();
   for (auto& fixture : test::midi_fixtures()) all.push_back(std::move(fixture));
+  for (auto& fixture : test::module_fixtures()) all.push_back(std::move(fixture));
   for (const auto& fixture : all) {
     if (auto written = test::write_whole_file(folder / fixture.name, fixture.bytes); !written) {
       fmt::print(stderr, "{}\n", written.error());

@@ -1,12 +1,13 @@
 // The decoders this build plays, by the kind sniffed from a file's first
 // bytes. Music from every sampled format is resampled to the mixer's rate;
-// MIDI plays through a synthesiser; WMA is recognised only to be refused
+// MIDI plays through a synthesiser and tracker modules through our own player; WMA is recognised only to be refused
 // with a message for the player. The Opus decoder warns the log when it
 // must play a stream as silence.
 #include "audio/decoder/decoder_factory.hpp"
 #include "audio/decoders/midi/midi_factory.hpp"
 #include "audio/decoders/mp3/mp3_decoder.hpp"
 #include "audio/decoders/opus/opus_decoder.hpp"
+#include "audio/decoders/tracker/player.hpp"
 #include "audio/decoders/vorbis/vorbis_decoder.hpp"
 #include "audio/decoders/wav/wav_decoder.hpp"
 
@@ -37,6 +38,7 @@ DecoderFactory make_built_in() {
   factory.register_kind(AudioKind::Vorbis, {build<VorbisDecoder>, "ogg", true});
   factory.register_kind(AudioKind::Opus, {build_opus, "opus", true});
   factory.register_kind(AudioKind::Mpeg, {build<Mp3Decoder>, "mp3", true});
+  factory.register_kind(AudioKind::Tracker, {build<TrackerDecoder>, "mod", true});
   factory.register_kind(AudioKind::Wma, {build<WmaDecoder>, "wma", false});
   return factory;
 }

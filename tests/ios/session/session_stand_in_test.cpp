@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/audio/wav.hpp"
@@ -30,13 +32,13 @@ constexpr int kTicks = 240;
 constexpr int kTitleTicks = 150;
 constexpr int kAudible = 1000;
 
-// Runs the stand-in on the demo for `ticks`, with its input script when
-// asked; the exit status.
-int run_demo(const corvalen::test::TempDir& out, int ticks, bool scripted, int png_every) {
+// Runs the stand-in on the demo for `ticks`, with the input script of that
+// name when one is given; the exit status.
+int run_demo(const corvalen::test::TempDir& out, int ticks, std::string_view input, int png_every) {
   const std::string games = (corvalen::test::test_data_dir() / "games").string();
   std::string command = std::string(CORVALEN_HOST_EMULATOR) + " '" + CORVALEN_HOST_PROGRAM + "' run '" + games +
                         "/demo' --frames " + std::to_string(ticks) + " --png-every " + std::to_string(png_every);
-  if (scripted) command += " --input '" + games + "/demo.input'";
+  if (!input.empty()) command += " --input '" + games + "/" + std::string(input) + "'";
   command += " --out '" + out.path() + "' >/dev/null";
   return std::system(command.c_str());
 }
@@ -48,11 +50,30 @@ int audio_peak(const corvalen::test::WavSound& sound) {
   return peak;
 }
 
+// Checks that engine_state.json names the music and its decoder, that
+// audio was rendered and that the last second of audio.wav is heard.
+void expect_music_heard(const std::filesystem::path& out, std::string_view name, std::string_view type) {
+  std::ifstream state_file(out / "engine_state.json");
+  const nlohmann::json state = nlohmann::json::parse(state_file, nullptr, false);
+  ASSERT_TRUE(state.is_object());
+  EXPECT_EQ(state["bgm_name"], std::string(name));
+  EXPECT_EQ(state["bgm_type"], std::string(type));
+  EXPECT_GT(state["audio_frames"].get<std::int64_t>(), 0);
+  const auto wav_bytes = corvalen::test::read_whole_file(out / "audio.wav");
+  ASSERT_TRUE(wav_bytes);
+  auto sound = corvalen::test::read_wav(*wav_bytes);
+  ASSERT_TRUE(sound);
+  const std::size_t second = std::size_t{sound->rate} * sound->channels;
+  ASSERT_GE(sound->samples.size(), second);
+  sound->samples.erase(sound->samples.begin(), sound->samples.end() - static_cast<std::ptrdiff_t>(second));
+  EXPECT_GT(audio_peak(*sound), kAudible) << "the last second is heard";
+}
+
 class StandInThreadsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     out_ = new corvalen::test::TempDir();
-    status_ = run_demo(*out_, kTicks, true, 120);
+    status_ = run_demo(*out_, kTicks, "demo.input", 120);
   }
   static void TearDownTestSuite() {
     delete out_;
@@ -98,20 +119,15 @@ TEST_F(StandInThreadsTest, NewGamePlaysTheVillageMusic) {
   ASSERT_EQ(status_, 0);
   // New Game (the script's tap at tick 150) lands on map 1, whose music is
   // Village.mid.
-  std::ifstream state_file(*out_ / "engine_state.json");
-  const nlohmann::json state = nlohmann::json::parse(state_file, nullptr, false);
-  ASSERT_TRUE(state.is_object());
-  EXPECT_EQ(state["bgm_name"], "Village");
-  EXPECT_EQ(state["bgm_type"], "midi");
-  EXPECT_GT(state["audio_frames"].get<std::int64_t>(), 0);
-  const auto wav_bytes = corvalen::test::read_whole_file(*out_ / "audio.wav");
-  ASSERT_TRUE(wav_bytes);
-  auto sound = corvalen::test::read_wav(*wav_bytes);
-  ASSERT_TRUE(sound);
-  const std::size_t second = std::size_t{sound->rate} * sound->channels;
-  ASSERT_GE(sound->samples.size(), second);
-  sound->samples.erase(sound->samples.begin(), sound->samples.end() - static_cast<std::ptrdiff_t>(second));
-  EXPECT_GT(audio_peak(*sound), kAudible) << "the last second is heard";
+  expect_music_heard(out_->path(), "Village", "midi");
+}
+
+TEST(StandInGarden, TheGardenPlaysItsModule) {
+  // New Game, the talk to the elder, then "To the garden": map 2, whose
+  // music is Garden.xm, by tick 280.
+  const corvalen::test::TempDir out;
+  ASSERT_EQ(run_demo(out, 360, "demo-garden.input", 0), 0);
+  expect_music_heard(out.path(), "Garden", "mod");
 }
 
 TEST_F(StandInThreadsTest, NewGameLogsNoError) {
@@ -122,7 +138,7 @@ TEST_F(StandInThreadsTest, NewGameLogsNoError) {
 
 TEST(StandInTitle, PlaysTheTitleMusic) {
   const corvalen::test::TempDir out;
-  ASSERT_EQ(run_demo(out, kTitleTicks, false, 0), 0);
+  ASSERT_EQ(run_demo(out, kTitleTicks, "", 0), 0);
   std::ifstream state_file(out / "engine_state.json");
   const nlohmann::json state = nlohmann::json::parse(state_file, nullptr, false);
   ASSERT_TRUE(state.is_object());

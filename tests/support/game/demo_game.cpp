@@ -12,6 +12,7 @@
 #include "lcf/map/event_command.hpp"
 #include "support/audio/encoders.hpp"
 #include "support/audio/midi_fixtures.hpp"
+#include "support/audio/module_fixtures.hpp"
 #include "support/audio/ogg_encoders.hpp"
 #include "support/audio/sampled_files.hpp"
 #include "support/audio/tune.hpp"
@@ -486,14 +487,15 @@ Fields map_tree() {
     fields.push_back(integer(44, "encounter_steps", 0));
     return named(id, std::move(name), std::move(fields));
   };
-  // The village plays its own music (type 2: the one named here); the
-  // garden inside it takes its parent's.
-  const Fields village_music = {integer(11, "music_type", 2),
-                                nested(12, "music", "Music", {text(1, "name", "Village")})};
+  // Each map plays its own music (type 2: the one named here): the
+  // village its MIDI song, the garden a tracker module.
+  const auto music = [](std::string name) {
+    return Fields{integer(11, "music_type", 2), nested(12, "music", "Music", {text(1, "name", std::move(name))})};
+  };
   return {
       list(0, "maps", "MapInfo",
-           {named(0, "Loam", {integer(4, "type", 0)}), map(1, "Village", 0, 1, village_music),
-            map(demo::kGardenMapId, "Garden", 1, 2)}),
+           {named(0, "Loam", {integer(4, "type", 0)}), map(1, "Village", 0, 1, music("Village")),
+            map(demo::kGardenMapId, "Garden", 1, 2, music("Garden"))}),
       values(0, "tree_order", {0, 1, 2}),
       integer(0, "active_node", 1),
       nested(0, "start", "Start",
@@ -795,7 +797,8 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
   };
 
   // The title music loops its last 4 s; the village's is MIDI, looping
-  // after its intro.
+  // after its intro; the garden's is an XM module, looping from its second
+  // pattern.
   const lcf::Bytes dawn = encode_vorbis(dawn_tune(), {"LOOPSTART=88200", "LOOPLENGTH=176400"});
   // The system's sounds: a rising chime in IMA ADPCM and a short PCM tick.
   const std::pair<std::string, lcf::Bytes> sounds[] = {
@@ -809,6 +812,7 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
     for (const auto& [path, png] : pictures) files.push_back({folder + "/" + path, png});
     files.push_back({folder + "/Music/Dawn.ogg", dawn});
     files.push_back({folder + "/Music/Village.mid", village_song()});
+    files.push_back({folder + "/Music/Garden.xm", garden_xm()});
     for (const auto& [path, sound] : sounds) files.push_back({folder + "/" + path, sound});
   }
   files.push_back({"demo-lcf/RPG_RT.ldb", LcfBuilder().header("LcfDataBase").raw(lcf_chunks(db)).ber(0).bytes()});

@@ -1,0 +1,19 @@
+// Reads a whole MOD, S3M, XM or IT module held in memory into the song
+// model; it never touches a file. Truncated data loads what fits (missing
+// cells, samples and instruments are empty), and a song keeps within the
+// budgets of pattern cells and sample bytes, past which patterns and
+// samples load empty.
+#pragma once
+
+#include <span>
+
+#include "audio/decoder/audio_error.hpp"
+#include "audio/decoders/tracker/song.hpp"
+
+namespace corvalen::audio {
+
+// Decode("not a recognized tracker module") or Decode("XM: invalid
+// header") when the bytes are no module.
+AudioResult<TrackerSong> load_tracker_module(std::span<const std::uint8_t> bytes);
+
+}  // namespace corvalen::audio
