@@ -1,9 +1,9 @@
 // What the interpreter and its hosts call of the patch extensions besides
 // their commands: Maniac expressions, Destiny scripts, DynRPG comments and
-// the key patch's sound scripts. Not available yet: each answers
-// neutrally (0, an empty list, continue, not handled) until the patch
-// extensions are built; a "$" script's lines are still passed over, and a
-// DynRPG call is logged at debug level.
+// the key patch's sound scripts. The Maniac expressions, the DynRPG calls
+// and the key patch are not available yet: they answer neutrally (0, an
+// empty list, continue, not handled) until they are built; a DynRPG call
+// is logged at debug level.
 #pragma once
 
 #include <cstdint>

@@ -3,15 +3,34 @@
 // the interpreter keeps them; saves do not carry them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace corvalen::interpreter {
 
 class KeyPatchHost;
 
-// State of the "$" comment scripts.
-struct DestinyState {};
+// State of the "$" comment scripts: the slots they keep between runs.
+// Lists grow only when a slot past their end is written, never beyond
+// index kMaxDestinySlots.
+struct DestinyState {
+  std::vector<std::int32_t> dwords;
+  std::vector<double> floats;
+  std::vector<std::string> strings;
+  // The gathered text of the script that runs; empty between runs.
+  std::string script_text;
+  // The bytes `strings` hold together, at most kMaxStoredTextBytes.
+  std::size_t string_bytes = 0;
+  // The full store has been reported once.
+  bool store_full_warned = false;
+
+  // String slot `index` becomes `text`; a negative or too high index is
+  // ignored. False only when the write was refused because the strings
+  // would pass kMaxStoredTextBytes together.
+  bool set_string(std::int32_t index, std::string text);
+};
 
 // The DynRPG plug-ins of one interpreter.
 struct DynRpgRegistry {
