@@ -191,6 +191,10 @@ inline constexpr std::int32_t kMaxDestinySlots = 65536;
 // ends, so a doubling loop such as "s = s + s" stops early.
 inline constexpr std::size_t kMaxScriptTextWork = 64u * 1024 * 1024;
 
+// Named DynText entries of one interpreter, and lines of one entry; more
+// are ignored with a warning.
+inline constexpr std::size_t kMaxDynTextEntries = 4096;
+
 // A game's "RPG_RT.ini" sets its screen size ("WinW", "WinH") with no upper
 // bound; each side is kept in the host's resolution range, so a typo cannot
 // ask for a frame of gigabytes.

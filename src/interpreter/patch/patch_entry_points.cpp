@@ -1,7 +1,5 @@
 #include "interpreter/patch/patch_entry_points.hpp"
 
-#include <fmt/format.h>
-
 #include "interpreter/patch/patch_hosts.hpp"
 
 namespace corvalen::interpreter {
@@ -13,11 +11,6 @@ void KeyPatch::update(KeyPatchHost&) {}
 std::int32_t evaluate_maniac_value(std::span<const std::int32_t>, ExpressionHost&) { return 0; }
 
 std::vector<std::int32_t> evaluate_maniac_value_list(std::span<const std::int32_t>, ExpressionHost&) { return {}; }
-
-bool run_dynrpg_comment(DynRpgRegistry&, std::string_view text, DynRpgHost& host) {
-  host.log_debug(fmt::format("DynRPG call not available yet: {}", text));
-  return true;
-}
 
 bool handle_key_patch_sound(KeyPatch&, const lcf::Sound&, KeyPatchHost&) { return false; }
 

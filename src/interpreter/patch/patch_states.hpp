@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "interpreter/patch/dynrpg/plugin.hpp"
 
 namespace corvalen::interpreter {
 
@@ -32,8 +35,10 @@ struct DestinyState {
   bool set_string(std::int32_t index, std::string text);
 };
 
-// The DynRPG plug-ins of one interpreter.
+// The DynRPG plug-ins of one interpreter, in call order. Filled by the
+// first call; after that the list never changes.
 struct DynRpgRegistry {
+  std::vector<std::unique_ptr<DynRpgPlugin>> plugins;
   // The built-in plug-ins have been registered.
   bool registered = false;
 };
