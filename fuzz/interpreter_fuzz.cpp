@@ -5,8 +5,8 @@
 // findings.
 //
 // Input: engine flags, Maniac setting, flags byte (test play, abort key,
-// common-this-event), window delay and answer, a button kind; then the
-// commands.
+// common-this-event, 2003 commands, a parallel interpreter, DynRPG,
+// Destiny), window delay and answer, a button kind; then the commands.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -29,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bridge.abort_key = (flags & 2) != 0;
   bridge.settings.common_this_event = (flags & 4) != 0;
   bridge.settings.rpg2k3_commands = (flags & 8) != 0;
+  bridge.settings.dynrpg = (flags & 32) != 0;
+  bridge.settings.destiny = (flags & 64) != 0;
   const auto delay = input.byte() % 8;
   bridge.window.script(delay, static_cast<std::int8_t>(input.byte()));
   bridge.buttons.press(input.byte() % 16);

@@ -177,6 +177,36 @@ inline constexpr std::size_t kMaxJsonDepth = 256;
 // (the gap is filled with nulls); an index further out drops the value, so
 // a path such as "/a/4000000000" cannot make the engine allocate gigabytes.
 inline constexpr std::uint64_t kMaxJsonIndexGap = 65536;
+
+// One text value (a string variable, a script's string, a DynText line)
+// holds at most this many bytes; a longer one is cut on a character
+// boundary.
+inline constexpr std::size_t kMaxTextValueBytes = 16u * 1024 * 1024;
+
+// All the texts one store keeps together (a script state's string slots,
+// the DynText lines of one interpreter) hold at most this many bytes;
+// writes past it are ignored.
+inline constexpr std::size_t kMaxStoredTextBytes = 256u * 1024 * 1024;
+
+// The "$" comment scripts: every nested evaluation (parentheses, unary
+// chains, slot indices, nested ifs) counts toward this depth, beyond which
+// the rest of the script is given up, so a script of 100,000 "(" costs no
+// stack. Real scripts nest a few levels.
+inline constexpr std::int32_t kMaxScriptDepth = 64;
+
+// A script's own dword, float and string slots: indices above this are
+// ignored on write and read the default, so "d[2147483647] = 1" allocates
+// nothing.
+inline constexpr std::int32_t kMaxDestinySlots = 65536;
+
+// One script run builds at most this many bytes of text in all; then it
+// ends, so a doubling loop such as "s = s + s" stops early.
+inline constexpr std::size_t kMaxScriptTextWork = 64u * 1024 * 1024;
+
+// Named DynText entries of one interpreter, and lines of one entry; more
+// are ignored with a warning.
+inline constexpr std::size_t kMaxDynTextEntries = 4096;
+
 // A game's "RPG_RT.ini" sets its screen size ("WinW", "WinH") with no upper
 // bound; each side is kept in the host's resolution range, so a typo cannot
 // ask for a frame of gigabytes.

@@ -83,6 +83,9 @@ TEST(Robustness, EveryCodeWithHostileInput) {
     FakeBridge bridge;
     bridge.record_calls = false;
     bridge.settings.maniac = c.maniac;
+    // The "@" and "$" texts reach the plug-ins and the script runner.
+    bridge.settings.dynrpg = true;
+    bridge.settings.destiny = true;
     bridge.window.script(2, 1);
     run_updates(bridge, std::move(c.commands), c.code, [&] { bridge.update_window(); });
   });
@@ -100,6 +103,8 @@ TEST(Robustness, EveryCodeWithHostileInputOnTheGameState) {
     }
     ASSERT_NE(made.state, nullptr);
     made.state->game_config.maniac.value = c.maniac;
+    made.state->game_config.dyn_rpg.value = true;
+    made.state->game_config.destiny.value = true;
     GameStateBridge bridge(*made.state);
     run_updates(bridge, std::move(c.commands), c.code, [] {});
   });

@@ -57,6 +57,7 @@ std::int32_t BridgeDestinyHost::variable(std::int32_t id) { return bridge_.varia
 void BridgeDestinyHost::set_variable(std::int32_t id, std::int32_t value) { bridge_.set_variable(id, value); }
 bool BridgeDestinyHost::switch_value(std::int32_t id) { return bridge_.switch_value(id); }
 void BridgeDestinyHost::set_switch(std::int32_t id, bool value) { bridge_.set_switch(id, value); }
+void BridgeDestinyHost::log_warn(std::string_view text) { bridge_.log_warn(text); }
 
 // An event command runs outside the frame's input: no key and no mouse.
 const vfs::GameFileSystem& BridgeKeyPatchHost::filesystem() { return bridge_.filesystem(); }

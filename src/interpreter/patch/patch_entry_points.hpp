@@ -1,9 +1,8 @@
 // What the interpreter and its hosts call of the patch extensions besides
 // their commands: Maniac expressions, Destiny scripts, DynRPG comments and
-// the key patch's sound scripts. Not available yet: each answers
-// neutrally (0, an empty list, continue, not handled) until the patch
-// extensions are built; a "$" script's lines are still passed over, and a
-// DynRPG call is logged at debug level.
+// the key patch's sound scripts. The Maniac expressions and the key patch
+// are not available yet: they answer neutrally (0, an empty list, not
+// handled) until they are built.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +32,10 @@ std::vector<std::int32_t> evaluate_maniac_value_list(std::span<const std::int32_
 // that continue it, and moves the frame past them.
 void run_destiny_script(DestinyState& state, ExecutionFrame& frame, DestinyHost& host);
 
-// The comment command's continue flag.
+// Runs one "@" call (the comment joined with its continuation lines) on
+// the interpreter's plug-ins, registering them first when this is the
+// interpreter's first call. True: the command is finished; false: it runs
+// again next frame.
 bool run_dynrpg_comment(DynRpgRegistry& plugins, std::string_view text, DynRpgHost& host);
 
 // Whether the key patch took a sound whose name ends in ".script".

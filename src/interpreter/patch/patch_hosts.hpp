@@ -85,6 +85,8 @@ class DestinyHost {
   virtual void set_variable(std::int32_t id, std::int32_t value) = 0;
   virtual bool switch_value(std::int32_t id) = 0;
   virtual void set_switch(std::int32_t id, bool value) = 0;
+  // What a script could not keep (its strings filled their cap).
+  virtual void log_warn(std::string_view text) = 0;
 };
 
 // What the key patch reads: keys by its own codes 0 to 58 (see
@@ -190,6 +192,7 @@ class BridgeDestinyHost final : public DestinyHost {
   void set_variable(std::int32_t id, std::int32_t value) override;
   bool switch_value(std::int32_t id) override;
   void set_switch(std::int32_t id, bool value) override;
+  void log_warn(std::string_view text) override;
 
  private:
   RuntimeBridge& bridge_;

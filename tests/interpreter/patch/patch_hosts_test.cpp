@@ -19,13 +19,13 @@ namespace {
 
 using runtime::RawKey;
 
-constexpr std::string_view kDynRpgLog = "DynRPG call not available yet: ";
-
-// The texts handed to the DynRPG runner, in call order.
+// The functions the plug-ins were offered and did not know, in call order:
+// every call below names none of theirs.
 std::vector<std::string> dynrpg_calls(const FakeBridge& bridge) {
+  constexpr std::string_view kUnsupported = "Unsupported DynRPG function: ";
   std::vector<std::string> calls;
-  for (const auto& log : bridge.logs) {
-    if (log.level == 3 && log.text.starts_with(kDynRpgLog)) calls.push_back(log.text.substr(kDynRpgLog.size()));
+  for (const auto& warning : bridge.warnings()) {
+    if (warning.starts_with(kUnsupported)) calls.push_back(warning.substr(kUnsupported.size()));
   }
   return calls;
 }
@@ -41,11 +41,11 @@ struct GateCase {
 TEST(CommentHooks, GateDecidesWhichCallsReachTheDynRpgRunner) {
   const std::vector<GateCase> cases = {
       {"@foo 1", false, true, false, false},
-      {"@cext_add 1", false, true, false, true},
+      {"@cext_x 1", false, true, false, true},
       {"@loamkin_x", false, true, false, true},
       {"@CEXT_add", false, true, false, false},
       {"@foo 1", true, false, false, true},
-      {"@cext_add", false, false, true, false},
+      {"@cext_x", false, false, true, false},
       {"plain text", true, true, true, false},
       {"", true, true, true, false},
   };
@@ -58,7 +58,8 @@ TEST(CommentHooks, GateDecidesWhichCallsReachTheDynRpgRunner) {
     f.push(EventScript().Comment({}, test_case.text).ControlVars({0, 1, 0, 0, 0, 5}).build());
     f.update();
     EXPECT_EQ(dynrpg_calls(f.bridge),
-              test_case.to_runner ? std::vector<std::string>{test_case.text} : std::vector<std::string>{});
+              test_case.to_runner ? std::vector<std::string>{test_case.text.substr(1, test_case.text.find(' ') - 1)}
+                                  : std::vector<std::string>{});
     // The comment continued in every case.
     EXPECT_EQ(f.bridge.variables.get(1), 5);
   }
@@ -79,7 +80,7 @@ TEST(CommentHooks, ACallIsJoinedWithTheLinesThatContinueIt) {
   f.update();
   // "b" and "c" still run as comments of their own (skipped); "@d" makes
   // its own call; the empty line stops the joining of "@e".
-  EXPECT_EQ(dynrpg_calls(f.bridge), (std::vector<std::string>{"@abc", "@d", "@e"}));
+  EXPECT_EQ(dynrpg_calls(f.bridge), (std::vector<std::string>{"abc", "d", "e"}));
   EXPECT_TRUE(f.interpreter.idle());
 }
 

@@ -1,0 +1,64 @@
+// The comment extensions on the fake bridge: a 1 KiB "$" script from
+// gathering its lines to its end (target: under 20 µs a run), and a
+// DynText write_text of a 40-character line through parsing, dispatch and
+// rendering (target: under 50 µs).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interpreter/core/execution_frame.hpp"
+#include "interpreter/patch/patch_entry_points.hpp"
+#include "interpreter/patch/patch_hosts.hpp"
+#include "support/interpreter/event_script.hpp"
+#include "support/interpreter/fake_bridge.hpp"
+
+namespace {
+
+using namespace corvalen::interpreter;
+
+// Assignments, arithmetic and an if chain, in lines of one comment, grown
+// to 1 KiB.
+CommandList kilobyte_script() {
+  testing::EventScript script;
+  script.Comment({}, "$v[1] = 0; d[0] = 7;");
+  std::size_t bytes = 0;
+  for (int line = 0; bytes < 1024; ++line) {
+    const std::string text = line % 2 == 0
+                                 ? "v[1] += d[0] * 3 - (v[1] % 5); f[0] = v[1] / 2.5; str[0] = \"n\" # v[1];"
+                                 : "if v[1] > 100; v[2] = 1; elseif v[1] > 50; v[2] = 2; else; v[2] = 3; endif";
+    script.Comment_2({}, text);
+    bytes += text.size() + 1;
+  }
+  return std::make_shared<const std::vector<corvalen::lcf::EventCommand>>(script.build());
+}
+
+void BM_DestinyScript1KiB(benchmark::State& state) {
+  testing::FakeBridge bridge;
+  bridge.record_calls = false;
+  BridgeDestinyHost host(bridge);
+  DestinyState destiny;
+  ExecutionFrame frame;
+  frame.commands = kilobyte_script();
+  for (auto _ : state) {
+    frame.current_command = 0;
+    run_destiny_script(destiny, frame, host);
+    benchmark::DoNotOptimize(frame.current_command);
+  }
+}
+BENCHMARK(BM_DestinyScript1KiB)->Unit(benchmark::kMicrosecond);
+
+void BM_DynTextWriteText40(benchmark::State& state) {
+  testing::FakeBridge bridge;
+  bridge.record_calls = false;
+  BridgeDynRpgHost host(bridge, true, false);
+  DynRpgRegistry registry;
+  const std::string call = "@write_text label, 10, 20, \"The oracle speaks: forty-two, always. 42\"";
+  for (auto _ : state) benchmark::DoNotOptimize(run_dynrpg_comment(registry, call, host));
+}
+BENCHMARK(BM_DynTextWriteText40)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,522 @@
+#include "interpreter/patch/destiny/runner.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "interpreter/patch/patch_hosts.hpp"
+#include "lcf/arith.hpp"
+#include "lcf/limits.hpp"
+#include "lcf/text/unicode.hpp"
+
+namespace corvalen::interpreter {
+namespace {
+
+using P = DestinyPunct;
+using W = DestinyWord;
+
+// Two floats closer than this compare equal.
+constexpr double kEqualityTolerance = 2.220446049250313e-16;
+
+bool is_block_word(W word) { return word == W::Elseif || word == W::Else || word == W::Endif || word == W::Exit; }
+
+std::optional<DestinySlotKind> slot_kind(const DestinyToken& token) {
+  if (token.kind == DestinyTokenKind::Punct) {
+    if (token.punct == P::Dollar) return DestinySlotKind::String;
+    return std::nullopt;
+  }
+  if (token.kind != DestinyTokenKind::Identifier) return std::nullopt;
+  switch (token.word) {
+    case W::Variable: return DestinySlotKind::Variable;
+    case W::Switch: return DestinySlotKind::Switch;
+    case W::Dword: return DestinySlotKind::Dword;
+    case W::Float: return DestinySlotKind::Float;
+    case W::String: return DestinySlotKind::String;
+    default: return std::nullopt;
+  }
+}
+
+// The index of a script's own slot, none for one that is never stored.
+std::optional<std::size_t> own_index(std::int32_t index) {
+  if (index < 0 || index > limits::kMaxDestinySlots) return std::nullopt;
+  return static_cast<std::size_t>(index);
+}
+
+template <typename T>
+T list_value(const std::vector<T>& list, std::int32_t index) {
+  const auto at = own_index(index);
+  return at && *at < list.size() ? list[*at] : T{};
+}
+
+template <typename T>
+void set_list_value(std::vector<T>& list, std::int32_t index, T value) {
+  const auto at = own_index(index);
+  if (!at) return;
+  if (*at >= list.size()) list.resize(*at + 1);
+  list[*at] = value;
+}
+
+// The truncated quotient; the lowest value divided by -1 wraps to itself.
+// `b` is not 0.
+std::int32_t quotient(std::int32_t a, std::int32_t b) { return b == -1 ? lcf::wrapping_sub(0, a) : a / b; }
+
+std::int32_t remainder(std::int32_t a, std::int32_t b) { return b == 0 || b == -1 ? 0 : a % b; }
+
+bool compare(P op, const DestinyValue& left, const DestinyValue& right) {
+  if (left.is_float() || right.is_float()) {
+    const double a = left.to_number();
+    const double b = right.to_number();
+    if (std::isnan(a) || std::isnan(b)) return false;
+    switch (op) {
+      case P::Equal: return std::abs(a - b) < kEqualityTolerance;
+      case P::NotEqual: return std::abs(a - b) >= kEqualityTolerance;
+      case P::Less: return a < b;
+      case P::LessEqual: return a <= b;
+      case P::Greater: return a > b;
+      default: return a >= b;
+    }
+  }
+  int order = 0;
+  if (left.is_string() && right.is_string()) {
+    const int c = left.string().compare(right.string());
+    order = c < 0 ? -1 : c > 0 ? 1 : 0;
+  } else {
+    const std::int32_t a = left.to_int();
+    const std::int32_t b = right.to_int();
+    order = a < b ? -1 : a > b ? 1 : 0;
+  }
+  switch (op) {
+    case P::Equal: return order == 0;
+    case P::NotEqual: return order != 0;
+    case P::Less: return order < 0;
+    case P::LessEqual: return order <= 0;
+    case P::Greater: return order > 0;
+    default: return order >= 0;
+  }
+}
+
+bool is_comparison(P op) {
+  return op == P::Equal || op == P::NotEqual || op == P::Less || op == P::LessEqual || op == P::Greater ||
+         op == P::GreaterEqual;
+}
+
+}  // namespace
+
+bool DestinyState::set_string(std::int32_t index, std::string text) {
+  const auto at = own_index(index);
+  if (!at) return true;
+  const std::size_t old_size = *at < strings.size() ? strings[*at].size() : 0;
+  const std::size_t others = string_bytes - old_size;
+  if (text.size() > limits::kMaxStoredTextBytes - others) return false;
+  if (*at >= strings.size()) strings.resize(*at + 1);
+  string_bytes = others + text.size();
+  strings[*at] = std::move(text);
+  return true;
+}
+
+DestinyRunner::Nesting::Nesting(DestinyRunner& runner)
+    : runner_(runner), too_deep_(++runner.depth_ > limits::kMaxScriptDepth) {
+  if (too_deep_) runner_.give_up();
+}
+
+bool DestinyRunner::at_punct(DestinyPunct punct) const {
+  const auto* token = current();
+  return token != nullptr && token->kind == DestinyTokenKind::Punct && token->punct == punct;
+}
+
+bool DestinyRunner::at_word(DestinyWord word) const {
+  const auto* token = current();
+  return token != nullptr && token->kind == DestinyTokenKind::Identifier && token->word == word;
+}
+
+bool DestinyRunner::accept(DestinyPunct punct) {
+  if (!at_punct(punct)) return false;
+  ++position_;
+  return true;
+}
+
+// --- Statements -------------------------------------------------------------
+
+void DestinyRunner::run_block() {
+  const Nesting nesting(*this);
+  while (const auto* token = current()) {
+    if (token->kind == DestinyTokenKind::Punct && token->punct == P::Semicolon) {
+      ++position_;
+      continue;
+    }
+    if (token->kind == DestinyTokenKind::Identifier) {
+      if (token->word == W::If) {
+        run_if_chain();
+        continue;
+      }
+      if (is_block_word(token->word)) return;
+    }
+    run_statement();
+    skip_statement_rest();
+  }
+}
+
+void DestinyRunner::run_if_chain() {
+  ++position_;
+  bool taken = parse_expression().truth();
+  accept(P::Semicolon);
+  if (taken) {
+    run_block();
+  } else {
+    skip_block({W::Elseif, W::Else, W::Endif});
+  }
+  while (const auto* token = current()) {
+    if (token->kind != DestinyTokenKind::Identifier) return;
+    if (token->word == W::Else) {
+      ++position_;
+      accept(P::Semicolon);
+      if (taken) {
+        skip_block({W::Endif});
+      } else {
+        run_block();
+      }
+      taken = true;
+    } else if (token->word == W::Elseif) {
+      ++position_;
+      const bool condition = parse_expression().truth();
+      accept(P::Semicolon);
+      if (!taken && condition) {
+        run_block();
+        taken = true;
+      } else {
+        skip_block({W::Elseif, W::Else, W::Endif});
+      }
+    } else {
+      if (token->word == W::Endif) ++position_;
+      return;
+    }
+  }
+}
+
+void DestinyRunner::skip_block(std::initializer_list<DestinyWord> stops) {
+  std::size_t depth = 0;
+  for (; position_ < tokens_.size(); ++position_) {
+    const DestinyToken& token = tokens_[position_];
+    if (token.kind != DestinyTokenKind::Identifier) continue;
+    if (token.word == W::If) {
+      ++depth;
+    } else if (token.word == W::Endif) {
+      if (depth == 0) return;
+      --depth;
+    } else if (depth == 0 && std::find(stops.begin(), stops.end(), token.word) != stops.end()) {
+      return;
+    }
+  }
+}
+
+void DestinyRunner::run_statement() {
+  const std::size_t start = position_;
+  const auto slot = parse_slot();
+  if (!slot) {
+    parse_expression();
+    if (position_ == start) ++position_;
+    return;
+  }
+  const auto* token = current();
+  const P op = token != nullptr && token->kind == DestinyTokenKind::Punct ? token->punct : P::None;
+  switch (op) {
+    case P::Assign:
+      ++position_;
+      write_slot(*slot, parse_expression());
+      return;
+    case P::PlusAssign:
+    case P::MinusAssign:
+    case P::StarAssign:
+    case P::SlashAssign:
+    case P::PercentAssign: {
+      ++position_;
+      const DestinyValue value = read_slot(*slot);
+      const DestinyValue rhs = parse_expression();
+      write_slot(*slot, compound(op, value, rhs));
+      return;
+    }
+    case P::PlusPlus:
+    case P::MinusMinus:
+      ++position_;
+      write_slot(*slot, compound(op, read_slot(*slot), DestinyValue()));
+      return;
+    default:
+      position_ = start;
+      parse_expression();
+      return;
+  }
+}
+
+void DestinyRunner::skip_statement_rest() {
+  for (; position_ < tokens_.size(); ++position_) {
+    const DestinyToken& token = tokens_[position_];
+    if (token.kind == DestinyTokenKind::Punct && token.punct == P::Semicolon) {
+      ++position_;
+      return;
+    }
+    if (token.kind == DestinyTokenKind::Identifier && (token.word == W::If || is_block_word(token.word))) return;
+  }
+}
+
+DestinyValue DestinyRunner::compound(DestinyPunct op, const DestinyValue& current, const DestinyValue& rhs) {
+  if (current.is_float()) {
+    const double value = current.to_number();
+    const double operand = rhs.to_number();
+    switch (op) {
+      case P::PlusAssign: return value + operand;
+      case P::MinusAssign: return value - operand;
+      case P::StarAssign: return value * operand;
+      case P::SlashAssign: return operand == 0.0 ? value : value / operand;
+      default: break;
+    }
+  } else if (current.is_string() && op == P::PlusAssign) {
+    return joined_text(current, rhs);
+  }
+  const std::int32_t value = current.to_int();
+  const std::int32_t operand = rhs.to_int();
+  switch (op) {
+    case P::PlusAssign: return lcf::saturating_add(value, operand);
+    case P::MinusAssign: return lcf::saturating_sub(value, operand);
+    case P::StarAssign: return lcf::saturating_mul(value, operand);
+    case P::SlashAssign: return operand == 0 ? value : quotient(value, operand);
+    case P::PercentAssign: return remainder(value, operand);
+    case P::PlusPlus: return lcf::saturating_add(value, 1);
+    default: return lcf::saturating_sub(value, 1);
+  }
+}
+
+// --- Slots ------------------------------------------------------------------
+
+std::optional<DestinySlot> DestinyRunner::parse_slot() {
+  const auto* token = current();
+  if (token == nullptr) return std::nullopt;
+  const auto kind = slot_kind(*token);
+  if (!kind || position_ + 1 >= tokens_.size()) return std::nullopt;
+  const DestinyToken& next = tokens_[position_ + 1];
+  if (next.kind != DestinyTokenKind::Punct || next.punct != P::LeftBracket) return std::nullopt;
+  position_ += 2;
+  const std::int32_t index = parse_expression().to_int();
+  accept(P::RightBracket);
+  return DestinySlot{*kind, index};
+}
+
+DestinyValue DestinyRunner::read_slot(DestinySlot slot) {
+  switch (slot.kind) {
+    case DestinySlotKind::Variable: return host_.variable(slot.index);
+    case DestinySlotKind::Switch: return host_.switch_value(slot.index);
+    case DestinySlotKind::Dword: return list_value(state_.dwords, slot.index);
+    case DestinySlotKind::Float: return list_value(state_.floats, slot.index);
+    case DestinySlotKind::String: break;
+  }
+  const auto at = own_index(slot.index);
+  if (!at || *at >= state_.strings.size()) return std::string();
+  const std::string& text = state_.strings[*at];
+  if (!charge_text(text.size())) return {};
+  return text;
+}
+
+void DestinyRunner::write_slot(DestinySlot slot, DestinyValue value) {
+  switch (slot.kind) {
+    case DestinySlotKind::Variable: host_.set_variable(slot.index, value.to_int()); return;
+    case DestinySlotKind::Switch: host_.set_switch(slot.index, value.truth()); return;
+    case DestinySlotKind::Dword: set_list_value(state_.dwords, slot.index, value.to_int()); return;
+    case DestinySlotKind::Float: set_list_value(state_.floats, slot.index, value.to_number()); return;
+    case DestinySlotKind::String: break;
+  }
+  std::string text = value.is_string() ? std::move(value).take_string() : value.to_text();
+  if (state_.set_string(slot.index, std::move(text)) || state_.store_full_warned) return;
+  state_.store_full_warned = true;
+  host_.log_warn(fmt::format("Destiny: string slots hold {} bytes at most; write ignored", limits::kMaxStoredTextBytes));
+}
+
+// --- Expressions --------------------------------------------------------------
+
+DestinyValue DestinyRunner::parse_expression() {
+  const Nesting nesting(*this);
+  if (nesting.too_deep()) return {};
+  DestinyValue left = parse_and();
+  while (accept(P::OrOr)) {
+    const bool right = parse_and().truth();
+    left = left.truth() || right;
+  }
+  return left;
+}
+
+DestinyValue DestinyRunner::parse_and() {
+  DestinyValue left = parse_bit_or();
+  while (accept(P::AndAnd)) {
+    const bool right = parse_bit_or().truth();
+    left = left.truth() && right;
+  }
+  return left;
+}
+
+DestinyValue DestinyRunner::parse_bit_or() {
+  DestinyValue left = parse_bit_xor();
+  while (accept(P::Bar)) left = left.to_int() | parse_bit_xor().to_int();
+  return left;
+}
+
+DestinyValue DestinyRunner::parse_bit_xor() {
+  DestinyValue left = parse_bit_and();
+  while (accept(P::Caret)) left = left.to_int() ^ parse_bit_and().to_int();
+  return left;
+}
+
+DestinyValue DestinyRunner::parse_bit_and() {
+  DestinyValue left = parse_comparison();
+  while (accept(P::Amp)) left = left.to_int() & parse_comparison().to_int();
+  return left;
+}
+
+DestinyValue DestinyRunner::parse_comparison() {
+  DestinyValue left = parse_shift();
+  while (const auto* token = current()) {
+    if (token->kind != DestinyTokenKind::Punct || !is_comparison(token->punct)) break;
+    const P op = token->punct;
+    ++position_;
+    const DestinyValue right = parse_shift();
+    left = compare(op, left, right);
+  }
+  return left;
+}
+
+DestinyValue DestinyRunner::parse_shift() {
+  DestinyValue left = parse_additive();
+  while (true) {
+    if (accept(P::ShiftLeft)) {
+      const auto shift = static_cast<unsigned>(parse_additive().to_int()) & 31u;
+      left = lcf::wrapping_shl(left.to_int(), shift);
+    } else if (accept(P::ShiftRight)) {
+      const auto shift = static_cast<unsigned>(parse_additive().to_int()) & 31u;
+      left = static_cast<std::int32_t>(static_cast<std::uint32_t>(left.to_int()) >> shift);
+    } else {
+      return left;
+    }
+  }
+}
+
+DestinyValue DestinyRunner::parse_additive() {
+  DestinyValue left = parse_multiplicative();
+  while (true) {
+    if (accept(P::Plus)) {
+      const DestinyValue right = parse_multiplicative();
+      if (left.is_string() || right.is_string()) {
+        left = joined_text(left, right);
+      } else if (left.is_float() || right.is_float()) {
+        left = left.to_number() + right.to_number();
+      } else {
+        left = lcf::saturating_add(left.to_int(), right.to_int());
+      }
+    } else if (accept(P::Minus)) {
+      const DestinyValue right = parse_multiplicative();
+      if (left.is_float() || right.is_float()) {
+        left = left.to_number() - right.to_number();
+      } else {
+        left = lcf::saturating_sub(left.to_int(), right.to_int());
+      }
+    } else if (accept(P::Hash)) {
+      const DestinyValue right = parse_multiplicative();
+      left = joined_text(left, right);
+    } else {
+      return left;
+    }
+  }
+}
+
+DestinyValue DestinyRunner::parse_multiplicative() {
+  DestinyValue left = parse_unary();
+  while (const auto* token = current()) {
+    if (token->kind != DestinyTokenKind::Punct) break;
+    const P op = token->punct;
+    if (op != P::Star && op != P::Slash && op != P::Percent) break;
+    ++position_;
+    const DestinyValue right = parse_unary();
+    if (op == P::Percent) {
+      left = remainder(left.to_int(), right.to_int());
+    } else if (left.is_float() || right.is_float()) {
+      const double divisor = right.to_number();
+      if (op == P::Star) {
+        left = left.to_number() * divisor;
+      } else {
+        left = divisor == 0.0 ? 0.0 : left.to_number() / divisor;
+      }
+    } else if (op == P::Star) {
+      left = lcf::saturating_mul(left.to_int(), right.to_int());
+    } else {
+      const std::int32_t divisor = right.to_int();
+      left = divisor == 0 ? 0 : quotient(left.to_int(), divisor);
+    }
+  }
+  return left;
+}
+
+DestinyValue DestinyRunner::parse_unary() {
+  while (accept(P::Plus)) {
+  }
+  if (!at_punct(P::Minus) && !at_punct(P::Not) && !at_punct(P::Tilde)) return parse_primary();
+  const P op = current()->punct;
+  ++position_;
+  const Nesting nesting(*this);
+  if (nesting.too_deep()) return {};
+  const DestinyValue operand = parse_unary();
+  switch (op) {
+    case P::Minus:
+      if (operand.is_float()) return -operand.to_number();
+      return lcf::wrapping_sub(0, operand.to_int());
+    case P::Not: return !operand.truth();
+    default: return ~operand.to_int();
+  }
+}
+
+DestinyValue DestinyRunner::parse_primary() {
+  if (const auto slot = parse_slot()) return read_slot(*slot);
+  const auto* token = current();
+  if (token == nullptr) return {};
+  ++position_;
+  switch (token->kind) {
+    case DestinyTokenKind::Identifier:
+      if (token->word == W::True) return true;
+      if (token->word == W::False) return false;
+      return {};
+    case DestinyTokenKind::Integer: return token->integer;
+    case DestinyTokenKind::Float: return token->number;
+    case DestinyTokenKind::String:
+      if (!charge_text(token->text.size())) return {};
+      return token->text;
+    case DestinyTokenKind::Punct:
+      if (token->punct != P::LeftParen) return {};
+      {
+        DestinyValue value = parse_expression();
+        accept(P::RightParen);
+        return value;
+      }
+  }
+  return {};
+}
+
+// --- Text --------------------------------------------------------------------
+
+bool DestinyRunner::charge_text(std::size_t bytes) {
+  if (bytes > limits::kMaxScriptTextWork - text_work_) {
+    text_work_ = limits::kMaxScriptTextWork;
+    give_up();
+    return false;
+  }
+  text_work_ += bytes;
+  return true;
+}
+
+DestinyValue DestinyRunner::joined_text(const DestinyValue& left, const DestinyValue& right) {
+  std::string text;
+  left.append_text(text);
+  if (text.size() < limits::kMaxTextValueBytes) right.append_text(text);
+  if (text.size() > limits::kMaxTextValueBytes) text.resize(lcf::utf8_prefix(text, limits::kMaxTextValueBytes).size());
+  if (!charge_text(text.size())) return {};
+  return text;
+}
+
+}  // namespace corvalen::interpreter

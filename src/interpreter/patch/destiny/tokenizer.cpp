@@ -1,0 +1,206 @@
+#include "interpreter/patch/destiny/tokenizer.hpp"
+
+#include <charconv>
+#include <utility>
+
+#include "lcf/text/unicode.hpp"
+
+namespace corvalen::interpreter {
+namespace {
+
+using P = DestinyPunct;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+DestinyWord word_of(std::string_view identifier) {
+  static constexpr std::pair<std::string_view, DestinyWord> kWords[] = {
+      {"if", DestinyWord::If},          {"elseif", DestinyWord::Elseif},     {"else", DestinyWord::Else},
+      {"endif", DestinyWord::Endif},    {"exit", DestinyWord::Exit},         {"on", DestinyWord::True},
+      {"true", DestinyWord::True},      {"off", DestinyWord::False},         {"false", DestinyWord::False},
+      {"v", DestinyWord::Variable},     {"var", DestinyWord::Variable},      {"variable", DestinyWord::Variable},
+      {"s", DestinyWord::Switch},       {"switch", DestinyWord::Switch},     {"d", DestinyWord::Dword},
+      {"dword", DestinyWord::Dword},    {"f", DestinyWord::Float},           {"float", DestinyWord::Float},
+      {"str", DestinyWord::String},     {"string", DestinyWord::String},
+  };
+  if (identifier.size() > 8) return DestinyWord::Other;
+  const std::string lower = lcf::ascii_lower(identifier);
+  for (const auto& [name, word] : kWords) {
+    if (name == lower) return word;
+  }
+  return DestinyWord::Other;
+}
+
+// The value of a run of digits in a base; 0 when empty or above the
+// 32-bit range.
+std::int32_t literal_value(std::string_view digits, int base) {
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+  return error == std::errc{} && end == digits.data() + digits.size() ? value : 0;
+}
+
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : text_(text) {}
+
+  std::vector<DestinyToken> run() {
+    while (at_ < text_.size()) step();
+    return std::move(tokens_);
+  }
+
+ private:
+  char peek(std::size_t ahead = 0) const { return at_ + ahead < text_.size() ? text_[at_ + ahead] : '\0'; }
+
+  std::size_t run_of(std::size_t from, bool (*accept)(char)) const {
+    std::size_t end = from;
+    while (end < text_.size() && accept(text_[end])) ++end;
+    return end;
+  }
+
+  void punct(DestinyPunct kind, std::size_t length) {
+    tokens_.push_back(DestinyToken::make_punct(kind));
+    at_ += length;
+  }
+
+  // One character, or two when the next one is `second`.
+  void punct_or(DestinyPunct one, char second, DestinyPunct two) {
+    if (peek(1) == second) return punct(two, 2);
+    punct(one, 1);
+  }
+
+  void step() {
+    const char c = text_[at_];
+    if (c == '\t' || c == '\n' || c == '\v' || c == '\r' || c == ' ') {
+      ++at_;
+    } else if (c == '/' && peek(1) == '/') {
+      const auto end = text_.find('\n', at_);
+      at_ = end == std::string_view::npos ? text_.size() : end + 1;
+    } else if (c == '/' && peek(1) == '*') {
+      const auto end = text_.find("*/", at_ + 2);
+      at_ = end == std::string_view::npos ? text_.size() : end + 2;
+    } else if (c == '"') {
+      string_literal();
+    } else if (is_digit(c)) {
+      number();
+    } else if (is_letter(c) || c == '_') {
+      const auto end = run_of(at_, [](char x) { return is_letter(x) || is_digit(x) || x == '_'; });
+      const std::string_view identifier = text_.substr(at_, end - at_);
+      tokens_.push_back(DestinyToken::make_identifier(std::string(identifier)));
+      at_ = end;
+    } else {
+      punctuation(c);
+    }
+  }
+
+  void string_literal() {
+    std::string value;
+    ++at_;
+    while (at_ < text_.size() && text_[at_] != '"') {
+      char c = text_[at_++];
+      if (c == '\\' && at_ < text_.size()) {
+        const char next = text_[at_++];
+        c = next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
+      }
+      value += c;
+    }
+    if (at_ < text_.size()) ++at_;
+    tokens_.push_back(DestinyToken::make_string(std::move(value)));
+  }
+
+  void number() {
+    if (text_[at_] == '0' && (peek(1) == 'x' || peek(1) == 'X')) {
+      const auto end = run_of(at_ + 2, is_hex_digit);
+      tokens_.push_back(DestinyToken::make_integer(literal_value(text_.substr(at_ + 2, end - at_ - 2), 16)));
+      at_ = end;
+      return;
+    }
+    const auto whole_end = run_of(at_, is_digit);
+    if (whole_end + 1 < text_.size() && text_[whole_end] == '.' && is_digit(text_[whole_end + 1])) {
+      const auto end = run_of(whole_end + 1, is_digit);
+      double value = 0.0;
+      std::from_chars(text_.data() + at_, text_.data() + end, value);
+      tokens_.push_back(DestinyToken::make_float(value));
+      at_ = end;
+      return;
+    }
+    tokens_.push_back(DestinyToken::make_integer(literal_value(text_.substr(at_, whole_end - at_), 10)));
+    at_ = whole_end;
+  }
+
+  void punctuation(char c) {
+    switch (c) {
+      case '+': return peek(1) == '+' ? punct(P::PlusPlus, 2) : punct_or(P::Plus, '=', P::PlusAssign);
+      case '-': return peek(1) == '-' ? punct(P::MinusMinus, 2) : punct_or(P::Minus, '=', P::MinusAssign);
+      case '*': return punct_or(P::Star, '=', P::StarAssign);
+      case '/': return punct_or(P::Slash, '=', P::SlashAssign);
+      case '%': return punct_or(P::Percent, '=', P::PercentAssign);
+      case '=': return punct_or(P::Assign, '=', P::Equal);
+      case '!': return punct_or(P::Not, '=', P::NotEqual);
+      case '<':
+        if (peek(1) == '<') return punct(P::ShiftLeft, 2);
+        if (peek(1) == '>') return punct(P::NotEqual, 2);
+        return punct_or(P::Less, '=', P::LessEqual);
+      case '>': return peek(1) == '>' ? punct(P::ShiftRight, 2) : punct_or(P::Greater, '=', P::GreaterEqual);
+      case '&': return punct_or(P::Amp, '&', P::AndAnd);
+      case '|': return punct_or(P::Bar, '|', P::OrOr);
+      case '$': return punct(P::Dollar, 1);
+      case '[': return punct(P::LeftBracket, 1);
+      case ']': return punct(P::RightBracket, 1);
+      case '(': return punct(P::LeftParen, 1);
+      case ')': return punct(P::RightParen, 1);
+      case '.': return punct(P::Dot, 1);
+      case ',': return punct(P::Comma, 1);
+      case ';': return punct(P::Semicolon, 1);
+      case '^': return punct(P::Caret, 1);
+      case '~': return punct(P::Tilde, 1);
+      case '#': return punct(P::Hash, 1);
+      default: ++at_; return;
+    }
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::vector<DestinyToken> tokens_;
+};
+
+}  // namespace
+
+DestinyToken DestinyToken::make_punct(DestinyPunct punct) {
+  DestinyToken token;
+  token.punct = punct;
+  return token;
+}
+
+DestinyToken DestinyToken::make_integer(std::int32_t value) {
+  DestinyToken token;
+  token.kind = DestinyTokenKind::Integer;
+  token.integer = value;
+  return token;
+}
+
+DestinyToken DestinyToken::make_float(double value) {
+  DestinyToken token;
+  token.kind = DestinyTokenKind::Float;
+  token.number = value;
+  return token;
+}
+
+DestinyToken DestinyToken::make_string(std::string text) {
+  DestinyToken token;
+  token.kind = DestinyTokenKind::String;
+  token.text = std::move(text);
+  return token;
+}
+
+DestinyToken DestinyToken::make_identifier(std::string text) {
+  DestinyToken token;
+  token.kind = DestinyTokenKind::Identifier;
+  token.word = word_of(text);
+  token.text = std::move(text);
+  return token;
+}
+
+std::vector<DestinyToken> tokenize_destiny_script(std::string_view text) { return Scanner(text).run(); }
+
+}  // namespace corvalen::interpreter
