@@ -1,6 +1,7 @@
 #include "support/audio/decoded.hpp"
 
 #include "audio/resample/sample_conversion.hpp"
+#include "support/base/allocation_counter.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,18 @@ WavSound render_mixer(audio::Mixer& mixer, std::size_t frames) {
     }
   }
   return sound;
+}
+
+RenderAllocations render_allocations(audio::Mixer& mixer, std::uint32_t seconds) {
+  std::vector<float> out(audio::Mixer::kBlockFrames * 2);
+  RenderAllocations counted;
+  for (std::size_t i = 0; i < std::size_t{seconds} * mixer.output.rate / audio::Mixer::kBlockFrames; ++i) {
+    const AllocationCounter counter;
+    mixer.render(out);
+    counted.allocations += counter.allocations();
+    counted.frees += counter.frees();
+  }
+  return counted;
 }
 
 double snr_db(const std::vector<std::int16_t>& source, const std::vector<std::int16_t>& decoded,

@@ -24,6 +24,14 @@ WavSound looping_read(audio::Decoder& decoder, std::size_t frames);
 // the host receives them.
 WavSound render_mixer(audio::Mixer& mixer, std::size_t frames);
 
+// What the mixer's renders of `seconds` of audio allocated and freed
+// (the audio thread must do neither).
+struct RenderAllocations {
+  std::uint64_t allocations = 0;
+  std::uint64_t frees = 0;
+};
+RenderAllocations render_allocations(audio::Mixer& mixer, std::uint32_t seconds);
+
 // The signal-to-noise ratio in dB of `decoded` against `source` (both
 // interleaved with `channels`), at the delay of the decode (0 to
 // `max_lag` frames) that matches best.
