@@ -1,7 +1,8 @@
 // Writes the seed files of the audio fuzz harnesses into
-// fuzz/corpus/{wav,mp3,ogg,smf,fm_synth,tracker}/: short files of every kind the
-// decoders open, with loop tags or loop markers, and message streams for
-// the FM synthesiser, made by the tests' builders and encoders. Run by hand:
+// fuzz/corpus/{wav,mp3,ogg,smf,fm_synth,tracker,sf2,sf_store}/: short files of
+// every kind the decoders open, with loop tags or loop markers, message
+// streams for the FM synthesiser, and small SoundFonts in both forms, made
+// by the tests' builders and encoders. Run by hand:
 // corvalen-audio-fuzz-seeds
 #include <fmt/format.h>
 
@@ -16,6 +17,7 @@
 #include "support/audio/module_fixtures.hpp"
 #include "support/audio/ogg_encoders.hpp"
 #include "support/audio/sampled_files.hpp"
+#include "support/audio/sf2_builder.hpp"
 #include "support/audio/smf_builder.hpp"
 #include "support/base/file_bytes.hpp"
 
@@ -95,5 +97,27 @@ int main() {
   write_seed("fm_synth", "rpn-modulation-mono",
              {0, 0xB0, 101, 0, 0, 0xB0, 100, 0, 0, 0xB0, 6, 24, 0, 0xB0, 1, 127, 0, 0xB0, 126, 0, 0, 0xD0, 90, 0,
               0, 0x90, 50, 100, 0, 0x90, 55, 100, 0, 0xB0, 69, 100, 0xC8});
+
+  // Small fonts: a looped tone with a filter and vibrato, a drum kit entry
+  // with an exclusive class. The SoundFont harness reads MIDI from the
+  // input's end: three bytes a message, the count in the last byte.
+  auto small_font = [](bool streaming) {
+    test::Sf2Font font = test::single_sample_font(
+        {"tone", test::sine_frames(440, 22050, 600, 0.5), 100, 500, 22050, 69},
+        {{test::kOpSampleModes, 1}, {test::kOpFilterCutoff, 6000}, {test::kOpVibLfoToPitch, 20},
+         {test::kOpExclusiveClass, 1}});
+    font.presets.push_back({"kit", 0, 128, {{{{test::kOpInstrument, 0}}}}});
+    font.compressed = streaming;
+    return test::build_sf2(font);
+  };
+  const std::vector<std::uint8_t> song{0x90, 69, 100, 0xB0, 64, 127, 0x80, 69, 0, 0xE0, 0x7F, 0x7F,
+                                       0x99, 42, 90, 0x99, 42, 90, 0xB0, 64, 0, 0xC0, 1, 0};
+  for (const bool streaming : {false, true}) {
+    std::vector<std::uint8_t> seed = small_font(streaming);
+    seed.insert(seed.end(), song.begin(), song.end());
+    seed.push_back(static_cast<std::uint8_t>(song.size()));
+    write_seed("sf2", streaming ? "streaming-song" : "plain-song", seed);
+  }
+  write_seed("sf_store", "streaming.sf3", small_font(true));
   return 0;
 }

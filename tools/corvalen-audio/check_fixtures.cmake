@@ -1,7 +1,9 @@
 cmake_policy(SET CMP0057 NEW)
 # Runs "corvalen-audio fixtures DIR", then "info" and "render --seconds 2"
-# on each file written. Every kind in KINDS must be named by info for some
-# file and every render must be audible (peak above 1000).
+# on each sound written. Every kind in KINDS must be named by info for some
+# file and every render must be audible (peak above 1000). Then fm_tour.mid
+# must play through the engine with each SoundFont written ("sf2", "sf3")
+# and through FM with a junk one.
 file(REMOVE_RECURSE ${DIR})
 execute_process(COMMAND ${TOOL} fixtures ${DIR} OUTPUT_VARIABLE names RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -10,7 +12,7 @@ endif()
 string(REPLACE "\n" ";" names "${names}")
 set(named "")
 foreach(name IN LISTS names)
-  if(name STREQUAL "")
+  if(name STREQUAL "" OR name MATCHES "\\.sf[23]$")
     continue()
   endif()
   execute_process(COMMAND ${TOOL} info ${DIR}/${name} OUTPUT_VARIABLE info RESULT_VARIABLE status)
@@ -33,5 +35,15 @@ endforeach()
 foreach(kind IN LISTS KINDS)
   if(NOT kind IN_LIST named)
     message(FATAL_ERROR "no fixture was named ${kind}")
+  endif()
+endforeach()
+file(WRITE ${DIR}/bad.sf2 "RIFF junk, not a SoundFont")
+foreach(pair IN ITEMS "plain.sf2=sf2" "streaming.sf3=sf3" "bad.sf2=fmmidi")
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 font)
+  list(GET pair 1 synth)
+  execute_process(COMMAND ${TOOL} info ${DIR}/fm_tour.mid --soundfont ${DIR}/${font} OUTPUT_VARIABLE info)
+  if(NOT info MATCHES " ${synth}\n$")
+    message(FATAL_ERROR "fm_tour.mid with ${font}: ${info}")
   endif()
 endforeach()

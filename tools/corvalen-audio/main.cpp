@@ -1,13 +1,14 @@
 // corvalen-audio: plays audio files the way the engine does, for checking
 // decoders by ear and by script.
-//   info FILE        the decoder's type name, rate and channels after open,
+//   info FILE [--soundfont PATH]
+//                    the decoder's type name, rate and channels after open,
 //                    and for MIDI the synthesiser's name
 //   render FILE -o OUT.wav [--seconds N] [--rate HZ] [--no-loop]
 //                    [--tempo P] [--soundfont PATH]
 //                    the file as music through a Mixer in 256-frame blocks,
 //                    written as 16-bit stereo; prints the frames and peak
 //   fixtures DIR     writes every audio fixture of the tests, named by what
-//                    it shows
+//                    it shows, and the SoundFonts plain.sf2 and streaming.sf3
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "support/audio/midi_fixtures.hpp"
 #include "support/audio/module_fixtures.hpp"
 #include "support/audio/sampled_fixtures.hpp"
+#include "support/audio/sf2_files.hpp"
 #include "support/audio/wav.hpp"
 #include "support/base/file_bytes.hpp"
 
@@ -35,7 +37,7 @@ using namespace corvalen;
 
 int usage() {
   std::fputs(
-      "usage: corvalen-audio info FILE\n"
+      "usage: corvalen-audio info FILE [--soundfont PATH]\n"
       "       corvalen-audio render FILE -o OUT.wav [--seconds N] [--rate HZ] [--no-loop] [--tempo P] "
       "[--soundfont PATH]\n"
       "       corvalen-audio fixtures DIR\n",
@@ -59,10 +61,12 @@ std::optional<long> number(std::string_view text) {
   return value;
 }
 
-int info(const std::string& path) {
+int info(const std::string& path, const std::string& soundfont) {
   auto bytes = read_file(path);
   if (!bytes) return 1;
-  const auto decoder = audio::open_decoder(std::move(*bytes), {}, false);
+  audio::AudioSettings settings;
+  settings.soundfont = soundfont;
+  const auto decoder = audio::open_decoder(std::move(*bytes), settings, false);
   if (!decoder) {
     fmt::print("{}\n", decoder.error().format_message());
     return 1;
@@ -117,6 +121,7 @@ int fixtures(const std::filesystem::path& folder) {
   auto all = test::sampled_fixtures();
   for (auto& fixture : test::midi_fixtures()) all.push_back(std::move(fixture));
   for (auto& fixture : test::module_fixtures()) all.push_back(std::move(fixture));
+  for (auto& fixture : test::soundfont_fixtures()) all.push_back(std::move(fixture));
   for (const auto& fixture : all) {
     if (auto written = test::write_whole_file(folder / fixture.name, fixture.bytes); !written) {
       fmt::print(stderr, "{}\n", written.error());
@@ -131,7 +136,8 @@ int fixtures(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 2 && args[0] == "info") return info(args[1]);
+  if (args.size() == 2 && args[0] == "info") return info(args[1], {});
+  if (args.size() == 4 && args[0] == "info" && args[2] == "--soundfont") return info(args[1], args[3]);
   if (args.size() == 2 && args[0] == "fixtures") return fixtures(args[1]);
   if (args.size() < 2 || args[0] != "render") return usage();
   RenderOptions options;

@@ -5,7 +5,7 @@
  * printing each answer on one line.
  *
  *   corvalen-host [--lib PATH] run GAME_DIR [--frames N] [--input SCRIPT] [--png-every K]
- *                                [--out DIR] [--options JSON]
+ *                                [--out DIR] [--options JSON] [--soundfont FILE]
  *   corvalen-host [--lib PATH] probe DIR
  *   corvalen-host [--lib PATH] describe-save FILE [--name NAME] [--encoding NAME]
  *   corvalen-host [--lib PATH] rtp DIR [--hint 2000|2003]
@@ -28,7 +28,7 @@
 
 static int usage(void) {
   fputs("usage: corvalen-host [--lib PATH] run GAME_DIR [--frames N] [--input SCRIPT] [--png-every K]\n"
-        "                     [--out DIR] [--options JSON]\n"
+        "                     [--out DIR] [--options JSON] [--soundfont FILE]\n"
         "       corvalen-host [--lib PATH] probe DIR\n"
         "       corvalen-host [--lib PATH] describe-save FILE [--name NAME] [--encoding NAME]\n"
         "       corvalen-host [--lib PATH] rtp DIR [--hint 2000|2003]\n",

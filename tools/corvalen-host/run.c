@@ -28,6 +28,7 @@ struct run_options {
   long png_every;
   const char* out;
   const char* options_json;
+  const char* soundfont;
 };
 
 /* The slots a run uses. */
@@ -70,7 +71,7 @@ struct audio_pull {
 
 static int run_usage(void) {
   fputs("usage: corvalen-host [--lib PATH] run GAME_DIR [--frames N] [--input SCRIPT] [--png-every K]\n"
-        "                     [--out DIR] [--options JSON]\n",
+        "                     [--out DIR] [--options JSON] [--soundfont FILE]\n",
         stderr);
   return 2;
 }
@@ -92,6 +93,7 @@ static int parse_run_options(int argc, char** argv, struct run_options* options)
   options->png_every = 60;
   options->out = "out";
   options->options_json = NULL;
+  options->soundfont = NULL;
   for (int i = 1; i < argc; i += 2) {
     if (i + 1 >= argc) return 0;
     const char* name = argv[i];
@@ -106,6 +108,8 @@ static int parse_run_options(int argc, char** argv, struct run_options* options)
       options->out = value;
     } else if (strcmp(name, "--options") == 0) {
       options->options_json = value;
+    } else if (strcmp(name, "--soundfont") == 0) {
+      options->soundfont = value;
     } else {
       return 0;
     }
@@ -290,6 +294,7 @@ static int play(const struct session_slots* s, const struct run_options* options
   record.save_root = save;
   record.cache_root = cache;
   record.options_json = options->options_json;
+  record.soundfont = options->soundfont;
   record.output_sample_rate = 0; /* the engine's default, 48000 */
   struct host_callbacks callbacks;
   memset(&callbacks, 0, sizeof callbacks);

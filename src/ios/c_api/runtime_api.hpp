@@ -50,6 +50,10 @@ std::int32_t qmcorvalen_set_custom_font(RuntimeHandle* handle, const char* path)
 std::int32_t qmcorvalen_set_custom_font_policy(RuntimeHandle* handle, const char* policy);
 std::int32_t qmcorvalen_set_text_scale(RuntimeHandle* handle, float scale);
 
+// The SoundFont MIDI music plays through from the next song on; NULL or
+// blank clears it. 0, or -1 with the reason as the last error.
+std::int32_t qmcorvalen_set_soundfont(RuntimeHandle* handle, const char* path);
+
 // Run options handed over as one JSON object.
 std::int32_t qmcorvalen_set_launch_extra(RuntimeHandle* handle, const char* json);
 

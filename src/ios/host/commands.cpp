@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "audio/decoders/sf2/soundfont_cache.hpp"
 #include "vfs/fs/save_file_names.hpp"
 
 namespace corvalen::ios {
@@ -130,6 +131,7 @@ std::int32_t take_screenshot(HostRuntime& runtime, std::int32_t) {
 std::int32_t refresh_caches(HostRuntime& runtime, std::int32_t) {
   if (player::Player* player = runtime.player()) player->clear_caches();
   runtime.audio().with_mixer([](audio::Mixer& mixer) { mixer.cache.clear(); });
+  audio::purge_soundfont_cache();
   return 0;
 }
 

@@ -94,6 +94,11 @@ std::expected<void, std::string> HostRuntime::start() {
   audio_.set_output_rate(static_cast<std::uint32_t>(settings_.output_sample_rate));
   audio_.set_music_volume(settings_.music_volume);
   audio_.set_sound_volume(settings_.sound_volume);
+  if (soundfont_path_) {
+    if (auto loaded = load_soundfont(*soundfont_path_); !loaded) {
+      warn(fmt::format("SoundFont unavailable at start (falling back to FM synth): {}", loaded.error()));
+    }
+  }
   next->use_host_services(std::make_unique<HostAudioService>(audio_),
                           make_host_log_sink(log_ring_, log_callback_, log_user_));
 

@@ -71,6 +71,15 @@ class HostRuntime {
   // listing it.
   void recount_save_files();
 
+  // Checks the SoundFont at `path` (trimmed) against both SoundFont
+  // back-ends and writes it into the mixer's settings for the next MIDI
+  // music: true when configured, false for an empty path (none
+  // configured), or the failure text (none configured either).
+  std::expected<bool, std::string> load_soundfont(std::string_view path);
+  // The SoundFont the host set, loaded again by every start.
+  const std::optional<std::string>& soundfont_path() const { return soundfont_path_; }
+  void set_soundfont_path(std::optional<std::string> path) { soundfont_path_ = std::move(path); }
+
   // Stores the message as the last error and logs it as an Error record.
   void set_error(std::string message);
   void warn(std::string_view message);
@@ -149,6 +158,7 @@ class HostRuntime {
   void* log_user_ = nullptr;
   std::shared_ptr<LogRing> log_ring_ = std::make_shared<LogRing>();
   std::string last_error_;
+  std::optional<std::string> soundfont_path_;
   HostFrame frame_;
   HostLatches latches_;
   std::unique_ptr<player::Player> player_;

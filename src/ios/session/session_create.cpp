@@ -1,5 +1,7 @@
 // Session creation: the host's record and options become one runtime with
 // its fonts, text scale and launch extras. No game boots here.
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -8,6 +10,7 @@
 
 #include "ios/c_api/runtime_call.hpp"
 #include "ios/game_folder.hpp"
+#include "ios/host/soundfont_loading.hpp"
 #include "ios/rtp_search.hpp"
 #include "ios/session/host_events.hpp"
 #include "ios/session/host_options.hpp"
@@ -62,6 +65,22 @@ std::int32_t scaling_mode_of(const HostInitRecord& record) {
 }
 
 bool usable_text_scale(float scale) { return scale > 0.0F && scale <= std::numeric_limits<float>::max(); }
+
+// A SoundFont file the runtime refuses leaves MIDI on the FM synthesiser;
+// the host hears why once, as a warning.
+void hand_over_soundfont(RuntimeHandle* runtime, SessionCallbacks& callbacks, const char* soundfont) {
+  const std::optional<std::string> text = host_text(soundfont);
+  if (!text) return;
+  const std::string_view trimmed = lcf::trim_white_space(*text);
+  if (trimmed.empty() || !is_soundfont_extension(trimmed) || !vfs::host_is_file(trimmed, true)) return;
+  if (qmcorvalen_set_soundfont(runtime, soundfont) >= 0) return;
+  const std::string reason = call::last_error_text.empty()
+                                 ? fmt::format("SoundFont could not be loaded: {}", *text)
+                                 : call::last_error_text;
+  const std::string line =
+      to_c_string(fmt::format("SoundFont unavailable (falling back to built-in FM MIDI synth): {}", reason));
+  forward_log_to_host(&callbacks, 1, line.c_str());
+}
 
 }  // namespace
 
@@ -124,6 +143,7 @@ PluginSession* build_session(const HostInitRecord* record, const HostCallbacks* 
     (void)qmcorvalen_set_custom_font(runtime, options.custom_font_path->c_str());
   }
   if (usable_text_scale(record->text_scale)) (void)qmcorvalen_set_text_scale(runtime, record->text_scale);
+  hand_over_soundfont(runtime, *owned->callbacks, record->soundfont);
   const std::string extras = launch_extras_json(options, scaling_mode_of(*record), rtp);
   (void)qmcorvalen_set_launch_extra(runtime, extras.c_str());
   if (options.text_layout_tracking) {

@@ -36,8 +36,7 @@ TEST(MidiFactory, TheBuiltInTableBuildsFmDecodersThatWrapThemselves) {
   ASSERT_TRUE(sound);
   EXPECT_EQ((*sound)->format(), (audio::AudioFormat{44100, 2, audio::SampleFormat::S16}));
 
-  // Until the SoundFont back-ends exist, a configured font plays through FM
-  // without the file being looked at.
+  // A configured font that is not there plays through FM.
   AudioSettings with_font;
   with_font.soundfont = "/no/such/font.sf2";
   for (const AudioSettings& settings : {AudioSettings{}, with_font}) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/audio/sf2_files.hpp"
 #include "support/audio/wav.hpp"
 #include "support/base/file_bytes.hpp"
 #include "support/base/golden.hpp"
@@ -32,14 +33,19 @@ constexpr int kTicks = 240;
 constexpr int kTitleTicks = 150;
 constexpr int kAudible = 1000;
 
-// Runs the stand-in on the demo for `ticks`, with the input script of that
-// name when one is given; the exit status.
-int run_demo(const corvalen::test::TempDir& out, int ticks, std::string_view input, int png_every) {
+// Runs the stand-in on the demo for `ticks`, with the input script `input`
+// (a name in the games folder, or a whole path; none when empty) and the
+// stand-in's `extra` options; the exit status.
+int run_demo(const corvalen::test::TempDir& out, int ticks, std::string_view input, int png_every,
+             const std::string& extra = "") {
   const std::string games = (corvalen::test::test_data_dir() / "games").string();
   std::string command = std::string(CORVALEN_HOST_EMULATOR) + " '" + CORVALEN_HOST_PROGRAM + "' run '" + games +
                         "/demo' --frames " + std::to_string(ticks) + " --png-every " + std::to_string(png_every);
-  if (!input.empty()) command += " --input '" + games + "/" + std::string(input) + "'";
-  command += " --out '" + out.path() + "' >/dev/null";
+  if (!input.empty()) {
+    const bool path = input.find('/') != std::string_view::npos;
+    command += " --input '" + (path ? std::string(input) : games + "/" + std::string(input)) + "'";
+  }
+  command += extra + " --out '" + out.path() + "' >/dev/null";
   return std::system(command.c_str());
 }
 
@@ -157,6 +163,48 @@ TEST_F(StandInThreadsTest, TheScriptedScreenshotIsAnnouncedOnce) {
   int screenshots = 0;
   for (const nlohmann::json& line : events()) screenshots += line.value("event", "") == "screenshot_ready";
   EXPECT_EQ(screenshots, 1);
+}
+
+// New Game on the title, then command 13 (refresh caches) while the village
+// music plays through the SoundFont `font`; the log's lines that say the
+// SoundFont could not be used.
+int soundfont_run(const corvalen::test::TempDir& out, const std::string& font, nlohmann::json& state) {
+  out.write("script.input", "150 key 40 tap\n200 command 13 0\n");
+  EXPECT_EQ(run_demo(out, kTicks, (out / "script.input").string(), 0, " --soundfont '" + font + "'"), 0);
+  std::ifstream state_file(out / "engine_state.json");
+  state = nlohmann::json::parse(state_file, nullptr, false);
+  int unavailable = 0;
+  std::ifstream log(out / "log.txt");
+  for (std::string line; std::getline(log, line);) {
+    unavailable += line.find("SoundFont unavailable (falling back to built-in FM MIDI synth): ") != std::string::npos;
+  }
+  return unavailable;
+}
+
+TEST(StandInSoundFont, TheVillageMusicPlaysThroughTheFont) {
+  const corvalen::test::TempDir out;
+  for (const corvalen::test::NamedFixture& fixture : corvalen::test::soundfont_fixtures()) {
+    out.write(fixture.name, std::string(fixture.bytes.begin(), fixture.bytes.end()));
+  }
+  nlohmann::json state;
+  EXPECT_EQ(soundfont_run(out, out / "plain.sf2", state), 0);
+  ASSERT_TRUE(state.is_object());
+  EXPECT_EQ(state["bgm_type"], "midi");
+  EXPECT_GT(state["audio_frames"].get<std::int64_t>(), 0);
+}
+
+TEST(StandInSoundFont, AJunkFontIsReportedOnceAndFmPlays) {
+  const corvalen::test::TempDir out;
+  out.write("bad.sf2", "RIFF\x20 junk, not a SoundFont at all");
+  nlohmann::json state;
+  EXPECT_EQ(soundfont_run(out, out / "bad.sf2", state), 1);
+  ASSERT_TRUE(state.is_object());
+  EXPECT_EQ(state["bgm_type"], "midi");
+  const auto wav_bytes = corvalen::test::read_whole_file(out / "audio.wav");
+  ASSERT_TRUE(wav_bytes);
+  const auto sound = corvalen::test::read_wav(*wav_bytes);
+  ASSERT_TRUE(sound);
+  EXPECT_GT(audio_peak(*sound), kAudible) << "the music plays through FM";
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// Reads a whole RIFF "sfbk" form into the parsed font. Every bag,
+// generator, instrument and sample index of the file is checked: a range
+// past its array or running backwards is cut to what exists, and a zone
+// naming a sample past the headers gives no region.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "soundfont_engine/parse/font_model.hpp"
+#include "soundfont_engine/parse/sfe_stream.hpp"
+
+namespace corvalen::soundfont_engine {
+
+// A font yields at most this many playable regions (about 24 MiB of
+// them): preset zones times instrument zones let a small file ask for
+// billions, while big General MIDI fonts need a few thousand.
+inline constexpr std::size_t kSoundFontRegions = 131072;
+
+enum class SfeParseStatus : std::uint8_t {
+  kOk,
+  kMalformed,  // bad chunks, a missing array or no sample data
+  kTooManyRegions,
+  kNoMemory,
+};
+
+struct SfeParseResult {
+  SfeParseStatus status = SfeParseStatus::kMalformed;
+  std::unique_ptr<SfeFontModel> model;
+};
+
+// Never throws; an allocation failure gives kNoMemory.
+SfeParseResult sfe_parse_pdta(SfeStream& stream) noexcept;
+
+}  // namespace corvalen::soundfont_engine

@@ -1,0 +1,108 @@
+// The streaming sample store of SF3 fonts. The file stays mapped; a large
+// anonymous arena reserves one page-aligned range per sample; a sample is
+// decoded into its range when a note first needs it, and a byte budget
+// bounds what stays resident, dropping the least recently used samples no
+// synthesiser pins. The parser sees the arena as the file's sample data,
+// so regions address samples by arena position.
+//
+// One mutex guards the slots and counters; the parsed font and the arena's
+// addresses never change after opening. Rendering reads the arena without
+// the lock: a voice's sample is pinned before the voice starts, and the
+// arena stays mapped for the font's whole life (a dropped range reads as
+// zeros).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "soundfont_engine/api.hpp"
+#include "soundfont_engine/parse/font_model.hpp"
+
+namespace corvalen::soundfont_engine {
+
+struct SfeSampleSlot {
+  std::uint32_t arena_start = 0;  // frames from the arena's start
+  std::uint32_t frames = 0;  // decoded length; 0 = unusable
+  std::uint32_t extent = 0;  // frames the slot takes in the arena
+  std::uint32_t source_offset = 0;  // bytes into the sample data
+  std::uint32_t source_length = 0;
+  std::int32_t pin_count = 0;
+  std::uint64_t last_use = 0;
+  std::uint8_t kind = 0;  // 0 unusable, 1 Ogg Vorbis, 2 16-bit PCM
+  bool resident = false;
+};
+
+class SfeSampleStore;
+
+// One synthesiser's pins: a bit per slot.
+struct SfePinSet {
+  SfeSampleStore* store = nullptr;
+  std::vector<std::uint64_t> bits;
+};
+
+// What opening a store gives: the store, or the error and whether plain
+// mode may still be tried (the file is no streaming font at all).
+struct SfeStoreOpening {
+  std::unique_ptr<SfeSampleStore> store;
+  std::int32_t error = kSfeOk;
+  bool try_plain = false;
+};
+
+class SfeSampleStore {
+ public:
+  // `file` stays mapped while the store lives; the store owns neither the
+  // mapping nor the descriptor (its font does).
+  static SfeStoreOpening open(const std::uint8_t* file, std::size_t size, std::uint64_t budget);
+  SfeSampleStore(const SfeSampleStore&) = delete;
+  SfeSampleStore& operator=(const SfeSampleStore&) = delete;
+  ~SfeSampleStore();
+
+  const SfeFontModel& model() const { return *model_; }
+  std::uint32_t sample_count() const { return sample_count_; }
+
+  SfePinSet make_pin_set();
+  // Makes the region's sample resident and pinned by the set: 1, or 0 when
+  // the budget refused it.
+  std::int32_t load_sample(SfePinSet& pins, const SfeRegion& region);
+  void unpin_all(SfePinSet& pins);
+  void purge();
+  // Every field but mode and preset count, as one snapshot.
+  void fill_stats(SfeFontStats& stats);
+
+ private:
+  SfeSampleStore() = default;
+  std::int32_t build_slots(const std::uint8_t* file, std::size_t size, bool& try_plain);
+  std::int32_t reserve_arena();
+  std::int32_t parse_font(const std::uint8_t* file);
+  std::uint64_t page_bytes(const SfeSampleSlot& slot) const;
+  void drop_pages(SfeSampleSlot& slot);
+  void fill_slot(SfeSampleSlot& slot);
+
+  std::mutex mutex_;
+  const std::uint8_t* file_ = nullptr;
+  std::size_t file_size_ = 0;
+  const std::uint8_t* samples_ = nullptr;  // the "smpl" data in the mapping
+  std::uint64_t samples_size_ = 0;
+  std::uint64_t pdta_at_ = 0, pdta_size_ = 0;
+  std::uint64_t shdr_at_ = 0;
+  std::uint32_t sample_count_ = 0;
+  std::uint32_t compressed_count_ = 0;
+  std::vector<SfeSampleSlot> slots_;
+  std::uint32_t page_frames_ = 0;
+  std::uint64_t arena_frames_ = 0;
+  std::int16_t* arena_ = nullptr;
+  std::uint64_t arena_bytes_ = 0;
+  std::uint64_t decoded_total_ = 0;
+  std::unique_ptr<SfeFontModel> model_;
+  std::uint64_t budget_ = 0;
+  std::uint64_t resident_bytes_ = 0;
+  std::uint64_t peak_ = 0;
+  std::uint64_t clock_ = 0;
+  std::uint64_t loads_ = 0, evictions_ = 0, refusals_ = 0;
+  std::uint64_t decode_failures_ = 0;  // kept for debugging; not in the statistics
+};
+
+}  // namespace corvalen::soundfont_engine

@@ -1,0 +1,141 @@
+// The streaming store of SF3 fonts: decoding on first use, the budget,
+// eviction of unpinned samples, pins, purging and broken streams.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "soundfont_engine/font.hpp"
+#include "soundfont_engine/synth_handle.hpp"
+#include "support/audio/sf2_builder.hpp"
+#include "support/audio/sf2_files.hpp"
+
+namespace corvalen::test {
+namespace {
+
+namespace se = soundfont_engine;
+
+std::uint64_t page() { return static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)); }
+
+// Two presets (programs 0 and 1), each on its own compressed sample of
+// `frames` frames.
+Sf2Font two_sample_font(std::uint32_t frames) {
+  Sf2Font font;
+  font.compressed = true;
+  for (std::uint16_t i = 0; i < 2; ++i) {
+    font.samples.push_back({"s", sine_frames(300 + 200 * i, 22050, frames, 0.5), 0, 0, 22050, 60});
+    font.instruments.push_back({"i", {{{{kOpSampleId, i}}}}});
+    font.presets.push_back({"p", i, 0, {{{{kOpInstrument, i}}}}});
+  }
+  return font;
+}
+
+void play(const SynthHandle& synth, std::uint8_t program) {
+  synth.send(0xC0, program);
+  synth.send(0x90, 60, 100);
+}
+
+TEST(SoundFontStore, OpensInStreamingModeWithTheDefaultBudget) {
+  MemoryFont font(build_sf2(two_sample_font(1000)));
+  ASSERT_EQ(font.error(), se::kSfeOk);
+  const se::SfeFontStats stats = font.stats();
+  EXPECT_EQ(stats.mode, se::kSfeModeStreaming);
+  EXPECT_EQ(stats.budget, 33554432u);
+  EXPECT_EQ(stats.sample_count, 2u);
+  EXPECT_EQ(stats.decoded_total, 4000u);
+  EXPECT_EQ(stats.sample_memory, 0u);
+  EXPECT_EQ(stats.preset_count, 2);
+}
+
+TEST(SoundFontStore, NotesLoadPinAndPurgeFreesUnpinned) {
+  MemoryFont font(build_sf2(two_sample_font(1000)));
+  SynthHandle synth(font.font());
+  play(synth, 0);
+  const std::vector<std::int16_t> out = synth.render(256);
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](std::int16_t s) { return s != 0; }));
+  EXPECT_EQ(font.stats().loads, 1u);
+  EXPECT_EQ(font.stats().sample_memory, page());
+  se::sfe_purge_font(font.font());
+  EXPECT_EQ(font.stats().evictions, 0u) << "a pinned sample stays";
+  se::sfe_unpin_samples(synth.get());
+  se::sfe_purge_font(font.font());
+  const se::SfeFontStats after = font.stats();
+  EXPECT_EQ(after.sample_memory, 0u);
+  EXPECT_EQ(after.evictions, 1u);
+  EXPECT_EQ(after.resident_count, 0u);
+  EXPECT_EQ(after.peak, page());
+}
+
+TEST(SoundFontStore, TheBudgetEvictsTheLeastRecentlyUsedUnpinned) {
+  MemoryFont font(build_sf2(two_sample_font(static_cast<std::uint32_t>(page() / 2 - 100))), page());
+  ASSERT_EQ(font.error(), se::kSfeOk);
+  SynthHandle synth(font.font());
+  play(synth, 0);
+  se::sfe_unpin_samples(synth.get());
+  play(synth, 1);
+  se::SfeFontStats stats = font.stats();
+  EXPECT_EQ(stats.loads, 2u);
+  EXPECT_EQ(stats.evictions, 1u);
+  EXPECT_EQ(stats.sample_memory, page());
+  // The second is pinned: the first cannot come back.
+  SynthHandle other(font.font());
+  play(other, 0);
+  stats = font.stats();
+  EXPECT_EQ(stats.refusals, 1u);
+  EXPECT_EQ(stats.loads, 2u);
+}
+
+TEST(SoundFontStore, ASampleOverTheBudgetIsRefusedEveryTime) {
+  MemoryFont font(build_sf2(two_sample_font(static_cast<std::uint32_t>(page()))), page());
+  SynthHandle synth(font.font());
+  play(synth, 0);
+  play(synth, 0);
+  const se::SfeFontStats stats = font.stats();
+  EXPECT_EQ(stats.refusals, 2u);
+  EXPECT_EQ(stats.sample_memory, 0u);
+  const std::vector<std::int16_t> out = synth.render(128);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0; }));
+}
+
+TEST(SoundFontStore, PrefetchLoadsWithoutSounding) {
+  MemoryFont font(build_sf2(two_sample_font(1000)));
+  SynthHandle synth(font.font());
+  const std::vector<std::uint32_t> song{0x01C0, 0x643C90, 0x00C0};
+  EXPECT_EQ(se::sfe_prefetch(synth.get(), song.data(), song.size()), 0u);
+  EXPECT_EQ(font.stats().loads, 1u);
+  EXPECT_EQ(synth.get()->state->channels()[0].preset_index, 0) << "the program change is undone";
+  const std::vector<std::int16_t> out = synth.render(64);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0; }));
+}
+
+TEST(SoundFontStore, StereoStreamsAreUnusableSamples) {
+  Sf2Font stereo = two_sample_font(1000);
+  for (Sf2Sample& s : stereo.samples) s.stereo_vorbis = true;
+  MemoryFont font(build_sf2(stereo));
+  ASSERT_EQ(font.error(), se::kSfeOk);
+  EXPECT_EQ(font.stats().decoded_total, 0u);
+  SynthHandle synth(font.font());
+  play(synth, 0);
+  EXPECT_EQ(font.stats().loads, 0u);
+  const std::vector<std::int16_t> out = synth.render(128);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0; }));
+}
+
+TEST(SoundFontStore, FilesTheStoreRefusesTryPlainMode) {
+  // Uncompressed samples: plain mode, with the mapping and no budget.
+  MemoryFont plain(build_sf2(single_sample_font({"t", constant_frames(100, 1000)})));
+  ASSERT_EQ(plain.error(), se::kSfeOk);
+  EXPECT_EQ(plain.stats().mode, se::kSfeModePlain);
+  EXPECT_EQ(plain.stats().budget, 0u);
+  EXPECT_GT(plain.stats().mapped_bytes, 0u);
+  // A compressed font with only the terminal header fails the layout
+  // check, and plain mode refuses it for having no preset.
+  Sf2Font empty = two_sample_font(100);
+  empty.samples.clear();
+  empty.instruments.clear();
+  empty.presets.clear();
+  MemoryFont none(build_sf2(empty));
+  EXPECT_EQ(none.error(), se::kSfeUnusable);
+}
+
+}  // namespace
+}  // namespace corvalen::test
