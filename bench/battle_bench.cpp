@@ -1,16 +1,24 @@
 // Speed of the battle rules the scenes run every turn: one attack hit
 // executed and applied against a target holding states, with attribute
 // rates to weigh; the auto-battle's choice over twenty skills and eight
-// enemies; an enemy's draw among its eight action patterns.
+// enemies; an enemy's draw among its eight action patterns. And of what
+// the battle shows every frame: the whole field with its windows, and the
+// 2000 status window's refresh.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "battle/field/battle_spriteset.hpp"
 #include "battle/rules/action_targets.hpp"
 #include "battle/rules/strategies.hpp"
+#include "battle/windows/battle_message_window.hpp"
+#include "battle/windows/battle_status_window.hpp"
 #include "runtime/state/game_state.hpp"
 #include "support/battle/battle_fixture.hpp"
+#include "support/gfx/battle_images.hpp"
 
 namespace {
 
@@ -95,6 +103,101 @@ void BM_BattleEnemyChoice(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleEnemyChoice);
 
-}  // namespace
+// The coded battle pictures in a game folder of their own, removed with
+// it.
+struct PictureFolder {
+  std::filesystem::path root = std::filesystem::temp_directory_path() / "corvalen-battle-bench";
 
-BENCHMARK_MAIN();
+  explicit PictureFolder(runtime::GameState& game) {
+    for (const auto& [name, content] : test::battle_image_files()) {
+      const std::filesystem::path file = root / name;
+      std::filesystem::create_directories(file.parent_path());
+      std::ofstream(file, std::ios::binary) << content;
+    }
+    if (auto view = game.file_system.root_view.open_archive_view("file://" + root.string()))
+      game.file_system.game_view = *view;
+    game.database.system.system2_name = "coded";
+  }
+  ~PictureFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+};
+
+void add_marks_animation(lcf::Database& db, bool screen) {
+  lcf::Animation made;
+  made.id = static_cast<std::int32_t>(db.animations.size()) + 1;
+  made.animation_name = "marks";
+  made.scope = screen ? 1 : 0;
+  made.frames.resize(4);
+  for (lcf::AnimationFrame& frame : made.frames) frame.cells.resize(3);
+  db.animations.push_back(made);
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+  test::ClockedState clocked = test::started_battle_game(lcf::engine_flags::kRpg2003);
+  runtime::GameState& game = *clocked.state;
+  PictureFolder pictures(game);
+  for (lcf::Enemy& enemy : game.database.enemies) enemy.battler_name = "coded";
+  game.database.enemies[test::battle_enemy_id::kWisp - 1].battler_hue = 90;
+  lcf::BattlerAnimation poses;
+  poses.id = 1;
+  poses.poses.resize(11);
+  for (lcf::BattlerAnimationPose& pose : poses.poses) pose.battler_name = "numbered";
+  game.database.battleranimations = {poses};
+  game.database.battlecommands.battle_type = 2;
+  add_marks_animation(game.database, false);
+  add_marks_animation(game.database, true);
+  game.party.party = {1, 2, 3, 4};
+
+  test::BattleFixture fixture{std::move(clocked), {}, nullptr};
+  battle::BattleSetup setup;
+  setup.troop_id = test::kLargeTroopId;
+  setup.background_name = "sky";
+  (void)fixture.battle.setup(setup, game);
+  battle::BattleState& battle = fixture.battle;
+  game.troop.enemies[0].countdowns[runtime::GameEnemy::kDamageBlink] = 7;
+  for (std::size_t i = 0; i < game.actors.size(); ++i) {
+    game.actors[i].battler.battle_x = 230 + 20 * static_cast<std::int32_t>(i);
+    game.actors[i].battler.battle_y = 90 + 30 * static_cast<std::int32_t>(i);
+  }
+  const auto count = static_cast<std::int32_t>(game.database.animations.size());
+  battle.show_animation(count - 1, std::vector{battle::BattlerRef::enemy(1), battle::BattlerRef::enemy(4)}, {}, -1,
+                        game);
+  battle.show_animation(count, std::vector{battle::BattlerRef::actor(1)}, {}, -1, game);
+  game.screen.set_weather(1, 2, game.rng);
+  game.screen.tone = {110, 90, 90, 100};
+  auto status = battle::BattleStatusWindow::make(game, 0, 160, 320, 80, false);
+  auto log = battle::BattleMessageWindow::make(game, 0, 0, 320, 80);
+  for (const char* line : {"Alex attacks", "The slime takes 12 damage", "Brenda casts Heal", "Cleo defends"})
+    log.push_line(line, game);
+  gfx::Bitmap& frame = game.graphics.frame;
+  battle::BattleSpriteset& field = *battle.spriteset;
+
+  for (auto _ : state) {
+    field.damage_numbers.clear();
+    for (std::int32_t i = 0; i < 12; ++i) field.damage_numbers.push_back({"123", 20 * i, 60, 0, i, 40});
+    field.update("sky", game);
+    field.draw(game, frame);
+    battle::draw_battle_animation(*battle.slot_a, game, &field, frame);
+    battle::draw_battle_animation(*battle.slot_b, game, &field, frame);
+    status.refresh(game);
+    log.refresh(game);
+    benchmark::DoNotOptimize(frame.pixels().data());
+  }
+}
+BENCHMARK(BM_BattleFrame);
+
+void BM_BattleStatusRefresh2000(benchmark::State& state) {
+  test::BattleFixture fixture = test::set_up_battle(lcf::engine_flags::kRpg2000);
+  runtime::GameState& game = fixture.game();
+  game.party.party = {1, 2, 3, 4};
+  auto status = battle::BattleStatusWindow::make(game, 0, 160, 320, 80, false);
+  for (auto _ : state) {
+    status.refresh(game);
+    benchmark::DoNotOptimize(status.contents->pixels().data());
+  }
+}
+BENCHMARK(BM_BattleStatusRefresh2000);
+
+}  // namespace

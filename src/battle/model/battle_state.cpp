@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "battle/field/battle_spriteset.hpp"
 #include "interpreter/core/interpreter.hpp"
 #include "lcf/database/database.hpp"
 #include "runtime/state/game_state.hpp"
@@ -28,6 +29,11 @@ std::vector<BattlerRef> existing(Side side, const runtime::GameState& game) {
 }
 
 }  // namespace
+
+BattleState::BattleState() = default;
+BattleState::~BattleState() = default;
+BattleState::BattleState(BattleState&&) noexcept = default;
+BattleState& BattleState::operator=(BattleState&&) noexcept = default;
 
 void BattleState::reset_actors(runtime::GameState& game) {
   for (runtime::GameActor& actor : game.actors) {
@@ -71,11 +77,13 @@ interpreter::Interpreter BattleState::setup(const BattleSetup& setup, runtime::G
   auto interpreter = interpreter::Interpreter::new_for_battle(troop != nullptr ? troop->pages
                                                                                : std::vector<lcf::TroopPage>{});
   for (std::int32_t kind = 0; kind < kHookKinds; ++kind) interpreter.maniac_battle_hooks[kind] = {0, 0};
+  spriteset = std::make_unique<BattleSpriteset>(background_name, terrain_id, condition, game);
   return interpreter;
 }
 
 void BattleState::teardown(runtime::GameState& game) {
   if (!active) return;
+  spriteset.reset();
   slot_a.reset();
   slot_b.reset();
   pending_actions.clear();

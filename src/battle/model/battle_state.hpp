@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,8 @@ class Interpreter;
 }
 
 namespace corvalen::battle {
+
+class BattleSpriteset;
 
 // A damage number an event command asks the 2003 scene to show: kind 0
 // names an actor by id, any other kind a troop member by index.
@@ -46,11 +49,18 @@ struct BattleSetup {
 
 class BattleState final : public interpreter::BattleBridge {
  public:
+  BattleState();
+  ~BattleState() override;
+  BattleState(BattleState&&) noexcept;
+  BattleState& operator=(BattleState&&) noexcept;
+
   // The animation on party members and the one on troop members.
   std::optional<AnimationSlot> slot_a;
   std::optional<AnimationSlot> slot_b;
   std::string background_name;
   std::vector<BattleEvent> event_queue;
+  // The field, from set-up to tear-down.
+  std::unique_ptr<BattleSpriteset> spriteset;
   PendingActions pending_actions;
   std::int32_t formation = 0;
   std::int32_t condition = 0;
@@ -66,7 +76,7 @@ class BattleState final : public interpreter::BattleBridge {
 
   // Prepares the game for the battle: the troop built (with its random
   // draws), every actor's per-battle block fresh with a random start value,
-  // the party's armour states. Returns the battle's interpreter over the
+  // the party's armour states, the field built. Returns the battle's interpreter over the
   // troop's event pages.
   interpreter::Interpreter setup(const BattleSetup& setup, runtime::GameState& game);
   // Restores the game after the battle; nothing unless set up.

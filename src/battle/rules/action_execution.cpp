@@ -1,11 +1,10 @@
 // Carrying an action out on its current target: `execute` rolls the dice
 // and records the result, `apply_result` writes it into the battlers.
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 #include "battle/rules/record_kinds.hpp"
 #include "battle/model/battle_random.hpp"
+#include "battle/model/battler_place.hpp"
 #include "battle/rules/battle_action.hpp"
 #include "battle/rules/battle_formulas.hpp"
 #include "battle/rules/skill_usage.hpp"
@@ -353,20 +352,6 @@ std::int32_t change_modifier(runtime::Battler& battler, BattleParameter paramete
   return 0;
 }
 
-// Where the battler shows on screen, for the hook's values.
-std::pair<std::int32_t, std::int32_t> screen_position(const runtime::Battler& battler,
-                                                      const runtime::GameState& game) {
-  const runtime::BattlerData& data = battler.battler_data();
-  std::int64_t x = std::int64_t{data.battle_x} + data.shake_offset + game.screen.shake_x + (game.screen_width - 320) / 2;
-  std::int64_t y = std::int64_t{data.battle_y} + game.screen.shake_y + (game.screen_height - 240) / 2;
-  if (const runtime::GameEnemy* enemy = battler.as_enemy(); enemy != nullptr && is_rpg2003(game)) {
-    const lcf::Enemy* record = enemy->record(game.database);
-    if (record != nullptr && record->levitate)
-      y += std::lround(4.0 * std::sin(2.0 * std::numbers::pi * data.frame_counter / 256.0));
-  }
-  return {lcf::saturating_cast<std::int32_t>(x), lcf::saturating_cast<std::int32_t>(y)};
-}
-
 }  // namespace
 
 void ActionResult::clear() {
@@ -436,16 +421,9 @@ void BattleAction::apply_result(runtime::GameState& game, const HookContext* hoo
   const auto hook = [&](std::int32_t kind_value, std::int32_t value) {
     if (hooks == nullptr || game.game_config.maniac.value <= 0) return;
     const BattlerRef& ref = current_target();
-    std::int32_t index = -1;
-    if (ref.is_enemy()) {
-      index = static_cast<std::int32_t>(ref.troop_index);
-    } else {
-      const auto& party = game.party.party;
-      const auto found = std::ranges::find(party, ref.actor_id);
-      if (found != party.end()) index = static_cast<std::int32_t>(found - party.begin());
-    }
-    const auto [x, y] = screen_position(*target, game);
-    hooks->interpreter.run_maniac_battle_hook(kHookParameterChange, {ref.is_enemy() ? 1 : 0, index, x, y, kind_value, value},
+    const auto [x, y] = battler_screen_point(*target, game, true);
+    hooks->interpreter.run_maniac_battle_hook(kHookParameterChange,
+                                              {ref.is_enemy() ? 1 : 0, hook_index(ref, game), x, y, kind_value, value},
                                               hooks->bridge, hooks->battle);
   };
 

@@ -54,7 +54,7 @@ const lcf::Sound& system_sound(const lcf::Sound& saved, const lcf::Sound& databa
 
 bool enemy_attacks_in_2000_style(const BattleAction& action, const runtime::GameState& game) {
   return action.kind == BattleActionKind::Attack && action.source.is_enemy() &&
-         (is_rpg2000(game) || uses_2000_layout(game));
+         uses_2000_layout(game);
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ std::optional<BattleAction> choose_auto_battle_action(std::int32_t actor_id, std
     if (!target) return std::nullopt;
     return new_skill_action_with_target(actor, *target, skill, nullptr, game);
   }
-  const bool split = !(is_rpg2000(game) || uses_2000_layout(game));
+  const bool split = !uses_2000_layout(game);
   if (user && user->attacks_all(0, game.database)) return new_attack_action(actor, TargetScope::Troop, 1, split, game);
   const auto target = best_target(kTroopSide, game, [&](const BattlerRef& foe) {
     return attack_target_score(actor, foe, condition, emulation, game);

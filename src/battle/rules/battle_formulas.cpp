@@ -71,10 +71,12 @@ bool is_updated_release(const runtime::GameState& game) {
   return (game.engine_flags & lcf::engine_flags::kUpdatedRelease) != 0;
 }
 
-bool uses_2000_layout(const runtime::GameState& game) { return game.database.system.cext_use_rpg2k_battle_system; }
+bool uses_2000_layout(const runtime::GameState& game) {
+  return is_rpg2000(game) || game.database.system.cext_use_rpg2k_battle_system;
+}
 
 bool row_mode(const runtime::GameState& game) {
-  return !is_rpg2000(game) && !uses_2000_layout(game) && !game.database.battlecommands.cext_disable_row_feature;
+  return !uses_2000_layout(game) && !game.database.battlecommands.cext_disable_row_feature;
 }
 
 bool stands_in_rear(const runtime::Battler& battler, std::int32_t condition) {

@@ -42,7 +42,8 @@ inline std::int32_t scaled(std::int64_t value, std::int64_t numerator, std::int6
 bool is_rpg2000(const runtime::GameState& game);
 bool is_rpg2003(const runtime::GameState& game);
 bool is_updated_release(const runtime::GameState& game);
-// The 2000 battle layout chosen by the database.
+// The 2000 battle layout: a 2000 game, or one whose database asks for the
+// 2000 battle system.
 bool uses_2000_layout(const runtime::GameState& game);
 // Rows count: not 2000 mode, not the 2000 layout, not switched off.
 bool row_mode(const runtime::GameState& game);

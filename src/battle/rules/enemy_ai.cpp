@@ -78,7 +78,7 @@ std::vector<BattlerRef> valid_troop_targets(const lcf::Skill& skill, bool emulat
   return members;
 }
 
-bool split_attacks(const runtime::GameState& game) { return !(is_rpg2000(game) || uses_2000_layout(game)); }
+bool split_attacks(const runtime::GameState& game) { return !uses_2000_layout(game); }
 
 std::optional<BattleAction> attack_random(const BattlerRef& enemy, Side side, std::int32_t repeat,
                                           runtime::GameState& game) {

@@ -7,7 +7,7 @@
 #include "lcf/arith.hpp"
 #include "runtime/actors/exp_curve.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/messages/battle_texts.hpp"
+#include "runtime/state/message_context.hpp"
 #include "runtime/party/game_party.hpp"
 #include "runtime/state/game_state.hpp"
 
@@ -38,16 +38,11 @@ GraphicRef actor_graphic(const runtime::GameActor& actor, const std::string& nam
   return record == nullptr ? GraphicRef{} : GraphicRef{record->*default_name, record->*default_index};
 }
 
-runtime::TermContext term_context(const runtime::GameState& state) {
-  return {state.database, state.engine_flags, runtime::uses_japanese_word_order(state.encoding),
-          state.game_config.maniac.value > 0};
-}
-
 // Runs a change that may report level-ups and learned skills, collecting
 // its lines when asked and appending them to `lines` in order.
 template <typename Change>
 void with_messages(const runtime::GameState& state, bool collect, std::vector<std::string>& lines, Change change) {
-  const runtime::TermContext terms = term_context(state);
+  const runtime::TermContext terms = runtime::term_context(state);
   std::vector<std::string> collected;
   change(collect ? runtime::ActorMessages{&collected, &terms} : runtime::ActorMessages{});
   lines.insert(lines.end(), std::make_move_iterator(collected.begin()), std::make_move_iterator(collected.end()));

@@ -29,9 +29,17 @@ struct TermContext {
   bool maniac = false;
 };
 
+// The battle's name for the context its texts are built in.
+using BattleMessageContext = TermContext;
+
 // Whether the game's text encoding puts names and particles in Japanese
 // order.
 bool uses_japanese_word_order(std::string_view encoding_name);
+
+// Templates with "%" codes (rather than a name joined to the term): the
+// English 2000 release, or a 2003 game that asks for those strings by its
+// System options.
+bool template_style(const TermContext& context);
 
 std::string format_damage_message(const TermContext& context, std::string_view target, bool target_is_actor,
                                   std::int32_t amount);

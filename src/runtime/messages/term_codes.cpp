@@ -48,4 +48,14 @@ std::string code_points_to_text(std::span<const char32_t> code_points) {
   return text;
 }
 
+std::string fill_term_codes(std::string_view template_text, std::initializer_list<TermCode> codes) {
+  std::vector<char32_t> letters;
+  std::vector<std::string> values;
+  for (const TermCode& code : codes) {
+    letters.push_back(code.letter);
+    values.emplace_back(code.value);
+  }
+  return substitute_term_codes(template_text, letters, values);
+}
+
 }  // namespace corvalen::runtime

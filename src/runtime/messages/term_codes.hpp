@@ -2,6 +2,7 @@
 // templates, and texts as lists of code points.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,15 @@ namespace corvalen::runtime {
 // inserted values are never scanned.
 std::string substitute_term_codes(std::string_view template_text, std::span<const char32_t> codes,
                                   std::span<const std::string> values);
+
+// One "%" code's letter and its value.
+struct TermCode {
+  char32_t letter;
+  std::string_view value;
+};
+
+// `substitute_term_codes` with the codes given as pairs.
+std::string fill_term_codes(std::string_view template_text, std::initializer_list<TermCode> codes);
 
 // Every character as its code point (ill-formed bytes as U+FFFD).
 std::vector<char32_t> text_to_code_points(std::string_view text);

@@ -25,4 +25,9 @@ MessageContext message_context(const GameState& state, bool hex_variables) {
   };
 }
 
+TermContext term_context(const GameState& state) {
+  return {state.database, state.engine_flags, uses_japanese_word_order(state.encoding),
+          state.game_config.maniac.value > 0};
+}
+
 }  // namespace corvalen::runtime
