@@ -165,6 +165,27 @@ inline constexpr std::size_t kMaxJsonDepth = 256;
 // (the gap is filled with nulls); an index further out drops the value, so
 // a path such as "/a/4000000000" cannot make the engine allocate gigabytes.
 inline constexpr std::uint64_t kMaxJsonIndexGap = 65536;
+
+// A Maniac expression nests operands by recursion; deeper than this it
+// yields 0 and reading stops, which keeps a hostile nesting on a thread's
+// stack (a 1 MiB one included). The editors nest far below it.
+inline constexpr std::int32_t kMaxExpressionDepth = 256;
+
+// One evaluation of a Maniac expression produces at most this many values
+// (ranges, lists, assignments) and reads at most this many variables in its
+// sum, minimum and maximum functions, all counted together. Once it is
+// spent the expression yields 0 and reading stops, so a range over all of
+// i32 or a list of 2^31 entries ends at once.
+inline constexpr std::uint64_t kMaxExpressionValues = 1048576;
+
+// A text the string commands build (padding, joins, replacements, file
+// reads) stops growing at this many bytes, cut on a character boundary.
+inline constexpr std::size_t kMaxTextValueBytes = 16u * 1024 * 1024;
+
+// The string variables together hold at most this many bytes; a write that
+// would pass it is ignored with a warning.
+inline constexpr std::size_t kMaxStoredTextBytes = 256u * 1024 * 1024;
+
 // A game's "RPG_RT.ini" sets its screen size ("WinW", "WinH") with no upper
 // bound; each side is kept in the host's resolution range, so a typo cannot
 // ask for a frame of gigabytes.

@@ -12,10 +12,6 @@ namespace corvalen::interpreter {
 
 void KeyPatch::update(KeyPatchHost&) {}
 
-std::int32_t evaluate_maniac_value(std::span<const std::int32_t>, ExpressionHost&) { return 0; }
-
-std::vector<std::int32_t> evaluate_maniac_value_list(std::span<const std::int32_t>, ExpressionHost&) { return {}; }
-
 // The script is not run, but its lines are passed over all the same, so
 // none of them runs as a comment of its own.
 void run_destiny_script(DestinyState&, ExecutionFrame& frame, DestinyHost&) {

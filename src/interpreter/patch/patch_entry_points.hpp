@@ -1,9 +1,9 @@
 // What the interpreter and its hosts call of the patch extensions besides
 // their commands: Maniac expressions, Destiny scripts, DynRPG comments and
-// the key patch's sound scripts. Not available yet: each answers
-// neutrally (0, an empty list, continue, not handled) until the patch
-// extensions are built; a "$" script's lines are still passed over, and a
-// DynRPG call is logged at debug level.
+// the key patch's sound scripts. The expressions are evaluated (see
+// maniac/expression.hpp); the others are not available yet and answer
+// neutrally (continue, not handled): a "$" script's lines are still passed
+// over, and a DynRPG call is logged at debug level.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,11 @@ class DynRpgHost;
 struct ExecutionFrame;
 
 // The first value of the expression stored in `parameters`; 0 when it
-// yields none.
+// yields none or the run is empty.
 std::int32_t evaluate_maniac_value(std::span<const std::int32_t> parameters, ExpressionHost& host);
+// The first value of each expression in turn, until the bytes end or the
+// next byte is 0 (at least one is read; an expression yielding no value
+// adds none); empty for an empty run.
 std::vector<std::int32_t> evaluate_maniac_value_list(std::span<const std::int32_t> parameters, ExpressionHost& host);
 
 // Runs the "$" script of the comment at the frame's index and the lines
