@@ -99,6 +99,40 @@ constexpr T wrapping_mul(T a, T b) {
   return static_cast<T>(static_cast<U>(static_cast<Wide>(a) * static_cast<Wide>(b)));
 }
 
+template <std::integral T>
+constexpr T wrapping_neg(T a) {
+  return wrapping_sub(T{0}, a);
+}
+
+// The quotient truncated toward zero; the one quotient that overflows (the
+// lowest value divided by -1) wraps to the lowest value. `b` must not be 0.
+template <std::integral T>
+constexpr T wrapping_div(T a, T b) {
+  if constexpr (std::is_signed_v<T>) {
+    if (b == -1) return wrapping_neg(a);
+  }
+  return static_cast<T>(a / b);
+}
+
+// The remainder with the sign of `a`; by -1 it is 0 (the lowest value
+// divided by -1 would overflow). `b` must not be 0.
+template <std::integral T>
+constexpr T wrapping_rem(T a, T b) {
+  if constexpr (std::is_signed_v<T>) {
+    if (b == -1) return 0;
+  }
+  return static_cast<T>(a % b);
+}
+
+// `a` shifted right by `shift` bits (below the width) with zeros filled in
+// from the top, whatever its sign.
+template <std::integral T>
+constexpr T logical_shr(T a, unsigned shift) {
+  using U = std::make_unsigned_t<T>;
+  using Wide = std::conditional_t<(sizeof(U) < sizeof(unsigned)), unsigned, U>;
+  return static_cast<T>(static_cast<U>(static_cast<Wide>(static_cast<U>(a)) >> shift));
+}
+
 // `a` shifted left by `shift` bits (below the width); bits shifted out are
 // lost, as on the unsigned type of the same width.
 template <std::integral T>

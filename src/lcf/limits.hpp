@@ -178,14 +178,26 @@ inline constexpr std::size_t kMaxJsonDepth = 256;
 // a path such as "/a/4000000000" cannot make the engine allocate gigabytes.
 inline constexpr std::uint64_t kMaxJsonIndexGap = 65536;
 
-// One text value (a string variable, a script's string, a DynText line)
-// holds at most this many bytes; a longer one is cut on a character
-// boundary.
+// A Maniac expression nests operands by recursion; deeper than this it
+// yields 0 and reading stops, which keeps a hostile nesting on a thread's
+// stack (a 1 MiB one included). The editors nest far below it.
+inline constexpr std::int32_t kMaxExpressionDepth = 256;
+
+// One evaluation of a Maniac expression produces at most this many values
+// (ranges, lists, assignments) and reads at most this many variables in its
+// sum, minimum and maximum functions, all counted together. Once it is
+// spent the expression yields 0 and reading stops, so a range over all of
+// i32 or a list of 2^31 entries ends at once.
+inline constexpr std::uint64_t kMaxExpressionValues = 1048576;
+
+// One text value (a string variable, a string command's result, a
+// script's string, a DynText line) holds at most this many bytes; a longer
+// one is cut on a character boundary.
 inline constexpr std::size_t kMaxTextValueBytes = 16u * 1024 * 1024;
 
-// All the texts one store keeps together (a script state's string slots,
-// the DynText lines of one interpreter) hold at most this many bytes;
-// writes past it are ignored.
+// All the texts one store keeps together (the string variables, a script
+// state's string slots, the DynText lines of one interpreter) hold at most
+// this many bytes; writes past it are ignored with a warning.
 inline constexpr std::size_t kMaxStoredTextBytes = 256u * 1024 * 1024;
 
 // The "$" comment scripts: every nested evaluation (parentheses, unary

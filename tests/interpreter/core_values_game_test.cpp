@@ -167,7 +167,7 @@ TEST(CoreControlVars, TargetModes) {
       .ControlVars({1, 3, 5, 0, 0, 6})    // 3..5
       .ControlVars({2, 20, 0, 0, 0, 7})   // variable 30
       .ControlVars({3, 21, 22, 0, 0, 8})  // variables 31..33, swapped
-      .ControlVars({4, 6, 0, 0, 0, 9})    // the expression (of no value yet): variable 0
+      .ControlVars({4, 6, 0, 0, 0, 9})    // the expression (past the parameters): variable 0
       .ControlVars({9, 1, 0, 0, 0, 10});  // variable 0, which no store holds
   g.run(s);
   EXPECT_EQ(g.var(1), 5);

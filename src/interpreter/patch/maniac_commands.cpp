@@ -89,11 +89,6 @@ bool cmd_maniac_call_command(Interpreter& interpreter, const lcf::EventCommand& 
   return inline_commands::placeholder(interpreter, command, bridge, battle);
 }
 
-bool cmd_maniac_control_strings(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
-                                BattleBridge& battle) {
-  return inline_commands::placeholder(interpreter, command, bridge, battle);
-}
-
 bool cmd_maniac_get_game_info(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                               BattleBridge& battle) {
   return inline_commands::placeholder(interpreter, command, bridge, battle);

@@ -1,6 +1,7 @@
-// The Maniac patch's event commands as the command table calls them. They
-// are not available yet: each logs that once per update (through the
-// dispatch's placeholder), counts the code and continues.
+// The Maniac patch's event commands as the command table calls them.
+// Maniac_ControlStrings is carried out (maniac/control_strings.hpp); the
+// others are not available yet: each logs that once per update (through
+// the dispatch's placeholder), counts the code and continues.
 #pragma once
 
 #include "interpreter/commands/command_table.hpp"

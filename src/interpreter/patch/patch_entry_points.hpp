@@ -1,8 +1,7 @@
 // What the interpreter and its hosts call of the patch extensions besides
 // their commands: Maniac expressions, Destiny scripts, DynRPG comments and
-// the key patch's sound scripts. The Maniac expressions and the key patch
-// are not available yet: they answer neutrally (0, an empty list, not
-// handled) until they are built.
+// the key patch's sound scripts. The key patch is not available yet: it
+// answers neutrally (not handled) until it is built.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +23,11 @@ class DynRpgHost;
 struct ExecutionFrame;
 
 // The first value of the expression stored in `parameters`; 0 when it
-// yields none.
+// yields none or the run is empty.
 std::int32_t evaluate_maniac_value(std::span<const std::int32_t> parameters, ExpressionHost& host);
+// The first value of each expression in turn, until the bytes end or the
+// next byte is 0 (at least one is read; an expression yielding no value
+// adds none); empty for an empty run.
 std::vector<std::int32_t> evaluate_maniac_value_list(std::span<const std::int32_t> parameters, ExpressionHost& host);
 
 // Runs the "$" script of the comment at the frame's index and the lines

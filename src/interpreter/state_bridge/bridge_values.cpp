@@ -138,7 +138,15 @@ void GameStateBridge::store_actor_party_index(std::int32_t actor_id) {
 
 std::string GameStateBridge::string_var(std::int32_t id) { return std::string(state_.strings.get(id)); }
 
-void GameStateBridge::set_string_var(std::int32_t id, std::string text) { state_.strings.assign(id, std::move(text)); }
+void GameStateBridge::set_string_var(std::int32_t id, std::string text) {
+  const std::size_t size = text.size();
+  const bool in_range = id >= 1 && static_cast<std::size_t>(id) <= limits::kMaxIndexedStrings;
+  if (!state_.strings.assign(id, std::move(text)) && in_range) {
+    state_.log.log(lcf::LogLevel::Warning,
+                   fmt::format("String variable {} not set: {} bytes would pass the {} MiB all string variables hold",
+                               id, size, limits::kMaxStoredTextBytes / (1024 * 1024)));
+  }
+}
 
 std::string GameStateBridge::resolve_string_operand(std::string_view literal, std::int32_t mode, std::int32_t index) {
   switch (mode) {

@@ -6,16 +6,20 @@
 
 namespace corvalen::runtime {
 
-void GameStrings::assign(std::int32_t id, std::string text) {
-  if (id < 1 || static_cast<std::size_t>(id) > limits::kMaxIndexedStrings) return;
+bool GameStrings::assign(std::int32_t id, std::string text) {
+  if (!fits(id, text.size())) return false;
   if (json_cache_) json_cache_->values.erase(id);
   if (text.empty()) {
-    texts_.erase(id);
+    if (const auto found = texts_.find(id); found != texts_.end()) {
+      stored_bytes_ -= found->second.size();
+      texts_.erase(found);
+    }
     json_marker = -1;
-    return;
+    return true;
   }
-  texts_[id] = std::move(text);
+  store(id, std::move(text));
   if (id > json_marker) json_marker = id;
+  return true;
 }
 
 }  // namespace corvalen::runtime

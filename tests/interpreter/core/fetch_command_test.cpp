@@ -81,9 +81,9 @@ TEST(FetchCommand, Mode4TakesItsParametersFromTheExpressionList) {
   f.bridge.settings.maniac = 1;
   f.push(EventScript().Wait({1}).build(), 8);
   const auto expression_call = call_command({0x40, 10110, 0, 0, 0, 7, 7});
-  // The evaluator yields no values yet: the built command has none, and
-  // nothing is left unsupported.
-  EXPECT_EQ(f.interpreter.fetch_command(f.bridge, expression_call), (lcf::EventCommand{10110, 2, "hi", {}}));
+  // Opcode 7 names no operation: one expression of value 0, then the 0
+  // byte after it ends the list. Nothing is left unsupported.
+  EXPECT_EQ(f.interpreter.fetch_command(f.bridge, expression_call), (lcf::EventCommand{10110, 2, "hi", {0}}));
   EXPECT_EQ(f.bridge.call_count("key_patch_setting"), 1u);
   EXPECT_TRUE(f.bridge.warnings().empty());
   EXPECT_TRUE(f.interpreter.unsupported_command_counts.empty());
