@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core_game.hpp"
+#include "interpreter/core_game.hpp"
 #include "interpreter/patch/maniac/expression.hpp"
 #include "interpreter/patch/patch_entry_points.hpp"
 #include "interpreter/patch/patch_hosts.hpp"

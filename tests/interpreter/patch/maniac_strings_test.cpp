@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core_game.hpp"
+#include "interpreter/core_game.hpp"
 #include "interpreter/interpreter_test_helpers.hpp"
 #include "interpreter/patch/maniac/text_ops.hpp"
 #include "lcf/limits.hpp"

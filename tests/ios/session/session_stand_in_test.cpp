@@ -170,7 +170,7 @@ TEST_F(StandInThreadsTest, TheScriptedScreenshotIsAnnouncedOnce) {
 // SoundFont could not be used.
 int soundfont_run(const corvalen::test::TempDir& out, const std::string& font, nlohmann::json& state) {
   out.write("script.input", "150 key 40 tap\n200 command 13 0\n");
-  EXPECT_EQ(run_demo(out, kTicks, (out / "script.input").string(), 0, " --soundfont '" + font + "'"), 0);
+  EXPECT_EQ(run_demo(out, kTicks, out / "script.input", 0, " --soundfont '" + font + "'"), 0);
   std::ifstream state_file(out / "engine_state.json");
   state = nlohmann::json::parse(state_file, nullptr, false);
   int unavailable = 0;
