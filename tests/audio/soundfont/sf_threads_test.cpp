@@ -27,7 +27,12 @@ TEST(SoundFontThreads, SynthesisersRenderWhileAnotherThreadPurges) {
       synth.send(0x90 | channel, static_cast<std::uint8_t>(first_key + round % 8), 100);
       const std::vector<std::int16_t> out = synth.render(512);
       if (std::any_of(out.begin(), out.end(), [](std::int16_t s) { return s != 0; })) ++audible;
-      if (round % 5 == 4) se::sfe_unpin_samples(synth.get());
+      // As the back-end's reset does it: the voices end with the pins, so
+      // no voice reads a sample the purge may drop.
+      if (round % 5 == 4) {
+        se::sfe_unpin_samples(synth.get());
+        se::sfe_reset_synth(synth.get());
+      }
     }
   };
   std::thread watcher([&] {
