@@ -19,6 +19,7 @@
 #include "player/cli/command_line.hpp"
 #include "player/player.hpp"
 #include "runtime/engine_detection.hpp"
+#include "runtime/engine_ini.hpp"
 #include "runtime/game_opener.hpp"
 #include "vfs/discovery/ext_guesser.hpp"
 #include "vfs/discovery/game_encoding.hpp"
@@ -52,15 +53,9 @@ std::int32_t screen_side(std::int32_t side) { return std::clamp(side, limits::kM
 
 void Player::load_game_config(const vfs::FileSystemView& view) {
   runtime::GameConfig config;
-  auto bytes = read_file(view, "Corvalen.ini");
-  if (!bytes) bytes = read_file(view, "Loamkin.ini");
-  if (bytes) {
-    // A file with a malformed line is not trusted at all.
-    if (const auto ini = lcf::IniDocument::from_bytes(*bytes); ini.first_error_line == 0) config.load_ini(ini);
-  }
-  // Only the command line keeps the patch detection away; the file's patch
-  // keys are settings like any other.
-  config.patch_settings_given = false;
+  (void)runtime::load_engine_ini(view, config, log_sink(*game_));
+  // The command line goes over the file; a patch key in either keeps the
+  // patch detection away.
   CmdlineParser parser(args_);
   parse_engine_options(parser, config);
   game_->game_config = std::move(config);

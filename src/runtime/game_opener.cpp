@@ -15,6 +15,7 @@
 #include "lcf/text/ini.hpp"
 #include "lcf/text/unicode.hpp"
 #include "runtime/engine_detection.hpp"
+#include "runtime/engine_ini.hpp"
 #include "vfs/discovery/ext_guesser.hpp"
 #include "vfs/discovery/game_encoding.hpp"
 #include "vfs/discovery/game_fs.hpp"
@@ -86,18 +87,6 @@ void log_malformed_lines(const std::string& path, const lcf::IniDocument& ini, c
   if (ini.first_error_line == 0) return;
   lcf::log(log, lcf::LogLevel::Warning,
            fmt::format("Skipped malformed lines of {}, the first at line {}", path, ini.first_error_line));
-}
-
-// The engine INI: "Corvalen.ini", else "Loamkin.ini".
-void load_engine_ini(OpenedGame& game, const lcf::LogSink& log) {
-  game.engine_ini_path = find_name(game.view, "Corvalen.ini");
-  if (!game.engine_ini_path) game.engine_ini_path = find_name(game.view, "Loamkin.ini");
-  if (!game.engine_ini_path) return;
-  const auto bytes = read_optional(game.view, *game.engine_ini_path, log);
-  if (!bytes) return;
-  const auto ini = lcf::IniDocument::from_bytes(*bytes);
-  log_malformed_lines(*game.engine_ini_path, ini, log);
-  game.config.load_ini(ini);
 }
 
 OpenResult<std::string> find_data_file(const vfs::FileSystemView& view, const std::string& name, bool xml_project) {
@@ -201,7 +190,7 @@ std::expected<OpenedGame, GameOpenFailure> open_game(const vfs::FileSystemView& 
   if (vfs::detect_project_kind(game.view) == vfs::ProjectKind::EncryptedManiac) return failure(Kind::Encrypted, false);
   if (!is_project(game.view)) return failure(Kind::NotAGame, false);
 
-  load_engine_ini(game, log);
+  game.engine_ini_path = load_engine_ini(game.view, game.config, log);
   FileReads reads(game.view);
   if (const auto meta_path = find_name(game.view, vfs::kMetaFileName); meta_path && !meta_path->empty())
     game.meta = vfs::read_game_meta(game.view, *meta_path, reads.checksums(), log);

@@ -34,11 +34,12 @@ std::vector<std::pair<std::string, std::string>> game_files(std::string_view gam
 }
 
 // The data files of the binary demo game (RPG Maker 2000, ASCII texts;
-// none of its pictures) in `folder`, with "RPG_RT.ini" replaced by `ini`
-// (none when empty).
+// none of its pictures, no engine INI) in `folder`, with "RPG_RT.ini"
+// replaced by `ini` (none when empty).
 void write_demo(const vfs::test::TempDir& dir, std::string_view folder, std::string_view ini) {
   for (const auto& [name, bytes] : game_files("demo-lcf")) {
-    if (name != "RPG_RT.ini" && !name.contains('/')) dir.write(std::string(folder) + "/" + name, bytes);
+    if (name != "RPG_RT.ini" && name != "Corvalen.ini" && !name.contains('/'))
+      dir.write(std::string(folder) + "/" + name, bytes);
   }
   if (!ini.empty()) dir.write(std::string(folder) + "/RPG_RT.ini", ini);
 }
@@ -252,7 +253,7 @@ TEST(GameInspection, SkippedFilesAreLoggedWithoutChangingTheAnswer) {
   const GameInspection logged = inspect_game_folder(dir / "game", pinned_locale(), sink);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0], std::pair(lcf::LogLevel::Warning,
-                                  std::string("Skipped malformed lines of Corvalen.ini, the first at line 2")));
+                                  std::string("Ignored Corvalen.ini: line 2 is malformed")));
   EXPECT_EQ(records[1].first, lcf::LogLevel::Warning);
   EXPECT_TRUE(records[1].second.starts_with("Skipped Map0001.lmu while choosing the text encoding: "))
       << records[1].second;

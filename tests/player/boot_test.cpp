@@ -35,12 +35,13 @@ TEST_F(Boot, TheCommittedGamesBoot) {
     std::string title;
     std::uint32_t engine;
     bool xml;
+    Strings patches;
   };
   const Case cases[] = {
-      {"demo", "Loam Demo", 1, true},
-      {"demo-lcf", "Loam Demo", 1, false},
-      {"shift-jis", "ロームの冒険", 6, false},
-      {"windows-1252", "La forêt", 1, false},
+      {"demo", "Loam Demo", 1, true, {"Maniac Patch (1)"}},
+      {"demo-lcf", "Loam Demo", 1, false, {"Maniac Patch (1)"}},
+      {"shift-jis", "ロームの冒険", 6, false, {}},
+      {"windows-1252", "La forêt", 1, false, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -53,7 +54,7 @@ TEST_F(Boot, TheCommittedGamesBoot) {
     EXPECT_EQ(info->xml_project, c.xml);
     EXPECT_TRUE(info->game_found);
     EXPECT_FALSE(info->ini_screen_size);
-    EXPECT_TRUE(info->patches.empty());
+    EXPECT_EQ(info->patches, c.patches);
     EXPECT_EQ(info->width, 320);
     EXPECT_EQ(info->height, 240);
     EXPECT_EQ(player().window_title(), c.title + " - Corvalen");
@@ -194,6 +195,8 @@ TEST_F(Boot, TheCommandLineWinsOverTheGameConfiguration) {
 
 TEST_F(Boot, ManiacEvidenceInTheDatabase) {
   copy_game("demo");
+  // The demo's engine INI names the patch itself.
+  remove("Corvalen.ini");
   edit("LOAM_RT.ndb", "<name>Greeting</name>", "<name>Greeting</name>\n      <trigger>7</trigger>");
   auto info = start();
   ASSERT_TRUE(info.has_value()) << info.error().format_message();

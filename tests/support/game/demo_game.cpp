@@ -18,6 +18,7 @@
 #include "support/audio/tune.hpp"
 #include "support/image/png.hpp"
 #include "support/interpreter/event_script.hpp"
+#include "support/interpreter/maniac_code.hpp"
 #include "support/lcf/lcf_builder.hpp"
 
 namespace corvalen::test {
@@ -571,6 +572,46 @@ Fields map(std::vector<std::int16_t> lower, std::vector<std::int16_t> upper, std
           list(81, "events", "Event", std::move(events))};
 }
 
+// The ledger keeps its accounts with Maniac expressions and string
+// commands: variables 11 to 17 and string variables 1 and 2.
+EventScript ledger() {
+  using namespace interpreter::testing::maniac_code;
+  // ControlVars' expression operand (kind 21): its length, then its code.
+  const auto expression = [](std::vector<std::int32_t> head, const Code& code) {
+    const auto words = pack(code);
+    head.push_back(21);
+    head.push_back(static_cast<std::int32_t>(words.size()));
+    head.insert(head.end(), words.begin(), words.end());
+    return head;
+  };
+  // Target mode 4: the id is the expression after its length at p6.
+  std::vector<std::int32_t> by_expression = {4, 6, 0, 0, 0, 99};
+  const auto target = pack(apply(op::kAdd, {num(10), num(5)}));
+  by_expression.push_back(static_cast<std::int32_t>(target.size()));
+  by_expression.insert(by_expression.end(), target.begin(), target.end());
+  // ConditionalBranch kind 16: the expression from p6.
+  std::vector<std::int32_t> is_42 = {16, 0, 0, 0, 0, 0};
+  const auto test = pack(apply(op::kEq, {var(11), num(42)}));
+  is_42.insert(is_42.end(), test.begin(), test.end());
+  // ControlStrings: p0 the modes, p1 the target, p3 operation | source << 8.
+  constexpr std::int32_t kSet = 0, kAppend = 1, kLength = 3, kFind = 4, kWriteFile = 7;
+  constexpr std::int32_t kNumber = 1 << 8, kFile = 12 << 8;
+  constexpr std::int32_t kVariableOperand = 1 << 4, kUtf8 = 1;
+  EventScript s;
+  s.ControlVars(expression({0, 11, 11, 0}, apply(op::kMul, {num(6), num(7)})))
+      .ControlVars(expression({0, 12, 12, 0}, apply(op::kAdd, {assign(op::kAssign, op::kVar, num(13), num(5)), num(1)})))
+      .branch(is_42, [](EventScript& then) { then.ControlVars({0, 14, 14, 0, 0, 1}); })
+      .ControlVars(by_expression)
+      .Maniac_ControlStrings({0, 1, 0, kSet, 0, 0}, "Loam")
+      .Maniac_ControlStrings({kVariableOperand, 1, 0, kAppend | kNumber, 11, 4})
+      .Maniac_ControlStrings({0, 1, 0, kLength, 16})
+      .Maniac_ControlStrings({0, 1, 0, kWriteFile, 0, kUtf8}, "ledger.txt")
+      .Maniac_ControlStrings({0, 2, 0, kSet | kFile, 0, kUtf8}, "ledger.txt")
+      .Maniac_ControlStrings({0, 2, 0, kFind, 0, 17, 0}, "0042")
+      .ShowMessage({}, "Ledger: \\T[2]");
+  return s;
+}
+
 Fields village() {
   EventScript elder;
   elder.ChangeFaceGraphic({kElderFace, 0, 0}, "faces")
@@ -626,6 +667,8 @@ Fields village() {
                         page(2, {.character = "hero",
                                  .character_index = demo::kBellTowerCharacter,
                                  .switch_id = demo::kBellSwitch})}),
+                 event(demo::kLedgerEvent, "Ledger", demo::kLedgerX, demo::kLedgerY,
+                       {page(1, {.layer = kSameAsHero, .commands = ledger()})}),
              });
 }
 
@@ -790,6 +833,11 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
     const std::string text = "[RPG_RT]\r\nGameTitle=" + std::string(kTitle) + "\r\nFullPackageFlag=1\r\n";
     return lcf::Bytes(text.begin(), text.end());
   }();
+  // The ledger's commands are the Maniac patch's.
+  const lcf::Bytes engine_ini = [] {
+    const std::string text = "[Patch]\r\nManiac=1\r\n";
+    return lcf::Bytes(text.begin(), text.end());
+  }();
   const std::pair<std::string, lcf::Bytes> pictures[] = {
       {"Title/title.png", title_png()},     {"System/system.png", system_png()}, {"ChipSet/chipset.png", chipset_png()},
       {"CharSet/hero.png", hero_png()},     {"FaceSet/faces.png", faces_png()},  {"Picture/sign.png", sign_png()},
@@ -809,6 +857,7 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
   std::vector<TestGameFile> files;
   for (const std::string folder : {"demo-lcf", "demo"}) {
     files.push_back({folder + "/RPG_RT.ini", ini});
+    files.push_back({folder + "/Corvalen.ini", engine_ini});
     for (const auto& [path, png] : pictures) files.push_back({folder + "/" + path, png});
     files.push_back({folder + "/Music/Dawn.ogg", dawn});
     files.push_back({folder + "/Music/Village.mid", village_song()});

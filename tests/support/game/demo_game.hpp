@@ -10,7 +10,10 @@
 // shows the picture "sign" once (switch 2 then turns it off) and a
 // parallel event moves the picture every 30 frames. Before the sign the
 // autorun gives what the menus use: items, gold, the robe on Alex, Brina
-// at half HP, two teleport destinations and the escape target. Nothing
+// at half HP, two teleport destinations and the escape target. Up and left
+// of the start a ledger (no graphic) keeps its accounts with the Maniac
+// patch's expressions and string commands, which "Corvalen.ini" turns on,
+// and shows them in a message. Nothing
 // draws a random number in the first frames: every event stands still,
 // and no map has encounters or weather.
 #pragma once
@@ -35,6 +38,11 @@ inline constexpr int kBellTowerX = 14;
 inline constexpr int kBellTowerY = 4;
 inline constexpr int kBellTowerCharacter = 5;
 inline constexpr int kBellSwitch = 11;
+// The ledger: variables 11 to 17, string variables 1 and 2 and the save
+// folder's "ledger.txt".
+inline constexpr int kLedgerEvent = 7;
+inline constexpr int kLedgerX = 8;
+inline constexpr int kLedgerY = 6;
 // The escape target turns it on.
 inline constexpr int kEscapeSwitch = 12;
 inline constexpr int kPotion = 1;
