@@ -225,4 +225,21 @@ inline constexpr std::size_t kMaxDynTextEntries = 4096;
 inline constexpr std::int32_t kMinScreenSide = 16;
 inline constexpr std::int32_t kMaxScreenSide = 4096;
 
+// A SoundFont yields at most this many playable regions (about 24 MiB of
+// them): preset zones times instrument zones let a small file ask for
+// billions, while big General MIDI fonts need a few thousand.
+inline constexpr std::size_t kSoundFontRegions = 131072;
+
+// The Maniac global save ("Save.lgs"): a bigger file is not read, and
+// nothing is written over it until a good read.
+inline constexpr std::size_t kGlobalSaveBytes = 16u * 1024 * 1024;
+
+// Key patch scripts: key-down events, key-up events and cheats each hold
+// at most this many entries; more are ignored with one warning.
+inline constexpr std::size_t kMaxKeyPatchEvents = 4096;
+
+// The key patch's output stack keeps this many values; a push beyond drops
+// the oldest.
+inline constexpr std::size_t kMaxKeyPatchOutput = 4096;
+
 }  // namespace corvalen::limits

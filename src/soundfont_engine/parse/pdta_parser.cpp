@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lcf/limits.hpp"
 #include "soundfont_engine/parse/generators.hpp"
 #include "soundfont_engine/riff_bytes.hpp"
 
@@ -249,7 +250,7 @@ class RegionBuilder {
         }
         had_sample = true;
         if (!ranges_overlap(values, preset_values) || gen.amount >= p_.shdr->size()) continue;
-        if (regions_ >= kSoundFontRegions) return false;
+        if (regions_ >= limits::kSoundFontRegions) return false;
         preset.regions.push_back(combine_region(values, preset_values, (*p_.shdr)[gen.amount], frame_count_));
         ++regions_;
       }

@@ -13,11 +13,6 @@
 
 namespace corvalen::soundfont_engine {
 
-// A font yields at most this many playable regions (about 24 MiB of
-// them): preset zones times instrument zones let a small file ask for
-// billions, while big General MIDI fonts need a few thousand.
-inline constexpr std::size_t kSoundFontRegions = 131072;
-
 enum class SfeParseStatus : std::uint8_t {
   kOk,
   kMalformed,  // bad chunks, a missing array or no sample data
