@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "gfx/builtin/glyph_table.hpp"
@@ -22,6 +23,17 @@ bool paints_nothing(char32_t code_point) { return code_point < 32 || code_point 
 char32_t face_code_point(char32_t code_point) {
   const bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
   return surrogate || code_point > 0x10FFFF ? lcf::kReplacementCharacter : code_point;
+}
+
+// A built-in glyph already made for the code point, with its advance: the
+// bitmap is made exactly as wide as the advance, so it answers both without
+// the table search, which costs more than drawing the glyph. A bitmap left
+// empty (a size past the bitmap cap) does not tell its width: nothing then.
+std::optional<RenderedGlyph> made_builtin_glyph(
+    const std::unordered_map<char32_t, std::shared_ptr<const Bitmap>>& made, char32_t code_point) {
+  const auto found = made.find(code_point);
+  if (found == made.end() || found->second->empty()) return std::nullopt;
+  return RenderedGlyph{found->second, static_cast<std::int32_t>(found->second->width()), 0, 0, 0, false};
 }
 
 bool is_fixed_advance_family(const std::vector<std::string>& names) {
@@ -75,6 +87,7 @@ GlyphMetrics Font::glyph_metrics(char32_t code_point) const {
   for (;;) {
     const std::int32_t size = font->pixel_size();
     if (const auto* b = std::get_if<Builtin>(&font->kind_)) {
+      if (const auto made = made_builtin_glyph(font->builtin_glyphs_, code_point)) return {made->advance, size};
       const auto record = find_builtin_glyph(b->selector, code_point, b->simplified_chinese);
       return {builtin_glyph_width(record, size), size};
     }
@@ -92,6 +105,7 @@ RenderedGlyph Font::render_glyph(char32_t code_point) const {
   for (;;) {
     const std::int32_t size = font->pixel_size();
     if (const auto* b = std::get_if<Builtin>(&font->kind_)) {
+      if (auto made = made_builtin_glyph(font->builtin_glyphs_, code_point)) return std::move(*made);
       const auto record = find_builtin_glyph(b->selector, code_point, b->simplified_chinese);
       return RenderedGlyph{font->builtin_glyph(record, code_point), builtin_glyph_width(record, size), 0, 0, 0, false};
     }

@@ -80,10 +80,15 @@ TEST(BuiltinFontTest, GlyphsScaleToTheFontSize) {
   for (const Case& c : {Case{12, 6, 12}, Case{18, 9, 18}, Case{1, 1, 1}, Case{0, 1, 1}, Case{24, 12, 24}}) {
     SCOPED_TRACE(c.size);
     const auto font = Font::builtin(3, false, c.size);
-    const RenderedGlyph glyph = font->render_glyph(U'H');
-    EXPECT_EQ(glyph.bitmap->width(), c.width);
-    EXPECT_EQ(glyph.bitmap->height(), c.height);
-    EXPECT_EQ(glyph.advance, static_cast<std::int32_t>(c.width));
+    // Measured before the glyph is made, then drawn and measured again
+    // from the made glyph.
+    EXPECT_EQ(font->glyph_metrics(U'H').advance, static_cast<std::int32_t>(c.width));
+    for (int drawing = 0; drawing < 2; ++drawing) {
+      const RenderedGlyph glyph = font->render_glyph(U'H');
+      EXPECT_EQ(glyph.bitmap->width(), c.width);
+      EXPECT_EQ(glyph.bitmap->height(), c.height);
+      EXPECT_EQ(glyph.advance, static_cast<std::int32_t>(c.width));
+    }
     EXPECT_EQ(font->glyph_metrics(U'H').advance, static_cast<std::int32_t>(c.width));
     EXPECT_EQ(font->glyph_metrics(U'H').height, static_cast<std::int32_t>(c.height));
   }
