@@ -162,10 +162,15 @@ LcfBuilder lcf_chunks(const Fields& fields) {
 
 // --- XML -------------------------------------------------------------------
 
+// The markup characters as entities; the control characters XML cannot
+// hold as U+E000 + code, as the engine's XML files keep them.
 std::string escaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
-    if (c == '&') {
+    if (c >= 0 && c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      out += "\xEE\x80";
+      out += static_cast<char>(0x80 + c);
+    } else if (c == '&') {
       out += "&amp;";
     } else if (c == '<') {
       out += "&lt;";
