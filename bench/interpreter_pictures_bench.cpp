@@ -2,7 +2,8 @@
 // 320 x 240 picture: variables written into the pixels (EditPicture) and
 // pixels copied into variables (GetPictureInfo). Target: under 2 ms each.
 // And one interpreter update of 200 MovePicture commands through the
-// bridge. Target: under 0.5 ms.
+// bridge. Target: under 0.5 ms. And Maniac_GetGameInfo copying the whole
+// 320 x 240 screen into variables. Target: under 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <climits>
@@ -94,6 +95,24 @@ void BM_MovePictureUpdate(benchmark::State& bench) {
   if (!runner.idle()) bench.SkipWithError("the commands did not all run");
 }
 BENCHMARK(BM_MovePictureUpdate)->Unit(benchmark::kMillisecond);
+
+void BM_GetGameInfoScreenPixels(benchmark::State& bench) {
+  const auto state = picture_state();
+  if (!state) return bench.SkipWithError("the game did not start");
+  state->game_config.maniac.value = 1;
+  interpreter::GameStateBridge bridge(*state);
+  const lcf::EventCommand copy{static_cast<std::int32_t>(interpreter::CommandKind::Maniac_GetGameInfo),
+                               0,
+                               {},
+                               {0, 3, 0, 0, 0, static_cast<std::int32_t>(kWidth), static_cast<std::int32_t>(kHeight), 1}};
+  interpreter::Interpreter runner(true);
+  for (auto _ : bench) {
+    runner.commands_this_update = 0;
+    benchmark::DoNotOptimize(runner.execute_command(copy, bridge, interpreter::null_battle_bridge()));
+  }
+  if (state->variables.get(1) == 0) bench.SkipWithError("the screen was not copied");
+}
+BENCHMARK(BM_GetGameInfoScreenPixels)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

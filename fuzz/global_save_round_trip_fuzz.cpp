@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <span>
 
-#include "interpreter/global_save.hpp"
+#include "runtime/patch/global_save.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  corvalen::interpreter::GlobalSave save;
+  corvalen::runtime::GlobalSave save;
   if (!save.parse(std::span<const std::uint8_t>(data, size))) return 0;
-  corvalen::interpreter::GlobalSave again;
+  corvalen::runtime::GlobalSave again;
   if (!again.parse(save.serialize()) || again != save) __builtin_trap();
   return 0;
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "interpreter/global_save.hpp"
+#include "runtime/patch/global_save.hpp"
 #include "lcf/reader/data_file.hpp"
 #include "lcf/limits.hpp"
 #include "lcf/save/lsd.hpp"
@@ -49,11 +49,11 @@ bool starts_with_header(std::span<const std::uint8_t> bytes, std::string_view he
 
 std::optional<SaveSummary> summarize_global_save(std::span<const std::uint8_t> bytes,
                                                  std::optional<std::string_view> file_name) {
-  interpreter::GlobalSave global_save;
+  runtime::GlobalSave global_save;
   if (!global_save.parse(bytes)) return std::nullopt;
   SaveSummary summary;
   summary.kind = SaveFileKind::Global;
-  summary.file_name = std::string(file_name.value_or(interpreter::kGlobalSaveFileName));
+  summary.file_name = std::string(file_name.value_or(runtime::kGlobalSaveFileName));
   summary.switch_count = global_save.switches.size();
   summary.variable_count = global_save.variables.size();
   return summary;
@@ -102,7 +102,7 @@ std::optional<SaveSummary> summarize_save(std::span<const std::uint8_t> bytes, s
     if (!save) return std::nullopt;
     return summary_from_save(*save, file_name);
   }
-  if (starts_with_header(bytes, interpreter::kGlobalSaveHeader)) return summarize_global_save(bytes, file_name);
+  if (starts_with_header(bytes, runtime::kGlobalSaveHeader)) return summarize_global_save(bytes, file_name);
   if (looks_like_xml_save(bytes)) {
     const auto save = lcf::read_lsd_xml(bytes);
     if (!save) return std::nullopt;

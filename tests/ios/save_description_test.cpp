@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "interpreter/global_save.hpp"
+#include "runtime/patch/global_save.hpp"
 #include "ios/save_summary.hpp"
 #include "lcf/limits.hpp"
 #include "lcf/save/lsd.hpp"
@@ -66,7 +66,7 @@ lcf::Save alex_save(std::int32_t save_slot = 2) {
 }
 
 lcf::Bytes global_save_file() {
-  interpreter::GlobalSave global_save;
+  runtime::GlobalSave global_save;
   global_save.switches = lcf::FlagSet(2);
   global_save.variables = {1, 2, 3};
   return global_save.serialize();

@@ -5,6 +5,7 @@
 
 #include "gfx/image/builtin_bitmaps.hpp"
 #include "gfx/image/decode_image.hpp"
+#include "gfx/image/picture_source.hpp"
 #include "lcf/propagate.hpp"
 #include "vfs/discovery/game_fs.hpp"
 
@@ -57,6 +58,12 @@ ImageResult<std::shared_ptr<Bitmap>> ImageCache::load(const vfs::GameFileSystem&
   return bitmap;
 }
 
+ImageResult<std::shared_ptr<Bitmap>> ImageCache::load_picture(const vfs::GameFileSystem& files,
+                                                              std::string_view name, bool transparent) {
+  const PictureSource source = picture_source(name);
+  return load(files, source.folder, source.name, transparent, source.variant);
+}
+
 ImageResult<std::shared_ptr<Bitmap>> ImageCache::read_image(const vfs::GameFileSystem& files, ImageFolder folder,
                                                             std::string_view name, bool transparent) const {
   static const std::vector<std::string> kExtensions = {".bmp", ".png", ".xyz"};
@@ -73,7 +80,8 @@ ImageResult<std::shared_ptr<Bitmap>> ImageCache::read_image(const vfs::GameFileS
 void ImageCache::store(std::string_view name, bool transparent, std::shared_ptr<Bitmap> bitmap) {
   // An edited picture lives only here: room is made before it goes in, so
   // the edit stays resident even when the cache is over its budget.
-  ImageKey key{std::string(name), transparent, 0, ImageFolder::Picture};
+  const PictureSource source = picture_source(name);
+  ImageKey key{std::string(source.name), transparent, source.variant, source.folder};
   remove(key);
   evict_to_fit(byte_size(*bitmap));
   place(std::move(key), bitmap);

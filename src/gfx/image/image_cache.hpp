@@ -50,8 +50,13 @@ class ImageCache {
   ImageResult<std::shared_ptr<Bitmap>> load(const vfs::GameFileSystem& files, ImageFolder folder,
                                             std::string_view name, bool transparent, std::uint8_t variant = 0);
 
-  // Puts an edited picture under ("Picture", name, transparent, variant 0),
-  // so later loads of that picture return it. Older entries are evicted
+  // The image a picture's image name points to (picture_source.hpp),
+  // loaded as above.
+  ImageResult<std::shared_ptr<Bitmap>> load_picture(const vfs::GameFileSystem& files, std::string_view name,
+                                                    bool transparent);
+
+  // Puts an edited picture where load_picture finds it for the same name
+  // and transparency, so later loads of that picture return it. Older entries are evicted
   // first to make room, so the edited picture is resident when the call
   // returns, even on a cache over its budget.
   void store(std::string_view name, bool transparent, std::shared_ptr<Bitmap> bitmap);

@@ -52,7 +52,9 @@ struct PictureInfo {
   std::int32_t frame_height = 0;
   // A name is set, or the picture carries a window.
   bool shown = false;
-  std::uint8_t reserved = 0;
+  // The image is still loading (never in the game state): the command
+  // waits a frame.
+  bool busy = false;
 
   friend bool operator==(const PictureInfo&, const PictureInfo&) = default;
 };

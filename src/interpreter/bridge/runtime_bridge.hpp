@@ -53,6 +53,7 @@ class Bitmap;
 
 namespace corvalen::runtime {
 class GameState;
+struct GlobalSave;
 }
 
 namespace corvalen::interpreter {
@@ -108,6 +109,8 @@ class RuntimeBridge {
   virtual const lcf::Database& database() = 0;
   virtual lcf::Database& database_mut() = 0;
   virtual const vfs::GameFileSystem& filesystem() = 0;
+  // The Maniac global save of the running game, one for every interpreter.
+  virtual runtime::GlobalSave& global_save() = 0;
   // A copy of the last composed frame, independent of later drawing.
   virtual gfx::Bitmap screen_snapshot() = 0;
 
@@ -300,6 +303,7 @@ class RuntimeBridge {
   virtual std::int32_t save_count() = 0;
   virtual std::int32_t frame_count() = 0;
   virtual bool was_just_loaded() = 0;
+  virtual void set_fps_option_flag(bool flag) = 0;
   virtual void set_game_option_1_flag(bool flag) = 0;
   virtual void set_game_option_4_flag(bool flag) = 0;
   virtual void set_game_option_5_value(std::int32_t value) = 0;

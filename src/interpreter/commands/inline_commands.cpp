@@ -173,22 +173,13 @@ bool set_mouse_position(Interpreter& interpreter, const lcf::EventCommand& comma
   return true;
 }
 
-bool branch_case(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge&, BattleBridge&) {
+bool branch_case(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
   for (const auto& branch : kBranchCases) {
     if (static_cast<std::int32_t>(branch.kind) == command.code) {
-      interpreter.enter_branch_case(command.indent, branch.value, branch.end_codes);
+      interpreter.enter_branch_case(bridge, command.indent, branch.value, branch.end_codes);
       break;
     }
   }
-  return true;
-}
-
-bool placeholder(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
-  const auto* info = find_command(command.code);
-  interpreter.note_unsupported(
-      bridge, command.code,
-      fmt::format("Command {} (code={}) is not available yet on map={} event={}", info ? info->name : "?",
-                  command.code, bridge.current_map_id(), interpreter.top_event_id()));
   return true;
 }
 

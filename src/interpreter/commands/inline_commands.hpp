@@ -1,6 +1,5 @@
-// The commands the dispatch carries out itself, the branch cases it hands
-// to Interpreter::enter_branch_case, and the stand-in for commands whose
-// handler has not been built yet. Used by the command table only.
+// The commands the dispatch carries out itself and the branch cases it
+// hands to Interpreter::enter_branch_case. Used by the command table only.
 #pragma once
 
 #include "interpreter/commands/command_table.hpp"
@@ -32,7 +31,5 @@ CORVALEN_COMMAND_HANDLER(terminate_battle);
 CORVALEN_COMMAND_HANDLER(set_mouse_position);
 // The nine result cases: VictoryHandler .. NoStay, ElseBranch, ElseBranch_B.
 CORVALEN_COMMAND_HANDLER(branch_case);
-// A command whose handler comes later: counted, warned about, skipped.
-CORVALEN_COMMAND_HANDLER(placeholder);
 
 }  // namespace corvalen::interpreter::inline_commands

@@ -134,9 +134,9 @@ bool cmd_show_choice(Interpreter& interpreter, const lcf::EventCommand& command,
   return false;
 }
 
-bool cmd_show_choice_option(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge&,
+bool cmd_show_choice_option(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                             BattleBridge&) {
-  interpreter.enter_branch_case(command.indent, command.parameters[0], kChoiceCaseEnds);
+  interpreter.enter_branch_case(bridge, command.indent, command.parameters[0], kChoiceCaseEnds);
   return true;
 }
 

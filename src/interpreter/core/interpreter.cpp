@@ -6,10 +6,15 @@
 #include <limits>
 
 #include "interpreter/bridge/runtime_bridge.hpp"
+#include "interpreter/commands/command_table.hpp"
 #include "lcf/arith.hpp"
 #include "lcf/limits.hpp"
 
 namespace corvalen::interpreter {
+
+namespace {
+constexpr auto kCallCommandCode = static_cast<std::int32_t>(CommandKind::Maniac_CallCommand);
+}  // namespace
 
 Interpreter::Interpreter(bool main) : is_main(main) {}
 
@@ -137,12 +142,20 @@ void Interpreter::log_with_recent(RuntimeBridge& bridge, std::string_view text) 
   bridge.log_warn(fmt::format("[interp] {}; recent({}): {}", text, kRecentShown, format_recent_commands(kRecentShown)));
 }
 
-void Interpreter::note_unsupported(RuntimeBridge& bridge, std::int32_t code, std::string_view warning) {
+bool Interpreter::count_unsupported(std::int32_t code) {
   auto& count = unsupported_command_counts[code];
   if (count != std::numeric_limits<std::uint64_t>::max()) ++count;
-  if (std::find(warned_codes_.begin(), warned_codes_.end(), code) != warned_codes_.end()) return;
+  if (std::find(warned_codes_.begin(), warned_codes_.end(), code) != warned_codes_.end()) return false;
   warned_codes_.push_back(code);
-  log_with_recent(bridge, warning);
+  return true;
+}
+
+void Interpreter::note_unsupported(RuntimeBridge& bridge, std::int32_t code, std::string_view warning) {
+  if (count_unsupported(code)) log_with_recent(bridge, warning);
+}
+
+void Interpreter::note_ignored(RuntimeBridge& bridge, std::int32_t code, std::string_view text) {
+  if (count_unsupported(code)) bridge.log_debug(text);
 }
 
 std::int32_t Interpreter::read_operand(RuntimeBridge& bridge, std::int32_t mode, std::int32_t value) const {
@@ -164,13 +177,16 @@ std::int32_t Interpreter::read_packed_operand(RuntimeBridge& bridge, std::int32_
   return read_operand(bridge, packed_mode(mode_word, field), value);
 }
 
-void Interpreter::skip_to_command(std::int32_t indent, std::span<const std::int32_t> codes) {
+void Interpreter::skip_to_command(RuntimeBridge& bridge, std::int32_t indent, std::span<const std::int32_t> codes) {
   auto* top = top_frame();
   if (!top || top->at_end()) return;
   const auto end = top->size();
   for (auto i = top->current_command + 1; i < end; ++i) {
     const auto& command = top->command(i);
-    if (command.indent <= indent && std::find(codes.begin(), codes.end(), command.code) != codes.end()) {
+    if (command.indent > indent) continue;
+    // Building reads the code alone (no parameter) and touches no frame.
+    const auto code = command.code == kCallCommandCode ? fetch_command(bridge, command, 0).code : command.code;
+    if (std::find(codes.begin(), codes.end(), code) != codes.end()) {
       top->current_command = i;
       return;
     }
@@ -178,14 +194,15 @@ void Interpreter::skip_to_command(std::int32_t indent, std::span<const std::int3
   top->current_command = end;
 }
 
-void Interpreter::enter_branch_case(std::int32_t indent, std::int32_t value, std::span<const std::int32_t> end_codes) {
+void Interpreter::enter_branch_case(RuntimeBridge& bridge, std::int32_t indent, std::int32_t value,
+                                    std::span<const std::int32_t> end_codes) {
   if (stack.empty()) return;
   auto& state = branch_state(indent);
   if (state == static_cast<std::uint8_t>(value)) {
     state = ExecutionFrame::kUnsetBranch;
     return;
   }
-  skip_to_command(indent, end_codes);
+  skip_to_command(bridge, indent, end_codes);
 }
 
 }  // namespace corvalen::interpreter

@@ -23,7 +23,6 @@
 #include "interpreter/core/interpreter_snapshot.hpp"
 #include "interpreter/core/key_input_config.hpp"
 #include "interpreter/core/recent_commands.hpp"
-#include "interpreter/global_save.hpp"
 #include "interpreter/patch/patch_states.hpp"
 #include "lcf/database/enemy.hpp"
 #include "lcf/log_sink.hpp"
@@ -129,7 +128,6 @@ class Interpreter {
   std::unique_ptr<Interpreter> hook_interpreter;
 
   // --- Patch group ---
-  GlobalSave global_save;
   DestinyState destiny;
   DynRpgRegistry dynrpg_plugins;
   KeyPatch key_patch;
@@ -267,10 +265,13 @@ class Interpreter {
   // Enters the case when the top frame's branch state at the indent equals
   // the value's low byte (the state becomes unset), else skips to the next
   // command of `end_codes` at or above the indent.
-  void enter_branch_case(std::int32_t indent, std::int32_t value, std::span<const std::int32_t> end_codes);
+  void enter_branch_case(RuntimeBridge& bridge, std::int32_t indent, std::int32_t value,
+                         std::span<const std::int32_t> end_codes);
   // Moves the top frame to the next command after its index whose indent
   // is at most `indent` and whose code is in `codes`; none ends the frame.
-  void skip_to_command(std::int32_t indent, std::span<const std::int32_t> codes);
+  // A Maniac_CallCommand counts as the command it builds, so a built
+  // EndBranch or EndLoop ends the skip.
+  void skip_to_command(RuntimeBridge& bridge, std::int32_t indent, std::span<const std::int32_t> codes);
   // The top frame's branch state byte at the indent (clamped to 0 ..
   // kMaxCommandIndent), the list grown unset up to it. Not while idle.
   std::uint8_t& branch_state(std::int32_t indent);
@@ -278,6 +279,9 @@ class Interpreter {
   // Counts a command that is not (yet) carried out and warns about it
   // once per code and update.
   void note_unsupported(RuntimeBridge& bridge, std::int32_t code, std::string_view warning);
+  // The same for a command that is accepted and only noted: `text` goes to
+  // the debug log once per code and update.
+  void note_ignored(RuntimeBridge& bridge, std::int32_t code, std::string_view text);
   // "[interp] " + text + "; recent(16): [...]" at warning level.
   void log_with_recent(RuntimeBridge& bridge, std::string_view text) const;
 
@@ -291,6 +295,9 @@ class Interpreter {
   bool key_input_stops(RuntimeBridge& bridge);
   // Ends the top frame; false when the loop must stop.
   bool end_top_frame(RuntimeBridge& bridge, BattleBridge& battle);
+
+  // Counts the code; true the first time in this update.
+  bool count_unsupported(std::int32_t code);
 
   // Codes warned about in this update.
   std::vector<std::int32_t> warned_codes_;

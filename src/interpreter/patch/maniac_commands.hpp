@@ -1,7 +1,6 @@
-// The Maniac patch's event commands as the command table calls them.
-// Maniac_ControlStrings is carried out (maniac/control_strings.hpp); the
-// others are not available yet: each logs that once per update (through
-// the dispatch's placeholder), counts the code and continues.
+// The Maniac patch's event commands as the command table calls them, each
+// carried out in the file of its group under maniac/. Every one does
+// nothing unless Maniac is on for the interpreter.
 #pragma once
 
 #include "interpreter/commands/command_table.hpp"

@@ -29,7 +29,7 @@ std::optional<PictureImage> picture_image(runtime::GameState& state, std::int32_
   if (picture_id < 1 || static_cast<std::size_t>(picture_id) > list.size()) return std::nullopt;
   const runtime::GamePicture& picture = list[static_cast<std::size_t>(picture_id) - 1];
   if (picture.name.empty()) return std::nullopt;
-  auto image = state.graphics.image_cache.load(state.file_system, gfx::ImageFolder::Picture, picture.name,
+  auto image = state.graphics.image_cache.load_picture(state.file_system, picture.name,
                                                picture.use_transparent_color);
   if (!image || !*image) return std::nullopt;
   return PictureImage{picture, std::move(*image)};

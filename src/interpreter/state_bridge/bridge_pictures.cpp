@@ -122,7 +122,7 @@ bool GameStateBridge::show_picture(std::int32_t picture_id, runtime::ShowPicture
   // No frame size until the new image is found.
   picture->image_width = picture->image_height = 0;
   if (params.name.empty()) return false;
-  const auto image = state_.graphics.image_cache.load(state_.file_system, gfx::ImageFolder::Picture, params.name,
+  const auto image = state_.graphics.image_cache.load_picture(state_.file_system, params.name,
                                                       params.use_transparent_color);
   if (!image || !*image) return false;
   picture->image_width = frame_extent((*image)->width(), params.spritesheet_cols);

@@ -161,6 +161,7 @@ bool GameStateBridge::was_just_loaded() {
 
 // --- Maniac game options -------------------------------------------------
 
+void GameStateBridge::set_fps_option_flag(bool flag) { state_.maniac_game_options.fps_flag = flag; }
 void GameStateBridge::set_game_option_1_flag(bool flag) { state_.maniac_game_options.option1 = flag; }
 void GameStateBridge::set_game_option_4_flag(bool flag) { state_.maniac_game_options.option4 = flag; }
 void GameStateBridge::set_game_option_5_value(std::int32_t value) { state_.maniac_game_options.option5 = value; }

@@ -7,7 +7,6 @@
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/limits.hpp"
 #include "lcf/log_sink.hpp"
-#include "lcf/propagate.hpp"
 #include "lcf/text/encoding.hpp"
 #include "lcf/text/unicode.hpp"
 #include "runtime/state/game_state.hpp"
@@ -38,15 +37,6 @@ vfs::VfsResult<vfs::OpenedFile> open_by_name(const vfs::GameFileSystem& files, s
   }
   if (files.game_view) return files.game_view->open_read(name);
   return std::unexpected(vfs::VfsError::path_not_found(std::string(name)));
-}
-
-// Writes the whole file through an atomic writer: on any failure the old
-// file stays as it was.
-vfs::VfsResult<void> write_save_file(const vfs::GameFileSystem& files, std::string_view name,
-                                     std::span<const std::uint8_t> bytes) {
-  CORVALEN_ASSIGN_OR_RETURN(auto writer, files.create_save_file(name, vfs::SaveFilePurpose::EventCommand));
-  CORVALEN_RETURN_IF_ERROR(writer.writer()->write_all(bytes));
-  return writer.commit();
 }
 
 }  // namespace
@@ -189,7 +179,7 @@ void GameStateBridge::write_text_file(std::int32_t string_var_id, std::string_vi
   const vfs::Bytes bytes = encoding_mode == kUtf8Mode
                                ? vfs::Bytes(lcf::as_bytes(text).begin(), lcf::as_bytes(text).end())
                                : lcf::EncodingChoice::from_name(state_.encoding).encode_text(text);
-  const auto written = write_save_file(state_.file_system, name, bytes);
+  const auto written = state_.file_system.write_save_file(name, vfs::SaveFilePurpose::EventCommand, bytes);
   if (!written) {
     state_.log.log(lcf::LogLevel::Warning,
                    fmt::format("Text file '{}' not written: {}", name, written.error().format_message()));

@@ -94,6 +94,7 @@ bool GameStateBridge::has_language_menu() { return !state_.file_system.translati
 const lcf::Database& GameStateBridge::database() { return state_.database; }
 lcf::Database& GameStateBridge::database_mut() { return state_.database; }
 const vfs::GameFileSystem& GameStateBridge::filesystem() { return state_.file_system; }
+runtime::GlobalSave& GameStateBridge::global_save() { return state_.global_save; }
 gfx::Bitmap GameStateBridge::screen_snapshot() { return state_.graphics.frame; }
 
 // --- Random numbers and logging --------------------------------------------

@@ -52,6 +52,7 @@ class GameStateBridge final : public RuntimeBridge {
   const lcf::Database& database() override;
   lcf::Database& database_mut() override;
   const vfs::GameFileSystem& filesystem() override;
+  runtime::GlobalSave& global_save() override;
   gfx::Bitmap screen_snapshot() override;
 
   // --- Random numbers and logging ----------------------------------------
@@ -198,6 +199,7 @@ class GameStateBridge final : public RuntimeBridge {
   std::int32_t save_count() override;
   std::int32_t frame_count() override;
   bool was_just_loaded() override;
+  void set_fps_option_flag(bool flag) override;
   void set_game_option_1_flag(bool flag) override;
   void set_game_option_4_flag(bool flag) override;
   void set_game_option_5_value(std::int32_t value) override;

@@ -85,8 +85,7 @@ MapSetupContext GameState::setup_context(const EventRefreshContext& refresh) {
 RuntimeResult<void> GameState::reset_game_data() {
   CORVALEN_ASSIGN_OR_RETURN(const VariableRange range, variable_range());
   reset_values(range);
-  debug_switches.clear();
-  debug_variables.reset(range);
+  global_save.reset();
   reset_cast();
   reset_countdown = ResetCountdown::start(test_play, screen_width, screen_height);
   clock.backlog = FrameClock::Duration{0};

@@ -38,6 +38,7 @@
 #include "runtime/scene/scene_action.hpp"
 #include "runtime/screen/game_screen.hpp"
 #include "runtime/sound/sound_front.hpp"
+#include "runtime/patch/global_save.hpp"
 #include "runtime/state/maniac_game_options.hpp"
 #include "runtime/state/runtime_error.hpp"
 #include "runtime/values/game_strings.hpp"
@@ -150,9 +151,9 @@ class GameState {
   InputState input;
   GameSwitches switches;
   GameVariables variables;
-  // Only the debug screen shows and edits these; never saved.
-  GameSwitches debug_switches;
-  GameVariables debug_variables;
+  // The Maniac global save every interpreter works on; outlives new games
+  // and loads, never part of a save slot.
+  GlobalSave global_save;
   lcf::SaveSystem system;
   // The saved frame count of the last loaded save (0 before any load): the
   // interpreter tells a game that was just loaded by it.

@@ -8,6 +8,7 @@
 namespace corvalen::runtime {
 
 struct ManiacGameOptions {
+  bool fps_flag = false;
   bool option1 = false;
   bool option4 = false;
   std::int32_t option5 = 0;

@@ -65,7 +65,7 @@ bool PictureSprite::update_bitmap(runtime::GameState& game, const runtime::GameP
     cached_name_ = picture.name;
     cached_transparent_ = picture.use_transparent_color;
     frame_shown_ = -1;
-    auto image = game.graphics.image_cache.load(game.file_system, gfx::ImageFolder::Picture, picture.name,
+    auto image = game.graphics.image_cache.load_picture(game.file_system, picture.name,
                                                 picture.use_transparent_color);
     sprite_.set_bitmap(image ? *image : nullptr);
     return sprite_.bitmap != nullptr;

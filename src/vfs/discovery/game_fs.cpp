@@ -13,6 +13,7 @@
 #include "vfs/fs/path_utils.hpp"
 #include "vfs/fs/root_fs.hpp"
 #include "vfs/fs/save_file_names.hpp"
+#include "vfs/fs/stream.hpp"
 #include "vfs/rtp/rtp_tables.hpp"
 
 namespace corvalen::vfs {
@@ -179,6 +180,13 @@ VfsResult<OpenedWriter> GameFileSystem::create_save_file(std::string_view name, 
     return std::unexpected(VfsError::io(
         IoError::own(IoErrorKind::PermissionDenied, fmt::format("failed to create save subdirectory: {}", parent))));
   return saves.open_write(normalized, false);
+}
+
+VfsResult<void> GameFileSystem::write_save_file(std::string_view name, SaveFilePurpose purpose,
+                                                std::span<const std::uint8_t> bytes) const {
+  CORVALEN_ASSIGN_OR_RETURN(auto file, create_save_file(name, purpose));
+  CORVALEN_RETURN_IF_ERROR(file.writer()->write_all(bytes));
+  return file.commit();
 }
 
 unsigned GameFileSystem::count_save_files() const {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,10 @@ class GameFileSystem {
   // in another letter case is replaced. Names with ".." and other escapes
   // are refused, and for event commands also every save-file name.
   VfsResult<OpenedWriter> create_save_file(std::string_view name, SaveFilePurpose purpose) const;
+  // create_save_file, `bytes` written whole, then the commit: on any
+  // failure the old file stays as it was.
+  VfsResult<void> write_save_file(std::string_view name, SaveFilePurpose purpose,
+                                  std::span<const std::uint8_t> bytes) const;
 
   // Save01.lsd to Save15.lsd present in the save folder, any letter case;
   // 0 without a usable save folder.

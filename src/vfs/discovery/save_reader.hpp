@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,9 +32,10 @@ struct SaveReadFailure {
 using SaveReadResult = std::expected<lcf::Save, SaveReadFailure>;
 
 // The file `name` of the save folder in the binary form, decoded with the
-// game's `encoding`; with `xml`, in the XML form (UTF-8 text).
+// game's `encoding`; with `xml`, in the XML form (UTF-8 text). With
+// `max_bytes` a bigger file fails at the Read stage unread.
 SaveReadResult read_save_file(const GameFileSystem& files, std::string_view encoding, std::string_view name,
-                              bool xml);
+                              bool xml, std::optional<std::size_t> max_bytes = std::nullopt);
 
 // The save of `slot`: its binary file, or, when that is missing or cannot
 // be read, its XML file. A binary file that was read is never passed over

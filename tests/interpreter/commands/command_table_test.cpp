@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "interpreter/commands/command_table.hpp"
 #include "interpreter/interpreter_test_helpers.hpp"
@@ -114,19 +116,23 @@ TEST(Dispatch, AFloodOfUnknownCodesWarnsOncePerUpdate) {
   EXPECT_TRUE(warnings[1].starts_with("[interp] Event 0 on map 1 exceeded execution limit (10000)"));
 }
 
-TEST(Dispatch, CommandsNotAvailableYetWarnOncePerUpdateAndContinue) {
+TEST(Dispatch, AcceptedManiacCommandsAreNotedOncePerUpdateAndCounted) {
   InterpreterFixture f;
+  f.bridge.settings.maniac = 1;
   f.push(EventScript()
-             .add(CommandKind::Maniac_GetSaveInfo)
-             .add(CommandKind::Maniac_GetSaveInfo)
+             .add(CommandKind::Maniac_Zoom, {1, 2, 3})
+             .add(CommandKind::Maniac_Zoom)
              .add(CommandKind::FadeOutBGM, {5})
              .build());
   f.update();
   EXPECT_TRUE(f.interpreter.idle());
-  EXPECT_EQ(f.interpreter.unsupported_command_counts.at(3001), 2u);
-  ASSERT_EQ(f.bridge.warnings().size(), 1u);
-  EXPECT_TRUE(f.bridge.warnings()[0].starts_with(
-      "[interp] Command Maniac_GetSaveInfo (code=3001) is not available yet on map=1 event=0"));
+  EXPECT_EQ(f.interpreter.unsupported_command_counts.at(3032), 2u);
+  EXPECT_TRUE(f.bridge.warnings().empty());
+  std::vector<std::string> debug;
+  for (const auto& log : f.bridge.logs) {
+    if (log.level == 3) debug.push_back(log.text);
+  }
+  EXPECT_EQ(debug, std::vector<std::string>{"Maniac_Zoom (3 params)"});
   EXPECT_EQ(f.bridge.call_count("fade_out_bgm"), 1u);
 }
 

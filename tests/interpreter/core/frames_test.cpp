@@ -140,10 +140,10 @@ TEST(BranchCases, ElseAndResultCasesEnterOrSkip) {
   auto& frame = f.interpreter.stack.back();
   frame.current_command = 3;
   f.interpreter.set_branch_state(f.bridge, 0, 1);
-  f.interpreter.enter_branch_case(0, 1, std::vector<std::int32_t>{22011});
+  f.interpreter.enter_branch_case(f.bridge, 0, 1, std::vector<std::int32_t>{22011});
   EXPECT_EQ(frame.current_command, 3);  // entered
   EXPECT_EQ(frame.subcommand_path[0], ExecutionFrame::kUnsetBranch);
-  f.interpreter.enter_branch_case(0, 1, std::vector<std::int32_t>{22011});
+  f.interpreter.enter_branch_case(f.bridge, 0, 1, std::vector<std::int32_t>{22011});
   EXPECT_EQ(frame.current_command, 6);  // skipped to EndBranch
 
   // VictoryHandler with the state at 1 skips to EscapeHandler.
@@ -164,7 +164,7 @@ TEST(BranchCases, HostileIndentsStayWithinTheCap) {
   InterpreterFixture f;
   f.push(one_command());
   f.interpreter.set_branch_state(f.bridge, INT32_MAX, 1);
-  f.interpreter.enter_branch_case(-5, 3, std::vector<std::int32_t>{});
+  f.interpreter.enter_branch_case(f.bridge, -5, 3, std::vector<std::int32_t>{});
   EXPECT_EQ(f.interpreter.stack.back().subcommand_path.size(), static_cast<std::size_t>(limits::kMaxCommandIndent) + 1);
 }
 

@@ -12,8 +12,8 @@
 #include "interpreter/core_game.hpp"
 #include "interpreter/interpreter_test_helpers.hpp"
 #include "interpreter/patch/maniac/text_ops.hpp"
+#include "interpreter/patch/maniac_files_game.hpp"
 #include "lcf/limits.hpp"
-#include "support/base/temp_dir.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {
@@ -206,18 +206,6 @@ TEST(ManiacControlStringsGame, DatabaseNames) {
   EXPECT_EQ(strings.get(6), "");
   EXPECT_EQ(strings.get(7), "");
 }
-
-struct FilesGame : CoreGame {
-  FilesGame() {
-    dir.make_dir("game");
-    dir.make_dir("save");
-    auto& files = state().file_system;
-    files.game_view = files.root_view.open_archive_view("file://" + (dir / "game"));
-    files.configured_save_view = files.root_view.open_archive_view("file://" + (dir / "save"));
-    maniac(true);
-  }
-  test::TempDir dir;
-};
 
 TEST(ManiacControlStringsGame, FilesRoundTripInTheGameEncoding) {
   FilesGame g;

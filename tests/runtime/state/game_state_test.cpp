@@ -202,7 +202,8 @@ TEST(GameStateTest, DataResetEmptiesTheGameAndBuildsTheCast) {
   auto state = small_game();
   state->switches.set(3, true);
   state->variables.set(4, 44);
-  state->debug_variables.set(2, 2);
+  state->global_save.variables = {2};
+  state->global_save.open = true;
   state->strings.set(1, "text");
   state->targets.set_escape_target(1, 2, 3, false, 0);
   state->troop.enemies.emplace_back();
@@ -210,7 +211,7 @@ TEST(GameStateTest, DataResetEmptiesTheGameAndBuildsTheCast) {
   ASSERT_TRUE(state->reset_game_data().has_value());
   EXPECT_EQ(state->switches.size(), 0u);
   EXPECT_TRUE(state->variables.values().empty());
-  EXPECT_TRUE(state->debug_variables.values().empty());
+  EXPECT_EQ(state->global_save, runtime::GlobalSave{});
   EXPECT_TRUE(state->strings.texts().empty());
   EXPECT_EQ(state->targets.escape_target(), TeleportTarget{});
   EXPECT_TRUE(state->troop.enemies.empty());

@@ -133,13 +133,13 @@ TEST(StateSaveTest, LoadKeepsTheSavedFrameCountAndPowerModeFlag) {
 TEST(StateSaveTest, LoadLeavesTheRunningPartsAlone) {
   auto state = small_game();
   state->frame_count = 99;
-  state->debug_switches.set(4, true);
+  state->global_save.variables = {4};
   state->troop.enemies.emplace_back();
   state->pending_teleport.pending = true;
   const GameRng rng = state->rng;
   ASSERT_TRUE(state->load_save(state->make_save(1, 0.0)).has_value());
   EXPECT_EQ(state->frame_count, 99u);
-  EXPECT_TRUE(state->debug_switches.get(4));
+  EXPECT_EQ(state->global_save.variables, std::vector<std::int32_t>{4});
   EXPECT_EQ(state->troop.enemies.size(), 1u);
   EXPECT_TRUE(state->pending_teleport.pending);
   GameRng expected = rng;

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "gfx/bitmap/pixel.hpp"
+#include "interpreter/bridge/battle_bridge.hpp"
+#include "interpreter/core/interpreter.hpp"
+#include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/state/game_state.hpp"
+#include "support/base/golden.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -53,6 +58,31 @@ TEST(PictureWindow, BeyondTheImageCapNothingIsMadeAndItIsLogged) {
   ASSERT_FALSE(game.log.records().empty());
   EXPECT_EQ(game.log.records().back().level, lcf::LogLevel::Warning);
   EXPECT_NE(render_picture_window(game, framed(1024, 1024)), nullptr);
+}
+
+// Maniac_ShowStringPicture's window as the game draws it: the text in a
+// 96 x 32 frame of the built-in window skin.
+TEST(PictureWindow, ManiacStringPictureWindow) {
+  runtime::GameState game;
+  game.game_config.maniac.value = 1;
+  std::vector<std::int32_t> p(23, 0);
+  p[1] = 3;                              // picture 3
+  p[4] = 100;                            // magnification
+  p[6] = p[7] = p[8] = p[9] = 100;       // tone
+  p[18] = 96;                            // window width
+  p[19] = 32;                            // and height
+  p[20] = 12;                            // font size
+  const lcf::EventCommand show{3007, 0, "\x01" "Archive" "\x01" "\x01", p};
+  interpreter::GameStateBridge bridge(game);
+  interpreter::Interpreter events(true);
+  ASSERT_TRUE(events.execute_command(show, bridge, interpreter::null_battle_bridge()));
+  ASSERT_GE(game.windows.list.size(), 3u);
+  const auto bitmap = render_picture_window(game, game.windows.list[2]);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->width(), 96u);
+  EXPECT_EQ(bitmap->height(), 32u);
+  EXPECT_TRUE(test::matches_golden_image("interpreter", "ManiacStringPictureWindow", bitmap->width(),
+                                         bitmap->height(), bitmap->pixels()));
 }
 
 }  // namespace

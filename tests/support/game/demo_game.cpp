@@ -162,10 +162,15 @@ LcfBuilder lcf_chunks(const Fields& fields) {
 
 // --- XML -------------------------------------------------------------------
 
+// The markup characters as entities; the control characters XML cannot
+// hold as U+E000 + code, as the engine's XML files keep them.
 std::string escaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
-    if (c == '&') {
+    if (c >= 0 && c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      out += "\xEE\x80";
+      out += static_cast<char>(0x80 + c);
+    } else if (c == '&') {
       out += "&amp;";
     } else if (c == '<') {
       out += "&lt;";
@@ -612,6 +617,37 @@ EventScript ledger() {
   return s;
 }
 
+// The archivist keeps the village's records with the Maniac patch's file
+// commands: the map's size into variables 21 and 22, a save to slot 3
+// (its outcome in variable 23) and what that slot holds (the leader's
+// level in variable 26, the party's faces as pictures 11 to 14), the size
+// in the global save, a caption window and a screenshot in the save
+// folder.
+EventScript archivist() {
+  // GlobalSave: 5 copies from the game, 3 saves and closes.
+  constexpr std::int32_t kCopyFromGame = 5, kSaveAndClose = 3, kVariables = 1;
+  std::vector<std::int32_t> caption(23, 0);
+  caption[1] = 20;
+  caption[2] = 160;
+  caption[3] = 40;
+  caption[4] = 100;
+  caption[6] = caption[7] = caption[8] = caption[9] = 100;
+  caption[15] = 7;
+  caption[17] = 97;
+  caption[18] = 96;
+  caption[19] = 32;
+  caption[20] = 12;
+  EventScript s;
+  s.Maniac_GetGameInfo({0, 0, 21})
+      .Maniac_Save({0, demo::kArchiveSlot, 1, 23})
+      .Maniac_GetSaveInfo({0, demo::kArchiveSlot, 0, 0, 26, 0, 0, 0, 11, 12, 13, 14})
+      .Maniac_ControlGlobalSave({kCopyFromGame, 0, kVariables, 21, 1, 2})
+      .Maniac_ControlGlobalSave({kSaveAndClose})
+      .Maniac_ShowStringPicture(caption, "\x01" "Archive" "\x01" "system" "\x01")
+      .Maniac_WritePicture({0, 0, 0, 0, 0}, "archive");
+  return s;
+}
+
 Fields village() {
   EventScript elder;
   elder.ChangeFaceGraphic({kElderFace, 0, 0}, "faces")
@@ -669,6 +705,8 @@ Fields village() {
                                  .switch_id = demo::kBellSwitch})}),
                  event(demo::kLedgerEvent, "Ledger", demo::kLedgerX, demo::kLedgerY,
                        {page(1, {.layer = kSameAsHero, .commands = ledger()})}),
+                 event(demo::kArchivistEvent, "Archivist", demo::kArchivistX, demo::kArchivistY,
+                       {page(1, {.layer = kSameAsHero, .commands = archivist()})}),
              });
 }
 
@@ -833,7 +871,7 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
     const std::string text = "[RPG_RT]\r\nGameTitle=" + std::string(kTitle) + "\r\nFullPackageFlag=1\r\n";
     return lcf::Bytes(text.begin(), text.end());
   }();
-  // The ledger's commands are the Maniac patch's.
+  // The ledger's and the archivist's commands are the Maniac patch's.
   const lcf::Bytes engine_ini = [] {
     const std::string text = "[Patch]\r\nManiac=1\r\n";
     return lcf::Bytes(text.begin(), text.end());

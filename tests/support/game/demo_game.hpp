@@ -43,6 +43,12 @@ inline constexpr int kBellSwitch = 11;
 inline constexpr int kLedgerEvent = 7;
 inline constexpr int kLedgerX = 8;
 inline constexpr int kLedgerY = 6;
+// The archivist: variables 21 to 29, pictures 11 to 20, save slot 3, the
+// global save and the save folder's "archive.png".
+inline constexpr int kArchivistEvent = 8;
+inline constexpr int kArchivistX = 10;
+inline constexpr int kArchivistY = 6;
+inline constexpr int kArchiveSlot = 3;
 // The escape target turns it on.
 inline constexpr int kEscapeSwitch = 12;
 inline constexpr int kPotion = 1;

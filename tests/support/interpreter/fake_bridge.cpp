@@ -249,6 +249,11 @@ const vfs::GameFileSystem& FakeBridge::filesystem() {
   return *filesystem_;
 }
 
+runtime::GlobalSave& FakeBridge::global_save() {
+  note("global_save");
+  return global_save_record;
+}
+
 gfx::Bitmap FakeBridge::screen_snapshot() {
   note("screen_snapshot");
   return {};
@@ -764,6 +769,7 @@ bool FakeBridge::was_just_loaded() {
   return false;
 }
 
+void FakeBridge::set_fps_option_flag(bool /*flag*/) { note("set_fps_option_flag"); }
 void FakeBridge::set_game_option_1_flag(bool /*flag*/) { note("set_game_option_1_flag"); }
 
 void FakeBridge::set_game_option_4_flag(bool /*flag*/) { note("set_game_option_4_flag"); }
@@ -831,7 +837,7 @@ void FakeBridge::swap_pictures(std::int32_t /*first_id*/, std::int32_t /*second_
 
 PictureInfo FakeBridge::picture_info(std::int32_t /*picture_id*/) {
   note("picture_info");
-  return {};
+  return picture_answer;
 }
 
 bool FakeBridge::store_picture_info(std::int32_t /*picture_id*/, CellRect /*rect*/, std::int32_t /*first_variable*/, bool /*unused_flag*/, bool /*omit_alpha*/) {

@@ -23,6 +23,7 @@
 #include "lcf/map/event_command.hpp"
 #include "lcf/map/music.hpp"
 #include "runtime/messages/game_message.hpp"
+#include "runtime/patch/global_save.hpp"
 
 namespace corvalen::runtime {
 class GameState;
@@ -191,6 +192,10 @@ class FakeBridge final : public RuntimeBridge {
   // The answer of show_picture and move_picture: true makes the command
   // yield.
   bool picture_yields = false;
+  // What picture_info answers for every id.
+  PictureInfo picture_answer;
+  // The bridge's own global save.
+  runtime::GlobalSave global_save_record;
   // Operation names in call order, while record_calls is set.
   bool record_calls = true;
   std::vector<std::string_view> calls;
@@ -229,6 +234,7 @@ class FakeBridge final : public RuntimeBridge {
   const lcf::Database& database() override;
   lcf::Database& database_mut() override;
   const vfs::GameFileSystem& filesystem() override;
+  runtime::GlobalSave& global_save() override;
   gfx::Bitmap screen_snapshot() override;
   std::int32_t random_range(std::int32_t min, std::int32_t max) override;
   std::int32_t random_variance(std::int32_t value, std::int32_t) override;
@@ -357,6 +363,7 @@ class FakeBridge final : public RuntimeBridge {
   std::int32_t save_count() override;
   std::int32_t frame_count() override;
   bool was_just_loaded() override;
+  void set_fps_option_flag(bool) override;
   void set_game_option_1_flag(bool) override;
   void set_game_option_4_flag(bool) override;
   void set_game_option_5_value(std::int32_t) override;

@@ -155,7 +155,7 @@ bool cmd_show_battle_animation_b(Interpreter& interpreter, const lcf::EventComma
 bool cmd_conditional_branch_b(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                               BattleBridge&) {
   if (interpreter.idle()) return true;
-  resolve_branch(interpreter, command.indent, condition_b_holds(interpreter, command, bridge), kElseOrEndB);
+  resolve_branch(interpreter, bridge, command.indent, condition_b_holds(interpreter, command, bridge), kElseOrEndB);
   return true;
 }
 

@@ -261,14 +261,14 @@ bool compare(std::int32_t left, std::int32_t right, std::int32_t comparison) {
   }
 }
 
-void resolve_branch(Interpreter& interpreter, std::int32_t indent, bool holds,
+void resolve_branch(Interpreter& interpreter, RuntimeBridge& bridge, std::int32_t indent, bool holds,
                     std::span<const std::int32_t> else_or_end) {
   if (interpreter.idle()) return;
   if (holds) {
     interpreter.branch_state(indent) = ExecutionFrame::kUnsetBranch;
     return;
   }
-  interpreter.skip_to_command(indent, else_or_end);
+  interpreter.skip_to_command(bridge, indent, else_or_end);
   interpreter.branch_state(indent) = 1;
 }
 
@@ -338,7 +338,7 @@ KeyInputConfig build_key_input_config(const lcf::EventCommand& command, bool is_
 bool cmd_conditional_branch(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
                             BattleBridge&) {
   if (interpreter.idle()) return true;
-  resolve_branch(interpreter, command.indent, condition_holds(interpreter, command, bridge), kElseOrEnd);
+  resolve_branch(interpreter, bridge, command.indent, condition_holds(interpreter, command, bridge), kElseOrEnd);
   return true;
 }
 
@@ -346,7 +346,7 @@ bool cmd_loop(Interpreter& interpreter, const lcf::EventCommand& command, Runtim
   if (interpreter.idle() || !extended_loop(interpreter, command, bridge)) return true;
   const auto kind = parameter_at(command, 0);
   const auto skip_loop = [&] {
-    interpreter.skip_to_command(command.indent, kEndLoopOnly);
+    interpreter.skip_to_command(bridge, command.indent, kEndLoopOnly);
     step_past(interpreter);
   };
   if (kind < 1 || kind > 5) {
@@ -417,7 +417,7 @@ bool cmd_break_loop(Interpreter& interpreter, const lcf::EventCommand& command, 
   auto* frame = interpreter.top_frame();
   if (!frame) return true;
   if (maniac_on(interpreter, bridge)) {
-    interpreter.skip_to_command(lcf::wrapping_sub(command.indent, std::int32_t{1}), kEndLoopOnly);
+    interpreter.skip_to_command(bridge, lcf::wrapping_sub(command.indent, std::int32_t{1}), kEndLoopOnly);
     step_past(interpreter);
     return true;
   }

@@ -22,7 +22,7 @@ bool compare(std::int32_t left, std::int32_t right, std::int32_t comparison);
 // Ends a branch command: when the condition holds its indent's state is
 // left unset and the then-part runs; otherwise the frame skips to the
 // first of `else_or_end` at the indent, whose state becomes 1.
-void resolve_branch(Interpreter& interpreter, std::int32_t indent, bool holds,
+void resolve_branch(Interpreter& interpreter, RuntimeBridge& bridge, std::int32_t indent, bool holds,
                     std::span<const std::int32_t> else_or_end);
 
 // Operation 0 equal, 1 not equal, 2 left contains right, 3 left does not

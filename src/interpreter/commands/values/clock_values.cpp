@@ -7,8 +7,8 @@ namespace corvalen::interpreter {
 
 namespace {
 
-// Days since 1970-01-01 (not negative) to the civil (proleptic Gregorian)
-// date, counted in 400-year eras from 1 March 0000.
+// Days since 1970-01-01 to the civil (proleptic Gregorian) date, counted
+// in 400-year eras from 1 March 0000.
 struct CivilDate {
   std::int64_t year;
   std::int32_t month;
@@ -16,7 +16,7 @@ struct CivilDate {
 };
 CivilDate civil_from_days(std::int64_t days) {
   days += 719468;
-  const auto era = days / 146097;
+  const auto era = (days >= 0 ? days : days - 146096) / 146097;
   const auto doe = days - era * 146097;
   const auto yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
   const auto doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
@@ -28,20 +28,38 @@ CivilDate civil_from_days(std::int64_t days) {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
+// The day of a second and the second within that day (0 .. 86399).
+struct DaySecond {
+  std::int64_t day;
+  std::int64_t second;
+};
+DaySecond split_day(std::int64_t seconds) {
+  auto day = seconds / kSecondsPerDay;
+  auto second = seconds % kSecondsPerDay;
+  if (second < 0) {
+    --day;
+    second += kSecondsPerDay;
+  }
+  return {day, second};
+}
+
 }  // namespace
 
-std::int32_t date_yymmdd(std::optional<std::int64_t> now) {
-  if (!now || *now < 0) return 700101;
-  const auto days = *now / kSecondsPerDay;
-  const auto date = civil_from_days(days);
-  const auto year = static_cast<std::int32_t>(date.year % 100);
+std::int32_t calendar_yymmdd(std::int64_t seconds) {
+  const auto date = civil_from_days(split_day(seconds).day);
+  const auto year = static_cast<std::int32_t>((date.year % 100 + 100) % 100);
   return year * 10000 + date.month * 100 + date.day;
 }
 
-std::int32_t time_hhmmss(std::optional<std::int64_t> now) {
-  if (!now || *now < 0) return 0;
-  const auto seconds = static_cast<std::int32_t>(*now % kSecondsPerDay);
-  return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
+std::int32_t calendar_hhmmss(std::int64_t seconds) {
+  const auto second = static_cast<std::int32_t>(split_day(seconds).second);
+  return second / 3600 * 10000 + second / 60 % 60 * 100 + second % 60;
 }
+
+std::int32_t date_yymmdd(std::optional<std::int64_t> now) {
+  return !now || *now < 0 ? 700101 : calendar_yymmdd(*now);
+}
+
+std::int32_t time_hhmmss(std::optional<std::int64_t> now) { return !now || *now < 0 ? 0 : calendar_hhmmss(*now); }
 
 }  // namespace corvalen::interpreter

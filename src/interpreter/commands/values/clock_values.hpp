@@ -13,4 +13,9 @@ std::int32_t date_yymmdd(std::optional<std::int64_t> now);
 // hours * 10000 + minutes * 100 + seconds.
 std::int32_t time_hhmmss(std::optional<std::int64_t> now);
 
+// The same fields of any second since 1970, before it included, in the
+// proleptic Gregorian calendar.
+std::int32_t calendar_yymmdd(std::int64_t seconds);
+std::int32_t calendar_hhmmss(std::int64_t seconds);
+
 }  // namespace corvalen::interpreter

@@ -1,15 +1,21 @@
-#include "interpreter/global_save.hpp"
+#include "runtime/patch/global_save.hpp"
+
+#include <fmt/format.h>
 
 #include <array>
 #include <cstddef>
 #include <utility>
+#include <variant>
 
 #include "lcf/reader/data_file.hpp"
 #include "lcf/reader/lcf_reader.hpp"
 #include "lcf/reader/lcf_writer.hpp"
+#include "lcf/limits.hpp"
 #include "lcf/text/unicode.hpp"
+#include "vfs/discovery/game_fs.hpp"
+#include "vfs/fs/stream.hpp"
 
-namespace corvalen::interpreter {
+namespace corvalen::runtime {
 namespace {
 
 constexpr std::int32_t kSwitchesChunk = 1;
@@ -82,4 +88,61 @@ bool GlobalSave::parse(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-}  // namespace corvalen::interpreter
+namespace {
+
+bool is_missing(const vfs::VfsError& error) {
+  if (std::holds_alternative<vfs::VfsError::PathNotFound>(error.value)) return true;
+  const auto* io = error.io_error();
+  return io && io->kind == vfs::IoErrorKind::NotFound;
+}
+
+}  // namespace
+
+bool GlobalSave::load_once(const vfs::GameFileSystem& files, bool enabled, const lcf::LogSink& log) {
+  if (!enabled || open) return true;
+  open = true;
+  writable = false;
+  refusal_warned = false;
+  const auto refuse = [&](std::string_view why) {
+    lcf::log(log, lcf::LogLevel::Warning,
+             fmt::format("{} not read ({}); it is not written until it reads", kGlobalSaveFileName, why));
+    return false;
+  };
+  const auto saves = files.save_view();
+  if (!saves) return false;
+  auto opened = saves->open_file(kGlobalSaveFileName);
+  if (!opened) {
+    if (is_missing(opened.error())) {
+      writable = true;
+      return false;
+    }
+    return refuse(opened.error().format_message());
+  }
+  const auto bytes = vfs::read_to_end_capped(*opened->stream, limits::kGlobalSaveBytes);
+  if (!bytes) return refuse(bytes.error().format_message());
+  if (!parse(*bytes)) return refuse("not a global save");
+  writable = true;
+  return true;
+}
+
+bool GlobalSave::store(const vfs::GameFileSystem& files, bool enabled, bool close_after, const lcf::LogSink& log) {
+  if (!enabled || !open) return true;
+  if (!writable) {
+    if (!refusal_warned) {
+      lcf::log(log, lcf::LogLevel::Warning,
+               fmt::format("{} not written: the file on disk could not be read", kGlobalSaveFileName));
+      refusal_warned = true;
+    }
+    return false;
+  }
+  const auto written = files.write_save_file(kGlobalSaveFileName, vfs::SaveFilePurpose::Saves, serialize());
+  if (!written) {
+    lcf::log(log, lcf::LogLevel::Warning,
+             fmt::format("{} not written: {}", kGlobalSaveFileName, written.error().format_message()));
+    return false;
+  }
+  open = !close_after;
+  return true;
+}
+
+}  // namespace corvalen::runtime

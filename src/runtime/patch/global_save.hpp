@@ -1,6 +1,6 @@
 // The Maniac global save: switches and variables that belong to no save
 // slot, kept in "Save.lgs" in the save folder so they survive new games and
-// loading. Each interpreter holds its own copy.
+// loading. The game state holds the one copy every interpreter works on.
 //
 // The file is the BER length 13, the text "LcfGlobalSave", then chunks of a
 // BER id and a BER byte length: id 1 holds one byte per switch (1 ON, 0
@@ -14,10 +14,15 @@
 #include <string_view>
 #include <vector>
 
-#include "lcf/text/encoding.hpp"
+#include "lcf/log_sink.hpp"
 #include "lcf/reader/flag_set.hpp"
+#include "lcf/text/encoding.hpp"
 
-namespace corvalen::interpreter {
+namespace corvalen::vfs {
+class GameFileSystem;
+}
+
+namespace corvalen::runtime {
 
 inline constexpr std::string_view kGlobalSaveHeader = "LcfGlobalSave";
 inline constexpr std::string_view kGlobalSaveFileName = "Save.lgs";
@@ -28,6 +33,12 @@ struct GlobalSave {
   std::vector<std::int32_t> variables{};
   // Set by every attempt to load the file; writing requires it.
   bool open = false;
+  // The last load read the file whole, or found none: only then may the
+  // lists replace it. A file that could not be read or was refused stays
+  // as it is until a later load reads it.
+  bool writable = false;
+  // A refused Save has been reported since the last load.
+  bool refusal_warned = false;
 
   // The file image.
   lcf::Bytes serialize() const;
@@ -41,7 +52,23 @@ struct GlobalSave {
   // at the end of the variable chunk are ignored.
   bool parse(std::span<const std::uint8_t> bytes);
 
+  // While closed (and enabled): opens, then reads "Save.lgs" from the save
+  // folder. False when there is no save folder or file, the file cannot be
+  // read, is above limits::kGlobalSaveBytes or is refused by parse; the
+  // global save is open either way, writable only after a good read or
+  // when no file exists. A failure other than a missing file is logged.
+  bool load_once(const vfs::GameFileSystem& files, bool enabled, const lcf::LogSink& log);
+
+  // While open (and enabled): writes the lists as "Save.lgs" through the
+  // atomic writer and closes when `close_after`. Not writable: nothing is
+  // written and false (one warning per load). A failed write keeps the old
+  // file, leaves `open` and answers false.
+  bool store(const vfs::GameFileSystem& files, bool enabled, bool close_after, const lcf::LogSink& log);
+
+  // Closed and empty, as a new game data set starts.
+  void reset() { *this = GlobalSave{}; }
+
   friend bool operator==(const GlobalSave&, const GlobalSave&) = default;
 };
 
-}  // namespace corvalen::interpreter
+}  // namespace corvalen::runtime

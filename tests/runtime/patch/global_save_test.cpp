@@ -1,4 +1,4 @@
-#include "interpreter/global_save.hpp"
+#include "runtime/patch/global_save.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "support/lcf/lcf_builder.hpp"
 
-namespace corvalen::interpreter {
+namespace corvalen::runtime {
 namespace {
 
 using test::LcfBuilder;
@@ -112,4 +112,4 @@ TEST(GlobalSave, ParseReplacesOnlyTheChunksPresentAndStopsAtDamage) {
 }
 
 }  // namespace
-}  // namespace corvalen::interpreter
+}  // namespace corvalen::runtime
