@@ -320,4 +320,9 @@ void SfeSampleStore::fill_stats(SfeFontStats& stats) {
   stats.refusals = refusals_;
 }
 
+std::uint64_t SfeSampleStore::decode_failures() {
+  const std::lock_guard lock(mutex_);
+  return decode_failures_;
+}
+
 }  // namespace corvalen::soundfont_engine

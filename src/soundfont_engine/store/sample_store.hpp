@@ -71,6 +71,8 @@ class SfeSampleStore {
   void purge();
   // Every field but mode and preset count, as one snapshot.
   void fill_stats(SfeFontStats& stats);
+  // Loads whose sample did not decode in full (not in the statistics).
+  std::uint64_t decode_failures();
 
  private:
   SfeSampleStore() = default;
@@ -102,7 +104,7 @@ class SfeSampleStore {
   std::uint64_t peak_ = 0;
   std::uint64_t clock_ = 0;
   std::uint64_t loads_ = 0, evictions_ = 0, refusals_ = 0;
-  std::uint64_t decode_failures_ = 0;  // kept for debugging; not in the statistics
+  std::uint64_t decode_failures_ = 0;
 };
 
 }  // namespace corvalen::soundfont_engine

@@ -11,6 +11,10 @@ namespace {
 constexpr std::int32_t kBlockFrames = 64;
 constexpr float kExpDecay = -9.226f;
 
+// Two doubles the compiler keeps in one vector register; its operations
+// are the per-element IEEE ones.
+using Pair = double __attribute__((vector_size(16)));
+
 // Truncated toward zero, saturated, NaN to 0.
 std::int32_t to_frames(double value) {
   if (std::isnan(value)) return 0;
@@ -197,21 +201,40 @@ void SfeVoice::render(std::span<float> out, const std::int16_t* samples, float r
       return;
     }
 
-    float* o = out.data() + std::size_t(block) * 2;
-    for (std::int32_t i = 0; i < count && source_position < r.end; ++i) {
-      const auto at = static_cast<std::uint32_t>(source_position);
-      const std::uint32_t next = loops && at >= loop_end ? loop_start : at + 1;
-      const double fraction = source_position - at;
-      const double a = samples[at] / 32767.0;
-      const double b = samples[next] / 32767.0;
-      double value = a + (b - a) * fraction;
-      if (filter.active) value = filter.process(value);
-      const auto v = static_cast<float>(value) * amplitude;
-      o[2 * i] += v * pan_left;
-      o[2 * i + 1] += v * pan_right;
-      source_position += step;
-      if (loops && source_position >= loop_end + 1.0) source_position -= loop_end - loop_start + 1.0;
+    // Two passes over the block: the sample's interpolated values, which
+    // frames compute independently, then the filter, whose frames each wait
+    // for the one before, with the mix. They work on copies of the voice's
+    // state, so that the output stores cannot make the compiler reload or
+    // store it every frame.
+    const std::uint32_t first = loop_start, last = loop_end;
+    const double wrap_at = last + 1.0, loop_length = last - first + 1.0;
+    double values[kBlockFrames];
+    double position = source_position;
+    std::int32_t played = 0;
+    for (; played < count && position < r.end; ++played) {
+      const auto at = static_cast<std::uint32_t>(position);
+      const std::uint32_t next = loops && at >= last ? first : at + 1;
+      const double fraction = position - at;
+      // Both frames in one division: the divider is the pass's bottleneck.
+      const Pair pair = Pair{static_cast<double>(samples[at]), static_cast<double>(samples[next])} / 32767.0;
+      const double a = pair[0];
+      const double b = pair[1];
+      values[played] = a + (b - a) * fraction;
+      position += step;
+      if (loops && position >= wrap_at) position -= loop_length;
     }
+    SfeFilter f = filter;
+    float* o = out.data() + std::size_t(block) * 2;
+    const float left = pan_left, right = pan_right;
+    for (std::int32_t i = 0; i < played; ++i) {
+      const double value = f.active ? f.process(values[i]) : values[i];
+      const auto v = static_cast<float>(value) * amplitude;
+      o[2 * i] += v * left;
+      o[2 * i + 1] += v * right;
+    }
+    filter.z1 = f.z1;
+    filter.z2 = f.z2;
+    source_position = position;
     if (!(source_position < r.end) || amp_env.segment == kSegDone) {
       playing_preset = -1;
       return;

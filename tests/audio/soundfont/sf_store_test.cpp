@@ -120,6 +120,32 @@ TEST(SoundFontStore, StereoStreamsAreUnusableSamples) {
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0; }));
 }
 
+TEST(SoundFontStore, ATruncatedOggCountsADecodeFailureAndTheNoteStarts) {
+  Sf2Font truncated = two_sample_font(88200);
+  // Noise, so that the stream takes many pages.
+  std::uint32_t seed = 1;
+  for (std::int16_t& frame : truncated.samples[0].frames) {
+    seed = seed * 1664525u + 1013904223u;
+    frame = static_cast<std::int16_t>(static_cast<std::int32_t>(seed >> 16) - 32768) / 2;
+  }
+  truncated.samples[0].truncated_vorbis = true;
+  MemoryFont font(build_sf2(truncated));
+  ASSERT_EQ(font.error(), se::kSfeOk);
+  EXPECT_EQ(font.stats().decoded_total, 4u * 88200) << "the stream still declares every frame";
+  SynthHandle synth(font.font());
+  play(synth, 0);
+  EXPECT_EQ(font.stats().loads, 1u);
+  EXPECT_EQ(font.font()->data.store->decode_failures(), 1u);
+  const std::vector<std::int16_t> out = synth.render(256);
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](std::int16_t s) { return s != 0; }));
+  SynthHandle other(font.font());
+  play(other, 0);
+  EXPECT_EQ(font.stats().loads, 1u) << "a failed decode is not retried while resident";
+  EXPECT_EQ(font.font()->data.store->decode_failures(), 1u);
+  play(synth, 1);
+  EXPECT_EQ(font.font()->data.store->decode_failures(), 1u) << "a whole stream decodes";
+}
+
 TEST(SoundFontStore, FilesTheStoreRefusesTryPlainMode) {
   // Uncompressed samples: plain mode, with the mapping and no budget.
   MemoryFont plain(build_sf2(single_sample_font({"t", constant_frames(100, 1000)})));

@@ -3,6 +3,7 @@
 // fade-outs, and the mix (constant-power pan, clamping per side).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -290,6 +291,30 @@ TEST(TrackerPlayer, MixClampsEachSide) {
   }
 }
 
+// One frame of the channel added to left and right.
+void mix_one(audio::TrackerChannel& channel, const audio::TrackerSample& sample, float& left, float& right) {
+  std::array<float, 2> mix{left, right};
+  audio::mix_frames(channel, sample, mix);
+  left = mix[0];
+  right = mix[1];
+}
+
+TEST(TrackerPlayer, ARunOfFramesStopsWhereTheSampleEnds) {
+  audio::TrackerSample sample;
+  sample.data = {0.5f, 0.5f, 0.5f};
+  audio::TrackerChannel channel;
+  channel.active = true;
+  channel.step = 1.0;
+  channel.gain_left = 1.0f;
+  channel.gain_right = 0.5f;
+  std::array<float, 10> mix{};
+  mix.fill(0.125f);
+  audio::mix_frames(channel, sample, mix);
+  EXPECT_FALSE(channel.active);
+  EXPECT_EQ(mix, (std::array<float, 10>{0.625f, 0.375f, 0.625f, 0.375f, 0.625f, 0.375f, 0.125f, 0.125f, 0.125f,
+                                        0.125f}));
+}
+
 TEST(TrackerPlayer, LoopsStayInsideTheSampleData) {
   audio::TrackerSample sample;
   sample.data = {0.25f, 0.25f, 0.25f, 1.0f};
@@ -303,10 +328,10 @@ TEST(TrackerPlayer, LoopsStayInsideTheSampleData) {
   channel.gain_left = channel.gain_right = 1.0f;
   float left = 0.0f;
   float right = 0.0f;
-  audio::mix_frame(channel, sample, left, right);
+  mix_one(channel, sample, left, right);
   EXPECT_EQ(left, 1.0f);  // frame 3 with itself: no loop
   EXPECT_TRUE(channel.active);
-  audio::mix_frame(channel, sample, left, right);
+  mix_one(channel, sample, left, right);
   EXPECT_FALSE(channel.active);
 
   // A forward loop wraps by its length; a ping-pong loop turns at its end
@@ -317,15 +342,15 @@ TEST(TrackerPlayer, LoopsStayInsideTheSampleData) {
   channel.active = true;
   channel.position = 2.5;
   channel.step = 1.0;
-  audio::mix_frame(channel, sample, left, right);
+  mix_one(channel, sample, left, right);
   EXPECT_DOUBLE_EQ(channel.position, 1.5);
   sample.loop = audio::TrackerLoop::PingPong;
-  audio::mix_frame(channel, sample, left, right);
+  mix_one(channel, sample, left, right);
   EXPECT_DOUBLE_EQ(channel.position, 2.5);
-  audio::mix_frame(channel, sample, left, right);
+  mix_one(channel, sample, left, right);
   EXPECT_DOUBLE_EQ(channel.position, 2.0);
   EXPECT_TRUE(channel.backward);
-  audio::mix_frame(channel, sample, left, right);
+  mix_one(channel, sample, left, right);
   EXPECT_DOUBLE_EQ(channel.position, 1.0);
   EXPECT_FALSE(channel.backward);
 }

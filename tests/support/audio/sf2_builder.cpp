@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <span>
 #include <string_view>
 
 #include "support/audio/ogg_encoders.hpp"
@@ -68,6 +69,27 @@ struct Zones {
   }
 };
 
+// The Ogg stream without the audio pages between its first and its last
+// (header pages carry granule 0).
+Bytes without_middle_pages(const Bytes& ogg) {
+  Bytes out;
+  bool first_audio = true;
+  for (std::size_t at = 0; at + 27 <= ogg.size();) {
+    std::size_t size = 27 + ogg[at + 26];
+    for (std::size_t k = 0; k < ogg[at + 26]; ++k) size += ogg[at + 27 + k];
+    std::int64_t granule = 0;
+    std::memcpy(&granule, &ogg[at + 6], 8);
+    const bool keep = granule == 0 || first_audio || at + size >= ogg.size();
+    if (granule != 0) first_audio = false;
+    if (keep) {
+      const auto page = std::span(ogg).subspan(at, std::min(size, ogg.size() - at));
+      out.insert(out.end(), page.begin(), page.end());
+    }
+    at += size;
+  }
+  return out;
+}
+
 struct SampleData {
   Bytes smpl;
   Bytes headers;
@@ -85,6 +107,7 @@ SampleData lay_out_samples(const Sf2Font& font) {
         if (sample.stereo_vorbis) sound.samples.push_back(f);
       }
       Bytes ogg = encode_vorbis(sound, {});
+      if (sample.truncated_vorbis) ogg = without_middle_pages(ogg);
       start = static_cast<std::uint32_t>(data.smpl.size());
       end = start + static_cast<std::uint32_t>(ogg.size());
       data.smpl.insert(data.smpl.end(), ogg.begin(), ogg.end());

@@ -87,6 +87,9 @@ struct Sf2Sample {
   std::int8_t correction = 0;
   std::uint16_t type = 1;  // mono; 0x10 is added for compressed samples
   bool stereo_vorbis = false;  // compressed as a two-channel stream
+  // Compressed with its middle audio pages cut out: the last page still
+  // declares every frame, which no longer arrive.
+  bool truncated_vorbis = false;
 };
 
 struct Sf2Font {

@@ -106,47 +106,59 @@ void prepare_mix(TrackerChannel& channel, const TrackerSong& song, std::uint32_t
   channel.gain_right = level * std::sqrt(pan);
 }
 
-void mix_frame(TrackerChannel& channel, const TrackerSample& sample, float& left, float& right) {
-  const std::vector<float>& data = sample.data;
-  const double length = static_cast<double>(data.size());
-  // Also catches a NaN position.
-  if (!(channel.position < length)) {
-    channel.active = false;
-    return;
-  }
-  const double position = std::max(channel.position, 0.0);
-  const auto i = static_cast<std::size_t>(position);
-  const std::uint64_t loop_end = std::min<std::uint64_t>(data.size(), sample.loop_end);
+void mix_frames(TrackerChannel& channel, const TrackerSample& sample, std::span<float> mix) {
+  const float* data = sample.data.data();
+  const std::size_t size = sample.data.size();
+  const double length = static_cast<double>(size);
+  const std::uint64_t loop_end = std::min<std::uint64_t>(size, sample.loop_end);
   const bool looped = sample.loop != TrackerLoop::None && sample.loop_start < loop_end;
-  // The next frame stays inside the data whatever the loop points say.
-  std::size_t next = i + 1;
-  if (next >= data.size()) next = looped && sample.loop == TrackerLoop::Forward ? sample.loop_start : i;
-  const float fraction = static_cast<float>(position - static_cast<double>(i));
-  const float value = data[i] + (data[next] - data[i]) * fraction;
-  left += value * channel.gain_left;
-  right += value * channel.gain_right;
-
+  const bool forward = looped && sample.loop == TrackerLoop::Forward;
   const auto loop_start = static_cast<double>(sample.loop_start);
-  if (channel.backward) {
-    channel.position -= channel.step;
-    if (channel.position <= loop_start) {
-      channel.position = loop_start;
-      channel.backward = false;
-    }
-    return;
-  }
-  channel.position += channel.step;
   const auto end = static_cast<double>(loop_end);
-  if (looped && channel.position >= end) {
-    if (sample.loop == TrackerLoop::Forward) {
-      channel.position = loop_start + std::fmod(channel.position - end, end - loop_start);
-    } else {
-      channel.position = end - 1.0;
-      channel.backward = true;
+  const double step = channel.step;
+  const float gain_left = channel.gain_left;
+  const float gain_right = channel.gain_right;
+  double position = channel.position;
+  bool backward = channel.backward;
+  for (std::size_t at = 0; at + 1 < mix.size(); at += 2) {
+    // Also catches a NaN position.
+    if (!(position < length)) {
+      channel.active = false;
+      break;
     }
-  } else if (channel.position >= length) {
-    channel.active = false;
+    const double clamped = std::max(position, 0.0);
+    const auto i = static_cast<std::size_t>(clamped);
+    // The next frame stays inside the data whatever the loop points say.
+    std::size_t next = i + 1;
+    if (next >= size) next = forward ? sample.loop_start : i;
+    const float fraction = static_cast<float>(clamped - static_cast<double>(i));
+    const float value = data[i] + (data[next] - data[i]) * fraction;
+    mix[at] += value * gain_left;
+    mix[at + 1] += value * gain_right;
+
+    if (backward) {
+      position -= step;
+      if (position <= loop_start) {
+        position = loop_start;
+        backward = false;
+      }
+      continue;
+    }
+    position += step;
+    if (looped && position >= end) {
+      if (forward) {
+        position = loop_start + std::fmod(position - end, end - loop_start);
+      } else {
+        position = end - 1.0;
+        backward = true;
+      }
+    } else if (position >= length) {
+      channel.active = false;
+      break;
+    }
   }
+  channel.position = position;
+  channel.backward = backward;
 }
 
 }  // namespace corvalen::audio

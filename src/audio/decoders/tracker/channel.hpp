@@ -2,11 +2,12 @@
 // frequency in hertz, volume, pan, envelope and fade, the effect of the
 // current row and what the effects remember. The per-tick work (slides,
 // envelopes) and the per-frame work (interpolating and stepping through the
-// sample) live here; the row sequencing is the decoder's.
+// sample, a run of frames at a time) live here; the row sequencing is the decoder's.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "audio/decoders/tracker/song.hpp"
 
@@ -58,8 +59,9 @@ float envelope_value(const TrackerInstrument& instrument, std::uint16_t position
 void prepare_mix(TrackerChannel& channel, const TrackerSong& song, std::uint32_t rate, std::uint8_t tick,
                  float gain);
 
-// Adds one frame of an active channel to left and right, then steps its
-// position through the sample's loop; a channel that runs out stops.
-void mix_frame(TrackerChannel& channel, const TrackerSample& sample, float& left, float& right);
+// Adds an active channel to `mix`, interleaved left and right, a frame at a
+// time stepping its position through the sample's loop; a channel that runs
+// out stops there and adds nothing to the frames after. `sample` has data.
+void mix_frames(TrackerChannel& channel, const TrackerSample& sample, std::span<float> mix);
 
 }  // namespace corvalen::audio

@@ -93,17 +93,21 @@ std::int32_t TrackerDecoder::fill(std::span<std::uint8_t> out) {
       if (finished_) break;
       frames_left_in_tick_ = tick_frames();
     }
-    --frames_left_in_tick_;
-    float left = 0.0f;
-    float right = 0.0f;
+    const std::size_t frames =
+        std::min<std::uint64_t>({frames_left_in_tick_, (room - written) / frame_bytes, kMixFrames});
+    const std::span<float> mix(mix_.data(), frames * 2);
+    std::fill(mix.begin(), mix.end(), 0.0f);
     for (TrackerChannel& channel : channels_) {
       if (!channel.active || !channel.sample || *channel.sample >= samples.size()) continue;
       const TrackerSample& sample = samples[*channel.sample];
-      if (!sample.data.empty()) mix_frame(channel, sample, left, right);
+      if (!sample.data.empty()) mix_frames(channel, sample, mix);
     }
-    write_frame(out.data() + written, left, right);
-    written += frame_bytes;
-    ++frames_rendered_;
+    for (std::size_t k = 0; k < frames; ++k) {
+      write_frame(out.data() + written, mix[2 * k], mix[2 * k + 1]);
+      written += frame_bytes;
+    }
+    frames_left_in_tick_ -= frames;
+    frames_rendered_ += frames;
   }
   return static_cast<std::int32_t>(written);
 }

@@ -8,6 +8,7 @@
 // channels, S16 or F32, at least 8000 Hz). fill allocates nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -61,8 +62,13 @@ class TrackerDecoder final : public DecoderBase {
   void prepare_channels();
   void write_frame(std::uint8_t* out, float left, float right) const;
 
+  // Frames mixed at once: a run of a tick, the channels added one after
+  // another into mix_.
+  static constexpr std::size_t kMixFrames = 256;
+
   std::optional<TrackerSong> song_;
   std::vector<TrackerChannel> channels_;
+  std::array<float, kMixFrames * 2> mix_{};
   std::optional<std::uint64_t> pending_jump_;
   std::optional<std::uint64_t> pending_break_;
   std::uint64_t order_position_ = 0;
