@@ -132,7 +132,6 @@ class Interpreter {
   GlobalSave global_save;
   DestinyState destiny;
   DynRpgRegistry dynrpg_plugins;
-  KeyPatch key_patch;
 
   // --- Diagnostic group ---
   RecentCommandRing recent_commands;
