@@ -51,18 +51,16 @@ void add_header(vfs::Bytes& tar, std::string_view name, std::size_t size, char t
   tar.insert(tar.end(), header.begin(), header.end());
 }
 
-// A game folder holding only "Sound/fuzz.script".
-vfs::GameFileSystem game_with_script(std::string_view script) {
+// Gives `files` a game folder holding only "Sound/fuzz.script".
+void mount_script(vfs::GameFileSystem& files, std::string_view script) {
   vfs::Bytes tar;
   add_header(tar, "Sound/", 0, '5');
   add_header(tar, "Sound/fuzz.script", script.size(), '0');
   tar.insert(tar.end(), script.begin(), script.end());
   tar.resize((tar.size() + kBlock - 1) / kBlock * kBlock + 2 * kBlock, 0);
-  vfs::GameFileSystem files;
   auto mounted = vfs::TarFs::from_stream("game.tar", std::nullopt, std::make_unique<vfs::MemoryReadStream>(std::move(tar)));
   require(mounted.has_value());
   files.game_view = vfs::FileSystemView::from_filesystem(*mounted);
-  return files;
 }
 
 // Keys by a mask of held codes for this frame and the one before.
@@ -118,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view script = input.substr(0, end);
   std::string_view keys = end == std::string_view::npos ? std::string_view{} : input.substr(end + 1);
 
-  const vfs::GameFileSystem files = game_with_script(script);
+  vfs::GameFileSystem files;
+  mount_script(files, script);
   FuzzHost host(files);
   runtime::KeyPatch state;
   lcf::Sound sound;
