@@ -23,8 +23,7 @@ void BM_ManiacAssignmentThroughTheAdapter(benchmark::State& state) {
   bridge.record_calls = false;
   bridge.variables.set(2, 10);
   bridge.variables.set(3, 4);
-  KeyPatch key_patch;
-  BridgeExpressionHost host(bridge, key_patch, 1, true, false);
+  BridgeExpressionHost host(bridge, 1, true, false);
   const auto sum = apply(op::kAdd, {apply(op::kMul, {var(2), num(3)}), var(3)});
   const auto value = apply(op::kAdd, {apply(op::kDiv, {sum, num(2)}), call(0, {num(1), num(6)})});
   const auto parameters = pack(assign(op::kAssign, op::kVar, num(1), value));

@@ -1,7 +1,9 @@
 // The comment extensions on the fake bridge: a 1 KiB "$" script from
 // gathering its lines to its end (target: under 20 µs a run), and a
 // DynText write_text of a 40-character line through parsing, dispatch and
-// rendering (target: under 50 µs).
+// rendering (target: under 50 µs). The key patch's per-frame step with 100
+// key events and 20 cheats of 8 codes over the game state (target: under
+// 5 µs a frame).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +13,8 @@
 #include "interpreter/core/execution_frame.hpp"
 #include "interpreter/patch/patch_entry_points.hpp"
 #include "interpreter/patch/patch_hosts.hpp"
+#include "runtime/input/input_keys.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/interpreter/event_script.hpp"
 #include "support/interpreter/fake_bridge.hpp"
 
@@ -58,6 +62,25 @@ void BM_DynTextWriteText40(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(run_dynrpg_comment(registry, call, host));
 }
 BENCHMARK(BM_DynTextWriteText40)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyPatchUpdate100Events20Cheats(benchmark::State& state) {
+  corvalen::runtime::GameState game;
+  auto& key_patch = game.key_patch;
+  key_patch.key_support = true;
+  for (std::int32_t i = 0; i < 100; ++i) key_patch.key_down_events.push_back({i, i % 59});
+  for (std::uint8_t i = 0; i < 20; ++i) {
+    // Each starts with A, so holding A moves it to its second code, where
+    // the test for any other held key walks every raw key.
+    key_patch.cheats.push_back({{4, static_cast<std::uint8_t>(5 + i), 6, 7, 8, 9, 10, 11}, 0, i});
+  }
+  game.input.raw[corvalen::runtime::InputState::index(corvalen::runtime::RawKey::A)] = 1;
+  GameStateKeyPatchHost host(game);
+  for (auto _ : state) {
+    key_patch.update(host);
+    benchmark::DoNotOptimize(key_patch.output.data());
+  }
+}
+BENCHMARK(BM_KeyPatchUpdate100Events20Cheats)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,7 +6,8 @@
 //
 // Input: engine flags, Maniac setting, flags byte (test play, abort key,
 // common-this-event, 2003 commands, a parallel interpreter, DynRPG,
-// Destiny), window delay and answer, a button kind; then the commands.
+// Destiny, the key patch), window delay and answer, a button kind; then
+// the commands.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bridge.settings.rpg2k3_commands = (flags & 8) != 0;
   bridge.settings.dynrpg = (flags & 32) != 0;
   bridge.settings.destiny = (flags & 64) != 0;
+  bridge.settings.key_patch = (flags & 128) != 0;
   const auto delay = input.byte() % 8;
   bridge.window.script(delay, static_cast<std::int8_t>(input.byte()));
   bridge.buttons.press(input.byte() % 16);

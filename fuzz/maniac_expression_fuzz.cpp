@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   testing::FakeBridge bridge;
   bridge.record_calls = false;
-  KeyPatch key_patch;
-  BridgeExpressionHost host(bridge, key_patch, 1, (flags & 1) != 0, false);
+  BridgeExpressionHost host(bridge, 1, (flags & 1) != 0, false);
   (void)evaluate_maniac_value(parameters, host);
   (void)evaluate_maniac_value_list(parameters, host);
   return 0;

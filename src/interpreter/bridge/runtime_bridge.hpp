@@ -54,7 +54,8 @@ class Bitmap;
 namespace corvalen::runtime {
 class GameState;
 struct GlobalSave;
-}
+struct KeyPatch;
+}  // namespace corvalen::runtime
 
 namespace corvalen::interpreter {
 
@@ -470,6 +471,8 @@ class RuntimeBridge {
   // bridge offers none.
   virtual const runtime::GameState* runtime_state() = 0;
   virtual runtime::GameState* runtime_state_mut() = 0;
+  // The game's one key-patch state, whichever interpreter asks.
+  virtual runtime::KeyPatch& key_patch() = 0;
 
   // Seconds since 1970, or none when the clock cannot be read; the one
   // source of the date and time commands.

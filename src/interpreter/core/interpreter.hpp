@@ -130,7 +130,6 @@ class Interpreter {
   // --- Patch group ---
   DestinyState destiny;
   DynRpgRegistry dynrpg_plugins;
-  KeyPatch key_patch;
 
   // --- Diagnostic group ---
   RecentCommandRing recent_commands;

@@ -70,10 +70,10 @@ bool BridgeKeyPatchHost::any_other_key_pressed(std::int32_t) { return false; }
 std::pair<std::int32_t, std::int32_t> BridgeKeyPatchHost::mouse_position() { return {0, 0}; }
 bool BridgeKeyPatchHost::mouse_left_pressed() { return false; }
 bool BridgeKeyPatchHost::mouse_right_pressed() { return false; }
-void BridgeKeyPatchHost::enable_mouse_support(bool) {}
+void BridgeKeyPatchHost::set_key_support(bool) {}
 void BridgeKeyPatchHost::exit_game() {}
-void BridgeKeyPatchHost::set_mouse_as_return(bool) {}
-void BridgeKeyPatchHost::set_mouse_wheel_as_keys(bool) {}
+void BridgeKeyPatchHost::set_mouse_as_return(std::int32_t) {}
+void BridgeKeyPatchHost::set_mouse_wheel_as_keys(std::int32_t) {}
 void BridgeKeyPatchHost::log_info(std::string_view text) { bridge_.log_info(text); }
 void BridgeKeyPatchHost::log_warn(std::string_view text) { bridge_.log_warn(text); }
 

@@ -18,8 +18,7 @@ namespace {
 }  // namespace
 
 BridgeExpressionHost BridgeExpressionHost::for_interpreter(Interpreter& interpreter, RuntimeBridge& bridge) {
-  return BridgeExpressionHost(bridge, interpreter.key_patch,
-                              interpreter.resolve_this_event(bridge, kThisEventId).value_or(0),
+  return BridgeExpressionHost(bridge, interpreter.resolve_this_event(bridge, kThisEventId).value_or(0),
                               interpreter.feature_enabled(bridge, PatchFeature::Maniac),
                               interpreter.feature_enabled(bridge, PatchFeature::KeyPatch));
 }
@@ -74,7 +73,7 @@ std::int32_t BridgeExpressionHost::enemy_attribute(std::int32_t kind, std::int32
 }
 
 std::int32_t BridgeExpressionHost::evaluate_game_info(std::int32_t kind) {
-  return game_info_value(bridge_, key_patch_, kind, maniac_, key_patch_enabled_);
+  return game_info_value(bridge_, kind, maniac_, key_patch_enabled_);
 }
 
 std::int32_t evaluate_operand_expression(Interpreter& interpreter, RuntimeBridge& bridge,

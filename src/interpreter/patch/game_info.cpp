@@ -2,7 +2,7 @@
 
 #include "interpreter/bridge/runtime_bridge.hpp"
 #include "interpreter/commands/values/clock_values.hpp"
-#include "interpreter/patch/patch_states.hpp"
+#include "runtime/patch/key_patch.hpp"
 
 namespace corvalen::interpreter {
 
@@ -11,18 +11,15 @@ namespace {
 // A Maniac setting below 10 names no version; it reports this one.
 constexpr std::int32_t kDefaultManiacVersion = 200128;
 
-std::int32_t music_position(RuntimeBridge& bridge, KeyPatch& key_patch, bool key_patch_enabled) {
-  if (!key_patch_enabled || !key_patch.output_mode) return bridge.bgm_midi_ticks();
-  if (key_patch.output.empty()) return -1;
-  const auto value = key_patch.output.back();
-  key_patch.output.pop_back();
-  return value;
+std::int32_t music_position(RuntimeBridge& bridge, bool key_patch_enabled) {
+  if (!key_patch_enabled) return bridge.bgm_midi_ticks();
+  runtime::KeyPatch& key_patch = bridge.key_patch();
+  return key_patch.output_mode ? key_patch.pop_output() : bridge.bgm_midi_ticks();
 }
 
 }  // namespace
 
-std::int32_t game_info_value(RuntimeBridge& bridge, KeyPatch& key_patch, std::int32_t kind, bool maniac,
-                             bool key_patch_enabled) {
+std::int32_t game_info_value(RuntimeBridge& bridge, std::int32_t kind, bool maniac, bool key_patch_enabled) {
   switch (kind) {
     case 0: return bridge.gold();
     case 1: return bridge.timer_seconds(0);
@@ -32,7 +29,7 @@ std::int32_t game_info_value(RuntimeBridge& bridge, KeyPatch& key_patch, std::in
     case 5: return bridge.victory_count();
     case 6: return bridge.defeat_count();
     case 7: return bridge.escape_count();
-    case 8: return music_position(bridge, key_patch, key_patch_enabled);
+    case 8: return music_position(bridge, key_patch_enabled);
     case 9: return bridge.timer_seconds(1);
     default: break;
   }

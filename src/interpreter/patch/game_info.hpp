@@ -9,13 +9,11 @@
 namespace corvalen::interpreter {
 
 class RuntimeBridge;
-struct KeyPatch;
 
 // The value of `kind` (0 to 13; any other kind gives 0). Kinds 10 to 13
-// give 0 without `maniac`. Kind 8, the music position, takes the key
-// patch's last queued value instead while `key_patch_enabled` is set and
-// the queue is active (-1 once it is empty).
-std::int32_t game_info_value(RuntimeBridge& bridge, KeyPatch& key_patch, std::int32_t kind, bool maniac,
-                             bool key_patch_enabled);
+// give 0 without `maniac`. Kind 8, the music position, takes the game's
+// key patch's newest output value instead while `key_patch_enabled` is set
+// and its output mode is on (-1 once the output is empty).
+std::int32_t game_info_value(RuntimeBridge& bridge, std::int32_t kind, bool maniac, bool key_patch_enabled);
 
 }  // namespace corvalen::interpreter

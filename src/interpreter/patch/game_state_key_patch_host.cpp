@@ -73,12 +73,12 @@ std::pair<std::int32_t, std::int32_t> GameStateKeyPatchHost::mouse_position() {
 bool GameStateKeyPatchHost::mouse_left_pressed() { return state_.input.raw[InputState::index(RawKey::MOUSE_LEFT)] != 0; }
 bool GameStateKeyPatchHost::mouse_right_pressed() { return state_.input.raw[InputState::index(RawKey::MOUSE_RIGHT)] != 0; }
 
-// The per-frame key patch only reads input: its mouse set-up, exit and log
-// requests are ignored.
-void GameStateKeyPatchHost::enable_mouse_support(bool) {}
+// The per-frame key patch only reads input: its key and mouse set-up, exit
+// and log requests are ignored.
+void GameStateKeyPatchHost::set_key_support(bool) {}
 void GameStateKeyPatchHost::exit_game() {}
-void GameStateKeyPatchHost::set_mouse_as_return(bool) {}
-void GameStateKeyPatchHost::set_mouse_wheel_as_keys(bool) {}
+void GameStateKeyPatchHost::set_mouse_as_return(std::int32_t) {}
+void GameStateKeyPatchHost::set_mouse_wheel_as_keys(std::int32_t) {}
 void GameStateKeyPatchHost::log_info(std::string_view) {}
 void GameStateKeyPatchHost::log_warn(std::string_view) {}
 

@@ -1,7 +1,6 @@
 // What the interpreter and its hosts call of the patch extensions besides
-// their commands: Maniac expressions, Destiny scripts, DynRPG comments and
-// the key patch's sound scripts. The key patch is not available yet: it
-// answers neutrally (not handled) until it is built.
+// their commands: Maniac expressions, Destiny scripts and DynRPG comments
+// (the key patch's sound scripts: key_patch/key_patch_script.hpp).
 #pragma once
 
 #include <cstdint>
@@ -10,10 +9,6 @@
 #include <vector>
 
 #include "interpreter/patch/patch_states.hpp"
-
-namespace corvalen::lcf {
-struct Sound;
-}
 
 namespace corvalen::interpreter {
 
@@ -39,8 +34,5 @@ void run_destiny_script(DestinyState& state, ExecutionFrame& frame, DestinyHost&
 // interpreter's first call. True: the command is finished; false: it runs
 // again next frame.
 bool run_dynrpg_comment(DynRpgRegistry& plugins, std::string_view text, DynRpgHost& host);
-
-// Whether the key patch took a sound whose name ends in ".script".
-bool handle_key_patch_sound(KeyPatch& state, const lcf::Sound& sound, KeyPatchHost& host);
 
 }  // namespace corvalen::interpreter

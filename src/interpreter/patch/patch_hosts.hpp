@@ -1,8 +1,9 @@
-// The patch code's only way to the game: four host interfaces, each a
+// The patch code's only way to the game: three host interfaces, each a
 // table of operations in a fixed slot order, and the adapters that
-// implement them. An adapter is a small value built on the stack just
-// before a call into the patch code and dropped when it returns; it
-// borrows what it refers to and keeps nothing between calls.
+// implement them and the key patch's runtime::KeyPatchHost. An adapter is
+// a small value built on the stack just before a call into the patch code
+// and dropped when it returns; it borrows what it refers to and keeps
+// nothing between calls.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "interpreter/patch/patch_states.hpp"
+#include "runtime/patch/key_patch.hpp"
 
 namespace corvalen::vfs {
 class GameFileSystem;
@@ -89,37 +91,12 @@ class DestinyHost {
   virtual void log_warn(std::string_view text) = 0;
 };
 
-// What the key patch reads: keys by its own codes 0 to 58 (see
-// key_patch_raw_key), the mouse and the music position.
-class KeyPatchHost {
- public:
-  virtual ~KeyPatchHost() = default;
-  virtual const vfs::GameFileSystem& filesystem() = 0;
-  virtual std::int32_t saves_script_value() = 0;
-  virtual std::int32_t bgm_midi_ticks() = 0;
-  virtual bool key_triggered(std::int32_t code) = 0;
-  virtual bool key_released(std::int32_t code) = 0;
-  virtual bool key_pressed(std::int32_t code) = 0;
-  virtual bool any_other_key_pressed(std::int32_t code) = 0;
-  virtual std::pair<std::int32_t, std::int32_t> mouse_position() = 0;
-  virtual bool mouse_left_pressed() = 0;
-  virtual bool mouse_right_pressed() = 0;
-  virtual void enable_mouse_support(bool flag) = 0;
-  virtual void exit_game() = 0;
-  virtual void set_mouse_as_return(bool flag) = 0;
-  virtual void set_mouse_wheel_as_keys(bool flag) = 0;
-  virtual void log_info(std::string_view text) = 0;
-  virtual void log_warn(std::string_view text) = 0;
-};
-
 // The expression evaluator over an event command's bridge. The flags and
 // the event that 10005 stands for are fixed when the adapter is built.
 class BridgeExpressionHost final : public ExpressionHost {
  public:
-  BridgeExpressionHost(RuntimeBridge& bridge, KeyPatch& key_patch, std::int32_t this_event, bool maniac,
-                       bool key_patch_enabled)
+  BridgeExpressionHost(RuntimeBridge& bridge, std::int32_t this_event, bool maniac, bool key_patch_enabled)
       : bridge_(bridge),
-        key_patch_(key_patch),
         this_event_(this_event),
         maniac_(maniac),
         key_patch_enabled_(key_patch_enabled) {}
@@ -149,7 +126,6 @@ class BridgeExpressionHost final : public ExpressionHost {
 
  private:
   RuntimeBridge& bridge_;
-  KeyPatch& key_patch_;
   std::int32_t this_event_;
   bool maniac_;
   bool key_patch_enabled_;
@@ -204,7 +180,7 @@ std::optional<runtime::RawKey> key_patch_raw_key(std::int32_t code);
 
 // The key patch seen from an event command (PlaySound's ".script"
 // sounds): no keys and no mouse, the music position and the log.
-class BridgeKeyPatchHost final : public KeyPatchHost {
+class BridgeKeyPatchHost final : public runtime::KeyPatchHost {
  public:
   explicit BridgeKeyPatchHost(RuntimeBridge& bridge) : bridge_(bridge) {}
   const vfs::GameFileSystem& filesystem() override;
@@ -217,10 +193,10 @@ class BridgeKeyPatchHost final : public KeyPatchHost {
   std::pair<std::int32_t, std::int32_t> mouse_position() override;
   bool mouse_left_pressed() override;
   bool mouse_right_pressed() override;
-  void enable_mouse_support(bool flag) override;
+  void set_key_support(bool enabled) override;
   void exit_game() override;
-  void set_mouse_as_return(bool flag) override;
-  void set_mouse_wheel_as_keys(bool flag) override;
+  void set_mouse_as_return(std::int32_t mode) override;
+  void set_mouse_wheel_as_keys(std::int32_t mode) override;
   void log_info(std::string_view text) override;
   void log_warn(std::string_view text) override;
 
@@ -230,7 +206,7 @@ class BridgeKeyPatchHost final : public KeyPatchHost {
 
 // The key patch over the running game, for the map scene's per-frame step
 // (run only while the game's KeyPatch setting is on).
-class GameStateKeyPatchHost final : public KeyPatchHost {
+class GameStateKeyPatchHost final : public runtime::KeyPatchHost {
  public:
   explicit GameStateKeyPatchHost(runtime::GameState& state) : state_(state) {}
   const vfs::GameFileSystem& filesystem() override;
@@ -243,10 +219,10 @@ class GameStateKeyPatchHost final : public KeyPatchHost {
   std::pair<std::int32_t, std::int32_t> mouse_position() override;
   bool mouse_left_pressed() override;
   bool mouse_right_pressed() override;
-  void enable_mouse_support(bool flag) override;
+  void set_key_support(bool enabled) override;
   void exit_game() override;
-  void set_mouse_as_return(bool flag) override;
-  void set_mouse_wheel_as_keys(bool flag) override;
+  void set_mouse_as_return(std::int32_t mode) override;
+  void set_mouse_wheel_as_keys(std::int32_t mode) override;
   void log_info(std::string_view text) override;
   void log_warn(std::string_view text) override;
 

@@ -13,8 +13,6 @@
 
 namespace corvalen::interpreter {
 
-class KeyPatchHost;
-
 // State of the "$" comment scripts: the slots they keep between runs.
 // Lists grow only when a slot past their end is written, never beyond
 // index kMaxDestinySlots.
@@ -41,16 +39,6 @@ struct DynRpgRegistry {
   std::vector<std::unique_ptr<DynRpgPlugin>> plugins;
   // The built-in plug-ins have been registered.
   bool registered = false;
-};
-
-struct KeyPatch {
-  // Used as a stack; the MIDI-position read of an expression pops it
-  // while output_mode is on.
-  std::vector<std::int32_t> output;
-  bool output_mode = false;
-
-  // The per-frame part: registered key events and typed sequences.
-  void update(KeyPatchHost& host);
 };
 
 }  // namespace corvalen::interpreter

@@ -96,6 +96,7 @@ bool GameStateBridge::raw_key_state(std::int32_t virtual_key) {
 
 const runtime::GameState* GameStateBridge::runtime_state() { return &state_; }
 runtime::GameState* GameStateBridge::runtime_state_mut() { return &state_; }
+runtime::KeyPatch& GameStateBridge::key_patch() { return state_.key_patch; }
 
 std::optional<std::int64_t> GameStateBridge::wall_time() {
   return std::chrono::duration_cast<std::chrono::seconds>(state_.time_source().wall_now()).count();

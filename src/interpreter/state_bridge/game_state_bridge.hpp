@@ -324,6 +324,7 @@ class GameStateBridge final : public RuntimeBridge {
   // --- Hand-over to the battle interface ---------------------------------
   const runtime::GameState* runtime_state() override;
   runtime::GameState* runtime_state_mut() override;
+  runtime::KeyPatch& key_patch() override;
 
   std::optional<std::int64_t> wall_time() override;
 

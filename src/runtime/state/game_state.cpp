@@ -55,6 +55,7 @@ void GameState::reset_values(VariableRange range) {
   windows = GameWindows{};
   message = GameMessage{};
   targets.clear();
+  key_patch = KeyPatch{};
 }
 
 void GameState::reset_cast() {

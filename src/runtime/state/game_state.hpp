@@ -32,6 +32,7 @@
 #include "runtime/map/game_map.hpp"
 #include "runtime/messages/game_message.hpp"
 #include "runtime/party/game_party.hpp"
+#include "runtime/patch/key_patch.hpp"
 #include "runtime/pictures/game_pictures.hpp"
 #include "runtime/pictures/game_windows.hpp"
 #include "runtime/random/game_rng.hpp"
@@ -181,6 +182,9 @@ class GameState {
   FailedSounds failed_sounds;
   EngineLimits engine_limits;
   GameStrings strings;
+  // What the key patch's scripts registered; a new game and a load start
+  // it empty.
+  KeyPatch key_patch;
   // Map frames since the record was built.
   std::uint64_t frame_count = 0;
   // The character that starts a message code (a backslash).
@@ -202,8 +206,8 @@ class GameState {
   // The variable range of the game's limits, or the error for an invalid
   // one.
   RuntimeResult<VariableRange> variable_range() const;
-  // The stores, the system record, screen, pictures, windows, message and
-  // targets of a new game.
+  // The stores, the system record, screen, pictures, windows, message,
+  // targets and key patch of a new game.
   void reset_values(VariableRange range);
   // Actors and party from the database, no troop, the map reset.
   void reset_cast();

@@ -98,6 +98,7 @@ RuntimeResult<void> GameState::load_save(lcf::Save save, std::optional<lcf::Map>
   pictures.load_save(save.pictures, log);
   windows.load_save(save.cext_data.windows, log);
   targets.load_save(save.targets);
+  key_patch = KeyPatch{};
 
   create_actors(actors, database, engine_limits, engine_flags);
   const std::size_t restored = std::min(actors.size(), save.actors.size());

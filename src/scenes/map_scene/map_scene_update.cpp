@@ -90,7 +90,7 @@ SceneAction MapScene::update(GameState& game) {
 void MapScene::run_key_patch(GameState& game) {
   if (!game.game_config.key_patch.value) return;
   interpreter::GameStateKeyPatchHost host(game);
-  interpreter_.key_patch.update(host);
+  game.key_patch.update(host);
 }
 
 void MapScene::update_message_window(GameState& game) {

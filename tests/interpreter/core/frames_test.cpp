@@ -97,7 +97,6 @@ TEST(Frames, ClearKeepsTheBattlePatchAndDiagnosticGroups) {
   i.message_result_wait = 1;
   i.cext_string = "x";
   i.runtime_flags.set(FeatureOverrides::Flag::patch_maniac_on, true);
-  i.key_patch.output = {1};
   i.request = requests::Yield{};
   i.clear();
   EXPECT_TRUE(i.idle());
@@ -107,7 +106,6 @@ TEST(Frames, ClearKeepsTheBattlePatchAndDiagnosticGroups) {
   EXPECT_EQ(i.runtime_flags, FeatureOverrides{});
   EXPECT_EQ(to_debug_text(i.request), "None");
   EXPECT_EQ(i.troop_pages.size(), 2u);
-  EXPECT_EQ(i.key_patch.output, std::vector<std::int32_t>{1});
   EXPECT_EQ(i.recent_commands.size(), 1u);
 }
 

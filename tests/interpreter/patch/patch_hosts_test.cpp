@@ -119,14 +119,13 @@ TEST(ExpressionHost, DateAndTimeReadTheGameClockInUtc) {
   auto game = test::started_state_game();
   ASSERT_TRUE(game.state);
   GameStateBridge bridge(*game.state);
-  KeyPatch key_patch;
   for (const auto& test_case : cases) {
     SCOPED_TRACE(test_case.name);
     game.clock->wall = test_case.wall;
-    BridgeExpressionHost maniac(bridge, key_patch, 0, true, false);
+    BridgeExpressionHost maniac(bridge, 0, true, false);
     EXPECT_EQ(maniac.evaluate_game_info(10), test_case.date);
     EXPECT_EQ(maniac.evaluate_game_info(11), test_case.time);
-    BridgeExpressionHost plain(bridge, key_patch, 0, false, false);
+    BridgeExpressionHost plain(bridge, 0, false, false);
     EXPECT_EQ(plain.evaluate_game_info(10), 0);
     EXPECT_EQ(plain.evaluate_game_info(11), 0);
   }
@@ -138,37 +137,35 @@ TEST(ExpressionHost, GameInfoOfTheRunningGame) {
   game.state->party.gold = 1234;
   game.state->system.frame_count = 77;
   GameStateBridge bridge(*game.state);
-  KeyPatch key_patch;
-  BridgeExpressionHost host(bridge, key_patch, 0, true, false);
+  BridgeExpressionHost host(bridge, 0, true, false);
   EXPECT_EQ(host.evaluate_game_info(0), 1234);
   EXPECT_EQ(host.evaluate_game_info(2), 2);
   EXPECT_EQ(host.evaluate_game_info(12), 77);
   EXPECT_EQ(host.evaluate_game_info(14), 0);
   EXPECT_EQ(host.evaluate_game_info(-1), 0);
-  EXPECT_EQ(BridgeExpressionHost(bridge, key_patch, 0, false, false).evaluate_game_info(12), 0);
+  EXPECT_EQ(BridgeExpressionHost(bridge, 0, false, false).evaluate_game_info(12), 0);
 }
 
 TEST(ExpressionHost, ManiacVersion) {
   FakeBridge bridge;
-  KeyPatch key_patch;
   bridge.settings.maniac = 3;
-  EXPECT_EQ(BridgeExpressionHost(bridge, key_patch, 0, true, false).evaluate_game_info(13), 200128);
-  EXPECT_EQ(BridgeExpressionHost(bridge, key_patch, 0, false, false).evaluate_game_info(13), 0);
+  EXPECT_EQ(BridgeExpressionHost(bridge, 0, true, false).evaluate_game_info(13), 200128);
+  EXPECT_EQ(BridgeExpressionHost(bridge, 0, false, false).evaluate_game_info(13), 0);
   bridge.settings.maniac = 12;
-  EXPECT_EQ(BridgeExpressionHost(bridge, key_patch, 0, true, false).evaluate_game_info(13), 12);
+  EXPECT_EQ(BridgeExpressionHost(bridge, 0, true, false).evaluate_game_info(13), 12);
 }
 
 TEST(ExpressionHost, MusicPositionTakesTheKeyPatchValuesLastInFirstOut) {
   FakeBridge bridge;
-  KeyPatch key_patch;
+  auto& key_patch = bridge.key_patch();
   key_patch.output_mode = true;
   key_patch.output = {4, 9};
-  BridgeExpressionHost without(bridge, key_patch, 0, true, false);
+  BridgeExpressionHost without(bridge, 0, true, false);
   EXPECT_EQ(without.evaluate_game_info(8), 0);
   EXPECT_EQ(bridge.call_count("bgm_midi_ticks"), 1u);
   EXPECT_EQ(key_patch.output, (std::vector<std::int32_t>{4, 9}));
 
-  BridgeExpressionHost with(bridge, key_patch, 0, true, true);
+  BridgeExpressionHost with(bridge, 0, true, true);
   EXPECT_EQ(with.evaluate_game_info(8), 9);
   EXPECT_EQ(with.evaluate_game_info(8), 4);
   EXPECT_EQ(with.evaluate_game_info(8), -1);
@@ -185,9 +182,8 @@ TEST(ExpressionHost, MusicPositionTakesTheKeyPatchValuesLastInFirstOut) {
 
 TEST(ExpressionHost, PartyMemberAt) {
   FakeBridge bridge;
-  KeyPatch key_patch;
   bridge.party = {4, 7, 9};
-  BridgeExpressionHost host(bridge, key_patch, 0, true, false);
+  BridgeExpressionHost host(bridge, 0, true, false);
   EXPECT_EQ(host.party_member_at(0), 4);
   EXPECT_EQ(host.party_member_at(2), 9);
   EXPECT_EQ(host.party_member_at(3), std::nullopt);
@@ -198,13 +194,12 @@ TEST(ExpressionHost, ThisEventStandsFor10005) {
   auto game = test::started_state_game();
   ASSERT_TRUE(game.state);
   GameStateBridge bridge(*game.state);
-  KeyPatch key_patch;
   constexpr std::int32_t kX = 1;
   const auto event_x = bridge.character_attribute(kX, 3, 0);
   ASSERT_NE(event_x, 0);
-  EXPECT_EQ(BridgeExpressionHost(bridge, key_patch, 3, true, false).character_attribute(kX, 10005), event_x);
+  EXPECT_EQ(BridgeExpressionHost(bridge, 3, true, false).character_attribute(kX, 10005), event_x);
   // No this event: the character 0, which names nothing.
-  EXPECT_EQ(BridgeExpressionHost(bridge, key_patch, 0, true, false).character_attribute(kX, 10005), 0);
+  EXPECT_EQ(BridgeExpressionHost(bridge, 0, true, false).character_attribute(kX, 10005), 0);
 }
 
 TEST(ExpressionHost, ForAnInterpreterTakesThisEventAndTheFeatureTests) {

@@ -1183,6 +1183,8 @@ runtime::GameState* FakeBridge::runtime_state_mut() {
   return nullptr;
 }
 
+runtime::KeyPatch& FakeBridge::key_patch() { return key_patch_; }
+
 std::optional<std::int64_t> FakeBridge::wall_time() {
   note("wall_time");
   return wall_clock;

@@ -24,6 +24,7 @@
 #include "lcf/map/music.hpp"
 #include "runtime/messages/game_message.hpp"
 #include "runtime/patch/global_save.hpp"
+#include "runtime/patch/key_patch.hpp"
 
 namespace corvalen::runtime {
 class GameState;
@@ -474,6 +475,7 @@ class FakeBridge final : public RuntimeBridge {
   bool raw_key_state(std::int32_t) override;
   const runtime::GameState* runtime_state() override;
   runtime::GameState* runtime_state_mut() override;
+  runtime::KeyPatch& key_patch() override;
   std::optional<std::int64_t> wall_time() override;
  private:
   void note(std::string_view name) {
@@ -487,6 +489,7 @@ class FakeBridge final : public RuntimeBridge {
 
   std::unique_ptr<lcf::Database> database_;
   std::unique_ptr<vfs::GameFileSystem> filesystem_;
+  runtime::KeyPatch key_patch_;
   std::int32_t gold_ = 0;
   std::int32_t atb_mode_ = 0;
 };

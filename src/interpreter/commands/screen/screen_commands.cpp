@@ -10,7 +10,7 @@
 #include "interpreter/bridge/transition_kinds.hpp"
 #include "interpreter/commands/durations.hpp"
 #include "interpreter/core/interpreter.hpp"
-#include "interpreter/patch/patch_entry_points.hpp"
+#include "interpreter/patch/key_patch/key_patch_script.hpp"
 #include "interpreter/patch/patch_hosts.hpp"
 #include "lcf/map/event_command.hpp"
 #include "lcf/map/music.hpp"
@@ -122,7 +122,7 @@ void pan_to(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeB
 bool key_patch_took(Interpreter& interpreter, const lcf::Sound& sound, RuntimeBridge& bridge) {
   if (!interpreter.feature_enabled(bridge, PatchFeature::KeyPatch) || !names_key_patch_script(sound.name)) return false;
   BridgeKeyPatchHost host(bridge);
-  return handle_key_patch_sound(interpreter.key_patch, sound, host);
+  return handle_key_patch_sound(bridge.key_patch(), sound, host);
 }
 
 }  // namespace

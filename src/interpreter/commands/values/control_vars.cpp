@@ -206,8 +206,7 @@ std::optional<std::int32_t> operand_value(const Context& c) {
     case 5: return !c.maniac && p[6] > 14 ? 0 : bridge.actor_attribute(p[6], c.id_operand());
     case 6: return event_value(c);
     case 7:
-      return game_info_value(bridge, c.interpreter.key_patch, p[5], c.maniac,
-                             c.interpreter.feature_enabled(bridge, PatchFeature::KeyPatch));
+      return game_info_value(bridge, p[5], c.maniac, c.interpreter.feature_enabled(bridge, PatchFeature::KeyPatch));
     case 8: return !c.maniac && p[6] > 7 ? 0 : bridge.enemy_attribute(p[6], c.id_operand());
     default: break;
   }

@@ -221,17 +221,36 @@ TEST(ScreenCommands, PlayBgmReadsManiacOperands) {
 }
 
 TEST(ScreenCommands, PlaySoundOffersScriptsToTheKeyPatch) {
-  // The key patch finds no script file here, so every name still plays;
-  // what matters is that each reaches the right road without harm.
-  for (const std::string name : {".Script", "saves.SCRIPT", "Script", "Cursor"}) {
-    SCOPED_TRACE(name);
-    InterpreterFixture fx;
-    fx.bridge.settings.key_patch = true;
-    fx.push(EventScript().PlaySound({80, 100, 50}, name).build());
-    fx.update();
-    ASSERT_EQ(fx.bridge.played_sounds.size(), 1u);
-    EXPECT_EQ(fx.bridge.played_sounds[0], (lcf::Sound{name, 80, 100, 50}));
+  // No script file is found here, so only "saves.script" is taken, and
+  // only while the key patch is on.
+  for (const bool key_patch : {false, true}) {
+    for (const std::string name : {".Script", "saves.SCRIPT", "Script", "Cursor"}) {
+      SCOPED_TRACE(name + (key_patch ? " with the key patch" : ""));
+      InterpreterFixture fx;
+      fx.bridge.settings.key_patch = key_patch;
+      fx.push(EventScript().PlaySound({80, 100, 50}, name).build());
+      fx.update();
+      if (key_patch && name == "saves.SCRIPT") {
+        EXPECT_TRUE(fx.bridge.played_sounds.empty());
+        continue;
+      }
+      ASSERT_EQ(fx.bridge.played_sounds.size(), 1u);
+      EXPECT_EQ(fx.bridge.played_sounds[0], (lcf::Sound{name, 80, 100, 50}));
+    }
   }
+
+  // "saves.script" turns the output on: the music position reads 0, then
+  // -1 once the output is empty.
+  InterpreterFixture saves;
+  saves.bridge.settings.key_patch = true;
+  saves.push(EventScript()
+                 .PlaySound({100, 100, 50}, "SAVES.SCRIPT")
+                 .ControlVars({0, 1, 1, 0, 7, 8, 0})
+                 .ControlVars({0, 2, 2, 0, 7, 8, 0})
+                 .build());
+  saves.update();
+  EXPECT_EQ(saves.bridge.variables.get(1), 0);
+  EXPECT_EQ(saves.bridge.variables.get(2), -1);
 
   InterpreterFixture maniac;
   maniac.bridge.settings.maniac = 3;

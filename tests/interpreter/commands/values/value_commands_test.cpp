@@ -136,7 +136,7 @@ TEST_F(ValueCommandsTest, EveryOperandKindSetsTheTarget) {
 
 TEST_F(ValueCommandsTest, MusicPositionTakesTheKeyPatchQueue) {
   bridge().settings.key_patch = true;
-  auto& queue = fixture.interpreter.key_patch;
+  auto& queue = bridge().key_patch();
   queue.output_mode = true;
   queue.output = {4, 9};
   EventScript script;
