@@ -11,11 +11,16 @@
 // and outside the shop no screen makes items (changing equipment above
 // all): the inventory and the members' equipment together never hold more
 // of an item than before. Quitting to
-// the title ends that screen's run.
+// the title ends that screen's run. The engine's own screens follow: the
+// settings, the language choice, the import report, the debug screen over
+// the save's saved interpreter stack (hostile like the rest of the save;
+// it may make items) and the game browser over a small temporary tree.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <span>
@@ -32,6 +37,7 @@
 #include "support/game/menu_equipment.hpp"
 #include "support/game/menu_game.hpp"
 #include "support/game/state_game.hpp"
+#include "vfs/fs/native_fs.hpp"
 
 namespace {
 
@@ -93,6 +99,36 @@ void require_no_item_made(const std::map<std::int32_t, std::int64_t>& before, co
   }
 }
 
+// Folders for the browser: plain ones, games of both forms, a nested game
+// and a link leading out of the tree; removed at exit.
+class BrowserTree {
+ public:
+  BrowserTree() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "corvalen-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    root_ = pattern;
+    for (const char* file : {"a/RPG_RT.ldb", "b/LOAM_RT.ndb", "c/d/RPG_RT.ldb", "c/e/notes.txt"}) {
+      std::filesystem::create_directories((root_ / file).parent_path());
+      std::ofstream(root_ / file) << "x";
+    }
+    std::error_code ignored;
+    std::filesystem::create_directory_symlink(root_.parent_path(), root_ / "out", ignored);
+  }
+  ~BrowserTree() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  BrowserTree(const BrowserTree&) = delete;
+  BrowserTree& operator=(const BrowserTree&) = delete;
+
+  vfs::FileSystemView view() const {
+    return vfs::FileSystemView::from_filesystem(std::make_shared<vfs::NativeFs>(root_.string(), std::nullopt));
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -136,20 +172,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       requests::Status{.member_index = member},
       requests::Order{},
       requests::EndGame{},
+      requests::Settings{},
+      requests::Language{},
+      requests::ImportSave{},
+      requests::Debug{},
+      requests::GameBrowser{},
   };
+  static const BrowserTree browser_tree;
+  game.file_system.game_view = browser_tree.view();
   for (const runtime::SceneRequest& screen : screens) {
     player::SceneStack stack;
     stack.push(game, std::make_unique<player::PlaceholderScene>());
     (void)stack.apply(game, runtime::scene_actions::Push{screen});
     const auto held = items_held(game);
-    // Only the shop may add items: it sells them.
-    const bool sells_items = std::holds_alternative<requests::Shop>(screen);
+    // Only the shop (it sells them) and the debug screen may add items.
+    const bool makes_items =
+        std::holds_alternative<requests::Shop>(screen) || std::holds_alternative<requests::Debug>(screen);
     for (int frame = 0; frame < kFrames && stack.size() > 1; ++frame) {
       press(game.input, next_byte(bytes));
-      if (stack.update(game).quit || stack.contains(runtime::SceneType::Title)) break;
+      const auto result = stack.update(game);
+      if (result.quit || result.selected_game || stack.contains(runtime::SceneType::Title)) break;
       if (frame % 8 == 0) stack.draw(game);
       require_sp_within_caps(game);
-      if (!sells_items) require_no_item_made(held, game);
+      if (!makes_items) require_no_item_made(held, game);
     }
   }
   return 0;

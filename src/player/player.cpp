@@ -74,6 +74,23 @@ bool is_reset_exempt(runtime::SceneType type) {
          type == SceneType::GameBrowser;
 }
 
+// Restarts the player on the game the browser picked: a folder below the
+// browser's root (the game folder it was started on). With "--save-path"
+// the game saves in the sub-folder of that path named by the same folder,
+// so that games picked from one browser never overwrite each other's
+// saves; a game started directly keeps the save path as given.
+PlayerResult<BootInfo> start_picked_game(Player& player, const std::string& picked) {
+  vfs::GameFileSystem& files = player.game().file_system;
+  if (!files.game_view) return std::unexpected(PlayerError::platform("No game folder to start a picked game from"));
+  LaunchConfig& launch = player.launch();
+  if (launch.save_path) {
+    std::string saves = vfs::join_path(*launch.save_path, picked);
+    (void)files.root_view.create_directory_all(saves, false);
+    launch.save_path = std::move(saves);
+  }
+  return player.start(vfs::join_path(files.game_view->full_path(), picked));
+}
+
 }  // namespace
 
 std::unique_ptr<Player> Player::from_args(std::span<const std::string> args, std::unique_ptr<runtime::Clock> clock) {
@@ -173,7 +190,7 @@ bool Player::update() {
       // The picked game starts on this player; when it cannot, the player
       // stops rather than show a half-started game.
       scenes_.apply(game, runtime::scene_actions::PopTo{runtime::SceneType::Placeholder});
-      if (!start(*result.selected_game)) quit_ = true;
+      if (!start_picked_game(*this, *result.selected_game)) quit_ = true;
     } else if (result.quit) {
       exit_code_ = result.exit_code;
       quit_ = true;

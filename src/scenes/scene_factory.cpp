@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <variant>
 
+#include "scenes/engine/debug_scene.hpp"
+#include "scenes/engine/game_browser_scene.hpp"
+#include "scenes/engine/import_save_scene.hpp"
+#include "scenes/engine/language_scene.hpp"
+#include "scenes/engine/settings_scene.hpp"
 #include "scenes/map_scene/map_scene.hpp"
 #include "scenes/menu/actor_target_scene.hpp"
 #include "scenes/menu/end_game_scene.hpp"
@@ -56,6 +61,11 @@ std::unique_ptr<Scene> create_scene(const runtime::SceneRequest& request) {
     return std::make_unique<ShopScene>(shop->item_ids, shop->message_style, shop->can_buy, shop->can_sell);
   if (const auto* name = std::get_if<requests::NameInput>(&request))
     return std::make_unique<NameInputScene>(name->actor_id, name->keyboard_page, name->show_current_name);
+  if (std::holds_alternative<requests::Settings>(request)) return std::make_unique<SettingsScene>();
+  if (std::holds_alternative<requests::Language>(request)) return std::make_unique<LanguageScene>();
+  if (std::holds_alternative<requests::ImportSave>(request)) return std::make_unique<ImportSaveScene>();
+  if (std::holds_alternative<requests::GameBrowser>(request)) return std::make_unique<GameBrowserScene>();
+  if (std::holds_alternative<requests::Debug>(request)) return std::make_unique<DebugScene>();
   return std::make_unique<StandInScene>(runtime::scene_type_of(request));
 }
 

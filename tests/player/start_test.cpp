@@ -5,6 +5,7 @@
 
 #include "boot_fixture.hpp"
 #include "recording_scene.hpp"
+#include "vfs/fs/native_fs.hpp"
 
 namespace corvalen::test {
 namespace {
@@ -79,26 +80,34 @@ TEST_F(Start, AFolderWithoutAGameOpensTheBrowser) {
   EXPECT_EQ(player().scenes().scene_types(), (Types{kBrowser}));
 }
 
-// The frame loop starts a game picked in the browser on the same player;
-// a pick that cannot start stops the player.
+// The frame loop starts a game picked in the browser (a folder below the
+// browser's root) on the same player, with the stack unwound; with
+// "--save-path" it saves in its own sub-folder there. A pick that cannot
+// start stops the player.
 TEST_F(Start, AGamePickedInTheBrowserStartsOnTheSamePlayer) {
   copy_game("demo-lcf");
+  dir.make_dir("saves");
   struct Case {
-    std::string folder;
+    std::string picked;
+    Strings options;
     bool runs;
     Types scenes;
     std::string title;
+    std::string saves;
   };
   const Case cases[] = {
-      {game_path(), true, {kLogo}, "Loam Demo"},
-      {dir / "missing", false, {0}, ""},
+      {"game", {}, true, {kLogo}, "Loam Demo", game_path()},
+      {"game", {"--save-path", dir / "saves"}, true, {kLogo}, "Loam Demo", dir / "saves/game"},
+      {"missing", {}, false, {0}, "", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.folder);
+    SCOPED_TRACE(c.picked);
     CallLog log;
-    make_player();
+    make_player(c.options);
+    game().file_system.game_view =
+        vfs::FileSystemView::from_filesystem(std::make_shared<vfs::NativeFs>(dir.path(), std::nullopt));
     player().scenes().push(game(), std::make_unique<RecordingScene>(
-                                       RecordingSetup{.type = SceneType::GameBrowser, .selected_game = c.folder}, log));
+                                       RecordingSetup{.type = SceneType::GameBrowser, .selected_game = c.picked}, log));
     // The browser's fade-in holds its update for a few frames.
     bool runs = true;
     for (int frame = 0; frame < 30 && runs && player().scenes().scene_types() == Types{kBrowser}; ++frame) {
@@ -107,6 +116,10 @@ TEST_F(Start, AGamePickedInTheBrowserStartsOnTheSamePlayer) {
     EXPECT_EQ(runs, c.runs);
     EXPECT_EQ(player().scenes().scene_types(), c.scenes);
     EXPECT_EQ(player().game_title(), c.title);
+    if (!c.runs) continue;
+    const auto saves = game().file_system.save_view();
+    ASSERT_TRUE(saves.has_value());
+    EXPECT_EQ(saves->full_path(), c.saves);
   }
 }
 

@@ -41,14 +41,17 @@ TEST(SceneFactory, EveryKindGetsASceneOfItsTypeAndStandInsLeaveAtOnce) {
   }
 }
 
-TEST(SceneFactory, GameMenusAndSaveScreensAreMenuScenes) {
+TEST(SceneFactory, GameMenusSaveAndEngineScreensAreMenuScenes) {
   const std::vector<runtime::SceneRequest> menus = {requests::Menu{},        requests::Item{},
                                                     requests::Skill{},       requests::ActorTarget{},
                                                     requests::Teleport{},    requests::Save{},
                                                     requests::Load{},
                                                     requests::Equip{},       requests::Status{},
                                                     requests::Order{},       requests::EndGame{},
-                                                    requests::Shop{},        requests::NameInput{}};
+                                                    requests::Shop{},        requests::NameInput{},
+                                                    requests::Settings{},    requests::Language{},
+                                                    requests::ImportSave{},  requests::Debug{},
+                                                    requests::GameBrowser{}};
   for (const auto& request : menus) {
     SCOPED_TRACE(request.index());
     auto scene = create_scene(request);

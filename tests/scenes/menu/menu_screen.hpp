@@ -43,6 +43,17 @@ inline SceneAction press(MenuScreen& screen, Scene& scene, runtime::InputButton 
   return scene.update(screen.game());
 }
 
+// A press, then the idle frames a one-row smooth scroll takes (the cursor
+// does not move while it runs).
+inline SceneAction press_and_settle(MenuScreen& screen, Scene& scene, runtime::InputButton button) {
+  SceneAction action = press(screen, scene, button);
+  for (int frame = 0; frame < 4; ++frame) {
+    screen.press({});
+    scene.update(screen.game());
+  }
+  return action;
+}
+
 inline bool pops_to_map(const SceneAction& action) {
   const auto* pop = std::get_if<runtime::scene_actions::PopTo>(&action);
   return pop && pop->type == SceneType::Map;
