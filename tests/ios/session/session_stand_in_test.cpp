@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,6 +141,24 @@ TEST_F(StandInThreadsTest, NewGameLogsNoError) {
   ASSERT_EQ(status_, 0);
   std::ifstream log(*out_ / "log.txt");
   for (std::string line; std::getline(log, line);) EXPECT_EQ(line.find(" error "), std::string::npos) << line;
+}
+
+// The village's oracle runs once after New Game: a "$" script sets v[31]
+// and, through its continued line, v[32]; "@" calls add into v[35] and log
+// its answer.
+TEST_F(StandInThreadsTest, TheOracleAnswersThroughItsComments) {
+  ASSERT_EQ(status_, 0);
+  std::ifstream state_file(*out_ / "engine_state.json");
+  const nlohmann::json state = nlohmann::json::parse(state_file, nullptr, false);
+  ASSERT_TRUE(state.is_object());
+  const nlohmann::json& numbers = state["data"]["sampleNumbers"];
+  for (const auto& [name, value] : {std::pair{"v[31]", 42}, {"v[32]", 1}, {"v[35]", 42}}) {
+    EXPECT_EQ(numbers.value(name, 0), value) << name;
+  }
+  std::ifstream log_file(*out_ / "log.txt");
+  const std::string log((std::istreambuf_iterator<char>(log_file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("Oracle says 42"), std::string::npos) << log;
+  EXPECT_EQ(log.find("not available yet"), std::string::npos) << log;
 }
 
 TEST(StandInTitle, PlaysTheTitleMusic) {

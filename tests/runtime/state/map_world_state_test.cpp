@@ -184,10 +184,11 @@ TEST(MapWorldStateTest, RecordedRunReplaysToTheSameStateEveryFrame) {
   constexpr int kFrames = 600;
   test::FakeClock* clock = nullptr;
   auto recorded = started_demo(engine_flags::kRpg2003, &clock);
-  // No interpreter runs here to serve the demo's autorun sign, which would
-  // hold the party: its "shown" switch is on from the start.
-  constexpr std::int32_t kSignShownSwitch = 2;
-  recorded->switches.set(kSignShownSwitch, true);
+  // No interpreter runs here to serve the demo's autoruns, the sign and the
+  // oracle, which would hold the party: the switches that end them are on
+  // from the start.
+  constexpr std::int32_t kAutorunEndSwitches[] = {2, 31};
+  for (const std::int32_t id : kAutorunEndSwitches) recorded->switches.set(id, true);
   recorded->input.start_recording("test", "2026-01-01");
   std::vector<std::uint64_t> digests;
   const std::int32_t start_x = recorded->map.player.position_x;
@@ -207,7 +208,7 @@ TEST(MapWorldStateTest, RecordedRunReplaysToTheSameStateEveryFrame) {
   EXPECT_TRUE(walked);
 
   auto replayed = started_demo(engine_flags::kRpg2003, &clock);
-  replayed->switches.set(kSignShownSwitch, true);
+  for (const std::int32_t id : kAutorunEndSwitches) replayed->switches.set(id, true);
   replayed->input.replay = InputReplay::parse(recorded->input.recording_text());
   for (int frame = 0; frame < kFrames; ++frame) {
     clock->advance(std::chrono::milliseconds(16));

@@ -648,6 +648,18 @@ EventScript archivist() {
   return s;
 }
 
+// The oracle asks a "$" script and the DynRPG extension plug-in for the
+// answer, once: variables 31, 32 and 35, then switch 31 ends its page.
+EventScript oracle() {
+  EventScript s;
+  s.Comment({}, "$v[31] = 6 * 7;")
+      .Comment_2({}, "if v[31] == 42; v[32] = 1; else; v[32] = 2; endif")
+      .Comment({}, "@cext_add 35, 40, 2")
+      .Comment({}, "@cext_output info, \"Oracle says $1\", V31")
+      .ControlSwitches({0, demo::kOracleSwitch, demo::kOracleSwitch, 0});
+  return s;
+}
+
 Fields village() {
   EventScript elder;
   elder.ChangeFaceGraphic({kElderFace, 0, 0}, "faces")
@@ -707,6 +719,9 @@ Fields village() {
                        {page(1, {.layer = kSameAsHero, .commands = ledger()})}),
                  event(demo::kArchivistEvent, "Archivist", demo::kArchivistX, demo::kArchivistY,
                        {page(1, {.layer = kSameAsHero, .commands = archivist()})}),
+                 event(demo::kOracleEvent, "Oracle", demo::kOracleX, demo::kOracleY,
+                       {page(1, {.trigger = kAutorun, .commands = oracle()}),
+                        page(2, {.switch_id = demo::kOracleSwitch})}),
              });
 }
 
@@ -871,9 +886,10 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
     const std::string text = "[RPG_RT]\r\nGameTitle=" + std::string(kTitle) + "\r\nFullPackageFlag=1\r\n";
     return lcf::Bytes(text.begin(), text.end());
   }();
-  // The ledger's and the archivist's commands are the Maniac patch's.
+  // The ledger's and the archivist's commands are the Maniac patch's; the
+  // oracle's comments are Destiny and DynRPG calls.
   const lcf::Bytes engine_ini = [] {
-    const std::string text = "[Patch]\r\nManiac=1\r\n";
+    const std::string text = "[Patch]\r\nManiac=1\r\nDestiny=1\r\nDynRPG=1\r\n";
     return lcf::Bytes(text.begin(), text.end());
   }();
   const std::pair<std::string, lcf::Bytes> pictures[] = {

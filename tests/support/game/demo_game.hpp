@@ -13,7 +13,9 @@
 // at half HP, two teleport destinations and the escape target. Up and left
 // of the start a ledger (no graphic) keeps its accounts with the Maniac
 // patch's expressions and string commands, which "Corvalen.ini" turns on,
-// and shows them in a message. Nothing
+// and shows them in a message. Beside the sign an oracle (no graphic, an
+// autorun run once) answers through a "$" script and "@" DynRPG calls,
+// which "Corvalen.ini" turns on too. Nothing
 // draws a random number in the first frames: every event stands still,
 // and no map has encounters or weather.
 #pragma once
@@ -49,6 +51,13 @@ inline constexpr int kArchivistEvent = 8;
 inline constexpr int kArchivistX = 10;
 inline constexpr int kArchivistY = 6;
 inline constexpr int kArchiveSlot = 3;
+
+// The oracle: an autorun whose comments set variables 31, 32 and 35 and
+// log "Oracle says 42"; switch 31 then turns it off.
+inline constexpr int kOracleEvent = 9;
+inline constexpr int kOracleX = 2;
+inline constexpr int kOracleY = 0;
+inline constexpr int kOracleSwitch = 31;
 // The escape target turns it on.
 inline constexpr int kEscapeSwitch = 12;
 inline constexpr int kPotion = 1;

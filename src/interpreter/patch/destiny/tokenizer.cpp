@@ -42,7 +42,8 @@ std::int32_t literal_value(std::string_view digits, int base) {
 
 class Scanner {
  public:
-  explicit Scanner(std::string_view text) : text_(text) {}
+  // Scripts average a few bytes a token; the reserve saves most regrowth.
+  explicit Scanner(std::string_view text) : text_(text) { tokens_.reserve(text.size() / 4); }
 
   std::vector<DestinyToken> run() {
     while (at_ < text_.size()) step();
@@ -58,8 +59,9 @@ class Scanner {
     return end;
   }
 
+  // Built in place: moving a token costs as much as making it.
   void punct(DestinyPunct kind, std::size_t length) {
-    tokens_.push_back(DestinyToken::make_punct(kind));
+    tokens_.emplace_back().punct = kind;
     at_ += length;
   }
 
