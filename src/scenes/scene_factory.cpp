@@ -23,11 +23,6 @@
 
 namespace corvalen::scenes {
 
-namespace {
-// The fixed outcome the battle stand-in hands down until battles exist.
-constexpr std::uint8_t kStandInBattleResult = 3;
-}  // namespace
-
 std::unique_ptr<Scene> create_scene(const runtime::SceneRequest& request) {
   namespace requests = runtime::scene_requests;
   if (std::holds_alternative<requests::Battle>(request)) return nullptr;
@@ -57,10 +52,6 @@ std::unique_ptr<Scene> create_scene(const runtime::SceneRequest& request) {
   if (const auto* name = std::get_if<requests::NameInput>(&request))
     return std::make_unique<NameInputScene>(name->actor_id, name->keyboard_page, name->show_current_name);
   return std::make_unique<StandInScene>(runtime::scene_type_of(request));
-}
-
-std::unique_ptr<Scene> create_battle_scene(const runtime::BattleRequest&) {
-  return std::make_unique<StandInScene>(SceneType::Battle, kStandInBattleResult);
 }
 
 }  // namespace corvalen::scenes
