@@ -3,7 +3,9 @@
 // splits the rest into the command text and the texts of string variables
 // 1 to 3. Variables 1 to 4 hold the parameters' low bytes, so the modes
 // that read through variables find small ids. Crashes, leaks, hangs and
-// texts beyond the cap are findings.
+// texts beyond the cap are findings. One command may rightly fill the
+// string store (256 MiB), more than the usual memory limit allows under the
+// sanitizers: maniac_strings.options raises it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

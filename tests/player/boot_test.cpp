@@ -151,6 +151,8 @@ TEST_F(Boot, EnginePathNamesTheExecutableInsideTheGameOnly) {
 
 TEST_F(Boot, PatchLibrariesSwitchTheirPatchesOn) {
   copy_game("demo-lcf");
+  // The demo's own patch key would keep the detection away.
+  remove("Corvalen.ini");
   for (const char* name : {"harmony.dll", "DynLoader.dll", "accord.dll", "destiny.dll", "warp.dll"}) write(name, "");
   auto info = start();
   ASSERT_TRUE(info.has_value());

@@ -445,6 +445,29 @@ TEST(ManiacExpressionCommands, AnAssignmentAnnouncesTheVariable) {
   EXPECT_TRUE(notice < write);
 }
 
+// On the game state: a variable written inside an expression turns on the
+// page that watches it.
+TEST(ManiacExpressionCommands, AnAssignmentRefreshesTheWatchingPage) {
+  CoreGame g;
+  g.maniac(true);
+  lcf::Map map = test::state_game_map(1, 2);
+  lcf::EventPage watching = map.events[0].pages.at(0);
+  watching.condition.flags.variable = true;
+  watching.condition.variable_id = 9;
+  watching.condition.variable_value = 3;
+  map.events[0].pages.push_back(watching);
+  ASSERT_TRUE(g.state().new_game(map));
+  const std::int32_t event_id = map.events[0].id;
+  ASSERT_EQ(g.state().map.find_event(event_id)->active_page, std::optional<std::size_t>(0));
+
+  g.state().map.need_refresh = false;
+  g.run(EventScript().ControlVars(expression_operand({0, 1, 1, 0}, assign(op::kAssign, 8, num(9), num(3)))));
+  EXPECT_EQ(g.state().variables.get(9), 3);
+  // Without the notice nothing asks for the refresh, which would leave page 1.
+  g.state().refresh_event_pages();
+  EXPECT_EQ(g.state().map.find_event(event_id)->active_page, std::optional<std::size_t>(1));
+}
+
 TEST(ManiacExpressionCommands, CallCommandBuildsFromAnExpressionList) {
   InterpreterFixture f;
   f.bridge.settings.maniac = 1;
