@@ -3,7 +3,8 @@
 // rates to weigh; the auto-battle's choice over twenty skills and eight
 // enemies; an enemy's draw among its eight action patterns. And of what
 // the battle shows every frame: the whole field with its windows, and the
-// 2000 status window's refresh.
+// 2000 status window's refresh. And a whole 2000 battle turn, frame by
+// frame, with and without drawing.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "battle/field/battle_spriteset.hpp"
+#include "battle/scenes/rpg2k/rpg2k_battle_scene.hpp"
 #include "battle/rules/action_targets.hpp"
 #include "battle/rules/strategies.hpp"
 #include "battle/windows/battle_message_window.hpp"
@@ -199,5 +201,64 @@ void BM_BattleStatusRefresh2000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BattleStatusRefresh2000);
+
+// Four actors against the eight of the large troop, none of whom can fall,
+// in the 2000 scene; DECISION is pressed every frame. One iteration is one
+// turn: from a party command to the next, every frame updated (and drawn
+// when `draw`). Reports the frames a turn takes and the time per frame.
+void run_2000_turns(benchmark::State& state, bool draw) {
+  test::ClockedState clocked = test::started_battle_game(lcf::engine_flags::kRpg2000);
+  runtime::GameState& game = *clocked.state;
+  PictureFolder pictures(game);
+  for (lcf::Enemy& enemy : game.database.enemies) {
+    enemy.battler_name = "coded";
+    enemy.max_hp = 9999;
+  }
+  game.party.party = {1, 2, 3, 4};
+  for (runtime::GameActor& actor : game.actors) actor.saved.current_hp = 999;
+  runtime::BattleRequest request;
+  request.troop_id = test::kLargeTroopId;
+  request.background_name = "sky";
+  battle::Rpg2kBattleScene scene(request, game);
+  scene.start(game);
+  const std::size_t decision = runtime::InputState::index(runtime::InputButton::DECISION);
+  std::int64_t frames = 0;
+  auto frame_step = [&] {
+    game.input.triggered[decision] = 1;
+    game.input.held[decision] += 1;
+    (void)scene.update(game);
+    if (draw) scene.draw(game, game.graphics.frame);
+    ++frames;
+  };
+  auto at_party_command = [&] {
+    return scene.phase() == battle::Rpg2kPhase::PartyCommand && scene.core.phase_step == 3;
+  };
+  auto heal_everyone = [&] {
+    for (runtime::GameActor& actor : game.actors) actor.saved.current_hp = 999;
+    for (runtime::GameEnemy& enemy : game.troop.enemies)
+      runtime::Battler(enemy).set_hp(9999, game.database, game.engine_limits, game.engine_flags);
+  };
+  while (!at_party_command() && !scene.core.ended) frame_step();
+  frames = 0;
+  for (auto _ : state) {
+    heal_everyone();
+    frame_step();
+    while (!at_party_command() && !scene.core.ended) frame_step();
+    if (scene.core.ended) {
+      state.SkipWithError("the battle ended");
+      break;
+    }
+  }
+  const double turns = static_cast<double>(state.iterations());
+  state.counters["frames_per_turn"] = turns > 0 ? static_cast<double>(frames) / turns : 0;
+  state.counters["time_per_frame"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_Battle2000Turn(benchmark::State& state) { run_2000_turns(state, true); }
+BENCHMARK(BM_Battle2000Turn)->Unit(benchmark::kMillisecond);
+
+void BM_Battle2000TurnUpdateOnly(benchmark::State& state) { run_2000_turns(state, false); }
+BENCHMARK(BM_Battle2000TurnUpdateOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "battle/core/battle_scene_factory.hpp"
 #include "player/placeholder_scene.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/scene_factory.hpp"
@@ -19,9 +20,10 @@ void draw_scene(scenes::Scene& scene, runtime::GameState& game) {
   game.graphics.frame = std::move(frame);
 }
 
-std::unique_ptr<scenes::Scene> SceneStack::make_scene(const runtime::SceneRequest& request) const {
+std::unique_ptr<scenes::Scene> SceneStack::make_scene(const runtime::SceneRequest& request,
+                                                      runtime::GameState& game) const {
   if (const auto* battle = std::get_if<runtime::scene_requests::Battle>(&request)) {
-    return scenes::create_battle_scene(battle->request);
+    return battle::create_battle_scene(battle->request, game);
   }
   auto scene = scenes::create_scene(request);
   if (!scene) scene = std::make_unique<PlaceholderScene>();
@@ -83,7 +85,7 @@ void SceneStack::drop_covered_game(const runtime::SceneRequest& request) {
 void SceneStack::replace(runtime::GameState& game, const runtime::SceneRequest& request,
                          const std::function<void()>& between) {
   const SceneType old_type = top_type();
-  auto scene = make_scene(request);
+  auto scene = make_scene(request, game);
   const SceneType new_type = scene->scene_type();
   if (!scenes_.empty()) {
     scenes_.back()->transition_out(game, new_type);
@@ -140,13 +142,13 @@ void SceneStack::return_to_title(runtime::GameState& game) {
     // A game whose data cannot start anew keeps running as it is; the map
     // scene then shows the state the reset left.
     (void)game.new_game();
-    push(game, make_scene(runtime::scene_requests::Map{.restore = false}));
+    push(game, make_scene(runtime::scene_requests::Map{.restore = false}, game));
     return;
   }
   if (!contains(SceneType::Title)) {
     // Dropped without any call: the scenes above the bottom, lowest first.
     if (!scenes_.empty()) scenes_.erase(scenes_.begin() + 1, scenes_.end());
-    push(game, make_scene(runtime::scene_requests::Title{}));
+    push(game, make_scene(runtime::scene_requests::Title{}, game));
     return;
   }
   const SceneType from = top_type();
@@ -162,7 +164,7 @@ void SceneStack::return_to_title(runtime::GameState& game) {
 
 ApplyResult SceneStack::apply(runtime::GameState& game, runtime::SceneAction action) {
   if (auto* push_action = std::get_if<actions::Push>(&action)) {
-    auto scene = make_scene(push_action->request);
+    auto scene = make_scene(push_action->request, game);
     drop_covered_game(push_action->request);
     push(game, std::move(scene));
   } else if (auto* replace_action = std::get_if<actions::Replace>(&action)) {

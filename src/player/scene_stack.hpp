@@ -62,7 +62,7 @@ class SceneStack {
   scenes::Scene* top() const { return scenes_.empty() ? nullptr : scenes_.back().get(); }
 
  private:
-  std::unique_ptr<scenes::Scene> make_scene(const runtime::SceneRequest& request) const;
+  std::unique_ptr<scenes::Scene> make_scene(const runtime::SceneRequest& request, runtime::GameState& game) const;
   runtime::SceneType top_type() const;
   // Draws the new top and hands it the results and the removed type.
   void uncover(runtime::GameState& game, runtime::SceneType from, std::uint8_t shop, std::uint8_t battle);

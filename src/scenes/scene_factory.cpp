@@ -28,11 +28,6 @@
 
 namespace corvalen::scenes {
 
-namespace {
-// The fixed outcome the battle stand-in hands down until battles exist.
-constexpr std::uint8_t kStandInBattleResult = 3;
-}  // namespace
-
 std::unique_ptr<Scene> create_scene(const runtime::SceneRequest& request) {
   namespace requests = runtime::scene_requests;
   if (std::holds_alternative<requests::Battle>(request)) return nullptr;
@@ -67,10 +62,6 @@ std::unique_ptr<Scene> create_scene(const runtime::SceneRequest& request) {
   if (std::holds_alternative<requests::GameBrowser>(request)) return std::make_unique<GameBrowserScene>();
   if (std::holds_alternative<requests::Debug>(request)) return std::make_unique<DebugScene>();
   return std::make_unique<StandInScene>(runtime::scene_type_of(request));
-}
-
-std::unique_ptr<Scene> create_battle_scene(const runtime::BattleRequest&) {
-  return std::make_unique<StandInScene>(SceneType::Battle, kStandInBattleResult);
 }
 
 }  // namespace corvalen::scenes

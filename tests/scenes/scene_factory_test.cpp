@@ -61,15 +61,6 @@ TEST(SceneFactory, GameMenusSaveAndEngineScreensAreMenuScenes) {
   EXPECT_FALSE(create_scene(requests::Map{})->is_menu_scene());
 }
 
-TEST(SceneFactory, BattleStandInLeavesWithResult3) {
-  runtime::GameState game;
-  auto battle = create_battle_scene(runtime::BattleRequest{});
-  EXPECT_EQ(battle->scene_type(), runtime::SceneType::Battle);
-  EXPECT_TRUE(std::holds_alternative<runtime::scene_actions::Pop>(battle->update(game)));
-  EXPECT_EQ(battle->battle_result(), 3);
-  EXPECT_EQ(battle->shop_result(), kNoShopResult);
-}
-
 TEST(SceneDefaults, TransitionsFadeThroughBlackOverSixSteps) {
   runtime::GameState game;
   game.graphics.frame.set_pixel(0, 0, 0xFF0000FFu);

@@ -11,6 +11,7 @@
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "map_scene_game.hpp"
 #include "scenes/scene_factory.hpp"
+#include "scenes/stand_in_scene.hpp"
 
 namespace corvalen::scenes::test {
 namespace {
@@ -199,7 +200,7 @@ TEST(MapScene, ReturnFromTheStandInBattlePlaysTheSavedMusicAndErasesFlaggedPictu
   erased->flags[static_cast<std::size_t>(lcf::SavePictureFlag::erase_on_battle_end)] = true;
   g.game().system.before_battle_music.name = "Field";
 
-  auto battle = create_battle_scene(runtime::BattleRequest{});
+  auto battle = std::make_unique<StandInScene>(SceneType::Battle, 3);
   ASSERT_TRUE(std::holds_alternative<actions::Pop>(battle->update(g.game())));
   g.scene.receive_result(g.game(), SceneType::Battle, battle->shop_result(), battle->battle_result());
   g.scene.resume(g.game(), SceneType::Battle);

@@ -1,0 +1,115 @@
+// A whole battle over the battle database, with its values and the fight
+// chosen by the bytes: the engine flags, each actor's and enemy's HP, SP
+// and agility, each skill's power and SP cost, each enemy's pattern
+// ratings, the battle request (troop, formation, condition, the escape,
+// defeat and first-strike flags), the party commands offered, then one
+// byte of buttons a frame (bit n: the n-th button of the list below) for
+// up to 600 frames on a scene stack over a placeholder. No input may
+// crash or hang the battle, and a battle that ended hands down one of the
+// four results.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "battle/core/battle_scene_factory.hpp"
+#include "player/placeholder_scene.hpp"
+#include "player/scene_stack.hpp"
+#include "runtime/state/game_state.hpp"
+#include "support/battle/battle_fixture.hpp"
+
+namespace {
+
+using namespace corvalen;
+using runtime::InputButton;
+
+constexpr int kFrames = 600;
+constexpr InputButton kButtons[] = {InputButton::DECISION, InputButton::CANCEL, InputButton::UP,
+                                    InputButton::DOWN,     InputButton::LEFT,   InputButton::RIGHT,
+                                    InputButton::SHIFT,    InputButton::DEBUG_MENU};
+
+std::uint8_t next_byte(std::string_view& bytes) {
+  if (bytes.empty()) return 0;
+  const auto value = static_cast<std::uint8_t>(bytes.front());
+  bytes.remove_prefix(1);
+  return value;
+}
+
+// A small signed value: -16 .. 239.
+std::int32_t small_value(std::string_view& bytes) { return static_cast<std::int32_t>(next_byte(bytes)) - 16; }
+
+void press(runtime::InputState& input, std::uint8_t bits) {
+  input.triggered.fill(0);
+  input.repeated.fill(0);
+  for (std::size_t n = 0; n < std::size(kButtons); ++n) {
+    const std::size_t index = runtime::InputState::index(kButtons[n]);
+    const bool down = (bits >> n & 1) != 0;
+    input.triggered[index] = down ? 1 : 0;
+    input.repeated[index] = down ? 1 : 0;
+    input.held[index] = down ? input.held[index] + 1 : 0;
+  }
+}
+
+void choose_database(lcf::Database& db, std::string_view& bytes) {
+  for (lcf::Actor& actor : db.actors) {
+    actor.parameters.maxhp.assign(actor.parameters.maxhp.size(), static_cast<std::int16_t>(small_value(bytes)));
+    actor.parameters.agility.assign(actor.parameters.agility.size(), static_cast<std::int16_t>(small_value(bytes)));
+  }
+  for (lcf::Enemy& enemy : db.enemies) {
+    enemy.max_hp = small_value(bytes);
+    enemy.max_sp = small_value(bytes);
+    enemy.agility = small_value(bytes);
+    for (lcf::EnemyAction& pattern : enemy.actions) pattern.rating = small_value(bytes);
+  }
+  for (lcf::Skill& skill : db.skills) {
+    skill.power = small_value(bytes);
+    skill.sp_cost = small_value(bytes);
+  }
+  db.system.corvalen_battle_options.clear();
+  for (std::uint8_t count = next_byte(bytes) % 6; count > 0; --count)
+    db.system.corvalen_battle_options.push_back(static_cast<std::int16_t>(small_value(bytes) % 6));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  constexpr std::int32_t kFlags[] = {lcf::engine_flags::kRpg2000, lcf::engine_flags::kRpg2000 | 4,
+                                     lcf::engine_flags::kRpg2000 | 8, lcf::engine_flags::kRpg2003};
+  const std::uint8_t setup = next_byte(bytes);
+  test::ClockedState made = test::started_battle_game(kFlags[setup % 4]);
+  if (!made.state) return 0;
+  runtime::GameState& game = *made.state;
+  game.database.system.cext_use_rpg2k_battle_system = true;
+  game.test_play = (setup & 4) != 0;
+  game.game_config.maniac.value = (setup & 8) != 0 ? 1 : 0;
+  choose_database(game.database, bytes);
+
+  runtime::BattleRequest request;
+  request.troop_id = small_value(bytes) % 5;
+  request.formation = small_value(bytes);
+  request.condition = small_value(bytes);
+  const std::uint8_t request_flags = next_byte(bytes);
+  request.escape_allowed = (request_flags & 1) != 0;
+  request.defeat_allowed = (request_flags & 2) != 0;
+  request.first_strike = (request_flags & 4) != 0;
+
+  player::SceneStack stack;
+  stack.push(game, std::make_unique<player::PlaceholderScene>());
+  stack.push(game, battle::create_battle_scene(request, game));
+  for (int frame = 0; frame < kFrames && stack.top()->scene_type() == runtime::SceneType::Battle; ++frame) {
+    press(game.input, next_byte(bytes));
+    scenes::Scene& top = *stack.top();
+    const runtime::SceneAction action = top.update(game);
+    if (top.battle_result() != scenes::kNoBattleResult && top.battle_result() > 3) std::abort();
+    // Only the battle itself is exercised: anything it opens ends the run.
+    if (!std::holds_alternative<runtime::scene_actions::None>(action)) break;
+    gfx::Bitmap frame_bitmap = std::exchange(game.graphics.frame, *gfx::Bitmap::create_filled(1, 1, 0));
+    top.draw(game, frame_bitmap);
+    game.graphics.frame = std::move(frame_bitmap);
+  }
+  return 0;
+}

@@ -1,0 +1,42 @@
+// How the battle comes onto the screen and leaves it.
+#include "battle/core/battle_core.hpp"
+#include "runtime/state/game_state.hpp"
+#include "scenes/fade_in.hpp"
+#include "scenes/map_scene/system_transitions.hpp"
+
+namespace corvalen::battle {
+namespace {
+
+constexpr std::uint8_t kFadeOut = 1;
+constexpr std::int32_t kFadeFrames = 6;
+constexpr std::uint8_t kCutToBlack = 36;
+
+}  // namespace
+
+void BattleCore::transition_in(runtime::GameState& game, runtime::SceneType previous) const {
+  gfx::GraphicsContext& graphics = game.graphics;
+  if (previous == runtime::SceneType::Debug) {
+    scenes::fade_in_from_black(graphics);
+    return;
+  }
+  graphics.transition.start(
+      scenes::system_transition_kind(game.database.system, game.system, scenes::SystemTransition::BattleStartShow),
+      gfx::Bitmap::create_filled(graphics.frame.width(), graphics.frame.height(), 0xFF000000),
+      std::make_shared<gfx::Bitmap>(graphics.frame), std::nullopt, false);
+}
+
+void BattleCore::transition_out(runtime::GameState& game, runtime::SceneType next) const {
+  gfx::GraphicsContext& graphics = game.graphics;
+  auto snapshot = std::make_shared<gfx::Bitmap>(graphics.frame);
+  switch (next) {
+    case runtime::SceneType::Placeholder:
+    case runtime::SceneType::Title: graphics.transition.start_erase(kFadeOut, snapshot, kFadeFrames); return;
+    case runtime::SceneType::Debug: graphics.transition.start_erase(kCutToBlack, snapshot, std::nullopt); return;
+    default:
+      graphics.transition.start_erase(
+          scenes::system_transition_kind(game.database.system, game.system, scenes::SystemTransition::BattleEndErase),
+          snapshot, std::nullopt);
+  }
+}
+
+}  // namespace corvalen::battle

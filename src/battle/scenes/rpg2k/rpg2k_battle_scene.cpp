@@ -1,0 +1,291 @@
+// The 2000 battle's frame: start, the frame loop with its world step and
+// message pacing, drawing and what the scene publishes.
+#include "battle/scenes/rpg2k/rpg2k_battle_scene.hpp"
+
+#include <utility>
+
+#include "battle/field/battle_spriteset.hpp"
+#include "gfx/window/window_skin.hpp"
+#include "interpreter/core/interpreter_snapshot.hpp"
+#include "interpreter/state_bridge/game_state_bridge.hpp"
+#include "runtime/state/game_state.hpp"
+
+namespace corvalen::battle {
+namespace {
+
+namespace actions = runtime::scene_actions;
+using runtime::InputButton;
+
+constexpr std::int32_t kMaxStepsPerFrame = 64;
+constexpr std::int32_t kBand = 80;
+constexpr std::int32_t kPartyCommandWidth = 76;
+constexpr std::int32_t kStatusWidth = 244;
+constexpr std::int32_t kTimerEnd = 60;
+constexpr std::int32_t kSlideFrames = 8;
+
+bool moving(const std::optional<scenes::CommandWindow>& window) {
+  return window && window->move_duration > 0 && window->move_count <= window->move_duration;
+}
+bool moving(const std::optional<BattleStatusWindow>& window) {
+  return window && window->move_duration > 0 && window->move_count <= window->move_duration;
+}
+
+bool slot_playing(const std::optional<AnimationSlot>& slot) { return slot && !slot->done(); }
+
+// The Maniac patch as the battle interpreter sees it.
+bool maniac_on(const interpreter::Interpreter& interpreter, const runtime::GameState& game) {
+  using Flag = interpreter::FeatureOverrides::Flag;
+  const auto& flags = interpreter.runtime_flags;
+  if (flags.get(Flag::conf_override_active) && (flags.get(Flag::patch_maniac_on) || flags.get(Flag::patch_maniac_off)))
+    return flags.get(Flag::patch_maniac_on);
+  return game.game_config.maniac.value > 0;
+}
+
+// One party timer's frame in battle; true when it just ran out.
+bool tick_timer(std::int32_t& frames, bool& running, bool& visible, bool in_battle) {
+  if (!running || !in_battle || frames <= 0) return false;
+  const std::int32_t before = frames--;
+  if (before <= kTimerEnd) {
+    running = false;
+    visible = false;
+  }
+  return before >= kTimerEnd && frames < kTimerEnd;
+}
+
+}  // namespace
+
+void start_white_flash(runtime::BattlerData& data) {
+  data.flash_red = data.flash_green = data.flash_blue = 31;
+  data.flash_intensity = 24;
+  data.flash_time = 16;
+}
+
+void Rpg2kBattleScene::start(runtime::GameState& game) {
+  if (!core.begin(game)) return;
+  const BattleArea area = battle_area(game);
+  const std::int32_t band_y = game.screen_height - area.y - kBand;
+  core.status_window = BattleStatusWindow::make(game, area.x + kPartyCommandWidth, band_y, kStatusWidth, kBand, false);
+  core.status_window->selection_mode = StatusSelection::Any;
+  core.enemy_target_window = scenes::CommandWindow::make(game, enemy_target_names(game), 136, 4);
+  core.enemy_target_window->x = area.x;
+  core.enemy_target_window->y = band_y;
+  core.enemy_target_window->height = kBand;
+  core.actor_command_window = scenes::CommandWindow::make(game, {}, kPartyCommandWidth, -1);
+  setup_actor_command_window(game);
+  core.actor_command_window->x = area.x + 320;
+  core.actor_command_window->y = band_y;
+  core.actor_command_window->height = kBand;
+  message_log_window = BattleMessageWindow::make(game, area.x, band_y, 320, kBand);
+  message_log_window->visible = false;
+  core.party_command_window->y = band_y;
+
+  if (!core.request.escape_allowed) {
+    auto& kinds = core.party_command_kinds;
+    for (std::size_t row = 0; row < kinds.size(); ++row) {
+      if (kinds[row] != PartyCommandKind::Escape) continue;
+      core.party_command_window->enabled.resize(kinds.size(), true);
+      core.party_command_window->enabled[row] = false;
+      core.party_command_window->draw_item(game, static_cast<std::int32_t>(row), 3);
+      break;
+    }
+  }
+  hide_windows();
+  message_log_window->visible = true;
+  core.phase = static_cast<std::uint8_t>(Rpg2kPhase::Start);
+  core.phase_step = 0;
+}
+
+void Rpg2kBattleScene::resume(runtime::GameState& game, scenes::SceneType) {
+  if (core.status_window) core.status_window->refresh(game);
+}
+
+scenes::SceneAction Rpg2kBattleScene::update(runtime::GameState& game) {
+  if (!core.ended) {
+    const bool world_step = !std::exchange(debug_return, false);
+    bool run_phases = true;
+    if (world_step) {
+      game.screen.update();
+      game.screen.update_weather(game.rng);
+      game.pictures.update(true, game.rpg2003_rules(), game.game_config, game.variables);
+      core.update_enemies(game);
+      core.update_windows(game);
+      if (message_log_window) {
+        message_log_window->update(game);
+        if (message_log_window->needs_refresh) message_log_window->refresh(game);
+      }
+      run_phases = core.update_common(game) && !world_step_blocked_by_timers(game);
+      if (run_phases && game.test_play) {
+        game.input.input_polled = true;
+        if (game.input.is_triggered(InputButton::DEBUG_MENU)) {
+          debug_return = true;
+          return actions::Push{runtime::scene_requests::Debug{}};
+        }
+      }
+    }
+    if (run_phases) {
+      for (std::int32_t pass = 0; pass < kMaxStepsPerFrame && may_step(game); ++pass) {
+        if (!update_battle(game)) break;
+      }
+    }
+    if (core.state.spriteset) core.state.spriteset->update(core.state.background_name, game);
+  }
+  return std::exchange(core.pending_scene_action, actions::None{});
+}
+
+bool Rpg2kBattleScene::world_step_blocked_by_timers(runtime::GameState& game) {
+  runtime::GameParty& party = game.party;
+  const bool first = tick_timer(party.timer1_frames, party.timer1_active, party.timer1_visible, party.timer1_battle);
+  const bool second = tick_timer(party.timer2_frames, party.timer2_active, party.timer2_visible, party.timer2_battle);
+  if (!first && !second) return false;
+  core.finish(kBattleEndedByEvent, game);
+  return true;
+}
+
+bool Rpg2kBattleScene::may_step(runtime::GameState& game) {
+  if (core.ended) return false;
+  if (moving(core.party_command_window) || moving(core.status_window) || moving(core.actor_command_window))
+    return false;
+  if (game.message.is_pending() || (core.message_window && core.message_window->visible)) return false;
+  if (core.event_running()) return false;
+  if (phase() != Rpg2kPhase::Victory && phase() != Rpg2kPhase::Defeat && maniac_on(core.interpreter, game) &&
+      core.interpreter.hook_interpreter && !core.interpreter.hook_interpreter->idle()) {
+    interpreter::GameStateBridge bridge(game);
+    core.interpreter.hook_interpreter->update(bridge, core.state, true);
+    return false;
+  }
+  if (slot_playing(core.state.slot_a) || slot_playing(core.state.slot_b)) return false;
+  if (phase_wait_frames > 0) {
+    --phase_wait_frames;
+    if (min_wait_frames > 0) --min_wait_frames;
+    if (min_wait_frames == 0) {
+      game.input.input_polled = true;
+      if (game.input.held[runtime::InputState::index(InputButton::DECISION)] > 0 ||
+          game.input.held[runtime::InputState::index(InputButton::SHIFT)] > 0)
+        phase_wait_frames = 0;
+    }
+    if (phase_wait_frames > 0) return false;
+  }
+  return true;
+}
+
+bool Rpg2kBattleScene::update_battle(runtime::GameState& game) {
+  switch (phase()) {
+    case Rpg2kPhase::Start: return update_start(game);
+    case Rpg2kPhase::PartyCommand: return update_party_command(game);
+    case Rpg2kPhase::NextActor:
+    case Rpg2kPhase::AutoBattle: next_commanded_actor(phase() == Rpg2kPhase::AutoBattle, game); return true;
+    case Rpg2kPhase::ActorCommand: return update_actor_command(game);
+    case Rpg2kPhase::ItemSelect: return update_item_select(game);
+    case Rpg2kPhase::SkillSelect: return update_skill_select(game);
+    case Rpg2kPhase::EnemyTarget: return update_enemy_target(game);
+    case Rpg2kPhase::AllyTarget: return update_ally_target(game);
+    case Rpg2kPhase::TurnExecution: return update_turn(game);
+    case Rpg2kPhase::Victory: return update_victory(game);
+    case Rpg2kPhase::Defeat: return update_defeat(game);
+    case Rpg2kPhase::Escape: return update_escape(game);
+  }
+  return false;
+}
+
+void Rpg2kBattleScene::draw(runtime::GameState& game, gfx::Bitmap& frame) {
+  BattleState& state = core.state;
+  if (state.spriteset) state.spriteset->draw(game, frame);
+  if (slot_playing(state.slot_b)) draw_battle_animation(*state.slot_b, game, state.spriteset.get(), frame);
+  if (slot_playing(state.slot_a)) draw_battle_animation(*state.slot_a, game, state.spriteset.get(), frame);
+  core.draw_windows(frame);
+  if (message_log_window) gfx::draw_window_skin(*message_log_window, frame);
+  if (core.message_window) {
+    gfx::draw_window_skin(*core.message_window, frame);
+    gfx::draw_window_skin(core.message_window->number_window, frame);
+    gfx::draw_window_skin(core.message_window->gold_window, frame);
+  }
+}
+
+void Rpg2kBattleScene::publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks) const {
+  if (core.help_window) core.help_window->publish_text_layout(blocks, "ui-help", gfx::TextLayoutRole::Ui);
+  if (message_log_window)
+    message_log_window->publish_text_layout(blocks, "battle-dialogue-0", gfx::TextLayoutRole::Dialogue);
+  if (core.message_window) core.message_window->publish_text_layout(blocks);
+}
+
+std::shared_ptr<const interpreter::InterpreterSnapshot> Rpg2kBattleScene::interpreter_snapshot() const {
+  return std::make_shared<const interpreter::InterpreterSnapshot>(core.interpreter.debug_snapshot(0));
+}
+
+void Rpg2kBattleScene::hide_windows() {
+  for (auto* window : {&core.party_command_window, &core.actor_command_window, &core.enemy_target_window}) {
+    if (*window) {
+      (*window)->visible = false;
+      (*window)->active = false;
+    }
+  }
+  if (core.status_window) {
+    core.status_window->visible = false;
+    core.status_window->active = false;
+  }
+  if (core.item_window) {
+    core.item_window->visible = false;
+    core.item_window->active = false;
+  }
+  if (core.skill_window) {
+    core.skill_window->visible = false;
+    core.skill_window->active = false;
+  }
+  if (core.help_window) {
+    core.help_window->visible = false;
+    core.help_window->active = false;
+  }
+  if (message_log_window) message_log_window->visible = false;
+}
+
+void Rpg2kBattleScene::show_log_only() {
+  hide_windows();
+  if (!message_log_window) return;
+  message_log_window->visible = true;
+  message_log_window->lines.clear();
+  message_log_window->first_line = 0;
+  message_log_window->needs_refresh = true;
+}
+
+void Rpg2kBattleScene::push_lines_in_view(std::string_view text, runtime::GameState& game) {
+  if (!message_log_window || text.empty()) return;
+  BattleMessageWindow& log = *message_log_window;
+  log.push_text(text, game);
+  const auto count = static_cast<std::int32_t>(log.lines.size());
+  const std::int32_t first = std::max(count - BattleMessageWindow::kShownLines, 0);
+  if (first != log.first_line) {
+    log.first_line = first;
+    log.needs_refresh = true;
+  }
+}
+
+void Rpg2kBattleScene::push_term(std::string_view term, runtime::GameState& game) {
+  if (!message_log_window) return;
+  message_log_window->lines.clear();
+  message_log_window->first_line = 0;
+  message_log_window->push_text(term, game);
+  message_log_window->needs_refresh = true;
+}
+
+void Rpg2kBattleScene::place_band_windows(runtime::GameState& game, bool command_layout, bool slide) {
+  const std::int32_t cx = battle_area(game).x;
+  const std::int32_t shift = command_layout ? -kPartyCommandWidth : 0;
+  auto place = [&](scenes::Window& window, std::int32_t target_x) {
+    window.move_count = 0;
+    window.move_duration = 0;
+    if (!slide || window.x == target_x) {
+      window.x = target_x;
+      return;
+    }
+    window.move_from_x = window.x;
+    window.move_from_y = window.y;
+    window.move_to_x = target_x;
+    window.move_to_y = window.y;
+    window.move_duration = kSlideFrames;
+  };
+  if (core.party_command_window) place(*core.party_command_window, cx + shift);
+  if (core.status_window) place(*core.status_window, cx + kPartyCommandWidth + shift);
+  if (core.actor_command_window) place(*core.actor_command_window, cx + 320 + shift);
+}
+
+}  // namespace corvalen::battle
