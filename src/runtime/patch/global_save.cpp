@@ -145,4 +145,27 @@ bool GlobalSave::store(const vfs::GameFileSystem& files, bool enabled, bool clos
   return true;
 }
 
+bool GlobalSave::switch_on(std::int64_t id) const {
+  return id >= 1 && static_cast<std::size_t>(id - 1) < switches.size() && switches.get(static_cast<std::size_t>(id - 1));
+}
+
+std::int32_t GlobalSave::variable(std::int64_t id) const {
+  return id >= 1 && static_cast<std::size_t>(id - 1) < variables.size() ? variables[static_cast<std::size_t>(id - 1)]
+                                                                        : 0;
+}
+
+void GlobalSave::set_switch(std::int64_t id, bool on) {
+  if (id < 1 || id > limits::kMaxSwitchId) return;
+  const auto at = static_cast<std::size_t>(id - 1);
+  while (switches.size() <= at) switches.push_back(false);
+  switches.set(at, on);
+}
+
+void GlobalSave::set_variable(std::int64_t id, std::int32_t value) {
+  if (id < 1 || id > limits::kMaxVariableId) return;
+  const auto at = static_cast<std::size_t>(id - 1);
+  if (variables.size() <= at) variables.resize(at + 1, 0);
+  variables[at] = value;
+}
+
 }  // namespace corvalen::runtime

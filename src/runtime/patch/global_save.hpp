@@ -40,6 +40,15 @@ struct GlobalSave {
   // A refused Save has been reported since the last load.
   bool refusal_warned = false;
 
+  // Global switch or variable `id` (1-based); OFF or 0 outside the lists.
+  bool switch_on(std::int64_t id) const;
+  std::int32_t variable(std::int64_t id) const;
+  // Writes `id`, growing its list to it; ids outside 1 to the game's own
+  // cap (limits::kMaxSwitchId, kMaxVariableId) are ignored, as they could
+  // not be copied back.
+  void set_switch(std::int64_t id, bool on);
+  void set_variable(std::int64_t id, std::int32_t value);
+
   // The file image.
   lcf::Bytes serialize() const;
 

@@ -328,14 +328,14 @@ SceneAction DebugScene::list_decision(GameState& game, std::int32_t id) {
       list_window_->refresh(game);
       break;
     case kGlobalSwitches:
-      (void)debug_globals(game).switches.toggle(id);
+      game.global_save.set_switch(id, !game.global_save.switch_on(id));
       list_window_->refresh(game);
       break;
     case kVariables:
       ask_number(game, true, kVariableDigits, game.variables.get(id));
       break;
     case kGlobalVariables:
-      ask_number(game, true, kVariableDigits, debug_globals(game).variables.get(id));
+      ask_number(game, true, kVariableDigits, game.global_save.variable(id));
       break;
     case kItems:
       ask_number(game, false, kItemDigits, runtime::party_item_count(game.party, id));
@@ -397,7 +397,7 @@ SceneAction DebugScene::number_decision(GameState& game) {
       set_mode(DebugMode::List);
       break;
     case kGlobalVariables:
-      (void)debug_globals(game).variables.set(id, v);
+      game.global_save.set_variable(id, v);
       list_window_->refresh(game);
       set_mode(DebugMode::List);
       break;

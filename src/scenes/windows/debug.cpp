@@ -60,11 +60,11 @@ Row debug_row(GameState& game, DebugListKind kind, std::int32_t id) {
     case DebugListKind::Strings:
       return {fmt::format("{:04}:", id), std::string(game.strings.get(id)), 0};
     case DebugListKind::GlobalSwitches: {
-      const bool on = debug_globals(game).switches.get(id);
+      const bool on = game.global_save.switch_on(id);
       return {fmt::format("G{:04}:", id), on_off(on), on ? 0 : 3};
     }
     case DebugListKind::GlobalVariables:
-      return {fmt::format("G{:04}:", id), fmt::format("{}", debug_globals(game).variables.get(id)), 0};
+      return {fmt::format("G{:04}:", id), fmt::format("{}", game.global_save.variable(id)), 0};
     case DebugListKind::Pictures: {
       const auto& pictures = game.pictures.list;
       const runtime::GamePicture* picture = find_record(pictures, id);
@@ -91,8 +91,6 @@ std::string frame_name(const GameState& game, const lcf::SaveEventExecFrame& fra
 }
 
 }  // namespace
-
-DebugGlobals debug_globals(GameState& game) { return {game.debug_switches, game.debug_variables}; }
 
 std::vector<std::string> debug_range_labels(std::int32_t page) {
   std::vector<std::string> labels;

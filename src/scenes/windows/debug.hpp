@@ -20,13 +20,6 @@ struct SaveEventExecState;
 
 namespace corvalen::scenes {
 
-// The global switches and variables the debug screen shows and edits: the
-// one place that says where the game keeps them.
-struct DebugGlobals {
-  runtime::GameSwitches& switches;
-  runtime::GameVariables& variables;
-};
-DebugGlobals debug_globals(GameState& game);
 
 enum class DebugListKind : std::uint8_t {
   None = 0,

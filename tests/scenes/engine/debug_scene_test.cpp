@@ -219,12 +219,12 @@ TEST(DebugScene, RangesAndLists) {
        [](MenuScreen& screen) {
          auto scene = choose(screen, kGlobalSwitches);
          pick(screen, *scene, 0, 2);
-         EXPECT_TRUE(debug_globals(screen.game()).switches.get(3));
+         EXPECT_TRUE(screen.game().global_save.switch_on(3));
          EXPECT_TRUE(shows(*as_debug(scene).list_window(), {"G0003:", 0, 34, 0}));
          scene = choose(screen, kGlobalVariables);
          pick(screen, *scene, 1, 1);
          enter_digit(screen, *scene, 4);
-         EXPECT_EQ(debug_globals(screen.game()).variables.get(12), 4);
+         EXPECT_EQ(screen.game().global_save.variable(12), 4);
          EXPECT_TRUE(text_of(*as_debug(scene).list_window(), "G0012:"));
          EXPECT_FALSE(std::filesystem::exists(screen.save_dir / "Save.lgs"));
          EXPECT_FALSE(std::filesystem::exists(screen.game_dir / "Save.lgs"));

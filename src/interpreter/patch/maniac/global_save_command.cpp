@@ -23,10 +23,8 @@ struct CopyRun {
 
 // Global value i (1-based) of the chosen list; OFF or 0 outside it.
 std::int32_t global_value(const runtime::GlobalSave& save, bool switches, std::int64_t i) {
-  if (i < 1) return 0;
-  const auto at = static_cast<std::size_t>(i - 1);
-  if (switches) return save.switches.get(at) ? 1 : 0;
-  return at < save.variables.size() ? save.variables[at] : 0;
+  if (switches) return save.switch_on(i) ? 1 : 0;
+  return save.variable(i);
 }
 
 void copy_to_game(maniac::CommandArgs& c, runtime::GlobalSave& save, bool switches, const CopyRun& run) {
@@ -53,15 +51,11 @@ void copy_from_game(maniac::CommandArgs& c, runtime::GlobalSave& save, bool swit
   for (auto k = landing.begin; k < landing.end; ++k) {
     const auto game_id = std::int64_t{run.game_id} + k;
     const bool game_id_valid = game_id >= 1 && game_id <= cap;
-    const auto at = static_cast<std::size_t>(run.global_index + k - 1);
+    const auto global_id = std::int64_t{run.global_index} + k;
     if (switches) {
-      const bool value = game_id_valid && c.bridge.switch_value(static_cast<std::int32_t>(game_id));
-      while (save.switches.size() <= at) save.switches.push_back(false);
-      save.switches.set(at, value);
+      save.set_switch(global_id, game_id_valid && c.bridge.switch_value(static_cast<std::int32_t>(game_id)));
     } else {
-      const auto value = game_id_valid ? c.bridge.variable(static_cast<std::int32_t>(game_id)) : 0;
-      if (save.variables.size() <= at) save.variables.resize(at + 1, 0);
-      save.variables[at] = value;
+      save.set_variable(global_id, game_id_valid ? c.bridge.variable(static_cast<std::int32_t>(game_id)) : 0);
     }
   }
 }
