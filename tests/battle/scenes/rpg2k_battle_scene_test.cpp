@@ -82,6 +82,14 @@ TEST_F(Rpg2kBattleRun, EncounterLinesComeBeforeThePartyCommand) {
   EXPECT_EQ(scene()->battle_result(), kBattleRunning);
 }
 
+TEST_F(Rpg2kBattleRun, EachWorldStepDropsTheQueuedBattleEvents) {
+  start();
+  step_until_phase(Rpg2kPhase::PartyCommand, 3);
+  for (int i = 0; i < 3; ++i) scene()->core.state.queue_battle_event(0, 1, -5);
+  ASSERT_TRUE(harness.step());
+  EXPECT_TRUE(scene()->core.state.event_queue.empty());
+}
+
 TEST_F(Rpg2kBattleRun, ATroopWithNobodyStandingIsWonWithoutEncounterLines) {
   start(test::kHiddenTroopId);
   ASSERT_TRUE(harness.step());

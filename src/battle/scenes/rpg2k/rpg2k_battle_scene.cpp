@@ -104,6 +104,10 @@ scenes::SceneAction Rpg2kBattleScene::update(runtime::GameState& game) {
     const bool world_step = !std::exchange(debug_return, false);
     bool run_phases = true;
     if (world_step) {
+      // Events queue damage numbers for the battle to take at its next
+      // update; this scene shows none, and kept, a ChangeHP loop would grow
+      // the queue without bound.
+      core.state.event_queue.clear();
       game.screen.update();
       game.screen.update_weather(game.rng);
       game.pictures.update(true, game.rpg2003_rules(), game.game_config, game.variables);
