@@ -167,9 +167,10 @@ LcfBuilder lcf_chunks(const Fields& fields) {
 std::string escaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
-    if (c >= 0 && c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 && c != '\t' && c != '\n' && c != '\r') {
       out += "\xEE\x80";
-      out += static_cast<char>(0x80 + c);
+      out += static_cast<char>(0x80 + code);
     } else if (c == '&') {
       out += "&amp;";
     } else if (c == '<') {
