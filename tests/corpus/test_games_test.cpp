@@ -102,7 +102,7 @@ TEST(TestGames, DemoReadsTheSameInBothForms) {
   EXPECT_EQ(tree.start.party_map_id, 1);
   EXPECT_EQ(tree.maps.size(), 3u);
   const auto village = value_of(lcf::read_lmu_xml(read_file(xml + "Map0001.nmu")), "Map0001.nmu");
-  ASSERT_EQ(village.events.size(), 8u);
+  ASSERT_EQ(village.events.size(), 9u);
   EXPECT_EQ(village.events[0].pages.at(0).event_commands.at(1).string, "Welcome to Loam.");
   const auto garden = value_of(lcf::read_lmu_xml(read_file(xml + "Map0002.nmu")), "Map0002.nmu");
   ASSERT_EQ(garden.events.size(), 4u);

@@ -23,19 +23,23 @@ class PatchSettings : public BootFixture {};
 TEST_F(PatchSettings, TheProbeAndTheBootAgree) {
   struct Case {
     std::string name;
-    // None: the demo's own "[Patch]" with Maniac=1, Destiny=1 and DynRPG=1;
-    // empty: no engine INI.
+    // None: the demo's own "[Patch]" with Maniac=1, Destiny=1, DynRPG=1 and
+    // KeyPatch=1; empty: no engine INI.
     std::optional<std::string> engine_ini;
     std::vector<std::string> options;
     Strings patches;
   };
   const std::vector<Case> cases = {
-      {"a patch key stops the detection", std::nullopt, {}, {"Destiny Patch", "DynRPG", "Maniac Patch (1)"}},
+      {"the demo's own", std::nullopt, {}, {"Destiny Patch", "DynRPG", "Ineluki Key Patch", "Maniac Patch (1)"}},
+      {"a patch key stops the detection", "[Patch]\nManiac=1\n", {}, {"Maniac Patch (1)"}},
       {"no engine INI", "", {}, {"Ineluki Key Patch"}},
       {"an engine INI without a patch key", "[Game]\n", {}, {"Ineluki Key Patch"}},
       {"a malformed line voids the file", "[Patch]\nManiac=2\nnot a setting\n", {}, {"Ineluki Key Patch"}},
       {"a patch key turning a patch off", "[Patch]\nKeyPatch=0\n", {}, {}},
-      {"the command line over the file", std::nullopt, {"--no-patch-dynrpg"}, {"Destiny Patch", "Maniac Patch (1)"}},
+      {"the command line over the file",
+       std::nullopt,
+       {"--no-patch-dynrpg"},
+       {"Destiny Patch", "Ineluki Key Patch", "Maniac Patch (1)"}},
       {"the command line without the file", "", {"--no-patch-maniac"}, {}},
   };
   for (const auto& c : cases) {

@@ -38,8 +38,8 @@ TEST_F(Boot, TheCommittedGamesBoot) {
     Strings patches;
   };
   const Case cases[] = {
-      {"demo", "Loam Demo", 1, true, {"Destiny Patch", "DynRPG", "Maniac Patch (1)"}},
-      {"demo-lcf", "Loam Demo", 1, false, {"Destiny Patch", "DynRPG", "Maniac Patch (1)"}},
+      {"demo", "Loam Demo", 1, true, {"Destiny Patch", "DynRPG", "Ineluki Key Patch", "Maniac Patch (1)"}},
+      {"demo-lcf", "Loam Demo", 1, false, {"Destiny Patch", "DynRPG", "Ineluki Key Patch", "Maniac Patch (1)"}},
       {"shift-jis", "ロームの冒険", 6, false, {}},
       {"windows-1252", "La forêt", 1, false, {}},
   };

@@ -190,8 +190,8 @@ TEST_F(Start, PatchNamesListSwitchesThenNumbers) {
   copy_game("demo-lcf");
   const auto info = start({"--patch-maniac", "2", "--patch-destiny"});
   ASSERT_TRUE(info.has_value());
-  // The demo's engine INI turns on Destiny and DynRPG itself.
-  EXPECT_EQ(info->patches, (Strings{"Destiny Patch", "DynRPG", "Maniac Patch (2)"}));
+  // The demo's engine INI turns on Destiny, DynRPG and the key patch itself.
+  EXPECT_EQ(info->patches, (Strings{"Destiny Patch", "DynRPG", "Ineluki Key Patch", "Maniac Patch (2)"}));
   EXPECT_EQ(player().active_patch_names(), info->patches);
 }
 

@@ -161,6 +161,21 @@ TEST_F(StandInThreadsTest, TheOracleAnswersThroughItsComments) {
   EXPECT_EQ(log.find("not available yet"), std::string::npos) << log;
 }
 
+// The village's listener plays the key patch's script, which registers K;
+// each press pushes 7, which the listener reads through the music position
+// while the village's MIDI song plays on.
+TEST(StandInKeys, TheListenerHearsEachPressOfK) {
+  const corvalen::test::TempDir out;
+  ASSERT_EQ(run_demo(out, 300, "demo-keys.input", 0), 0);
+  std::ifstream state_file(out / "engine_state.json");
+  const nlohmann::json state = nlohmann::json::parse(state_file, nullptr, false);
+  ASSERT_TRUE(state.is_object());
+  const nlohmann::json& numbers = state["data"]["sampleNumbers"];
+  EXPECT_EQ(numbers.value("v[42]", 0), 7);
+  EXPECT_EQ(numbers.value("v[43]", 0), 2) << "one value a press";
+  expect_music_heard(out.path(), "Village", "midi");
+}
+
 TEST(StandInTitle, PlaysTheTitleMusic) {
   const corvalen::test::TempDir out;
   ASSERT_EQ(run_demo(out, kTitleTicks, "", 0), 0);

@@ -661,6 +661,41 @@ EventScript oracle() {
   return s;
 }
 
+// The listener's first page plays the key patch's script once and moves
+// to its second page, which runs every frame: with the output mode on, the
+// music position reads -1 until K has pushed its value.
+EventScript listener_start() {
+  EventScript s;
+  s.PlaySound({100, 100, 50}, "keys.script")
+      .ControlSwitches({0, demo::kListenerSwitch, demo::kListenerSwitch, 0});
+  return s;
+}
+
+EventScript listener_listen() {
+  // ControlVars: p3 the operation, p4 the operand kind; kind 7 with 8 is
+  // the music position. ConditionalBranch kind 1: variable p1 against a
+  // constant p3 by comparison p4.
+  constexpr std::int32_t kSet = 0, kAdd = 1, kConstant = 0, kVariable = 1, kGameInfo = 7, kMusicPosition = 8;
+  constexpr std::int32_t kVariableCondition = 1, kGreater = 3;
+  EventScript s;
+  s.ControlVars({0, demo::kListenerRead, demo::kListenerRead, kSet, kGameInfo, kMusicPosition})
+      .branch({kVariableCondition, demo::kListenerRead, kConstant, 0, kGreater, 0}, [](EventScript& then) {
+        then.ControlVars({0, demo::kListenerValue, demo::kListenerValue, kSet, kVariable, demo::kListenerRead})
+            .ControlVars({0, demo::kListenerCount, demo::kListenerCount, kAdd, kConstant, 1});
+      });
+  return s;
+}
+
+// "Sound/keys.script": output mode, then key support, then K down pushing
+// its value, one section each.
+lcf::Bytes keys_script() {
+  const std::string text = "[execute]\r\naction=miditickfunction\r\ncommand=output\r\nnext=support\r\n\r\n"
+                           "[support]\r\naction=enablekeysupport\r\nenable=true\r\nnext=k\r\n\r\n"
+                           "[k]\r\naction=registerkeydownevent\r\nkey=k\r\nvalue=" +
+                           std::to_string(demo::kKValue) + "\r\n";
+  return lcf::Bytes(text.begin(), text.end());
+}
+
 Fields village() {
   EventScript elder;
   elder.ChangeFaceGraphic({kElderFace, 0, 0}, "faces")
@@ -723,6 +758,10 @@ Fields village() {
                  event(demo::kOracleEvent, "Oracle", demo::kOracleX, demo::kOracleY,
                        {page(1, {.trigger = kAutorun, .commands = oracle()}),
                         page(2, {.switch_id = demo::kOracleSwitch})}),
+                 event(demo::kListenerEvent, "Listener", demo::kListenerX, demo::kListenerY,
+                       {page(1, {.trigger = kParallel, .commands = listener_start()}),
+                        page(2, {.trigger = kParallel, .switch_id = demo::kListenerSwitch,
+                                 .commands = listener_listen()})}),
              });
 }
 
@@ -888,9 +927,10 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
     return lcf::Bytes(text.begin(), text.end());
   }();
   // The ledger's and the archivist's commands are the Maniac patch's; the
-  // oracle's comments are Destiny and DynRPG calls.
+  // oracle's comments are Destiny and DynRPG calls; the listener's script
+  // is the key patch's.
   const lcf::Bytes engine_ini = [] {
-    const std::string text = "[Patch]\r\nManiac=1\r\nDestiny=1\r\nDynRPG=1\r\n";
+    const std::string text = "[Patch]\r\nManiac=1\r\nDestiny=1\r\nDynRPG=1\r\nKeyPatch=1\r\n";
     return lcf::Bytes(text.begin(), text.end());
   }();
   const std::pair<std::string, lcf::Bytes> pictures[] = {
@@ -918,6 +958,7 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
     files.push_back({folder + "/Music/Village.mid", village_song()});
     files.push_back({folder + "/Music/Garden.xm", garden_xm()});
     for (const auto& [path, sound] : sounds) files.push_back({folder + "/" + path, sound});
+    files.push_back({folder + "/Sound/keys.script", keys_script()});
   }
   files.push_back({"demo-lcf/RPG_RT.ldb", LcfBuilder().header("LcfDataBase").raw(lcf_chunks(db)).ber(0).bytes()});
   files.push_back({"demo-lcf/RPG_RT.lmt", map_tree_lcf(tree)});

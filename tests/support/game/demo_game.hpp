@@ -15,7 +15,9 @@
 // patch's expressions and string commands, which "Corvalen.ini" turns on,
 // and shows them in a message. Beside the sign an oracle (no graphic, an
 // autorun run once) answers through a "$" script and "@" DynRPG calls,
-// which "Corvalen.ini" turns on too. Nothing
+// which "Corvalen.ini" turns on too. Beside it a listener (no graphic, a
+// parallel event) plays the key patch's "keys.script", which
+// "Corvalen.ini" turns on as well, and counts the presses of K. Nothing
 // draws a random number in the first frames: every event stands still,
 // and no map has encounters or weather.
 #pragma once
@@ -58,6 +60,21 @@ inline constexpr int kOracleEvent = 9;
 inline constexpr int kOracleX = 2;
 inline constexpr int kOracleY = 0;
 inline constexpr int kOracleSwitch = 31;
+
+// The listener: a parallel event whose "Sound/keys.script" turns the key
+// patch's output and key support on and makes K push 7; switch 41 then
+// moves it to its second page, which reads the music position into
+// variable 41 each frame and, when a value came, keeps it in 42 and counts
+// it in 43.
+inline constexpr int kListenerEvent = 10;
+inline constexpr int kListenerX = 3;
+inline constexpr int kListenerY = 0;
+inline constexpr int kListenerSwitch = 41;
+inline constexpr int kListenerRead = 41;
+inline constexpr int kListenerValue = 42;
+inline constexpr int kListenerCount = 43;
+inline constexpr int kKValue = 7;
+
 // The escape target turns it on.
 inline constexpr int kEscapeSwitch = 12;
 inline constexpr int kPotion = 1;
