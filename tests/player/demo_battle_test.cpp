@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct BattleRun {
   std::uint64_t digest = 0;
   // The message the map shows after the battle.
   std::string reply;
+  // What the battle's event message window showed, as published.
+  std::set<std::string> battle_messages;
 };
 
 class DemoBattle {
@@ -155,6 +158,9 @@ BattleRun win_the_battle() {
       b.demo().wait(1);
       run.frames.push_back(b.demo().capture("Battle2000DamageLine"));
     }
+    if (scene->core.message_window && scene->core.message_window->visible) {
+      run.battle_messages.insert(b.text_block("dialogue-0"));
+    }
     if (!victory_shown && scene->phase() == Rpg2kPhase::Victory) {
       victory_shown = true;
       b.demo().wait(90);
@@ -178,6 +184,8 @@ void expect_same_frames(const BattleRun& first, const BattleRun& second) {
 TEST(DemoBattle, VictoryGoldenFramesAndTheSameBattleTwice) {
   const BattleRun first = win_the_battle();
   EXPECT_EQ(first.reply, "Well fought!");
+  // The troop's page spoke on turn 2.
+  EXPECT_TRUE(first.battle_messages.contains("The Slimes quiver."));
   ASSERT_EQ(first.frames.size(), 6u);
   for (const Frame& frame : first.frames) {
     EXPECT_TRUE(matches_golden_image("battle", frame.behaviour, 320, 240, frame.pixels));
