@@ -105,7 +105,7 @@ TEST(TestGames, DemoReadsTheSameInBothForms) {
   EXPECT_EQ(database.troops[0].members[2].enemy_id, 2);
   ASSERT_EQ(database.troops[0].pages.size(), 1u);
   EXPECT_TRUE(database.troops[0].pages[0].condition.flags.turn);
-  EXPECT_EQ(database.troops[0].pages[0].condition.turn_a, 2);
+  EXPECT_EQ(database.troops[0].pages[0].condition.turn_b, 2);
   ASSERT_EQ(database.enemies.size(), 2u);
   EXPECT_EQ(database.enemies[1].battler_name, "Bat");
   EXPECT_EQ(database.enemies[0].actions.at(1).skill_id, 4);

@@ -395,7 +395,8 @@ std::vector<Element> enemies() {
           enemy(kBat, "Bat", stats(12, 9, 2, 4, 2, 5), {enemy_action(1, 0, 0, 5)})};
 }
 
-// Two Slimes below a Bat; on turn 2 the troop's page says something.
+// Two Slimes below a Bat; on turn 2 (and no other: no repeat interval)
+// the troop's page says something.
 Element troop() {
   const auto member = [](std::int32_t id, std::int32_t enemy_id, std::int32_t x, std::int32_t y) {
     return Element{id, {integer(1, "enemy_id", enemy_id), integer(2, "x", x), integer(3, "y", y)}};
@@ -406,7 +407,7 @@ Element troop() {
               {{1, "flags",
                 Flags{"TroopPageCondition_Flags",
                       {{"switch_a", false}, {"switch_b", false}, {"variable", false}, {"turn", true}}}},
-               integer(6, "turn_a", 2), integer(7, "turn_b", 0)}),
+               integer(6, "turn_a", 0), integer(7, "turn_b", 2)}),
        script(11, 12, EventScript().ShowMessage({}, "The Slimes quiver."))}};
   return named(demo::kSoldierTroop, "Slimes",
                {list(2, "members", "TroopMember",
@@ -827,14 +828,15 @@ lcf::Bytes keys_script() {
 }
 
 // The soldier's battle: troop 1 on "field", escape and defeat allowed,
-// each result answered by a message.
+// each result answered by a message; a defeat heals the party first.
 EventScript soldier() {
   constexpr std::int32_t kDirectTroop = 0, kNamedBackdrop = 1, kEscapeCase = 2, kDefeatCase = 1;
   EventScript s;
   s.encounter({kDirectTroop, demo::kSoldierTroop, kNamedBackdrop, kEscapeCase, kDefeatCase, 0},
                  [](EventScript& b) { b.ShowMessage({}, "Well fought!"); },
                  [](EventScript& b) { b.ShowMessage({}, demo::kEscapeReply); },
-                 [](EventScript& b) { b.ShowMessage({}, "Rest now, and try again."); });
+                 // The fallen party rises again before the map sees it dead.
+                 [](EventScript& b) { b.FullHeal({0, 0}).ShowMessage({}, "Rest now, and try again."); }, "field");
   return s;
 }
 
