@@ -80,14 +80,12 @@ class DestinyRunner {
   void skip_statement_rest();
   DestinyValue compound(DestinyPunct op, const DestinyValue& current, const DestinyValue& rhs);
 
-  DestinyValue parse_and();
-  DestinyValue parse_bit_or();
-  DestinyValue parse_bit_xor();
-  DestinyValue parse_bit_and();
-  DestinyValue parse_comparison();
-  DestinyValue parse_shift();
-  DestinyValue parse_additive();
-  DestinyValue parse_multiplicative();
+  // Operands joined by the binary operators of binding level `lowest` and
+  // tighter; the operators of one level group from the left. One loop over
+  // a table of levels instead of a function a level: an operand then
+  // passes one call, not nine.
+  DestinyValue parse_binary(int lowest);
+  DestinyValue apply_binary(DestinyPunct op, const DestinyValue& left, const DestinyValue& right);
   DestinyValue parse_unary();
   DestinyValue parse_primary();
 

@@ -1,9 +1,10 @@
 #include "interpreter/patch/destiny/tokenizer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
-#include "lcf/text/unicode.hpp"
+#include "lcf/text/ascii_case.hpp"
 
 namespace corvalen::interpreter {
 namespace {
@@ -24,10 +25,8 @@ DestinyWord word_of(std::string_view identifier) {
       {"dword", DestinyWord::Dword},    {"f", DestinyWord::Float},           {"float", DestinyWord::Float},
       {"str", DestinyWord::String},     {"string", DestinyWord::String},
   };
-  if (identifier.size() > 8) return DestinyWord::Other;
-  const std::string lower = lcf::ascii_lower(identifier);
   for (const auto& [name, word] : kWords) {
-    if (name == lower) return word;
+    if (lcf::equals_ascii_lowered(identifier, name)) return word;
   }
   return DestinyWord::Other;
 }
@@ -40,10 +39,14 @@ std::int32_t literal_value(std::string_view digits, int base) {
   return error == std::errc{} && end == digits.data() + digits.size() ? value : 0;
 }
 
+// Every token takes one byte at least, so a script of up to this many
+// bytes never regrows its token list (about 900 KiB reserved at most);
+// regrowth moves every token and was most of the cutting time.
+constexpr std::size_t kReservedTokens = 16384;
+
 class Scanner {
  public:
-  // Scripts average a few bytes a token; the reserve saves most regrowth.
-  explicit Scanner(std::string_view text) : text_(text) { tokens_.reserve(text.size() / 4); }
+  explicit Scanner(std::string_view text) : text_(text) { tokens_.reserve(std::min(text.size(), kReservedTokens)); }
 
   std::vector<DestinyToken> run() {
     while (at_ < text_.size()) step();
@@ -53,15 +56,23 @@ class Scanner {
  private:
   char peek(std::size_t ahead = 0) const { return at_ + ahead < text_.size() ? text_[at_ + ahead] : '\0'; }
 
-  std::size_t run_of(std::size_t from, bool (*accept)(char)) const {
+  // A template so that the test is inlined into the loop.
+  template <typename Accept>
+  std::size_t run_of(std::size_t from, Accept accept) const {
     std::size_t end = from;
     while (end < text_.size() && accept(text_[end])) ++end;
     return end;
   }
 
-  // Built in place: moving a token costs as much as making it.
+  // Tokens are built in place: moving one costs as much as making it.
+  DestinyToken& add(DestinyTokenKind kind) {
+    DestinyToken& token = tokens_.emplace_back();
+    token.kind = kind;
+    return token;
+  }
+
   void punct(DestinyPunct kind, std::size_t length) {
-    tokens_.emplace_back().punct = kind;
+    add(DestinyTokenKind::Punct).punct = kind;
     at_ += length;
   }
 
@@ -88,7 +99,9 @@ class Scanner {
     } else if (is_letter(c) || c == '_') {
       const auto end = run_of(at_, [](char x) { return is_letter(x) || is_digit(x) || x == '_'; });
       const std::string_view identifier = text_.substr(at_, end - at_);
-      tokens_.push_back(DestinyToken::make_identifier(std::string(identifier)));
+      DestinyToken& token = add(DestinyTokenKind::Identifier);
+      token.word = word_of(identifier);
+      token.text = identifier;
       at_ = end;
     } else {
       punctuation(c);
@@ -96,7 +109,7 @@ class Scanner {
   }
 
   void string_literal() {
-    std::string value;
+    std::string& value = add(DestinyTokenKind::String).text;
     ++at_;
     while (at_ < text_.size() && text_[at_] != '"') {
       char c = text_[at_++];
@@ -107,13 +120,12 @@ class Scanner {
       value += c;
     }
     if (at_ < text_.size()) ++at_;
-    tokens_.push_back(DestinyToken::make_string(std::move(value)));
   }
 
   void number() {
     if (text_[at_] == '0' && (peek(1) == 'x' || peek(1) == 'X')) {
       const auto end = run_of(at_ + 2, is_hex_digit);
-      tokens_.push_back(DestinyToken::make_integer(literal_value(text_.substr(at_ + 2, end - at_ - 2), 16)));
+      add(DestinyTokenKind::Integer).integer = literal_value(text_.substr(at_ + 2, end - at_ - 2), 16);
       at_ = end;
       return;
     }
@@ -122,11 +134,11 @@ class Scanner {
       const auto end = run_of(whole_end + 1, is_digit);
       double value = 0.0;
       std::from_chars(text_.data() + at_, text_.data() + end, value);
-      tokens_.push_back(DestinyToken::make_float(value));
+      add(DestinyTokenKind::Float).number = value;
       at_ = end;
       return;
     }
-    tokens_.push_back(DestinyToken::make_integer(literal_value(text_.substr(at_, whole_end - at_), 10)));
+    add(DestinyTokenKind::Integer).integer = literal_value(text_.substr(at_, whole_end - at_), 10);
     at_ = whole_end;
   }
 
