@@ -16,14 +16,24 @@ bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 DestinyWord word_of(std::string_view identifier) {
+  // One-letter slot names are most of a script's identifiers; they skip
+  // the walk over the longer words.
+  if (identifier.size() == 1) {
+    switch (lcf::ascii_lowered(identifier.front())) {
+      case 'v': return DestinyWord::Variable;
+      case 's': return DestinyWord::Switch;
+      case 'd': return DestinyWord::Dword;
+      case 'f': return DestinyWord::Float;
+      default: return DestinyWord::Other;
+    }
+  }
   static constexpr std::pair<std::string_view, DestinyWord> kWords[] = {
       {"if", DestinyWord::If},          {"elseif", DestinyWord::Elseif},     {"else", DestinyWord::Else},
       {"endif", DestinyWord::Endif},    {"exit", DestinyWord::Exit},         {"on", DestinyWord::True},
       {"true", DestinyWord::True},      {"off", DestinyWord::False},         {"false", DestinyWord::False},
-      {"v", DestinyWord::Variable},     {"var", DestinyWord::Variable},      {"variable", DestinyWord::Variable},
-      {"s", DestinyWord::Switch},       {"switch", DestinyWord::Switch},     {"d", DestinyWord::Dword},
-      {"dword", DestinyWord::Dword},    {"f", DestinyWord::Float},           {"float", DestinyWord::Float},
-      {"str", DestinyWord::String},     {"string", DestinyWord::String},
+      {"var", DestinyWord::Variable},   {"variable", DestinyWord::Variable}, {"switch", DestinyWord::Switch},
+      {"dword", DestinyWord::Dword},    {"float", DestinyWord::Float},       {"str", DestinyWord::String},
+      {"string", DestinyWord::String},
   };
   for (const auto& [name, word] : kWords) {
     if (lcf::equals_ascii_lowered(identifier, name)) return word;
