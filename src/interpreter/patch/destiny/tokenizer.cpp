@@ -92,30 +92,67 @@ class Scanner {
     punct(one, 1);
   }
 
+  // One switch over the byte: most bytes are spaces and punctuation, and
+  // a jump table reaches them without a chain of tests.
   void step() {
     const char c = text_[at_];
-    if (c == '\t' || c == '\n' || c == '\v' || c == '\r' || c == ' ') {
-      ++at_;
-    } else if (c == '/' && peek(1) == '/') {
-      const auto end = text_.find('\n', at_);
-      at_ = end == std::string_view::npos ? text_.size() : end + 1;
-    } else if (c == '/' && peek(1) == '*') {
-      const auto end = text_.find("*/", at_ + 2);
-      at_ = end == std::string_view::npos ? text_.size() : end + 2;
-    } else if (c == '"') {
-      string_literal();
-    } else if (is_digit(c)) {
-      number();
-    } else if (is_letter(c) || c == '_') {
-      const auto end = run_of(at_, [](char x) { return is_letter(x) || is_digit(x) || x == '_'; });
-      const std::string_view identifier = text_.substr(at_, end - at_);
-      DestinyToken& token = add(DestinyTokenKind::Identifier);
-      token.word = word_of(identifier);
-      token.text = identifier;
-      at_ = end;
-    } else {
-      punctuation(c);
+    switch (c) {
+      case '\t': case '\n': case '\v': case '\r': case ' ': ++at_; return;
+      case '"': return string_literal();
+      case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+        return number();
+      case '/':
+        if (peek(1) == '/') return line_comment();
+        if (peek(1) == '*') return block_comment();
+        return punct_or(P::Slash, '=', P::SlashAssign);
+      case '+': return peek(1) == '+' ? punct(P::PlusPlus, 2) : punct_or(P::Plus, '=', P::PlusAssign);
+      case '-': return peek(1) == '-' ? punct(P::MinusMinus, 2) : punct_or(P::Minus, '=', P::MinusAssign);
+      case '*': return punct_or(P::Star, '=', P::StarAssign);
+      case '%': return punct_or(P::Percent, '=', P::PercentAssign);
+      case '=': return punct_or(P::Assign, '=', P::Equal);
+      case '!': return punct_or(P::Not, '=', P::NotEqual);
+      case '<':
+        if (peek(1) == '<') return punct(P::ShiftLeft, 2);
+        if (peek(1) == '>') return punct(P::NotEqual, 2);
+        return punct_or(P::Less, '=', P::LessEqual);
+      case '>': return peek(1) == '>' ? punct(P::ShiftRight, 2) : punct_or(P::Greater, '=', P::GreaterEqual);
+      case '&': return punct_or(P::Amp, '&', P::AndAnd);
+      case '|': return punct_or(P::Bar, '|', P::OrOr);
+      case '$': return punct(P::Dollar, 1);
+      case '[': return punct(P::LeftBracket, 1);
+      case ']': return punct(P::RightBracket, 1);
+      case '(': return punct(P::LeftParen, 1);
+      case ')': return punct(P::RightParen, 1);
+      case '.': return punct(P::Dot, 1);
+      case ',': return punct(P::Comma, 1);
+      case ';': return punct(P::Semicolon, 1);
+      case '^': return punct(P::Caret, 1);
+      case '~': return punct(P::Tilde, 1);
+      case '#': return punct(P::Hash, 1);
+      default:
+        if (is_letter(c) || c == '_') return identifier();
+        ++at_;
+        return;
     }
+  }
+
+  void line_comment() {
+    const auto end = text_.find('\n', at_);
+    at_ = end == std::string_view::npos ? text_.size() : end + 1;
+  }
+
+  void block_comment() {
+    const auto end = text_.find("*/", at_ + 2);
+    at_ = end == std::string_view::npos ? text_.size() : end + 2;
+  }
+
+  void identifier() {
+    const auto end = run_of(at_, [](char x) { return is_letter(x) || is_digit(x) || x == '_'; });
+    const std::string_view identifier = text_.substr(at_, end - at_);
+    DestinyToken& token = add(DestinyTokenKind::Identifier);
+    token.word = word_of(identifier);
+    token.text = identifier;
+    at_ = end;
   }
 
   void string_literal() {
@@ -150,37 +187,6 @@ class Scanner {
     }
     add(DestinyTokenKind::Integer).integer = literal_value(text_.substr(at_, whole_end - at_), 10);
     at_ = whole_end;
-  }
-
-  void punctuation(char c) {
-    switch (c) {
-      case '+': return peek(1) == '+' ? punct(P::PlusPlus, 2) : punct_or(P::Plus, '=', P::PlusAssign);
-      case '-': return peek(1) == '-' ? punct(P::MinusMinus, 2) : punct_or(P::Minus, '=', P::MinusAssign);
-      case '*': return punct_or(P::Star, '=', P::StarAssign);
-      case '/': return punct_or(P::Slash, '=', P::SlashAssign);
-      case '%': return punct_or(P::Percent, '=', P::PercentAssign);
-      case '=': return punct_or(P::Assign, '=', P::Equal);
-      case '!': return punct_or(P::Not, '=', P::NotEqual);
-      case '<':
-        if (peek(1) == '<') return punct(P::ShiftLeft, 2);
-        if (peek(1) == '>') return punct(P::NotEqual, 2);
-        return punct_or(P::Less, '=', P::LessEqual);
-      case '>': return peek(1) == '>' ? punct(P::ShiftRight, 2) : punct_or(P::Greater, '=', P::GreaterEqual);
-      case '&': return punct_or(P::Amp, '&', P::AndAnd);
-      case '|': return punct_or(P::Bar, '|', P::OrOr);
-      case '$': return punct(P::Dollar, 1);
-      case '[': return punct(P::LeftBracket, 1);
-      case ']': return punct(P::RightBracket, 1);
-      case '(': return punct(P::LeftParen, 1);
-      case ')': return punct(P::RightParen, 1);
-      case '.': return punct(P::Dot, 1);
-      case ',': return punct(P::Comma, 1);
-      case ';': return punct(P::Semicolon, 1);
-      case '^': return punct(P::Caret, 1);
-      case '~': return punct(P::Tilde, 1);
-      case '#': return punct(P::Hash, 1);
-      default: ++at_; return;
-    }
   }
 
   std::string_view text_;
