@@ -142,27 +142,6 @@ bool DestinyState::set_string(std::int32_t index, std::string text) {
   return true;
 }
 
-DestinyRunner::Nesting::Nesting(DestinyRunner& runner)
-    : runner_(runner), too_deep_(++runner.depth_ > limits::kMaxScriptDepth) {
-  if (too_deep_) runner_.give_up();
-}
-
-bool DestinyRunner::at_punct(DestinyPunct punct) const {
-  const auto* token = current();
-  return token != nullptr && token->kind == DestinyTokenKind::Punct && token->punct == punct;
-}
-
-bool DestinyRunner::at_word(DestinyWord word) const {
-  const auto* token = current();
-  return token != nullptr && token->kind == DestinyTokenKind::Identifier && token->word == word;
-}
-
-bool DestinyRunner::accept(DestinyPunct punct) {
-  if (!at_punct(punct)) return false;
-  ++position_;
-  return true;
-}
-
 // --- Statements -------------------------------------------------------------
 
 void DestinyRunner::run_block() {
