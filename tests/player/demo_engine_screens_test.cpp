@@ -1,7 +1,7 @@
 // The engine's own screens over the demo: the settings and the import
-// report over the title, the debug screen of a test play, and the game
-// browser on a folder of games; their frames are pinned by the scenes'
-// goldens.
+// report over the title, the language choice with a German translation
+// beside the game, the debug screen of a test play, and the game browser
+// on a folder of games; their frames are pinned by the scenes' goldens.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "runtime/scene/scene_action.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/engine/game_browser_scene.hpp"
+#include "scenes/title/title_scene.hpp"
 #include "support/base/golden.hpp"
 
 namespace corvalen::test {
@@ -45,6 +46,77 @@ TEST(DemoEngineScreens, SettingsAndImportReportOverTheTitle) {
   demo.settle_on(SceneType::ImportSave);
   expect_golden(demo, "ImportSaveReport");
   go(demo, {InputButton::DECISION}, SceneType::Title);
+}
+
+constexpr std::string_view kPoHeader = "msgid \"\"\nmsgstr \"\"\n\n";
+
+// "Language/de": the title's terms and the map names in German.
+std::vector<std::pair<std::string, std::string>> german() {
+  return {
+      {"Language/de/meta.ini", "[Language]\nName=Deutsch\n"},
+      {"Language/de/rpg_rt.ldb.po",
+       std::string(kPoHeader) +
+           "msgctxt \"terms.new_game\"\nmsgid \"New Game\"\nmsgstr \"Neues Spiel\"\n"
+           "msgctxt \"terms.load_game\"\nmsgid \"Continue\"\nmsgstr \"Weiter\"\n"
+           "msgctxt \"terms.exit_game\"\nmsgid \"Shutdown\"\nmsgstr \"Beenden\"\n"},
+      {"Language/de/rpg_rt.lmt.po", std::string(kPoHeader) + "msgid \"Village\"\nmsgstr \"Dorf\"\n"},
+  };
+}
+
+std::vector<std::string> title_commands(DemoPlayer& demo) {
+  const auto* title = dynamic_cast<const scenes::TitleScene*>(demo.harness().player().scenes().top());
+  if (title == nullptr || !title->command_window()) return {};
+  return title->command_window()->commands;
+}
+
+// The title's Language command (New Game, Continue, Language, Shutdown),
+// chosen.
+void open_languages(DemoPlayer& demo) {
+  const auto* title = dynamic_cast<const scenes::TitleScene*>(demo.harness().player().scenes().top());
+  ASSERT_NE(title, nullptr);
+  for (int i = 0; i < 4 && title->command_window()->index != 2; ++i) tap(demo, {InputButton::DOWN});
+  go(demo, {InputButton::DECISION}, SceneType::Language);
+}
+
+// Title, Language, the entry `entry`: back on the title, the music plays on.
+void choose_language(DemoPlayer& demo, int entry) {
+  runtime::GameState& game = demo.game();
+  open_languages(demo);
+  EXPECT_EQ(demo.harness().scene_types(), types({SceneType::Title, SceneType::Language}));
+  const std::int64_t music_before = game.audio->bgm_stream_position();
+  for (int i = 0; i < entry; ++i) tap(demo, {InputButton::DOWN});
+  go(demo, {InputButton::DECISION}, SceneType::Title);
+  EXPECT_GT(game.audio->bgm_stream_position(), music_before) << "the title music was not started again";
+}
+
+TEST(DemoEngineScreens, LanguagesSwitchAndComeBack) {
+  DemoPlayer demo(DemoSetup{false, {}, german()});
+  demo.settle_on(SceneType::Title);
+  runtime::GameState& game = demo.game();
+  const lcf::Database original_database = game.database;
+  const lcf::TreeMap original_tree = game.map_tree;
+  EXPECT_EQ(title_commands(demo), (std::vector<std::string>{"New Game", "Continue", "Language", "Shutdown"}));
+
+  open_languages(demo);
+  tap(demo, {InputButton::DOWN});
+  expect_golden(demo, "LanguageChoices");
+  go(demo, {InputButton::CANCEL}, SceneType::Title);
+  EXPECT_EQ(game.database, original_database) << "CANCEL changes nothing";
+
+  const std::vector<std::string> german_commands{"Neues Spiel", "Weiter", "Language", "Beenden"};
+  choose_language(demo, 1);
+  EXPECT_EQ(title_commands(demo), german_commands);
+  EXPECT_EQ(game.map_tree.maps[1].name, "Dorf");
+
+  choose_language(demo, 0);
+  EXPECT_EQ(game.database, original_database);
+  EXPECT_EQ(game.map_tree, original_tree);
+  EXPECT_EQ(title_commands(demo)[0], "New Game");
+
+  choose_language(demo, 1);
+  EXPECT_EQ(title_commands(demo), german_commands);
+  EXPECT_EQ(game.database.terms.new_game, "Neues Spiel");
+  EXPECT_EQ(game.map_tree.maps[1].name, "Dorf");
 }
 
 TEST(DemoEngineScreens, DebugScreenOfATestPlay) {
