@@ -41,7 +41,7 @@ struct BattleRun {
 
 class DemoBattle {
  public:
-  explicit DemoBattle(std::vector<std::string> options = {}) : demo_(false, std::move(options)) {}
+  explicit DemoBattle(std::vector<std::string> options = {}) : demo_(DemoSetup{false, std::move(options), {}}) {}
 
   DemoPlayer& demo() { return demo_; }
   runtime::GameState& game() { return demo_.game(); }
@@ -89,24 +89,18 @@ class DemoBattle {
       on_frame();
       if (in(Rpg2kPhase::PartyCommand, 3)) {
         if (choice == PartyChoice::Escape) {
-          tap(InputButton::DOWN);
-          tap(InputButton::DOWN);
+          tap(demo_, {InputButton::DOWN});
+          tap(demo_, {InputButton::DOWN});
         }
-        tap(InputButton::DECISION);
+        tap(demo_, {InputButton::DECISION});
       } else if ((in(Rpg2kPhase::ActorCommand, 1) && !sliding()) || in(Rpg2kPhase::EnemyTarget, 1) ||
                  (scene->core.message_window && scene->core.message_window->visible)) {
-        tap(InputButton::DECISION);
+        tap(demo_, {InputButton::DECISION});
       } else {
         demo_.wait(1);
       }
     }
     FAIL() << "the battle never ended";
-  }
-
-  // A press and a frame without it, so that the next press is new.
-  void tap(InputButton button) {
-    demo_.press(button);
-    demo_.wait(1);
   }
 
   // Back on the map with the soldier's answer typed out: its text.

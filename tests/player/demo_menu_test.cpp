@@ -15,21 +15,6 @@
 namespace corvalen::test {
 namespace {
 
-// Presses the buttons one frame each, a frame apart (a held button is no
-// new press).
-void tap(DemoPlayer& demo, std::initializer_list<InputButton> buttons) {
-  for (const InputButton button : buttons) {
-    demo.press(button);
-    demo.wait(1);
-  }
-}
-
-// Taps the buttons, then waits until the scene is on top.
-void go(DemoPlayer& demo, std::initializer_list<InputButton> buttons, SceneType then) {
-  tap(demo, buttons);
-  demo.settle_on(then);
-}
-
 // A new game, the autorun's gifts given, then the main menu.
 void open_menu(DemoPlayer& demo) {
   demo.settle_on(SceneType::Title);
@@ -37,12 +22,6 @@ void open_menu(DemoPlayer& demo) {
   demo.settle_on(SceneType::Map);
   demo.wait(10);
   go(demo, {InputButton::CANCEL}, SceneType::Menu);
-}
-
-// The frame now matches the golden of the scenes.
-void expect_golden(DemoPlayer& demo, std::string behaviour) {
-  const Frame frame = demo.capture(std::move(behaviour));
-  EXPECT_TRUE(matches_golden_image("scenes", frame.behaviour, 320, 240, frame.pixels));
 }
 
 std::int32_t hp(DemoPlayer& demo, std::int32_t actor) {

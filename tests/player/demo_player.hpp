@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "support/base/golden.hpp"
 #include "support/base/temp_dir.hpp"
 #include "support/base/test_paths.hpp"
 #include "support/game/demo_game.hpp"
@@ -25,6 +28,16 @@ inline constexpr std::uint32_t kSeed = 1;
 // Frames a scene may take to come up, its transitions included.
 inline constexpr int kSettleLimit = 600;
 
+// What a demo run starts with besides the committed 2000 form.
+struct DemoSetup {
+  // The 2003 form written anew.
+  bool rpg2003 = false;
+  // More of the command line ("--test-play").
+  std::vector<std::string> options;
+  // Written into the game folder before the start (a translation), by path.
+  std::vector<std::pair<std::string, std::string>> files;
+};
+
 // A frame as presented, named by the behaviour its golden pins.
 struct Frame {
   std::string behaviour;
@@ -36,9 +49,8 @@ struct Frame {
 class DemoPlayer {
  public:
   // The 2000 form as committed; `rpg2003`: the 2003 form written anew.
-  // `options`: more of the command line.
-  explicit DemoPlayer(bool rpg2003 = false, std::vector<std::string> options = {})
-      : harness_(with_seed(std::move(options)), rpg2003 ? write_demo_2003(dir_) : copy_demo(dir_)) {}
+  explicit DemoPlayer(bool rpg2003 = false) : DemoPlayer(DemoSetup{rpg2003, {}, {}}) {}
+  explicit DemoPlayer(const DemoSetup& setup) : harness_(command_line(setup), write_game(dir_, setup)) {}
 
   PlayerHarness& harness() { return harness_; }
   runtime::GameState& game() { return harness_.game(); }
@@ -66,11 +78,19 @@ class DemoPlayer {
     return {std::move(behaviour), std::vector<std::uint32_t>(pixels.begin(), pixels.end())};
   }
   std::string save_file(std::string_view name) const { return dir_.read("game/" + std::string(name)); }
+  // The game's copy.
+  std::string game_dir() const { return dir_ / "game"; }
 
  private:
-  static std::vector<std::string> with_seed(std::vector<std::string> options) {
-    options.insert(options.begin(), {"--seed", std::to_string(kSeed)});
+  static std::vector<std::string> command_line(const DemoSetup& setup) {
+    std::vector<std::string> options{"--seed", std::to_string(kSeed)};
+    options.insert(options.end(), setup.options.begin(), setup.options.end());
     return options;
+  }
+  static std::string write_game(const TempDir& dir, const DemoSetup& setup) {
+    const std::string game = setup.rpg2003 ? write_demo_2003(dir) : copy_demo(dir);
+    for (const auto& [path, bytes] : setup.files) dir.write("game/" + path, bytes);
+    return game;
   }
   static std::string write_demo_2003(const TempDir& dir) {
     for (const TestGameFile& file : demo_game_files(true)) {
@@ -88,5 +108,26 @@ class DemoPlayer {
   TempDir dir_;
   PlayerHarness harness_;
 };
+
+// Presses the buttons one frame each, a frame apart (a held button is no
+// new press).
+inline void tap(DemoPlayer& demo, std::initializer_list<InputButton> buttons) {
+  for (const InputButton button : buttons) {
+    demo.press(button);
+    demo.wait(1);
+  }
+}
+
+// Taps the buttons, then waits until the scene is on top.
+inline void go(DemoPlayer& demo, std::initializer_list<InputButton> buttons, SceneType then) {
+  tap(demo, buttons);
+  demo.settle_on(then);
+}
+
+// The frame now matches the golden of the scenes.
+inline void expect_golden(DemoPlayer& demo, std::string behaviour) {
+  const Frame frame = demo.capture(std::move(behaviour));
+  EXPECT_TRUE(matches_golden_image("scenes", frame.behaviour, 320, 240, frame.pixels));
+}
 
 }  // namespace corvalen::test

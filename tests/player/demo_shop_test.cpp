@@ -18,19 +18,6 @@ namespace {
 
 using scenes::ShopMode;
 
-// Presses the buttons one frame each, a frame apart.
-void tap(DemoPlayer& demo, std::initializer_list<InputButton> buttons) {
-  for (const InputButton button : buttons) {
-    demo.press(button);
-    demo.wait(1);
-  }
-}
-
-void expect_golden(DemoPlayer& demo, std::string behaviour) {
-  const Frame frame = demo.capture(std::move(behaviour));
-  EXPECT_TRUE(matches_golden_image("scenes", frame.behaviour, 320, 240, frame.pixels));
-}
-
 // A new game, the start's gifts given, the elder's "To the garden", then
 // the party stands on the arrival cell.
 void to_garden(DemoPlayer& demo) {

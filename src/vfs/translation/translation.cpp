@@ -140,24 +140,52 @@ constexpr TextFields<lcf::System, 9> kSystemFields{{
 template <typename Record>
 constexpr TextFields<Record, 1> kNameOnly{{{"name", &Record::name}}};
 
+// Walks texts of one language application: each text first gets back the
+// original the previous application replaced, then its translation.
+class TextApplier {
+ public:
+  TextApplier(const std::optional<PoCatalog>& catalog, TextOriginals& originals)
+      : catalog_(catalog && !catalog->empty() ? &*catalog : nullptr), originals_(originals) {}
+
+  // A database text, under the contexts "kind.position.field", "kind.field"
+  // and the empty one.
+  void field(std::string_view kind, std::optional<std::size_t> index, std::string_view name, std::string& text) {
+    std::string place = index ? fmt::format("{}.{}.{}", kind, *index + 1, name) : fmt::format("{}.{}", kind, name);
+    originals_.restore(place, text);
+    if (catalog_ == nullptr) return;
+    const std::string* translated = catalog_->lookup(place, text);
+    if (translated == nullptr && index) translated = catalog_->lookup(fmt::format("{}.{}", kind, name), text);
+    if (translated == nullptr) translated = catalog_->lookup({}, text);
+    if (translated != nullptr) originals_.replace(std::move(place), text, *translated);
+  }
+
+  // A text looked up under the empty context only, remembered at `place`.
+  void plain(std::string place, std::string& text) {
+    originals_.restore(place, text);
+    if (catalog_ == nullptr) return;
+    if (const auto* translated = catalog_->lookup({}, text)) originals_.replace(std::move(place), text, *translated);
+  }
+
+ private:
+  const PoCatalog* catalog_;
+  TextOriginals& originals_;
+};
+
 template <typename Record, std::size_t N>
-void translate_table(const PoCatalog& catalog, std::string_view kind, std::vector<Record>& records,
+void translate_table(TextApplier& applier, std::string_view kind, std::vector<Record>& records,
                      const TextFields<Record, N>& fields) {
   for (std::size_t index = 0; index < records.size(); ++index) {
-    for (const auto& field : fields)
-      Translation::translate_field(catalog, kind, index, field.name, records[index].*field.member);
+    for (const auto& field : fields) applier.field(kind, index, field.name, records[index].*field.member);
   }
 }
 
-void translate_terms(const PoCatalog& catalog, lcf::Terms& terms) {
-  lcf::for_each_term(terms, [&](std::string_view name, std::string& text) {
-    Translation::translate_field(catalog, "terms", std::nullopt, name, text);
-  });
+void translate_terms(TextApplier& applier, lcf::Terms& terms) {
+  lcf::for_each_term(terms,
+                     [&](std::string_view name, std::string& text) { applier.field("terms", std::nullopt, name, text); });
 }
 
-void translate_system(const PoCatalog& catalog, lcf::System& system) {
-  for (const auto& field : kSystemFields)
-    Translation::translate_field(catalog, "system", std::nullopt, field.name, system.*field.member);
+void translate_system(TextApplier& applier, lcf::System& system) {
+  for (const auto& field : kSystemFields) applier.field("system", std::nullopt, field.name, system.*field.member);
 }
 
 // The slot of a catalogue file of a language folder, by the file's key.
@@ -222,45 +250,35 @@ VfsResult<bool> Translation::load_language(std::string_view id) {
   return true;
 }
 
-void Translation::apply_to_database(lcf::Database& database) const {
-  if (!database_catalog) return;
-  const PoCatalog& catalog = *database_catalog;
-  translate_table(catalog, "actors", database.actors, kActorFields);
-  translate_table(catalog, "skills", database.skills, kSkillFields);
-  translate_table(catalog, "items", database.items, kItemFields);
-  translate_table(catalog, "enemies", database.enemies, kEnemyFields);
-  translate_table(catalog, "troops", database.troops, kTroopFields);
-  translate_table(catalog, "terrains", database.terrains, kTerrainFields);
-  translate_table(catalog, "attributes", database.attributes, kAttributeFields);
-  translate_table(catalog, "states", database.states, kStateFields);
-  translate_table(catalog, "animations", database.animations, kAnimationFields);
-  translate_table(catalog, "chipsets", database.chipsets, kChipsetFields);
-  translate_terms(catalog, database.terms);
-  translate_system(catalog, database.system);
-  translate_table(catalog, "switches", database.switches, kNameOnly<lcf::Switch>);
-  translate_table(catalog, "variables", database.variables, kNameOnly<lcf::Variable>);
-  translate_table(catalog, "commonevents", database.commonevents, kNameOnly<lcf::CommonEvent>);
-  translate_table(catalog, "classes", database.classes, kNameOnly<lcf::Class>);
-  translate_table(catalog, "battleranimations", database.battleranimations, kNameOnly<lcf::BattlerAnimation>);
-  translate_table(catalog, "maniac_string_variables", database.maniac_string_variables,
+void Translation::apply_to_database(lcf::Database& database) {
+  if (!database_catalog && originals.empty()) return;
+  TextApplier applier(database_catalog, originals);
+  translate_table(applier, "actors", database.actors, kActorFields);
+  translate_table(applier, "skills", database.skills, kSkillFields);
+  translate_table(applier, "items", database.items, kItemFields);
+  translate_table(applier, "enemies", database.enemies, kEnemyFields);
+  translate_table(applier, "troops", database.troops, kTroopFields);
+  translate_table(applier, "terrains", database.terrains, kTerrainFields);
+  translate_table(applier, "attributes", database.attributes, kAttributeFields);
+  translate_table(applier, "states", database.states, kStateFields);
+  translate_table(applier, "animations", database.animations, kAnimationFields);
+  translate_table(applier, "chipsets", database.chipsets, kChipsetFields);
+  translate_terms(applier, database.terms);
+  translate_system(applier, database.system);
+  translate_table(applier, "switches", database.switches, kNameOnly<lcf::Switch>);
+  translate_table(applier, "variables", database.variables, kNameOnly<lcf::Variable>);
+  translate_table(applier, "commonevents", database.commonevents, kNameOnly<lcf::CommonEvent>);
+  translate_table(applier, "classes", database.classes, kNameOnly<lcf::Class>);
+  translate_table(applier, "battleranimations", database.battleranimations, kNameOnly<lcf::BattlerAnimation>);
+  translate_table(applier, "maniac_string_variables", database.maniac_string_variables,
                   kNameOnly<lcf::StringVariable>);
 }
 
-void Translation::apply_to_map_tree(lcf::TreeMap& tree) const {
-  if (!map_tree_catalog) return;
-  for (auto& map : tree.maps) {
-    if (const auto* translated = map_tree_catalog->lookup({}, map.name)) map.name = *translated;
-  }
-}
-
-void Translation::translate_field(const PoCatalog& catalog, std::string_view kind, std::optional<std::size_t> index,
-                                  std::string_view field, std::string& text) {
-  if (catalog.empty()) return;
-  const std::string* translated = nullptr;
-  if (index) translated = catalog.lookup(fmt::format("{}.{}.{}", kind, *index + 1, field), text);
-  if (translated == nullptr) translated = catalog.lookup(fmt::format("{}.{}", kind, field), text);
-  if (translated == nullptr) translated = catalog.lookup({}, text);
-  if (translated != nullptr) text = *translated;
+void Translation::apply_to_map_tree(lcf::TreeMap& tree) {
+  if (!map_tree_catalog && originals.empty()) return;
+  TextApplier applier(map_tree_catalog, originals);
+  for (std::size_t index = 0; index < tree.maps.size(); ++index)
+    applier.plain(fmt::format("maps.{}", index), tree.maps[index].name);
 }
 
 void Translation::clear_catalogs() {
@@ -273,6 +291,7 @@ void Translation::clear_catalogs() {
 
 void Translation::reset() {
   clear_catalogs();
+  originals.clear();
   root.reset();
   languages.clear();
   default_language = {};

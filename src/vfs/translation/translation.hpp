@@ -20,6 +20,7 @@
 #include "lcf/log_sink.hpp"
 #include "lcf/map/map_tree.hpp"
 #include "vfs/translation/po_reader.hpp"
+#include "vfs/translation/text_originals.hpp"
 #include "vfs/fs/view.hpp"
 
 namespace corvalen::vfs {
@@ -62,6 +63,8 @@ struct Translation {
   std::optional<PoCatalog> common_event_catalog;
   std::optional<PoCatalog> battle_catalog;
   std::optional<PoCatalog> map_tree_catalog;
+  // The database and map-tree texts the applied language replaced.
+  TextOriginals originals;
 
   // Rebuilds the language list. The root is `language_root` when given,
   // else the game folder's "language" sub-folder when there is one. A
@@ -77,22 +80,21 @@ struct Translation {
   // catalogues loaded before it stay and the active language is unchanged.
   VfsResult<bool> load_language(std::string_view id);
 
-  // Replace texts in place from the database and map-tree catalogues; a
-  // text without a translation keeps its value. Applying twice translates
-  // the translated texts again.
-  void apply_to_database(lcf::Database& database) const;
-  void apply_to_map_tree(lcf::TreeMap& tree) const;
-
-  // Replaces `text` by its translation under the first context that has
-  // one: "kind.position.field" (for a record of a table: its 0-based
-  // `index` counted from 1, so "actors.3.name" is the third actor's), then
-  // "kind.field", then the empty context.
-  static void translate_field(const PoCatalog& catalog, std::string_view kind, std::optional<std::size_t> index,
-                              std::string_view field, std::string& text);
+  // Put back the texts the language applied before replaced, then replace
+  // texts in place from the database and map-tree catalogues; a text
+  // without a translation keeps its value. So applying again, or after
+  // another language or none was loaded, starts from the game's own texts.
+  // A text's translation is looked up under the first context that has
+  // one: "kind.position.field" (for a record of a table: its 0-based index
+  // counted from 1, so "actors.3.name" is the third actor's), then
+  // "kind.field", then the empty context; map names under the empty one.
+  void apply_to_database(lcf::Database& database);
+  void apply_to_map_tree(lcf::TreeMap& tree);
 
   void clear_catalogs();
-  // Clears the catalogues, the root, the language list and the default
-  // language; the active language stays.
+  // Clears the catalogues, the root, the language list, the default
+  // language and the remembered originals (a scan precedes reading a new
+  // database); the active language stays.
   void reset();
 };
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <variant>
 
+#include "gfx/bitmap/bitmap.hpp"
 #include "runtime/party/game_party.hpp"
 #include "scenes/menu/menu_screen.hpp"
+#include "support/base/golden.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -287,6 +289,11 @@ TEST(DebugScene, InformationPages) {
          EXPECT_TRUE(shows(view, {"#0:  (line 4)", 0, 2, 0}));
          EXPECT_TRUE(shows(view, {"#1: CE1 (line 0)", 0, 18, 0}));
          EXPECT_TRUE(shows(view, {"#2: [(EV0007) from another map..] (line 0)", 0, 34, 0}));
+         auto frame = gfx::Bitmap::create(320, 240, true);
+         scene->draw(screen.game(), *frame);
+         const auto pixels = frame->pixels();
+         EXPECT_TRUE(corvalen::test::matches_golden_image("scenes", "DebugInterpreterStack", 320, 240,
+                                                          {pixels.data(), pixels.size()}));
        }},
       {"no frames",
        [](MenuScreen& screen) {

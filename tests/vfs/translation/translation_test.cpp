@@ -186,7 +186,7 @@ Translation with_catalogues(std::string_view database, std::string_view map_tree
 
 TEST(TranslationApply, ContextsNarrowFromRecordToKindToAnywhere) {
   Game game;
-  const auto translation = with_catalogues(
+  auto translation = with_catalogues(
       "msgctxt \"actors.2.name\"\nmsgid \"Alex\"\nmsgstr \"Second Alex\"\n"
       "msgctxt \"actors.face_name\"\nmsgid \"Faces\"\nmsgstr \"Gesichter\"\n"
       "msgid \"Alex\"\nmsgstr \"Anyone\"\n"
@@ -221,11 +221,51 @@ TEST(TranslationApply, WithoutCataloguesNothingChanges) {
   Translation none;
   none.apply_to_database(game.database);
   none.apply_to_map_tree(game.tree);
-  const auto empty = with_catalogues("", "");
+  auto empty = with_catalogues("", "");
   empty.apply_to_database(game.database);
   empty.apply_to_map_tree(game.tree);
   EXPECT_EQ(game.database, original.database);
   EXPECT_EQ(game.tree, original.tree);
+}
+
+TEST(TranslationApply, AnotherLanguageOrNoneStartsFromTheGamesOwnTexts) {
+  const Game original;
+  Game game;
+  auto translation = with_catalogues("msgid \"Alex\"\nmsgstr \"Anyone\"\nmsgid \"Title\"\nmsgstr \"Titel\"\n",
+                                     "msgid \"Town\"\nmsgstr \"Stadt\"\n");
+  const auto apply = [&] {
+    translation.apply_to_database(game.database);
+    translation.apply_to_map_tree(game.tree);
+  };
+  apply();
+  apply();
+  EXPECT_EQ(game.database.actors[0].name, "Anyone") << "applying again translates the game's texts, not the last ones";
+  EXPECT_EQ(game.tree.maps[1].name, "Stadt");
+
+  // A second language that translates other texts does not keep the first's.
+  translation.database_catalog = PoCatalog::parse(catalogue("msgid \"Brian\"\nmsgstr \"Bruno\"\n")).value();
+  translation.map_tree_catalog.reset();
+  apply();
+  EXPECT_EQ(game.database.actors[0].name, "Alex");
+  EXPECT_EQ(game.database.actors[2].name, "Bruno");
+  EXPECT_EQ(game.database.system.title_name, "Title");
+  EXPECT_EQ(game.tree.maps[1].name, "Town");
+
+  translation.clear_catalogs();
+  apply();
+  EXPECT_EQ(game.database, original.database);
+  EXPECT_EQ(game.tree, original.tree);
+}
+
+TEST(TranslationApply, ATextRewrittenSinceKeepsItsNewValue) {
+  Game game;
+  auto translation = with_catalogues("msgid \"Alex\"\nmsgstr \"Anyone\"\n", "");
+  translation.apply_to_database(game.database);
+  game.database.actors[1].name = "Renamed";
+  translation.clear_catalogs();
+  translation.apply_to_database(game.database);
+  EXPECT_EQ(game.database.actors[0].name, "Alex");
+  EXPECT_EQ(game.database.actors[1].name, "Renamed");
 }
 
 }  // namespace
