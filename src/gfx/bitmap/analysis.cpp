@@ -44,6 +44,8 @@ AlphaClass classify_alpha(std::span<const Pixel> pixels) {
 }
 
 void Bitmap::analyze(std::uint32_t options, UniformRows uniform) {
+  // The classes it sets choose how the bitmap is drawn.
+  ++version_;
   const std::uint32_t band_first = std::min(uniform.first, height_);
   const std::uint32_t band_end = band_first + std::min(uniform.count, height_ - band_first);
   // Adds `columns` pixels from `column` on of rows [from, to): the uniform

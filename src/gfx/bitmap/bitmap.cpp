@@ -1,5 +1,6 @@
 #include "gfx/bitmap/bitmap.hpp"
 
+#include <atomic>
 #include <utility>
 
 #include "lcf/limits.hpp"
@@ -13,6 +14,12 @@ bool within_size_cap(std::uint32_t width, std::uint32_t height) {
 }
 
 }  // namespace
+
+std::uint64_t Bitmap::Identity::next() noexcept {
+  // Sessions on other threads make bitmaps too.
+  static std::atomic<std::uint64_t> counter{0};
+  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Bitmap::Bitmap(std::uint32_t width, std::uint32_t height, Pixel colour, bool transparent, AlphaClass alpha_class)
     : width_(width),
@@ -49,6 +56,7 @@ std::span<const Pixel> Bitmap::row(std::uint32_t y) const {
 }
 
 std::span<Pixel> Bitmap::row(std::uint32_t y) {
+  ++version_;
   return std::span<Pixel>(pixels_).subspan(std::size_t{y} * width_, width_);
 }
 
@@ -59,6 +67,7 @@ Pixel Bitmap::pixel(std::int64_t x, std::int64_t y) const {
 
 void Bitmap::set_pixel(std::int64_t x, std::int64_t y, Pixel colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  ++version_;
   pixels_[static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x)] = colour;
 }
 

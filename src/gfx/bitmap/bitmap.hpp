@@ -12,6 +12,9 @@
 // tilemaps) through std::shared_ptr; a holder that must draw into one that
 // others may hold takes its private copy first with `make_private`.
 //
+// A bitmap's change stamp tells holders that keep something made from it
+// (a window its composed image) whether it still holds: see `ChangeStamp`.
+//
 // Drawing never fails: whatever lies outside the source or the destination
 // is clipped away, and an empty result draws nothing. Coordinates come from
 // game data and may lie anywhere in the i32 range; clipping is computed in
@@ -41,6 +44,17 @@ inline constexpr std::uint32_t kAnalyzeAlpha = 0x10000;
 // The side of the cells that tile classes describe.
 inline constexpr std::uint32_t kTileSize = 16;
 
+// Differs from the stamp of every other bitmap (copies and move targets
+// included) and from the bitmap's own earlier stamps once anything may
+// have changed its pixels or classes: every non-const access counts as a
+// change, so a span taken from `pixels` or `row` serves the write at hand
+// and is not kept for later ones.
+struct ChangeStamp {
+  std::uint64_t id = 0;
+  std::uint64_t version = 0;
+  friend bool operator==(const ChangeStamp&, const ChangeStamp&) = default;
+};
+
 class Bitmap {
  public:
   // An empty 0 x 0 bitmap: draws nothing and receives nothing.
@@ -69,7 +83,10 @@ class Bitmap {
 
   // Row-major, row y starting at index y * width.
   std::span<const Pixel> pixels() const { return pixels_; }
-  std::span<Pixel> pixels() { return pixels_; }
+  std::span<Pixel> pixels() {
+    ++version_;
+    return pixels_;
+  }
   // Row y (0 <= y < height).
   std::span<const Pixel> row(std::uint32_t y) const;
   std::span<Pixel> row(std::uint32_t y);
@@ -77,6 +94,8 @@ class Bitmap {
   Pixel pixel(std::int64_t x, std::int64_t y) const;
   // Ignored outside the bitmap.
   void set_pixel(std::int64_t x, std::int64_t y, Pixel colour);
+
+  ChangeStamp change_stamp() const { return {identity_.value(), version_}; }
 
   // The bitmap may hold pixels with alpha below 255.
   bool transparent() const { return transparent_; }
@@ -126,6 +145,29 @@ class Bitmap {
  private:
   Bitmap(std::uint32_t width, std::uint32_t height, Pixel colour, bool transparent, AlphaClass alpha_class);
 
+  // A number no other bitmap has had: a copy or a move target takes a new
+  // one, and so does the moved-from bitmap, whose pixels leave.
+  class Identity {
+   public:
+    Identity() : value_(next()) {}
+    Identity(const Identity&) : value_(next()) {}
+    Identity(Identity&& other) noexcept : value_(next()) { other.value_ = next(); }
+    Identity& operator=(const Identity&) {
+      value_ = next();
+      return *this;
+    }
+    Identity& operator=(Identity&& other) noexcept {
+      value_ = next();
+      other.value_ = next();
+      return *this;
+    }
+    std::uint64_t value() const { return value_; }
+
+   private:
+    static std::uint64_t next() noexcept;
+    std::uint64_t value_;
+  };
+
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
   std::vector<Pixel> pixels_;
@@ -135,6 +177,8 @@ class Bitmap {
   std::array<Pixel, 2> sampled_colours_{};
   bool transparent_ = true;
   AlphaClass alpha_class_ = AlphaClass::Mixed;
+  Identity identity_;
+  std::uint64_t version_ = 0;
 };
 
 // Copy before write: gives the holder a bitmap no one else holds, copying

@@ -73,51 +73,67 @@ void draw_whole(Bitmap& destination, const std::shared_ptr<Bitmap>& piece, std::
   if (piece) draw_rows(destination, piece, x, y, 0, static_cast<std::int32_t>(piece->height()), opacity);
 }
 
-void draw_background(WindowSkin& w, Bitmap& destination, std::int32_t half, std::int32_t d) {
-  if (w.width < 5 || w.height < 5 || std::int64_t{w.opacity} * w.back_opacity < 255) return;
+void refresh_background(WindowSkin& w) {
   if (w.background_dirty || !w.background_cache) rebuild_window_background(w);
+}
+
+void refresh_frame(WindowSkin& w) {
+  if (w.skin_dirty || !w.frame_top) rebuild_frame(w);
+}
+
+// The window's top-left corner in the destination is (x, y).
+void draw_background(WindowSkin& w, Bitmap& destination, std::int32_t x, std::int32_t y, std::int32_t half,
+                     std::int32_t d) {
+  if (w.width < 5 || w.height < 5 || std::int64_t{w.opacity} * w.back_opacity < 255) return;
+  refresh_background(w);
   if (!w.background_cache) return;
   const auto a = static_cast<std::int32_t>(std::int64_t{w.opacity} * w.back_opacity / 255);
   const Opacity opacity{a, a, 0};
   if (w.open_frames > 0) {
-    draw_rows(destination, w.background_cache, w.x, saturating_add(w.y, saturating_sub(half, d)), saturating_sub(half, d),
+    draw_rows(destination, w.background_cache, x, saturating_add(y, saturating_sub(half, d)), saturating_sub(half, d),
               lcf::saturating_mul(2, d), opacity);
   } else {
-    draw_whole(destination, w.background_cache, w.x, w.y, opacity);
+    draw_whole(destination, w.background_cache, x, y, opacity);
   }
 }
 
-void draw_frame(WindowSkin& w, Bitmap& destination, std::int32_t half, std::int32_t d) {
+void draw_frame(WindowSkin& w, Bitmap& destination, std::int32_t x, std::int32_t y, std::int32_t half,
+                std::int32_t d) {
   if (w.opacity <= 0) return;
-  if (w.skin_dirty || !w.frame_top) rebuild_frame(w);
+  refresh_frame(w);
   const Opacity opacity{w.opacity, w.opacity, 0};
-  const std::int32_t right = saturating_sub(saturating_add(w.x, w.width), 8);
+  const std::int32_t right = saturating_sub(saturating_add(x, w.width), 8);
   if (w.open_frames <= 0) {
-    draw_whole(destination, w.frame_top, w.x, w.y, opacity);
-    draw_whole(destination, w.frame_bottom, w.x, saturating_sub(saturating_add(w.y, w.height), 8), opacity);
-    draw_whole(destination, w.frame_left, w.x, saturating_add(w.y, 8), opacity);
-    draw_whole(destination, w.frame_right, right, saturating_add(w.y, 8), opacity);
+    draw_whole(destination, w.frame_top, x, y, opacity);
+    draw_whole(destination, w.frame_bottom, x, saturating_sub(saturating_add(y, w.height), 8), opacity);
+    draw_whole(destination, w.frame_left, x, saturating_add(y, 8), opacity);
+    draw_whole(destination, w.frame_right, right, saturating_add(y, 8), opacity);
   } else if (d > 8) {
     const std::int32_t first = saturating_sub(half, d);
-    const std::int32_t top = saturating_add(w.y, first);
+    const std::int32_t top = saturating_add(y, first);
     const std::int32_t rows = saturating_sub(lcf::saturating_mul(2, d), 16);
-    draw_rows(destination, w.frame_left, w.x, saturating_add(top, 8), first, rows, opacity);
+    draw_rows(destination, w.frame_left, x, saturating_add(top, 8), first, rows, opacity);
     draw_rows(destination, w.frame_right, right, saturating_add(top, 8), first, rows, opacity);
-    draw_whole(destination, w.frame_top, w.x, top, opacity);
-    draw_whole(destination, w.frame_bottom, w.x, saturating_add(w.y, saturating_sub(saturating_add(half, d), 8)),
-               opacity);
+    draw_whole(destination, w.frame_top, x, top, opacity);
+    draw_whole(destination, w.frame_bottom, x, saturating_add(y, saturating_sub(saturating_add(half, d), 8)), opacity);
   } else {
-    draw_rows(destination, w.frame_top, w.x, saturating_add(w.y, saturating_sub(half, d)), 0, d, opacity);
-    draw_rows(destination, w.frame_bottom, w.x, saturating_add(w.y, half), 8 - d, d, opacity);
+    draw_rows(destination, w.frame_top, x, saturating_add(y, saturating_sub(half, d)), 0, d, opacity);
+    draw_rows(destination, w.frame_bottom, x, saturating_add(y, half), 8 - d, d, opacity);
   }
 }
 
-void draw_cursor(WindowSkin& w, Bitmap& destination) {
+// The cursor phase shown now, rebuilt when dirty; null when no cursor shows.
+const Bitmap* shown_cursor(WindowSkin& w) {
   const PixelRect c = w.cursor_rect;
-  if (w.width < 16 || w.height < 17 || c.width <= 4 || c.height <= 4 || w.open_frames != 0) return;
+  if (w.width < 16 || w.height < 17 || c.width <= 4 || c.height <= 4 || w.open_frames != 0) return nullptr;
   if (w.cursor_dirty || !w.cursor_frames[0]) rebuild_cursor_frames(w);
-  const auto& phase = w.cursor_frames[w.cursor_count <= 10 ? 0 : 1];
+  return w.cursor_frames[w.cursor_count <= 10 ? 0 : 1].get();
+}
+
+void draw_cursor(WindowSkin& w, Bitmap& destination, std::int32_t x, std::int32_t y) {
+  const Bitmap* phase = shown_cursor(w);
   if (!phase) return;
+  const PixelRect c = w.cursor_rect;
   const std::int64_t left = std::int64_t{w.padding_x} + c.x;
   const std::int64_t top = std::int64_t{w.padding_y} + c.y;
   const PixelRect source{
@@ -126,11 +142,11 @@ void draw_cursor(WindowSkin& w, Bitmap& destination) {
       lcf::saturating_cast<std::int32_t>(std::min<std::int64_t>(c.width, std::int64_t{w.width} - c.x + w.padding_x)),
       lcf::saturating_cast<std::int32_t>(std::min<std::int64_t>(c.height, std::int64_t{w.height} - c.y + w.padding_y)),
   };
-  destination.blit(lcf::saturating_cast<std::int32_t>(w.x + left), lcf::saturating_cast<std::int32_t>(w.y + top),
-                   *phase, source, kFullOpacity, BlitMode::Normal);
+  destination.blit(lcf::saturating_cast<std::int32_t>(x + left), lcf::saturating_cast<std::int32_t>(y + top), *phase,
+                   source, kFullOpacity, BlitMode::Normal);
 }
 
-void draw_contents(const WindowSkin& w, Bitmap& destination) {
+void draw_contents(const WindowSkin& w, Bitmap& destination, std::int32_t at_x, std::int32_t at_y) {
   if (!w.contents || w.contents_opacity <= 0 || w.open_frames != 0) return;
   const std::int64_t cw = std::int64_t{w.width} - 2 * std::int64_t{w.padding_x};
   const std::int64_t ch = std::int64_t{w.height} - 2 * std::int64_t{w.padding_y};
@@ -138,8 +154,8 @@ void draw_contents(const WindowSkin& w, Bitmap& destination) {
   const PixelRect source{std::max(w.ox, 0), std::max(w.oy, 0),
                          lcf::saturating_cast<std::int32_t>(std::min(cw, cw + w.ox)),
                          lcf::saturating_cast<std::int32_t>(std::min(ch, ch + w.oy))};
-  const std::int64_t x = std::int64_t{w.x} + w.padding_x + std::max<std::int64_t>(-std::int64_t{w.ox}, 0);
-  const std::int64_t y = std::int64_t{w.y} + w.padding_y + std::max<std::int64_t>(-std::int64_t{w.oy}, 0);
+  const std::int64_t x = std::int64_t{at_x} + w.padding_x + std::max<std::int64_t>(-std::int64_t{w.ox}, 0);
+  const std::int64_t y = std::int64_t{at_y} + w.padding_y + std::max<std::int64_t>(-std::int64_t{w.oy}, 0);
   destination.blit(lcf::saturating_cast<std::int32_t>(x), lcf::saturating_cast<std::int32_t>(y), *w.contents, source,
                    {w.contents_opacity, w.contents_opacity, 0}, BlitMode::Normal);
 }
@@ -169,6 +185,60 @@ void draw_arrows(const WindowSkin& w, Bitmap& destination) {
   }
 }
 
+// Everything below the arrows with the window's corner at (x, y).
+void draw_layers(WindowSkin& w, Bitmap& destination, std::int32_t x, std::int32_t y) {
+  const std::int32_t half = w.height / 2;
+  const std::int32_t d = lcf::saturating_cast<std::int32_t>(w.openness);
+  if (w.system_graphic) {
+    draw_background(w, destination, x, y, half, d);
+    draw_frame(w, destination, x, y, half, d);
+    draw_cursor(w, destination, x, y);
+  }
+  draw_contents(w, destination, x, y);
+}
+
+// The kept image, redrawn when its key changed, or null when the window
+// lets something under it show: only a fully opaque, open window whose
+// background covers it replaces every pixel beneath, so that what it draws
+// depends on nothing there. The pieces are rebuilt first so that the key
+// names the ones the image is drawn from.
+const Bitmap* composed_image(WindowSkin& w) {
+  if (!w.system_graphic || w.opacity != 255 || w.back_opacity != 255 || w.open_frames != 0 || w.width < 5 ||
+      w.height < 5) {
+    return nullptr;
+  }
+  refresh_background(w);
+  const auto width = static_cast<std::uint32_t>(w.width);
+  const auto height = static_cast<std::uint32_t>(w.height);
+  if (!w.background_cache || w.background_cache->width() != width || w.background_cache->height() != height) {
+    return nullptr;
+  }
+  refresh_frame(w);
+  const WindowSkin::ComposedKey key{
+      .width = w.width,
+      .height = w.height,
+      .padding_x = w.padding_x,
+      .padding_y = w.padding_y,
+      .ox = w.ox,
+      .oy = w.oy,
+      .contents_opacity = w.contents_opacity,
+      .cursor_rect = w.cursor_rect,
+      .cursor = shown_cursor(w),
+      .builds = w.builds,
+      .contents = w.contents ? w.contents->change_stamp() : ChangeStamp{},
+  };
+  if (!w.composed || key != w.composed_key) {
+    // The background replaces every pixel of a kept image of its size. A
+    // copied window shares the image until one of them redraws it.
+    if (!w.composed || w.composed->width() != width || w.composed->height() != height) {
+      w.composed = Bitmap::create(width, height, false);
+    }
+    draw_layers(w, make_private(w.composed), 0, 0);
+    w.composed_key = key;
+  }
+  return w.composed.get();
+}
+
 }  // namespace
 
 void draw_window_skin(WindowSkin& w, Bitmap& destination) {
@@ -177,14 +247,11 @@ void draw_window_skin(WindowSkin& w, Bitmap& destination) {
       w.y > std::int64_t{destination.height()}) {
     return;
   }
-  const std::int32_t half = w.height / 2;
-  const std::int32_t d = lcf::saturating_cast<std::int32_t>(w.openness);
-  if (w.system_graphic) {
-    draw_background(w, destination, half, d);
-    draw_frame(w, destination, half, d);
-    draw_cursor(w, destination);
+  if (const Bitmap* composed = composed_image(w)) {
+    destination.blit(w.x, w.y, *composed, {0, 0, w.width, w.height}, kFullOpacity, BlitMode::Normal);
+  } else {
+    draw_layers(w, destination, w.x, w.y);
   }
-  draw_contents(w, destination);
   if (w.system_graphic) draw_arrows(w, destination);
 }
 

@@ -3,7 +3,10 @@
 // holds what the drawing reads of a window (the window toolkit builds its
 // windows around it and drives the counters) and the pre-composed pieces
 // kept between frames, rebuilt only when a dirty flag or a missing piece
-// asks.
+// asks. A window that hides what lies under it (fully opaque, open, with
+// its background) also keeps its whole image below the arrows, redrawn
+// only when something it was made from changed, and is drawn by copying
+// it.
 //
 // System graphic regions: background (0, 0, 32, 32); frame (32, 0, 32,
 // 32) with 8 x 8 corners and 16-pixel edges; cursor blink phases (64, 0)
@@ -76,6 +79,24 @@ struct WindowSkin {
     friend bool operator==(const Builds&, const Builds&) = default;
   };
   Builds builds;
+
+  // What the kept image was made from: equal keys draw equal images.
+  struct ComposedKey {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t padding_x = 0;
+    std::int32_t padding_y = 0;
+    std::int32_t ox = 0;
+    std::int32_t oy = 0;
+    std::int32_t contents_opacity = 0;
+    PixelRect cursor_rect;
+    const Bitmap* cursor = nullptr;
+    Builds builds;
+    ChangeStamp contents;
+    friend bool operator==(const ComposedKey&, const ComposedKey&) = default;
+  };
+  std::shared_ptr<Bitmap> composed;
+  ComposedKey composed_key;
 };
 
 // Draws the window into the destination, rebuilding pieces as needed.

@@ -1,8 +1,10 @@
 // Window skins: which parts a window draws at its size, opacity, opening
 // state, cursor phase and arrow settings, where the contents land, and
-// that the cached pieces are rebuilt only when asked.
+// that the cached pieces are rebuilt only when asked, and that the kept
+// image of an opaque window follows every change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -311,6 +313,71 @@ TEST(WindowSkinTest, PiecesAreRebuiltOnlyWhenAsked) {
                                             before.cursor + c.rebuilt.cursor}));
     EXPECT_TRUE(w.background_cache && w.frame_top && w.frame_left && w.cursor_frames[0] && w.cursor_frames[1]);
   }
+}
+
+// The kept image of an opaque window, changed in each way that shows,
+// draws what a copy drawing it afresh draws; drawn again unchanged, it is
+// not redrawn.
+TEST(WindowSkinTest, TheKeptImageFollowsEveryChange) {
+  WindowSkin w = skinned_window(-6, 10, 60, 48);
+  w.contents = Bitmap::create(44, 40, true);
+  for (std::uint32_t i = 0; i < 30; ++i) w.contents->set_pixel(i, i % 7 + 3, rgba(i * 8, 200, 90, (i * 37) & 255));
+  w.cursor_rect = {0, 0, 30, 12};
+  const auto drawn = [](WindowSkin& window) {
+    auto canvas = floor_canvas();
+    draw_window_skin(window, *canvas);
+    return canvas;
+  };
+  const auto afresh = [&] {
+    WindowSkin copy = w;
+    copy.composed = nullptr;
+    return drawn(copy);
+  };
+  const auto other_graphic = Bitmap::create(160, 80, true);
+  other_graphic->blit(0, 0, *builtin_system_graphic(), {0, 0, 160, 80}, kFullOpacity, BlitMode::Copy);
+  other_graphic->fill_blend({0, 0, 32, 32}, 0x80ff0000u);
+  struct Case {
+    std::string name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}},
+      {"a pixel set", [&] { w.contents->set_pixel(20, 20, 0xff00ff00u); }},
+      {"a fill", [&] { w.contents->fill_blend({2, 2, 5, 5}, 0x800000ffu); }},
+      {"a written row", [&] { w.contents->row(30)[4] = 0xffffffffu; }},
+      {"other contents", [&] { w.contents = Bitmap::create_filled(44, 40, 0x40ffffffu); }},
+      {"no contents", [&] { w.contents = nullptr; }},
+      {"contents again", [&] { w.contents = Bitmap::create_filled(50, 50, 0xc0102030u); }},
+      {"cursor moved", [&] { w.cursor_rect.y = 16; }},
+      {"cursor blink phase", [&] { w.cursor_count = 15; }},
+      {"cursor resized", [&] { w.cursor_rect.width = 20, w.cursor_dirty = true; }},
+      {"contents scrolled", [&] { w.oy = 8, w.ox = -3; }},
+      {"contents faded", [&] { w.contents_opacity = 120; }},
+      {"padding", [&] { w.padding_x = 4; }},
+      {"moved", [&] { w.x = 30; }},
+      {"other graphic", [&] { w.system_graphic = other_graphic, w.skin_dirty = w.background_dirty = w.cursor_dirty = true; }},
+      {"tiled background", [&] { w.stretch = false, w.background_dirty = true; }},
+      {"translucent", [&] { w.opacity = 200; }},
+      {"opaque again", [&] { w.opacity = 255; }},
+      {"a copy's contents changed", [&] {
+         WindowSkin copy = w;
+         make_private(copy.contents).set_pixel(1, 1, 0xff0000ffu);
+         drawn(copy);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drawn(w);
+    c.change();
+    EXPECT_TRUE(std::ranges::equal(drawn(w)->pixels(), afresh()->pixels()));
+  }
+  drawn(w);
+  const Bitmap* kept = w.composed.get();
+  ASSERT_NE(kept, nullptr);
+  const ChangeStamp stamp = kept->change_stamp();
+  drawn(w);
+  EXPECT_EQ(w.composed.get(), kept);
+  EXPECT_EQ(kept->change_stamp(), stamp);
 }
 
 }  // namespace
