@@ -9,8 +9,8 @@ namespace corvalen::battle {
 namespace {
 
 // The generator's own rejection rule (`GameRng::below`) for a span fixed
-// here, so that its two divisions become multiplications: percent rolls
-// are most of the draws of a turn.
+// here, so that its two divisions become multiplications: percent and
+// release rolls are most of the draws of a turn.
 template <std::uint32_t N>
 std::uint32_t below_fixed(runtime::GameRng& rng) {
   constexpr std::uint32_t threshold = (0u - N) % N;
@@ -26,10 +26,16 @@ std::int32_t battle_range(runtime::GameRng& rng, std::int32_t lowest, std::int32
   return rng.range(lowest, highest);
 }
 
+constexpr std::uint32_t kPercent = 100;
+
 std::int32_t percent_roll(runtime::GameRng& rng) {
-  constexpr std::uint32_t kPercent = 100;
   if (rng.forced) return std::clamp(rng.forced_value, 0, static_cast<std::int32_t>(kPercent) - 1);
   return static_cast<std::int32_t>(below_fixed<kPercent>(rng));
+}
+
+std::int32_t release_roll(runtime::GameRng& rng) {
+  if (rng.forced) return std::clamp(rng.forced_value, 1, static_cast<std::int32_t>(kPercent));
+  return 1 + static_cast<std::int32_t>(below_fixed<kPercent>(rng));
 }
 
 std::int32_t spread(runtime::GameRng& rng, std::int32_t value, std::int32_t numerator) {

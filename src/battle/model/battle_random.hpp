@@ -19,6 +19,9 @@ std::int32_t battle_range(runtime::GameRng& rng, std::int32_t lowest, std::int32
 // A chance p succeeds when this is below p: 0..99.
 std::int32_t percent_roll(runtime::GameRng& rng);
 
+// The draw of a release by damage: 1..100, as `battle_range`(1, 100).
+std::int32_t release_roll(runtime::GameRng& rng);
+
 // `value` spread by up to half of value x variance / 10 either way; the
 // product is formed in 64 bits and saturated. Unchanged (no draw) when the
 // variance is 0 or below, or the value is 0 or below and not allowed.

@@ -1,6 +1,7 @@
 // Carrying an action out on its current target: `execute` rolls the dice
 // and records the result, `apply_result` writes it into the battlers.
 #include <algorithm>
+#include <optional>
 
 #include "battle/rules/record_kinds.hpp"
 #include "battle/model/battle_random.hpp"
@@ -28,13 +29,22 @@ struct StateWork {
   runtime::StateList states;
   runtime::KeptStates kept;
   bool target_dead = false;
+  // What adding needs to know of `states`: made at the first add, kept by
+  // the adds and dropped whenever a state is cleared.
+  std::optional<runtime::StateListSummary> summary;
 
   bool holds(std::int32_t id) const { return runtime::holds_state(states, id); }
   bool kept_state(std::size_t index) const { return index < kept.size() && kept[index]; }
 };
 
 StateWork state_work(const runtime::Battler& target, const runtime::GameState& game) {
-  return {target.states(), target.equipment_states(game.database, game.engine_flags), target.is_dead()};
+  return {target.states(), target.equipment_states(game.database, game.engine_flags), target.is_dead(), std::nullopt};
+}
+
+void release_in_copy(const runtime::Battler& target, StateWork& work, std::int32_t rate, ActionResult& result,
+                     runtime::GameState& game) {
+  release_states_by_damage(target, work.states, rate, result.state_changes, game);
+  work.summary.reset();
 }
 
 void push_state_change(ActionResult& result, StateChangeKind kind, std::size_t index, const StateWork& work) {
@@ -46,13 +56,14 @@ void push_state_change(ActionResult& result, StateChangeKind kind, std::size_t i
 void remove_in_copy(ActionResult& result, StateWork& work, std::size_t index) {
   if (!work.holds(static_cast<std::int32_t>(index + 1)) || work.kept_state(index)) return;
   work.states[index] = 0;
+  work.summary.reset();
   push_state_change(result, StateChangeKind::Removed, index, work);
 }
 
 // Adds a state to the working copy (forced) and records it when added.
 bool inflict_in_copy(ActionResult& result, StateWork& work, std::size_t index, const runtime::GameState& game) {
   if (!runtime::add_state_to_list(static_cast<std::int32_t>(index + 1), work.states, work.kept, true,
-                                  game.database.states))
+                                  game.database.states, work.summary))
     return false;
   push_state_change(result, StateChangeKind::Inflicted, index, work);
   return true;
@@ -121,7 +132,7 @@ bool execute_attack(BattleAction& action, runtime::Battler& user, runtime::Battl
   result.success = true;
   if (std::int64_t{target.hp()} + result.hp.change < 1) return true;
   StateWork work = state_work(target, game);
-  release_states_by_damage(target, work.states, 100, result.state_changes, game);
+  release_in_copy(target, work, 100, result, game);
   if (const runtime::GameEnemy* enemy = user.as_enemy()) enemy_attack_states(*enemy, target, result, work, game);
   if (const runtime::GameActor* actor = user.as_actor())
     weapon_attack_states(*actor, weapon, target, result, work, game);
@@ -237,7 +248,7 @@ bool execute_skill(BattleAction& action, runtime::Battler& user, runtime::Battle
       result.hp = {a, true, false};
       result.success = true;
       if (std::int64_t{target.hp()} + a - cost >= 1)
-        release_states_by_damage(target, work.states, scaled(skill.physical_rate, 10, 1), result.state_changes, game);
+        release_in_copy(target, work, scaled(skill.physical_rate, 10, 1), result, game);
     }
   }
   if (skill.affect_sp && (work.target_dead || std::int64_t{target.hp()} + result.hp.change > 0) &&
@@ -453,12 +464,15 @@ void BattleAction::apply_result(runtime::GameState& game, const HookContext* hoo
     if (change.absorb && user) change_modifier(*user, which, lcf::saturating_sub(0, applied), game);
     hook(kHookAttack + static_cast<std::int32_t>(parameter), applied);
   }
-  // States, in the order they were decided.
+  // States, in the order they were decided. The adds keep a summary of the
+  // list; every other change drops it.
+  std::optional<runtime::StateListSummary> summary;
   for (const StateChange& change : result.state_changes) {
     const bool was_dead = target->is_dead();
     switch (change.kind) {
       case StateChangeKind::Removed:
       case StateChangeKind::ReleasedByDamage:
+        summary.reset();
         if (runtime::GameEnemy* enemy = target->as_enemy()) {
           if (change.state_id >= 1 && change.state_id <= enemy->states.size()) {
             enemy->states[change.state_id - 1u] = 0;
@@ -468,10 +482,11 @@ void BattleAction::apply_result(runtime::GameState& game, const HookContext* hoo
           target->remove_state(change.state_id, false, db, limits, flags);
         }
         break;
-      case StateChangeKind::Inflicted: target->add_state(change.state_id, true, db, limits, flags); break;
+      case StateChangeKind::Inflicted: target->add_state(change.state_id, true, db, limits, flags, summary); break;
       case StateChangeKind::AlreadyHeld: break;
     }
     if (!was_dead || target->is_dead()) continue;
+    summary.reset();
     if (target->is_enemy()) {
       change_hp_to(*target, std::max<std::int64_t>(std::int64_t{target->hp()} + result.hp.change - 1, 1), game);
     } else {

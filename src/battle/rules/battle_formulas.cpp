@@ -240,7 +240,7 @@ void release_states_by_damage(const runtime::Battler& target, runtime::StateList
     if (states[index] <= 0) continue;
     const std::int32_t release = table[index].release_by_damage;
     if (release <= 0) continue;
-    const std::int32_t roll = battle_range(game.rng, 1, 100);
+    const std::int32_t roll = release_roll(game.rng);
     const bool is_kept = index < kept.size() && kept[index];
     if (scaled(release, rate, 100) >= roll && !is_kept) {
       states[index] = 0;

@@ -1,12 +1,13 @@
 // The actor's battle answers that come from its record and its equipment.
 #include <algorithm>
-#include <ranges>
+#include <optional>
 #include <vector>
 
 #include "lcf/arith.hpp"
 
 #include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/actors/weapon_choice.hpp"
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/battler_records/find_record.hpp"
 #include "runtime/battler_records/state_rules.hpp"
@@ -31,8 +32,9 @@ bool weapon_flag(const GameActor& actor, std::uint8_t weapon, const lcf::Databas
     const lcf::Actor* record = find_record(db.actors, actor.saved.id);
     return record != nullptr && record->*actor_flag;
   }
-  const std::vector<const lcf::Item*> weapons = actor.chosen_weapons(weapon, db);
-  return std::ranges::any_of(weapons, [&](const lcf::Item* item) { return item->*item_flag; });
+  bool found = false;
+  for_each_chosen_weapon(actor, weapon, db, [&](const lcf::Item& item) { found = found || item.*item_flag; });
+  return found;
 }
 
 }  // namespace
@@ -81,10 +83,10 @@ std::int32_t GameActor::state_rate(std::int32_t state_id, const lcf::Database& d
 }
 
 std::int32_t GameActor::hit_rate(std::uint8_t weapon, const lcf::Database& db) const {
-  const std::vector<const lcf::Item*> weapons = chosen_weapons(weapon, db);
-  if (!weapons.empty()) {
-    return std::ranges::max(weapons | std::views::transform([](const lcf::Item* item) { return item->hit; }));
-  }
+  std::optional<std::int32_t> best;
+  for_each_chosen_weapon(*this, weapon, db,
+                         [&](const lcf::Item& item) { best = std::max(best.value_or(item.hit), item.hit); });
+  if (best) return *best;
   const lcf::Actor* record = find_record(db.actors, saved.id);
   return record == nullptr || record->cext_unarmed_hit == -1 ? 90 : record->cext_unarmed_hit;
 }
@@ -96,9 +98,9 @@ float GameActor::critical_chance(std::uint8_t weapon, const lcf::Database& db) c
     chance = 1.0F / static_cast<float>(record->critical_hit_chance);
   }
   float bonus = 0;
-  for (const lcf::Item* item : chosen_weapons(weapon, db)) {
-    bonus = std::max(bonus, static_cast<float>(item->critical_hit));
-  }
+  for_each_chosen_weapon(*this, weapon, db, [&](const lcf::Item& item) {
+    bonus = std::max(bonus, static_cast<float>(item.critical_hit));
+  });
   return chance + bonus / 100.0F;
 }
 
@@ -122,7 +124,7 @@ bool GameActor::raises_evasion(const lcf::Database& db) const {
 
 std::vector<lcf::FlagSet> GameActor::attack_attribute_sets(std::uint8_t weapon, const lcf::Database& db) const {
   std::vector<lcf::FlagSet> sets;
-  for (const lcf::Item* item : chosen_weapons(weapon, db)) sets.push_back(item->attribute_set);
+  for_each_chosen_weapon(*this, weapon, db, [&](const lcf::Item& item) { sets.push_back(item.attribute_set); });
   if (sets.empty()) {
     if (const lcf::Actor* record = find_record(db.actors, saved.id)) sets.push_back(record->cext_unarmed_attribute_set);
   }
@@ -131,7 +133,7 @@ std::vector<lcf::FlagSet> GameActor::attack_attribute_sets(std::uint8_t weapon, 
 
 std::vector<std::int32_t> GameActor::attack_animations(std::uint8_t weapon, const lcf::Database& db) const {
   std::vector<std::int32_t> animations;
-  for (const lcf::Item* item : chosen_weapons(weapon, db)) animations.push_back(item->animation_id);
+  for_each_chosen_weapon(*this, weapon, db, [&](const lcf::Item& item) { animations.push_back(item.animation_id); });
   if (animations.empty()) {
     if (const lcf::Actor* record = find_record(db.actors, saved.id)) animations.push_back(record->unarmed_animation);
   }

@@ -8,6 +8,7 @@
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/actors/weapon_choice.hpp"
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/battler_records/find_record.hpp"
 #include "runtime/battler_records/state_list.hpp"
@@ -136,10 +137,7 @@ const lcf::Item* GameActor::second_weapon(const lcf::Database& db) const { retur
 
 std::vector<const lcf::Item*> GameActor::chosen_weapons(std::uint8_t weapon, const lcf::Database& db) const {
   std::vector<const lcf::Item*> weapons;
-  for (std::size_t slot = 0; slot < 2; ++slot) {
-    if (weapon != 0 && weapon != slot + 1) continue;
-    if (const lcf::Item* item = weapon_in_slot(*this, slot, db)) weapons.push_back(item);
-  }
+  for_each_chosen_weapon(*this, weapon, db, [&](const lcf::Item& item) { weapons.push_back(&item); });
   return weapons;
 }
 
@@ -151,7 +149,7 @@ std::int32_t GameActor::attacks_per_action(std::uint8_t weapon, const lcf::Datab
   const bool per_actor = has_engine_flags(flags, engine_flags::kRpg2003) && actor != nullptr;
   std::int32_t hits = 1;
   for (std::size_t slot = 0; slot < saved.equipped.size(); ++slot) {
-    if (weapon != 0 && slot + 1 != weapon) continue;
+    if (!weapon_choice_uses_slot(weapon, slot)) continue;
     const lcf::Item* item = weapon_in_slot(*this, slot, db);
     if (item == nullptr) continue;
     const auto entry = static_cast<std::size_t>(saved.id - 1);

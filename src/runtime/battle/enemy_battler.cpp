@@ -9,59 +9,69 @@
 
 namespace corvalen::runtime {
 
-// Beside the battle answers, which ask for it on every call.
-const lcf::Enemy* GameEnemy::record(const lcf::Database& db) const { return find_record(db.enemies, enemy_id); }
+namespace {
+
+// The answers below ask for the record on every call; a local step is
+// inlined into them where the exported one would stay a call.
+const lcf::Enemy* record_of(const GameEnemy& enemy, const lcf::Database& db) {
+  return find_record(db.enemies, enemy.enemy_id);
+}
+
+}  // namespace
+
+// Beside the battle answers.
+const lcf::Enemy* GameEnemy::record(const lcf::Database& db) const { return record_of(*this, db); }
 
 std::string_view GameEnemy::name(const lcf::Database& db) const {
-  const lcf::Enemy* enemy = record(db);
+  const lcf::Enemy* enemy = record_of(*this, db);
   return enemy == nullptr ? std::string_view{} : std::string_view{enemy->name};
 }
 
 std::int32_t GameEnemy::base_parameter(std::int32_t lcf::Enemy::*field, const lcf::Database& db,
                                        const EngineLimits& limits) const {
-  const lcf::Enemy* enemy = record(db);
+  const lcf::Enemy* enemy = record_of(*this, db);
   const std::int32_t value = enemy == nullptr ? 10 : enemy->*field;
   if (value < 1) return 1;
   return std::min(value, resolve_limit(LimitKind::BaseParameter, limits, db.system, 0));
 }
 
 std::int32_t GameEnemy::attribute_rank(std::int32_t attribute_id, const lcf::Database& db) const {
-  const lcf::Enemy* enemy = record(db);
+  const lcf::Enemy* enemy = record_of(*this, db);
   return enemy == nullptr ? 2 : rank_of(enemy->attribute_ranks, attribute_id, 2);
 }
 
 std::int32_t GameEnemy::state_rate(std::int32_t state_id, const lcf::Database& db) const {
   const lcf::State* state = find_record(db.states, state_id);
   if (state == nullptr) return 0;
-  const lcf::Enemy* enemy = record(db);
+  const lcf::Enemy* enemy = record_of(*this, db);
   return rate_for_rank(*state, enemy == nullptr ? 1 : rank_of(enemy->state_ranks, state_id, 1));
 }
 
 std::int32_t GameEnemy::hit_rate(const lcf::Database& db) const {
-  const lcf::Enemy* enemy = record(db);
+  const lcf::Enemy* enemy = record_of(*this, db);
   if (enemy == nullptr) return 90;
   if (enemy->cext_hit != -1) return enemy->cext_hit;
   return enemy->miss ? 70 : 90;
 }
 
 float GameEnemy::critical_chance(const lcf::Database& db) const {
-  const lcf::Enemy* enemy = record(db);
+  const lcf::Enemy* enemy = record_of(*this, db);
   if (enemy == nullptr || !enemy->critical_hit || enemy->critical_hit_chance <= 0) return 0;
   return 1.0F / static_cast<float>(enemy->critical_hit_chance);
 }
 
 bool GameEnemy::has_flag(bool lcf::Enemy::*flag, const lcf::Database& db) const {
-  const lcf::Enemy* enemy = record(db);
+  const lcf::Enemy* enemy = record_of(*this, db);
   return enemy != nullptr && enemy->*flag;
 }
 
 std::vector<lcf::FlagSet> GameEnemy::attack_attribute_sets(const lcf::Database& db) const {
-  const lcf::Enemy* enemy = record(db);
+  const lcf::Enemy* enemy = record_of(*this, db);
   return enemy == nullptr ? std::vector<lcf::FlagSet>{} : std::vector<lcf::FlagSet>{enemy->cext_attribute_set};
 }
 
 std::vector<std::int32_t> GameEnemy::attack_animations(const lcf::Database& db) const {
-  const lcf::Enemy* enemy = record(db);
+  const lcf::Enemy* enemy = record_of(*this, db);
   return enemy == nullptr ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{enemy->maniac_unarmed_animation};
 }
 

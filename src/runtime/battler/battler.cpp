@@ -242,9 +242,16 @@ std::vector<std::int32_t> Battler::attack_animations(std::uint8_t weapon, const 
   return actor_ != nullptr ? actor_->attack_animations(weapon, db) : enemy_->attack_animations(db);
 }
 
-bool Battler::add_state(std::int32_t state_id, bool in_battle, const lcf::Database& db, const EngineLimits& /*limits*/,
+bool Battler::add_state(std::int32_t state_id, bool in_battle, const lcf::Database& db, const EngineLimits& limits,
                         std::int32_t flags) {
-  if (!add_state_to_list(state_id, states_mut(), equipment_states(db, flags), in_battle, db.states)) return false;
+  std::optional<StateListSummary> summary;
+  return add_state(state_id, in_battle, db, limits, flags, summary);
+}
+
+bool Battler::add_state(std::int32_t state_id, bool in_battle, const lcf::Database& db, const EngineLimits& /*limits*/,
+                        std::int32_t flags, std::optional<StateListSummary>& summary) {
+  if (!add_state_to_list(state_id, states_mut(), equipment_states(db, flags), in_battle, db.states, summary))
+    return false;
   BattlerData& data = battler_data_mut();
   if (state_id == kDeathState) {
     data.attribute_shifts.clear();

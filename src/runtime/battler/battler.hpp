@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -109,6 +110,10 @@ class Battler {
   // values and sets HP to 0; removing it revives with 1 HP.
   bool add_state(std::int32_t state_id, bool in_battle, const lcf::Database& db, const EngineLimits& limits,
                  std::int32_t flags);
+  // The same for several adds in a row, with the state list's summary kept
+  // as `add_state_to_list` keeps it.
+  bool add_state(std::int32_t state_id, bool in_battle, const lcf::Database& db, const EngineLimits& limits,
+                 std::int32_t flags, std::optional<StateListSummary>& summary);
   // `keep_override` lets a battle-only state go even when armour keeps it.
   bool remove_state(std::int32_t state_id, bool keep_override, const lcf::Database& db, const EngineLimits& limits,
                     std::int32_t flags);

@@ -52,52 +52,58 @@ void clear_immune_states(const lcf::FlagSet& immune, StateList& states, const Ke
   }
 }
 
-// One pass over the list: the state that shows, and what adding a state
-// also needs: the lowest priority of any non-zero counter (those the
-// priority rule may clear) and whether a held state has immunities.
-struct ListSummary {
-  const lcf::State* top = nullptr;
-  std::int32_t lowest_priority = std::numeric_limits<std::int32_t>::max();
-  bool immunities = false;
-};
+// Adds a state that was not held (its counter 0 or below, now 1) to a
+// summary of the list, as the pass over the list would have taken it.
+void note_held(StateListSummary& summary, const lcf::State& state) {
+  summary.lowest_priority = std::min(summary.lowest_priority, state.priority);
+  summary.immunities = summary.immunities || !state.cext_immune_states.empty();
+  if (state.id == kDeathState && (summary.death == nullptr || &state < summary.death)) summary.death = &state;
+  const bool shows_over = summary.highest == nullptr || state.priority > summary.highest->priority ||
+                          (state.priority == summary.highest->priority && &state > summary.highest);
+  if (state.priority >= 0 && shows_over) summary.highest = &state;
+}
 
-ListSummary summarize(const StateList& states, const StateTable& table) {
-  ListSummary summary;
-  const lcf::State* death = nullptr;
+}  // namespace
+
+StateListSummary summarize_states(const StateList& states, const StateTable& table) {
+  StateListSummary summary;
   const std::size_t count = std::min(states.size(), table.size());
   for (std::size_t index = 0; index < count; ++index) {
     if (states[index] == 0) continue;
     const lcf::State& state = table[index];
     summary.lowest_priority = std::min(summary.lowest_priority, state.priority);
-    if (states[index] < 0) continue;
-    summary.immunities = summary.immunities || !state.cext_immune_states.empty();
-    if (state.id == kDeathState && death == nullptr) death = &state;
-    const bool shows_over_top = summary.top == nullptr || state.priority >= summary.top->priority;
-    if (state.priority >= 0 && shows_over_top) summary.top = &state;
+    if (states[index] > 0) note_held(summary, state);
   }
-  if (death != nullptr) summary.top = death;
   return summary;
 }
 
-}  // namespace
-
 const lcf::State* top_priority_state(const StateList& states, const StateTable& table) {
-  return summarize(states, table).top;
+  return summarize_states(states, table).top();
 }
 
 bool add_state_to_list(std::int32_t id, StateList& states, const KeptStates& kept, bool in_battle,
                        const StateTable& table) {
+  std::optional<StateListSummary> summary;
+  return add_state_to_list(id, states, kept, in_battle, table, summary);
+}
+
+bool add_state_to_list(std::int32_t id, StateList& states, const KeptStates& kept, bool in_battle,
+                       const StateTable& table, std::optional<StateListSummary>& summary) {
   if (id < 1 || static_cast<std::uint64_t>(id) > table.size()) return false;
   const auto target = static_cast<std::size_t>(id - 1);
   if (!in_battle && table[target].type == 0) return false;
+  if (!summary) summary = summarize_states(states, table);
   if (states.size() < static_cast<std::size_t>(id)) states.resize(static_cast<std::size_t>(id), 0);
+  if (states[target] <= 0) note_held(*summary, table[target]);
   states[target] = 1;
 
-  const ListSummary summary = summarize(states, table);
-  const std::int32_t threshold = summary.top == nullptr ? -10 : summary.top->priority - 10;
+  const lcf::State* top = summary->top();
+  const std::int32_t threshold = top == nullptr ? -10 : top->priority - 10;
   // Usually nothing is low enough to clear and no held state has
   // immunities: then the clearing pass would change nothing.
-  if (summary.lowest_priority > threshold && !summary.immunities) return true;
+  if (summary->lowest_priority > threshold && !summary->immunities) return true;
+  // The pass below changes the list; the next add summarises it afresh.
+  summary.reset();
   const std::size_t count = std::min(states.size(), table.size());
   for (std::size_t index = 0; index < count; ++index) {
     // A zero counter has nothing to clear and no immunities to apply, so

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "runtime/battler_records/state_list.hpp"
@@ -23,12 +25,34 @@ using KeptStates = std::vector<bool>;
 
 using StateTable = std::vector<lcf::State>;
 
+// What adding a state needs to know of a list, from one pass over it: the
+// state that shows, the lowest priority of any non-zero counter (those the
+// priority rule may clear) and whether a held state has immunities.
+struct StateListSummary {
+  // The held state of the highest priority (0 or above; a later id on
+  // ties), and the first held one whose record is death, which shows first.
+  const lcf::State* highest = nullptr;
+  const lcf::State* death = nullptr;
+  std::int32_t lowest_priority = std::numeric_limits<std::int32_t>::max();
+  bool immunities = false;
+
+  const lcf::State* top() const { return death != nullptr ? death : highest; }
+};
+
+StateListSummary summarize_states(const StateList& states, const StateTable& table);
+
 // Adds state `id` (counter 1), then clears the states at or below the top
 // priority - 10 and those in a held state's immunity set, unless kept.
 // Outside battle only persistent states are added. True when `id` is held
 // afterwards.
 bool add_state_to_list(std::int32_t id, StateList& states, const KeptStates& kept, bool in_battle,
                        const StateTable& table);
+
+// The same for a caller that adds several states in a row, so that the list
+// is summarised once: `summary` is empty or describes `states`, and is left
+// so. The caller empties it whenever it changes the list otherwise.
+bool add_state_to_list(std::int32_t id, StateList& states, const KeptStates& kept, bool in_battle,
+                       const StateTable& table, std::optional<StateListSummary>& summary);
 
 // The held state that shows: death at once, else the highest priority (a
 // later id on ties), never one with a negative priority.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "lcf/database/database.hpp"
@@ -75,6 +76,42 @@ TEST(StateRules, PriorityAndImmunity) {
   StateList list = {0, 0, 1, 0, 0, 0, 0, 1};
   EXPECT_TRUE(add_state_to_list(4, list, {false, false, false, false, false, false, false, true}, true, states_table));
   EXPECT_EQ(list, (StateList{0, 0, 0, 1, 0, 0, 0, 1}));
+}
+
+// Adding through a summary kept from add to add decides as adding with a
+// fresh look at the list, whether an add clears others or not.
+TEST(StateRules, AddsWithAKeptSummaryMatchFreshAdds) {
+  StateTable states_table = table();
+  // State 5 keeps 8 off.
+  states_table[4].cext_immune_states = lcf::FlagSet(8);
+  states_table[4].cext_immune_states.set(7, true);
+  struct Run {
+    StateList before;
+    std::vector<std::int32_t> adds;
+  };
+  const std::vector<Run> runs = {
+      // 50, then 40 and 45 (clearing the 40), 30, and 20 cleared at once.
+      {{}, {2, 3, 4, 8, 5, 3}},
+      // A negative counter below the threshold, then held again.
+      {{0, 0, -1}, {2, 3, 8, 3}},
+      // Death lifts the threshold; the states added under it fall.
+      {{0, 1, 0, 0, 0, 0, 0, 1}, {4, 1, 2, 6}},
+      // Only negative priorities, then an immunity and the state it bars.
+      {{}, {6, 7, 5, 8, 2}},
+      // A list longer than the table.
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 3}, {8, 2, 5}},
+  };
+  for (const Run& run : runs) {
+    StateList fresh = run.before;
+    StateList summarised = run.before;
+    std::optional<StateListSummary> summary;
+    for (const std::int32_t id : run.adds) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(add_state_to_list(id, summarised, {}, true, states_table, summary),
+                add_state_to_list(id, fresh, {}, true, states_table));
+      EXPECT_EQ(summarised, fresh);
+    }
+  }
 }
 
 TEST(StateRules, TopPriorityAndQueries) {
