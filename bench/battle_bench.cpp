@@ -263,13 +263,14 @@ BENCHMARK(BM_Battle2000Turn)->Unit(benchmark::kMillisecond);
 void BM_Battle2000TurnUpdateOnly(benchmark::State& state) { run_2000_turns(state, false); }
 BENCHMARK(BM_Battle2000TurnUpdateOnly)->Unit(benchmark::kMillisecond);
 
-// Four actors fighting by themselves against the eight of the large
-// troop in the 2003 scene, nobody able to fall. One iteration is a battle
+// Four actors fighting by themselves (the party command auto) against the
+// eight of the large troop in the 2003 scene, nobody able to fall. One iteration is a battle
 // from its start until every battler has acted once, every frame updated
 // (and drawn when the argument is 1): the gauges filling, the readiness,
 // each action stepping through. Reports the frames it takes and the time
 // per frame.
 void BM_Battle2003Gauges(benchmark::State& state) {
+  constexpr std::int64_t kMaxBattleFrames = 100000;
   const bool draw = state.range(0) != 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
@@ -291,6 +292,9 @@ void BM_Battle2003Gauges(benchmark::State& state) {
     request.background_name = "sky";
     battle::Rpg2k3BattleScene scene(request, game);
     scene.start(game);
+    // The party command auto, chosen by DECISION held all along.
+    scene.core.party_command_window->index = 1;
+    const std::size_t decision = runtime::InputState::index(runtime::InputButton::DECISION);
     auto everyone_acted = [&] {
       for (const battle::Side side : {battle::kPartySide, battle::kTroopSide}) {
         for (const battle::BattlerRef& ref : battle::side_battlers(side, game)) {
@@ -301,13 +305,16 @@ void BM_Battle2003Gauges(benchmark::State& state) {
       return true;
     };
     state.ResumeTiming();
-    while (!everyone_acted() && !scene.core.ended) {
+    std::int64_t battle_frames = 0;
+    while (!everyone_acted() && !scene.core.ended && battle_frames++ < kMaxBattleFrames) {
+      game.input.triggered[decision] = 1;
+      game.input.held[decision] += 1;
       (void)scene.update(game);
       if (draw) scene.draw(game, game.graphics.frame);
       ++frames;
     }
-    if (scene.core.ended) {
-      state.SkipWithError("the battle ended");
+    if (!everyone_acted()) {
+      state.SkipWithError("the battle ended or stalled");
       break;
     }
   }
