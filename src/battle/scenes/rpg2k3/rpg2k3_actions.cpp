@@ -89,7 +89,6 @@ bool Rpg2k3BattleScene::update_active_time(runtime::GameState& game) {
   core.commanded_actor = party[position];
   point_status_at(core.status_window, core.commanded_actor, game);
   change_phase(Rpg2k3Phase::ActorCommand);
-  core.previous_phase = static_cast<std::uint8_t>(Rpg2k3Phase::ActiveTime);
   return true;
 }
 

@@ -60,8 +60,8 @@ class Rpg2k3BattleScene final : public BattleScene {
   void start(runtime::GameState& game) override;
   scenes::SceneAction update(runtime::GameState& game) override;
   void draw(runtime::GameState& game, gfx::Bitmap& frame) override;
-  void reserved_hook_11(runtime::GameState& game);
-  void reserved_hook_12(runtime::GameState& game, std::int32_t actor_id, std::int32_t value);
+  void reserved_hook_11(runtime::GameState& game) override;
+  void reserved_hook_12(runtime::GameState& game, std::int32_t actor_id, std::int32_t value) override;
   void publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks) const override;
 
   Rpg2k3Phase phase() const { return static_cast<Rpg2k3Phase>(core.phase); }
