@@ -377,6 +377,24 @@ TEST_F(Rpg2k3BattleRun, AnActorStepsForwardAndBackIn13FramesEachWay) {
   }
 }
 
+TEST_F(Rpg2k3BattleRun, TheLastBlowWinsWithVictoryPosesAndRewards) {
+  start_running();
+  for (std::size_t k = 1; k < game().troop.enemies.size(); ++k) game().troop.enemies[k].battler.hidden = true;
+  game().troop.enemies[0].hp = 1;
+  force_hit();
+  queue(kAlex, new_attack_action_with_target(kAlex, kSlime, 1, true, game()));
+  step_until_phase(Rpg2k3Phase::Victory, 1);
+  EXPECT_TRUE(game().message.is_pending() || (core().message_window && core().message_window->visible));
+  for (const ActorBattlerSprite& sprite : core().state.spriteset->actors)
+    EXPECT_EQ(sprite.current_pose(), pose::kVictory) << sprite.actor_id();
+  EXPECT_FALSE(core().status_window->visible);
+  for (int frame = 0; frame < kFrameLimit && scene() != nullptr; ++frame) {
+    harness.set_button(InputButton::DECISION, frame % 2 == 0);
+    ASSERT_TRUE(harness.step());
+  }
+  EXPECT_EQ(game().party.victories, 1);
+}
+
 TEST_F(Rpg2k3BattleRun, AMissShowsTheMissTermInColour0) {
   game().database.terms.miss = "Miss!";
   start_running();
