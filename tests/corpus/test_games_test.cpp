@@ -99,10 +99,23 @@ TEST(TestGames, DemoReadsTheSameInBothForms) {
   EXPECT_EQ(database.items[2].price, 80);
   EXPECT_EQ(database.terms.shop_greeting1, "Welcome! What will it be?");
   EXPECT_EQ(database.system.inn_music.name, "Inn");
+  // The soldier's battle: two Slimes and a Bat, Brina's Spark, the Hit.
+  ASSERT_EQ(database.troops.size(), 1u);
+  ASSERT_EQ(database.troops[0].members.size(), 3u);
+  EXPECT_EQ(database.troops[0].members[2].enemy_id, 2);
+  ASSERT_EQ(database.troops[0].pages.size(), 1u);
+  EXPECT_TRUE(database.troops[0].pages[0].condition.flags.turn);
+  EXPECT_EQ(database.troops[0].pages[0].condition.turn_b, 2);
+  ASSERT_EQ(database.enemies.size(), 2u);
+  EXPECT_EQ(database.enemies[1].battler_name, "Bat");
+  EXPECT_EQ(database.enemies[0].actions.at(1).skill_id, 4);
+  EXPECT_EQ(database.actors[1].skills.at(0).skill_id, 4);
+  EXPECT_EQ(database.animations.at(0).animation_name, "hit");
+  EXPECT_EQ(database.system.battletest_data.size(), 2u);
   EXPECT_EQ(tree.start.party_map_id, 1);
   EXPECT_EQ(tree.maps.size(), 3u);
   const auto village = value_of(lcf::read_lmu_xml(read_file(xml + "Map0001.nmu")), "Map0001.nmu");
-  ASSERT_EQ(village.events.size(), 9u);
+  ASSERT_EQ(village.events.size(), 10u);
   EXPECT_EQ(village.events[0].pages.at(0).event_commands.at(1).string, "Welcome to Loam.");
   const auto garden = value_of(lcf::read_lmu_xml(read_file(xml + "Map0002.nmu")), "Map0002.nmu");
   ASSERT_EQ(garden.events.size(), 4u);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,7 +83,8 @@ TEST(ProbeAnswer, BufferIsWrittenWholeOrNotAtAll) {
 
   std::vector<char> exact(expected.size() + 1, '\x7f');
   EXPECT_EQ(probe_game_with(demo.c_str(), exact.data(), exact.size(), pinned_locale()), 1);
-  EXPECT_EQ(std::string(exact.data()), expected);
+  // Bounded read: an answer that outgrew the golden must fail here, not read past the buffer.
+  EXPECT_EQ(std::string(exact.data(), strnlen(exact.data(), exact.size())), expected);
 
   std::vector<char> short_by_one(expected.size(), '\x7f');
   EXPECT_EQ(probe_game_with(demo.c_str(), short_by_one.data(), short_by_one.size(), pinned_locale()), -2);

@@ -36,8 +36,9 @@ struct Frame {
 class DemoPlayer {
  public:
   // The 2000 form as committed; `rpg2003`: the 2003 form written anew.
-  explicit DemoPlayer(bool rpg2003 = false)
-      : harness_({"--seed", std::to_string(kSeed)}, rpg2003 ? write_demo_2003(dir_) : copy_demo(dir_)) {}
+  // `options`: more of the command line.
+  explicit DemoPlayer(bool rpg2003 = false, std::vector<std::string> options = {})
+      : harness_(with_seed(std::move(options)), rpg2003 ? write_demo_2003(dir_) : copy_demo(dir_)) {}
 
   PlayerHarness& harness() { return harness_; }
   runtime::GameState& game() { return harness_.game(); }
@@ -67,6 +68,10 @@ class DemoPlayer {
   std::string save_file(std::string_view name) const { return dir_.read("game/" + std::string(name)); }
 
  private:
+  static std::vector<std::string> with_seed(std::vector<std::string> options) {
+    options.insert(options.begin(), {"--seed", std::to_string(kSeed)});
+    return options;
+  }
   static std::string write_demo_2003(const TempDir& dir) {
     for (const TestGameFile& file : demo_game_files(true)) {
       if (!file.path.starts_with("demo-lcf/")) continue;

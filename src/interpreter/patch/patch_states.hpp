@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/patch/destiny/tokenizer.hpp"
 #include "interpreter/patch/dynrpg/plugin.hpp"
 
 namespace corvalen::interpreter {
@@ -22,6 +23,10 @@ struct DestinyState {
   std::vector<std::string> strings;
   // The gathered text of the script that runs; empty between runs.
   std::string script_text;
+  // The last script cut into tokens and its text: a script that runs again
+  // unchanged (an event's parallel process, every frame) is not cut again.
+  std::string tokens_text;
+  std::vector<DestinyToken> tokens;
   // The bytes `strings` hold together, at most kMaxStoredTextBytes.
   std::size_t string_bytes = 0;
   // The full store has been reported once.

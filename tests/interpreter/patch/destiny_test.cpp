@@ -280,6 +280,25 @@ TEST(DestinyRunner, SlotsKeepTheirValuesFromOneScriptToTheNext) {
   EXPECT_EQ(f.bridge.variables.get(1), 42);
 }
 
+// A script's tokens are kept for its next run; a different script, even
+// one of the same length, and a script too long to keep must not reuse them.
+TEST(DestinyRunner, EachScriptRunsItsOwnTextAfterAnother) {
+  InterpreterFixture f;
+  f.bridge.settings.destiny = true;
+  const std::string long_script = "$" + std::string(5000, ' ') + "v[3] += 1";
+  f.push(EventScript()
+             .Comment({}, "$v[1] += 1")
+             .Comment({}, "$v[1] += 2")
+             .Comment({}, "$v[1] += 1")
+             .Comment({}, long_script)
+             .Comment({}, long_script)
+             .Comment({}, "$v[1] += 2")
+             .build());
+  f.update();
+  EXPECT_EQ(f.bridge.variables.get(1), 6);
+  EXPECT_EQ(f.bridge.variables.get(3), 2);
+}
+
 // --- Caps ----------------------------------------------------------------------
 
 TEST(DestinyCaps, DeepNestingEndsTheScriptAtOnce) {

@@ -33,7 +33,7 @@ TEST(MapFile, EitherFormIsReadWhicheverIsPreferred) {
       ASSERT_TRUE(map.has_value()) << game << " preferring XML " << prefer_xml;
       EXPECT_EQ(map->width, 20);
       EXPECT_EQ(map->height, 15);
-      EXPECT_EQ(map->events.size(), 9u);
+      EXPECT_EQ(map->events.size(), 10u);
     }
   }
   EXPECT_TRUE(log.records().empty());

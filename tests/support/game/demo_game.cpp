@@ -301,11 +301,14 @@ constexpr std::int16_t kHouseTile = 10001;
 constexpr std::int32_t kElderCharacter = 2;
 constexpr std::int32_t kSavePointCharacter = 3;
 constexpr std::int32_t kGateCharacter = 4;
+// Character 3 of "people".
+constexpr std::int32_t kSoldierCharacter = 3;
 // Faces 0 and 1 are the heroes'.
 constexpr std::int32_t kElderFace = 2;
 
 // Event page values.
 constexpr std::int32_t kFacingUp = 0;
+constexpr std::int32_t kFacingRight = 1;
 constexpr std::int32_t kStandStill = 0;
 constexpr std::int32_t kActionButton = 0;
 constexpr std::int32_t kPlayerTouch = 1;
@@ -356,7 +359,74 @@ constexpr std::int32_t kSkillItem = 9;
 constexpr std::int32_t kSwitchItem = 10;
 constexpr std::int32_t kTeleportSkill = 1;
 constexpr std::int32_t kEscapeSkill = 2;
+constexpr std::int32_t kOneEnemy = 0;
 constexpr std::int32_t kOneAlly = 3;
+
+// --- Battle ------------------------------------------------------------------
+
+constexpr std::int32_t kHitAnimation = 1;
+constexpr std::int32_t kSlime = 1;
+constexpr std::int32_t kBat = 2;
+
+// One entry of an enemy's behaviour: kind 0 a basic action (0 attack,
+// 2 defend), kind 1 a skill.
+Element enemy_action(std::int32_t id, std::int32_t kind, std::int32_t detail, std::int32_t rating) {
+  return {id, {integer(1, "kind", kind), integer(kind == 1 ? 3 : 2, kind == 1 ? "skill_id" : "basic", detail),
+               integer(13, "rating", rating)}};
+}
+
+Element enemy(std::int32_t id, std::string name, Fields stats, std::vector<Element> actions) {
+  Fields fields{text(2, "battler_name", name)};
+  fields.insert(fields.end(), stats.begin(), stats.end());
+  fields.push_back(list(42, "actions", "EnemyAction", std::move(actions)));
+  return named(id, std::move(name), std::move(fields));
+}
+
+// Both slower than half the heroes' agility: escapes always succeed.
+std::vector<Element> enemies() {
+  const auto stats = [](std::int32_t hp, std::int32_t attack, std::int32_t defense, std::int32_t agility,
+                        std::int32_t exp, std::int32_t gold) {
+    return Fields{integer(4, "max_hp", hp),         integer(5, "max_sp", 10),    integer(6, "attack", attack),
+                  integer(7, "defense", defense),   integer(8, "spirit", 5),     integer(9, "agility", agility),
+                  integer(11, "exp", exp),          integer(12, "gold", gold)};
+  };
+  return {enemy(kSlime, "Slime", stats(20, 12, 4, 4, 3, 8),
+                {enemy_action(1, 0, 0, 5), enemy_action(2, 1, demo::kSparkSkill, 3), enemy_action(3, 0, 2, 2)}),
+          enemy(kBat, "Bat", stats(12, 9, 2, 4, 2, 5), {enemy_action(1, 0, 0, 5)})};
+}
+
+// Two Slimes below a Bat; on turn 2 (and no other: no repeat interval)
+// the troop's page says something.
+Element troop() {
+  const auto member = [](std::int32_t id, std::int32_t enemy_id, std::int32_t x, std::int32_t y) {
+    return Element{id, {integer(1, "enemy_id", enemy_id), integer(2, "x", x), integer(3, "y", y)}};
+  };
+  const Element second_turn{
+      1,
+      {nested(2, "condition", "TroopPageCondition",
+              {{1, "flags",
+                Flags{"TroopPageCondition_Flags",
+                      {{"switch_a", false}, {"switch_b", false}, {"variable", false}, {"turn", true}}}},
+               integer(6, "turn_a", 0), integer(7, "turn_b", 2)}),
+       script(11, 12, EventScript().ShowMessage({}, "The Slimes quiver."))}};
+  return named(demo::kSoldierTroop, "Slimes",
+               {list(2, "members", "TroopMember",
+                     {member(1, kSlime, 100, 150), member(2, kSlime, 220, 150), member(3, kBat, 160, 90)}),
+                list(11, "pages", "TroopPage", {second_turn})});
+}
+
+// Three frames of the one cell of "hit", growing over the target.
+Element hit_animation() {
+  std::vector<Element> frames;
+  for (const std::int32_t zoom : {60, 100, 140}) {
+    const std::int32_t id = static_cast<std::int32_t>(frames.size()) + 1;
+    frames.push_back({id, {list(1, "cells", "AnimationCellData", {{1, {integer(2, "cell_id", 0),
+                                                                        integer(5, "zoom", zoom)}}})}});
+  }
+  return named(kHitAnimation, "Hit",
+               {text(2, "animation_name", "hit"), integer(10, "position", 1),
+                list(12, "frames", "AnimationFrame", std::move(frames))});
+}
 
 Fields database(bool rpg2003) {
   const Fields terms = {// The garden's merchant and innkeeper speak the first sets.
@@ -406,7 +476,52 @@ Fields database(bool rpg2003) {
                         text(138, "armor", "Armor"),
                         text(139, "helmet", "Helmet"),
                         text(140, "accessory", "Other"),
-                        text(151, "exit_game_message", "Return to the title?")};
+                        text(151, "exit_game_message", "Return to the title?"),
+                        // The battle: names come first, the terms follow them.
+                        text(1, "encounter", " appears!"),
+                        text(2, "special_combat", "You strike first!"),
+                        text(3, "escape_success", "The party flees!"),
+                        text(4, "escape_failure", "No way out!"),
+                        text(5, "victory", "Victory!"),
+                        text(6, "defeat", "The party has fallen."),
+                        text(7, "exp_received", " EXP gained."),
+                        text(8, "gold_recieved_a", "Found"),
+                        text(9, "gold_recieved_b", "."),
+                        text(10, "item_recieved", " found."),
+                        text(11, "attacking", " attacks!"),
+                        text(12, "enemy_critical", "A critical hit!"),
+                        text(13, "actor_critical", "A critical hit!"),
+                        text(14, "defending", " defends."),
+                        text(15, "observing", " watches."),
+                        text(16, "focus", " gathers strength."),
+                        text(17, "autodestruction", " bursts!"),
+                        text(18, "enemy_escape", " runs away."),
+                        text(19, "enemy_transform", " changes shape."),
+                        text(20, "enemy_damaged", " HP lost!"),
+                        text(21, "enemy_undamaged", " is unharmed."),
+                        text(22, "actor_damaged", " HP lost!"),
+                        text(23, "actor_undamaged", " is unharmed."),
+                        text(24, "skill_failure_a", " resists."),
+                        text(25, "skill_failure_b", " is not affected."),
+                        text(26, "skill_failure_c", " evades it."),
+                        text(27, "dodge", " dodges!"),
+                        text(28, "use_item", " is used."),
+                        text(29, "hp_recovery", " restored."),
+                        text(30, "parameter_increase", " up."),
+                        text(31, "parameter_decrease", " down."),
+                        text(32, "enemy_hp_absorbed", " drained."),
+                        text(33, "actor_hp_absorbed", " drained."),
+                        text(34, "resistance_increase", " resistance up."),
+                        text(35, "resistance_decrease", " resistance down."),
+                        text(36, "level_up", " reached."),
+                        text(37, "skill_learned", " learned."),
+                        text(101, "battle_fight", "Fight"),
+                        text(102, "battle_auto", "Auto"),
+                        text(103, "battle_escape", "Escape"),
+                        text(104, "command_attack", "Attack"),
+                        text(105, "command_defend", "Defend"),
+                        text(106, "command_item", "Item"),
+                        text(107, "command_skill", "Skill")};
   Fields system = {integer(10, "ldb_id", rpg2003 ? 2003 : 0), text(17, "title_name", "title"),
                    text(19, "system_name", "system"), values(22, "party", {1, 2})};
   if (rpg2003) system.push_back(values(27, "menu_commands", {1, 2, 3, 5, 6, 7, 8, 4, 9}));
@@ -415,6 +530,11 @@ Fields database(bool rpg2003) {
   system.push_back(nested(34, "inn_music", "Music", {text(1, "name", "Inn")}));
   system.push_back(nested(41, "cursor_se", "Sound", {text(1, "name", "Cursor")}));
   system.push_back(nested(42, "decision_se", "Sound", {text(1, "name", "Decide")}));
+  // The battle test: both heroes at level 1 on the soldier's field.
+  system.push_back(text(84, "battletest_background", "field"));
+  system.push_back(list(85, "battletest_data", "TestBattler",
+                        {{1, {integer(1, "actor_id", 1), integer(2, "level", 1)}},
+                         {2, {integer(1, "actor_id", 2), integer(2, "level", 1)}}}));
   // The house is a wall; every other tile is as the editor makes it.
   lcf::Bytes upper_passage = lcf::Chipset().passable_data_upper;
   upper_passage.at(static_cast<std::size_t>(kHouseTile - kNoUpperTile)) = 0;
@@ -443,7 +563,7 @@ Fields database(bool rpg2003) {
       list(11, "actors", "Actor",
            {actor(1, "Alex", "Wanderer", 0,
                   {learning(1, demo::kHealSkill), learning(2, demo::kTeleportSkill), learning(3, demo::kEscapeSkill)}),
-            actor(2, "Brina", "Scholar", 1, {}),
+            actor(2, "Brina", "Scholar", 1, {learning(1, demo::kSparkSkill)}),
             // Outside the start party: the shop shows four members with them.
             actor(demo::kCaraActor, "Cara", "Archer", 6, {}),
             actor(demo::kDaneActor, "Dane", "Smith", 7, {})}),
@@ -452,7 +572,12 @@ Fields database(bool rpg2003) {
                   {integer(12, "scope", kOneAlly), integer(22, "magical_rate", 0), integer(23, "variance", 0),
                    integer(24, "power", 30), {31, "affect_hp", true}}),
             skill(demo::kTeleportSkill, "Teleport", "Returns to a place visited.", kTeleportSkill, 10),
-            skill(demo::kEscapeSkill, "Escape", "Leaves for the safe place.", kEscapeSkill, 8)}),
+            skill(demo::kEscapeSkill, "Escape", "Leaves for the safe place.", kEscapeSkill, 8),
+            skill(demo::kSparkSkill, "Spark", "Strikes one foe with lightning.", 0, 5,
+                  {text(3, "using_message1", " casts Spark!"), integer(12, "scope", kOneEnemy),
+                   integer(14, "animation_id", kHitAnimation), integer(22, "magical_rate", 0),
+                   integer(23, "variance", 0), integer(24, "power", 15), integer(25, "hit", 100),
+                   {31, "affect_hp", true}})}),
       list(13, "items", "Item",
            {item(demo::kPotion, "Potion", "Restores 50 HP.", kMedicine,
                  {integer(5, "price", demo::kPotionPrice), integer(33, "recover_hp", 50)}),
@@ -466,8 +591,14 @@ Fields database(bool rpg2003) {
             item(demo::kWing, "Wing", "Carries you to a place visited.", kSkillItem,
                  {integer(6, "uses", 1), integer(53, "skill_id", demo::kTeleportSkill)}),
             item(demo::kIronSword, "Iron Sword", "A keen blade.", kWeapon, {integer(11, "atk_points1", 12)})}),
-      list(14, "enemies", "Enemy", {named(1, "Slime", {text(2, "battler_name", "Slime")})}),
-      list(18, "states", "State", {named(1, "Dead")}),
+      list(14, "enemies", "Enemy", enemies()),
+      list(15, "troops", "Troop", {troop()}),
+      // Dead lasts beyond the battle and stops the battler; a party that
+      // holds it everywhere is defeated.
+      list(18, "states", "State",
+           {named(1, "Dead", {integer(2, "type", 1), integer(4, "priority", 100), integer(5, "restriction", 1),
+                              text(51, "message_actor", " falls."), text(52, "message_enemy", " is defeated.")})}),
+      list(19, "animations", "Animation", {hit_animation()}),
       list(20, "chipsets", "Chipset",
            {named(1, "Village", {text(2, "chipset_name", "chipset"), bytes(5, "passable_data_upper", upper_passage)})}),
       nested(21, "terms", "Terms", terms),
@@ -696,6 +827,19 @@ lcf::Bytes keys_script() {
   return lcf::Bytes(text.begin(), text.end());
 }
 
+// The soldier's battle: troop 1 on "field", escape and defeat allowed,
+// each result answered by a message; a defeat heals the party first.
+EventScript soldier() {
+  constexpr std::int32_t kDirectTroop = 0, kNamedBackdrop = 1, kEscapeCase = 2, kDefeatCase = 1;
+  EventScript s;
+  s.encounter({kDirectTroop, demo::kSoldierTroop, kNamedBackdrop, kEscapeCase, kDefeatCase, 0},
+                 [](EventScript& b) { b.ShowMessage({}, "Well fought!"); },
+                 [](EventScript& b) { b.ShowMessage({}, demo::kEscapeReply); },
+                 // The fallen party rises again before the map sees it dead.
+                 [](EventScript& b) { b.FullHeal({0, 0}).ShowMessage({}, "Rest now, and try again."); }, "field");
+  return s;
+}
+
 Fields village() {
   EventScript elder;
   elder.ChangeFaceGraphic({kElderFace, 0, 0}, "faces")
@@ -751,6 +895,12 @@ Fields village() {
                         page(2, {.character = "hero",
                                  .character_index = demo::kBellTowerCharacter,
                                  .switch_id = demo::kBellSwitch})}),
+                 event(demo::kSoldierEvent, "Soldier", demo::kSoldierX, demo::kStartY,
+                       {page(1, {.character = "people",
+                                 .character_index = kSoldierCharacter,
+                                 .direction = kFacingRight,
+                                 .layer = kSameAsHero,
+                                 .commands = soldier()})}),
                  event(demo::kLedgerEvent, "Ledger", demo::kLedgerX, demo::kLedgerY,
                        {page(1, {.layer = kSameAsHero, .commands = ledger()})}),
                  event(demo::kArchivistEvent, "Archivist", demo::kArchivistX, demo::kArchivistY,
@@ -910,6 +1060,23 @@ lcf::Bytes faces_png() {
   return c.png();
 }
 
+// The battle's pictures: the two enemies, the backdrop (sky over
+// grass) and the cell of the "Hit" animation.
+lcf::Bytes slime_png() { return Canvas(64, 48, rgba(0, 170, 255)).png(); }
+lcf::Bytes bat_png() { return Canvas(48, 32, rgba(255, 128, 0)).png(); }
+
+lcf::Bytes field_png() {
+  Canvas c(320, 240, rgba(150, 200, 240));
+  c.fill(0, 120, 320, 120, rgba(90, 160, 70));
+  return c.png();
+}
+
+lcf::Bytes hit_png() {
+  Canvas c(96, 96);
+  c.fill(32, 32, 32, 32, rgba(255, 255, 160));
+  return c.png();
+}
+
 lcf::Bytes sign_png() {
   Canvas c(64, 32, rgba(90, 50, 20));
   c.fill(4, 4, 56, 24, rgba(210, 170, 110));
@@ -936,7 +1103,8 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
   const std::pair<std::string, lcf::Bytes> pictures[] = {
       {"Title/title.png", title_png()},     {"System/system.png", system_png()}, {"ChipSet/chipset.png", chipset_png()},
       {"CharSet/hero.png", hero_png()},     {"FaceSet/faces.png", faces_png()},  {"Picture/sign.png", sign_png()},
-      {"CharSet/people.png", people_png()},
+      {"CharSet/people.png", people_png()}, {"Monster/Slime.png", slime_png()}, {"Monster/Bat.png", bat_png()},
+      {"Backdrop/field.png", field_png()},  {"Battle/hit.png", hit_png()},
   };
 
   // The title music loops its last 4 s; the village's is MIDI, looping

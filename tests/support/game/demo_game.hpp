@@ -6,7 +6,9 @@
 // below the party. Talking to him shows a message with his face and a
 // choice; "To the garden" teleports to map 2, whose gate at the bottom
 // leads back. Beside the arrival cell stand a merchant (left), an
-// innkeeper (right) and a scribe who renames Brina (above). A save point stands right of the start. An autorun event
+// innkeeper (right) and a scribe who renames Brina (above). A save point
+// stands right of the start and a soldier, who starts a battle with two
+// Slimes and a Bat, left of it. An autorun event
 // shows the picture "sign" once (switch 2 then turns it off) and a
 // parallel event moves the picture every 30 frames. Before the sign the
 // autorun gives what the menus use: items, gold, the robe on Alex, Brina
@@ -105,6 +107,13 @@ inline constexpr int kDaneActor = 4;
 inline constexpr int kHealSkill = 1;
 inline constexpr int kTeleportSkill = 2;
 inline constexpr int kEscapeSkill = 3;
+// The soldier left of the start fights troop 1 (two Slimes and a Bat) on
+// the "field" backdrop and answers each result with a message.
+inline constexpr int kSparkSkill = 4;
+inline constexpr int kSoldierEvent = 6;
+inline constexpr int kSoldierX = 8;
+inline constexpr int kSoldierTroop = 1;
+inline constexpr const char* kEscapeReply = "You got away.";
 }  // namespace demo
 
 // The 2000 form; `rpg2003`: a 2003 database whose menu lists nine commands.

@@ -50,8 +50,8 @@ EventScript& EventScript::choice(const std::vector<std::string>& options, std::i
 
 EventScript& EventScript::result_cases(CommandKind head, std::vector<std::int32_t> parameters,
                                        std::initializer_list<std::pair<CommandKind, const Body*>> cases,
-                                       CommandKind end) {
-  add(head, std::move(parameters));
+                                       CommandKind end, std::string text) {
+  add(head, std::move(parameters), std::move(text));
   for (const auto& [kind, body] : cases) {
     add(kind);
     nested(*body);
@@ -72,12 +72,12 @@ EventScript& EventScript::shop(std::vector<std::int32_t> parameters, const Body&
 }
 
 EventScript& EventScript::encounter(std::vector<std::int32_t> parameters, const Body& victory, const Body& escape,
-                                    const Body& defeat) {
+                                    const Body& defeat, std::string backdrop) {
   return result_cases(CommandKind::EnemyEncounter, std::move(parameters),
                       {{CommandKind::VictoryHandler, &victory},
                        {CommandKind::EscapeHandler, &escape},
                        {CommandKind::DefeatHandler, &defeat}},
-                      CommandKind::EndBattle);
+                      CommandKind::EndBattle, std::move(backdrop));
 }
 
 }  // namespace corvalen::interpreter::testing

@@ -48,9 +48,10 @@ class EventScript {
   // OpenShop followed by its Transaction, NoTransaction and EndShop cases.
   EventScript& shop(std::vector<std::int32_t> parameters, const Body& transaction, const Body& no_transaction);
   // EnemyEncounter followed by its VictoryHandler, EscapeHandler,
-  // DefeatHandler and EndBattle cases.
+  // DefeatHandler and EndBattle cases; `backdrop`: the battle background
+  // named by the command.
   EventScript& encounter(std::vector<std::int32_t> parameters, const Body& victory, const Body& escape,
-                         const Body& defeat);
+                         const Body& defeat, std::string backdrop = {});
 
   std::vector<lcf::EventCommand> build() const { return commands_; }
   const std::vector<lcf::EventCommand>& commands() const { return commands_; }
@@ -60,7 +61,8 @@ class EventScript {
   // A command whose result selects one of its cases, each case with its
   // body, then the block's end.
   EventScript& result_cases(CommandKind head, std::vector<std::int32_t> parameters,
-                            std::initializer_list<std::pair<CommandKind, const Body*>> cases, CommandKind end);
+                            std::initializer_list<std::pair<CommandKind, const Body*>> cases, CommandKind end,
+                            std::string text = {});
 
   std::vector<lcf::EventCommand> commands_;
   std::int32_t indent_ = 0;

@@ -98,9 +98,34 @@ bool compare(P op, const DestinyValue& left, const DestinyValue& right) {
   }
 }
 
-bool is_comparison(P op) {
-  return op == P::Equal || op == P::NotEqual || op == P::Less || op == P::LessEqual || op == P::Greater ||
-         op == P::GreaterEqual;
+// Binding levels of the binary operators, loosest first.
+constexpr int kLoosestLevel = 1;
+
+// The binding level of a binary operator token; 0 for any other token.
+int binary_level(const DestinyToken& token) {
+  if (token.kind != DestinyTokenKind::Punct) return 0;
+  switch (token.punct) {
+    case P::OrOr: return kLoosestLevel;
+    case P::AndAnd: return 2;
+    case P::Bar: return 3;
+    case P::Caret: return 4;
+    case P::Amp: return 5;
+    case P::Equal:
+    case P::NotEqual:
+    case P::Less:
+    case P::LessEqual:
+    case P::Greater:
+    case P::GreaterEqual: return 6;
+    case P::ShiftLeft:
+    case P::ShiftRight: return 7;
+    case P::Plus:
+    case P::Minus:
+    case P::Hash: return 8;
+    case P::Star:
+    case P::Slash:
+    case P::Percent: return 9;
+    default: return 0;
+  }
 }
 
 }  // namespace
@@ -114,27 +139,6 @@ bool DestinyState::set_string(std::int32_t index, std::string text) {
   if (*at >= strings.size()) strings.resize(*at + 1);
   string_bytes = others + text.size();
   strings[*at] = std::move(text);
-  return true;
-}
-
-DestinyRunner::Nesting::Nesting(DestinyRunner& runner)
-    : runner_(runner), too_deep_(++runner.depth_ > limits::kMaxScriptDepth) {
-  if (too_deep_) runner_.give_up();
-}
-
-bool DestinyRunner::at_punct(DestinyPunct punct) const {
-  const auto* token = current();
-  return token != nullptr && token->kind == DestinyTokenKind::Punct && token->punct == punct;
-}
-
-bool DestinyRunner::at_word(DestinyWord word) const {
-  const auto* token = current();
-  return token != nullptr && token->kind == DestinyTokenKind::Identifier && token->word == word;
-}
-
-bool DestinyRunner::accept(DestinyPunct punct) {
-  if (!at_punct(punct)) return false;
-  ++position_;
   return true;
 }
 
@@ -337,121 +341,57 @@ void DestinyRunner::write_slot(DestinySlot slot, DestinyValue value) {
 DestinyValue DestinyRunner::parse_expression() {
   const Nesting nesting(*this);
   if (nesting.too_deep()) return {};
-  DestinyValue left = parse_and();
-  while (accept(P::OrOr)) {
-    const bool right = parse_and().truth();
-    left = left.truth() || right;
-  }
-  return left;
+  return parse_binary(kLoosestLevel);
 }
 
-DestinyValue DestinyRunner::parse_and() {
-  DestinyValue left = parse_bit_or();
-  while (accept(P::AndAnd)) {
-    const bool right = parse_bit_or().truth();
-    left = left.truth() && right;
-  }
-  return left;
-}
-
-DestinyValue DestinyRunner::parse_bit_or() {
-  DestinyValue left = parse_bit_xor();
-  while (accept(P::Bar)) left = left.to_int() | parse_bit_xor().to_int();
-  return left;
-}
-
-DestinyValue DestinyRunner::parse_bit_xor() {
-  DestinyValue left = parse_bit_and();
-  while (accept(P::Caret)) left = left.to_int() ^ parse_bit_and().to_int();
-  return left;
-}
-
-DestinyValue DestinyRunner::parse_bit_and() {
-  DestinyValue left = parse_comparison();
-  while (accept(P::Amp)) left = left.to_int() & parse_comparison().to_int();
-  return left;
-}
-
-DestinyValue DestinyRunner::parse_comparison() {
-  DestinyValue left = parse_shift();
-  while (const auto* token = current()) {
-    if (token->kind != DestinyTokenKind::Punct || !is_comparison(token->punct)) break;
-    const P op = token->punct;
-    ++position_;
-    const DestinyValue right = parse_shift();
-    left = compare(op, left, right);
-  }
-  return left;
-}
-
-DestinyValue DestinyRunner::parse_shift() {
-  DestinyValue left = parse_additive();
-  while (true) {
-    if (accept(P::ShiftLeft)) {
-      const auto shift = static_cast<unsigned>(parse_additive().to_int()) & 31u;
-      left = lcf::wrapping_shl(left.to_int(), shift);
-    } else if (accept(P::ShiftRight)) {
-      const auto shift = static_cast<unsigned>(parse_additive().to_int()) & 31u;
-      left = static_cast<std::int32_t>(static_cast<std::uint32_t>(left.to_int()) >> shift);
-    } else {
-      return left;
-    }
-  }
-}
-
-DestinyValue DestinyRunner::parse_additive() {
-  DestinyValue left = parse_multiplicative();
-  while (true) {
-    if (accept(P::Plus)) {
-      const DestinyValue right = parse_multiplicative();
-      if (left.is_string() || right.is_string()) {
-        left = joined_text(left, right);
-      } else if (left.is_float() || right.is_float()) {
-        left = left.to_number() + right.to_number();
-      } else {
-        left = lcf::saturating_add(left.to_int(), right.to_int());
-      }
-    } else if (accept(P::Minus)) {
-      const DestinyValue right = parse_multiplicative();
-      if (left.is_float() || right.is_float()) {
-        left = left.to_number() - right.to_number();
-      } else {
-        left = lcf::saturating_sub(left.to_int(), right.to_int());
-      }
-    } else if (accept(P::Hash)) {
-      const DestinyValue right = parse_multiplicative();
-      left = joined_text(left, right);
-    } else {
-      return left;
-    }
-  }
-}
-
-DestinyValue DestinyRunner::parse_multiplicative() {
+DestinyValue DestinyRunner::parse_binary(int lowest) {
   DestinyValue left = parse_unary();
   while (const auto* token = current()) {
-    if (token->kind != DestinyTokenKind::Punct) break;
+    const int level = binary_level(*token);
+    if (level < lowest) break;
     const P op = token->punct;
-    if (op != P::Star && op != P::Slash && op != P::Percent) break;
     ++position_;
-    const DestinyValue right = parse_unary();
-    if (op == P::Percent) {
-      left = remainder(left.to_int(), right.to_int());
-    } else if (left.is_float() || right.is_float()) {
-      const double divisor = right.to_number();
-      if (op == P::Star) {
-        left = left.to_number() * divisor;
-      } else {
-        left = divisor == 0.0 ? 0.0 : left.to_number() / divisor;
-      }
-    } else if (op == P::Star) {
-      left = lcf::saturating_mul(left.to_int(), right.to_int());
-    } else {
-      const std::int32_t divisor = right.to_int();
-      left = divisor == 0 ? 0 : quotient(left.to_int(), divisor);
-    }
+    const DestinyValue right = parse_binary(level + 1);
+    left = apply_binary(op, left, right);
   }
   return left;
+}
+
+DestinyValue DestinyRunner::apply_binary(DestinyPunct op, const DestinyValue& left, const DestinyValue& right) {
+  switch (op) {
+    case P::OrOr: return left.truth() || right.truth();
+    case P::AndAnd: return left.truth() && right.truth();
+    case P::Bar: return left.to_int() | right.to_int();
+    case P::Caret: return left.to_int() ^ right.to_int();
+    case P::Amp: return left.to_int() & right.to_int();
+    case P::ShiftLeft: return lcf::wrapping_shl(left.to_int(), static_cast<unsigned>(right.to_int()) & 31u);
+    case P::ShiftRight: {
+      const auto shift = static_cast<unsigned>(right.to_int()) & 31u;
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(left.to_int()) >> shift);
+    }
+    case P::Plus:
+      if (left.is_string() || right.is_string()) return joined_text(left, right);
+      if (left.is_float() || right.is_float()) return left.to_number() + right.to_number();
+      return lcf::saturating_add(left.to_int(), right.to_int());
+    case P::Minus:
+      if (left.is_float() || right.is_float()) return left.to_number() - right.to_number();
+      return lcf::saturating_sub(left.to_int(), right.to_int());
+    case P::Hash: return joined_text(left, right);
+    case P::Percent: return remainder(left.to_int(), right.to_int());
+    case P::Star:
+      if (left.is_float() || right.is_float()) return left.to_number() * right.to_number();
+      return lcf::saturating_mul(left.to_int(), right.to_int());
+    case P::Slash:
+      if (left.is_float() || right.is_float()) {
+        const double divisor = right.to_number();
+        return divisor == 0.0 ? 0.0 : left.to_number() / divisor;
+      }
+      {
+        const std::int32_t divisor = right.to_int();
+        return divisor == 0 ? 0 : quotient(left.to_int(), divisor);
+      }
+    default: return compare(op, left, right);
+  }
 }
 
 DestinyValue DestinyRunner::parse_unary() {

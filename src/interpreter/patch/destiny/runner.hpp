@@ -20,6 +20,7 @@
 #include "interpreter/patch/destiny/tokenizer.hpp"
 #include "interpreter/patch/destiny/value.hpp"
 #include "interpreter/patch/patch_states.hpp"
+#include "lcf/limits.hpp"
 
 namespace corvalen::interpreter {
 
@@ -58,7 +59,10 @@ class DestinyRunner {
   // runner gives up.
   class Nesting {
    public:
-    explicit Nesting(DestinyRunner& runner);
+    explicit Nesting(DestinyRunner& runner)
+        : runner_(runner), too_deep_(++runner.depth_ > limits::kMaxScriptDepth) {
+      if (too_deep_) runner_.give_up();
+    }
     ~Nesting() { --runner_.depth_; }
     Nesting(const Nesting&) = delete;
     Nesting& operator=(const Nesting&) = delete;
@@ -69,10 +73,19 @@ class DestinyRunner {
     bool too_deep_;
   };
 
+  // The token helpers are defined here so that they inline: the engine is
+  // built as position-independent code, where an out-of-line member in its
+  // own file is not inlined.
   const DestinyToken* current() const { return position_ < tokens_.size() ? &tokens_[position_] : nullptr; }
-  bool at_punct(DestinyPunct punct) const;
-  bool at_word(DestinyWord word) const;
-  bool accept(DestinyPunct punct);
+  bool at_punct(DestinyPunct punct) const {
+    const auto* token = current();
+    return token != nullptr && token->kind == DestinyTokenKind::Punct && token->punct == punct;
+  }
+  bool accept(DestinyPunct punct) {
+    if (!at_punct(punct)) return false;
+    ++position_;
+    return true;
+  }
   void give_up() { position_ = tokens_.size(); }
 
   void run_if_chain();
@@ -80,14 +93,12 @@ class DestinyRunner {
   void skip_statement_rest();
   DestinyValue compound(DestinyPunct op, const DestinyValue& current, const DestinyValue& rhs);
 
-  DestinyValue parse_and();
-  DestinyValue parse_bit_or();
-  DestinyValue parse_bit_xor();
-  DestinyValue parse_bit_and();
-  DestinyValue parse_comparison();
-  DestinyValue parse_shift();
-  DestinyValue parse_additive();
-  DestinyValue parse_multiplicative();
+  // Operands joined by the binary operators of binding level `lowest` and
+  // tighter; the operators of one level group from the left. One loop over
+  // a table of levels instead of a function a level: an operand then
+  // passes one call, not nine.
+  DestinyValue parse_binary(int lowest);
+  DestinyValue apply_binary(DestinyPunct op, const DestinyValue& left, const DestinyValue& right);
   DestinyValue parse_unary();
   DestinyValue parse_primary();
 

@@ -22,11 +22,26 @@ std::string_view gather_destiny_text(DestinyState& state, ExecutionFrame& frame)
   return state.script_text;
 }
 
+namespace {
+
+// The longest script whose tokens are kept for its next run; its tokens
+// take at most about 224 KiB.
+constexpr std::size_t kKeptScriptBytes = 4096;
+
+}  // namespace
+
 void run_destiny_script(DestinyState& state, ExecutionFrame& frame, DestinyHost& host) {
   std::string_view text = lcf::trim_white_space_start(gather_destiny_text(state, frame));
   if (text.starts_with('$')) text.remove_prefix(1);
-  const std::vector<DestinyToken> tokens = tokenize_destiny_script(text);
-  DestinyRunner(tokens, state, host).run_block();
+  const bool kept = text.size() <= kKeptScriptBytes;
+  std::vector<DestinyToken> unkept;
+  if (!kept) {
+    unkept = tokenize_destiny_script(text);
+  } else if (text != state.tokens_text) {
+    state.tokens = tokenize_destiny_script(text);
+    state.tokens_text = text;
+  }
+  DestinyRunner(kept ? state.tokens : unkept, state, host).run_block();
   state.script_text.clear();
 }
 

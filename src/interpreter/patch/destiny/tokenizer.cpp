@@ -1,9 +1,10 @@
 #include "interpreter/patch/destiny/tokenizer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
-#include "lcf/text/unicode.hpp"
+#include "lcf/text/ascii_case.hpp"
 
 namespace corvalen::interpreter {
 namespace {
@@ -15,19 +16,27 @@ bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 DestinyWord word_of(std::string_view identifier) {
+  // One-letter slot names are most of a script's identifiers; they skip
+  // the walk over the longer words.
+  if (identifier.size() == 1) {
+    switch (lcf::ascii_lowered(identifier.front())) {
+      case 'v': return DestinyWord::Variable;
+      case 's': return DestinyWord::Switch;
+      case 'd': return DestinyWord::Dword;
+      case 'f': return DestinyWord::Float;
+      default: return DestinyWord::Other;
+    }
+  }
   static constexpr std::pair<std::string_view, DestinyWord> kWords[] = {
       {"if", DestinyWord::If},          {"elseif", DestinyWord::Elseif},     {"else", DestinyWord::Else},
       {"endif", DestinyWord::Endif},    {"exit", DestinyWord::Exit},         {"on", DestinyWord::True},
       {"true", DestinyWord::True},      {"off", DestinyWord::False},         {"false", DestinyWord::False},
-      {"v", DestinyWord::Variable},     {"var", DestinyWord::Variable},      {"variable", DestinyWord::Variable},
-      {"s", DestinyWord::Switch},       {"switch", DestinyWord::Switch},     {"d", DestinyWord::Dword},
-      {"dword", DestinyWord::Dword},    {"f", DestinyWord::Float},           {"float", DestinyWord::Float},
-      {"str", DestinyWord::String},     {"string", DestinyWord::String},
+      {"var", DestinyWord::Variable},   {"variable", DestinyWord::Variable}, {"switch", DestinyWord::Switch},
+      {"dword", DestinyWord::Dword},    {"float", DestinyWord::Float},       {"str", DestinyWord::String},
+      {"string", DestinyWord::String},
   };
-  if (identifier.size() > 8) return DestinyWord::Other;
-  const std::string lower = lcf::ascii_lower(identifier);
   for (const auto& [name, word] : kWords) {
-    if (name == lower) return word;
+    if (lcf::equals_ascii_lowered(identifier, name)) return word;
   }
   return DestinyWord::Other;
 }
@@ -40,10 +49,14 @@ std::int32_t literal_value(std::string_view digits, int base) {
   return error == std::errc{} && end == digits.data() + digits.size() ? value : 0;
 }
 
+// Every token takes one byte at least, so a script of up to this many
+// bytes never regrows its token list (about 900 KiB reserved at most);
+// regrowth moves every token and was most of the cutting time.
+constexpr std::size_t kReservedTokens = 16384;
+
 class Scanner {
  public:
-  // Scripts average a few bytes a token; the reserve saves most regrowth.
-  explicit Scanner(std::string_view text) : text_(text) { tokens_.reserve(text.size() / 4); }
+  explicit Scanner(std::string_view text) : text_(text) { tokens_.reserve(std::min(text.size(), kReservedTokens)); }
 
   std::vector<DestinyToken> run() {
     while (at_ < text_.size()) step();
@@ -53,15 +66,23 @@ class Scanner {
  private:
   char peek(std::size_t ahead = 0) const { return at_ + ahead < text_.size() ? text_[at_ + ahead] : '\0'; }
 
-  std::size_t run_of(std::size_t from, bool (*accept)(char)) const {
+  // A template so that the test is inlined into the loop.
+  template <typename Accept>
+  std::size_t run_of(std::size_t from, Accept accept) const {
     std::size_t end = from;
     while (end < text_.size() && accept(text_[end])) ++end;
     return end;
   }
 
-  // Built in place: moving a token costs as much as making it.
+  // Tokens are built in place: moving one costs as much as making it.
+  DestinyToken& add(DestinyTokenKind kind) {
+    DestinyToken& token = tokens_.emplace_back();
+    token.kind = kind;
+    return token;
+  }
+
   void punct(DestinyPunct kind, std::size_t length) {
-    tokens_.emplace_back().punct = kind;
+    add(DestinyTokenKind::Punct).punct = kind;
     at_ += length;
   }
 
@@ -71,71 +92,22 @@ class Scanner {
     punct(one, 1);
   }
 
+  // One switch over the byte: most bytes are spaces and punctuation, and
+  // a jump table reaches them without a chain of tests.
   void step() {
     const char c = text_[at_];
-    if (c == '\t' || c == '\n' || c == '\v' || c == '\r' || c == ' ') {
-      ++at_;
-    } else if (c == '/' && peek(1) == '/') {
-      const auto end = text_.find('\n', at_);
-      at_ = end == std::string_view::npos ? text_.size() : end + 1;
-    } else if (c == '/' && peek(1) == '*') {
-      const auto end = text_.find("*/", at_ + 2);
-      at_ = end == std::string_view::npos ? text_.size() : end + 2;
-    } else if (c == '"') {
-      string_literal();
-    } else if (is_digit(c)) {
-      number();
-    } else if (is_letter(c) || c == '_') {
-      const auto end = run_of(at_, [](char x) { return is_letter(x) || is_digit(x) || x == '_'; });
-      const std::string_view identifier = text_.substr(at_, end - at_);
-      tokens_.push_back(DestinyToken::make_identifier(std::string(identifier)));
-      at_ = end;
-    } else {
-      punctuation(c);
-    }
-  }
-
-  void string_literal() {
-    std::string value;
-    ++at_;
-    while (at_ < text_.size() && text_[at_] != '"') {
-      char c = text_[at_++];
-      if (c == '\\' && at_ < text_.size()) {
-        const char next = text_[at_++];
-        c = next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
-      }
-      value += c;
-    }
-    if (at_ < text_.size()) ++at_;
-    tokens_.push_back(DestinyToken::make_string(std::move(value)));
-  }
-
-  void number() {
-    if (text_[at_] == '0' && (peek(1) == 'x' || peek(1) == 'X')) {
-      const auto end = run_of(at_ + 2, is_hex_digit);
-      tokens_.push_back(DestinyToken::make_integer(literal_value(text_.substr(at_ + 2, end - at_ - 2), 16)));
-      at_ = end;
-      return;
-    }
-    const auto whole_end = run_of(at_, is_digit);
-    if (whole_end + 1 < text_.size() && text_[whole_end] == '.' && is_digit(text_[whole_end + 1])) {
-      const auto end = run_of(whole_end + 1, is_digit);
-      double value = 0.0;
-      std::from_chars(text_.data() + at_, text_.data() + end, value);
-      tokens_.push_back(DestinyToken::make_float(value));
-      at_ = end;
-      return;
-    }
-    tokens_.push_back(DestinyToken::make_integer(literal_value(text_.substr(at_, whole_end - at_), 10)));
-    at_ = whole_end;
-  }
-
-  void punctuation(char c) {
     switch (c) {
+      case '\t': case '\n': case '\v': case '\r': case ' ': ++at_; return;
+      case '"': return string_literal();
+      case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+        return number();
+      case '/':
+        if (peek(1) == '/') return line_comment();
+        if (peek(1) == '*') return block_comment();
+        return punct_or(P::Slash, '=', P::SlashAssign);
       case '+': return peek(1) == '+' ? punct(P::PlusPlus, 2) : punct_or(P::Plus, '=', P::PlusAssign);
       case '-': return peek(1) == '-' ? punct(P::MinusMinus, 2) : punct_or(P::Minus, '=', P::MinusAssign);
       case '*': return punct_or(P::Star, '=', P::StarAssign);
-      case '/': return punct_or(P::Slash, '=', P::SlashAssign);
       case '%': return punct_or(P::Percent, '=', P::PercentAssign);
       case '=': return punct_or(P::Assign, '=', P::Equal);
       case '!': return punct_or(P::Not, '=', P::NotEqual);
@@ -157,8 +129,64 @@ class Scanner {
       case '^': return punct(P::Caret, 1);
       case '~': return punct(P::Tilde, 1);
       case '#': return punct(P::Hash, 1);
-      default: ++at_; return;
+      default:
+        if (is_letter(c) || c == '_') return identifier();
+        ++at_;
+        return;
     }
+  }
+
+  void line_comment() {
+    const auto end = text_.find('\n', at_);
+    at_ = end == std::string_view::npos ? text_.size() : end + 1;
+  }
+
+  void block_comment() {
+    const auto end = text_.find("*/", at_ + 2);
+    at_ = end == std::string_view::npos ? text_.size() : end + 2;
+  }
+
+  void identifier() {
+    const auto end = run_of(at_, [](char x) { return is_letter(x) || is_digit(x) || x == '_'; });
+    const std::string_view identifier = text_.substr(at_, end - at_);
+    DestinyToken& token = add(DestinyTokenKind::Identifier);
+    token.word = word_of(identifier);
+    token.text = identifier;
+    at_ = end;
+  }
+
+  void string_literal() {
+    std::string& value = add(DestinyTokenKind::String).text;
+    ++at_;
+    while (at_ < text_.size() && text_[at_] != '"') {
+      char c = text_[at_++];
+      if (c == '\\' && at_ < text_.size()) {
+        const char next = text_[at_++];
+        c = next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
+      }
+      value += c;
+    }
+    if (at_ < text_.size()) ++at_;
+  }
+
+  void number() {
+    if (text_[at_] == '0' && (peek(1) == 'x' || peek(1) == 'X')) {
+      const auto end = run_of(at_ + 2, is_hex_digit);
+      add(DestinyTokenKind::Integer).integer = literal_value(text_.substr(at_ + 2, end - at_ - 2), 16);
+      at_ = end;
+      return;
+    }
+    const auto whole_end = run_of(at_, is_digit);
+    if (whole_end + 1 < text_.size() && text_[whole_end] == '.' && is_digit(text_[whole_end + 1])) {
+      const auto end = run_of(whole_end + 1, is_digit);
+      double value = 0.0;
+      std::from_chars(text_.data() + at_, text_.data() + end, value);
+      add(DestinyTokenKind::Float).number = value;
+      at_ = end;
+      return;
+    }
+    add(DestinyTokenKind::Integer).integer = literal_value(text_.substr(at_, whole_end - at_), 10);
+    at_ = whole_end;
   }
 
   std::string_view text_;

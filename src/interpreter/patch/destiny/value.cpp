@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "lcf/arith.hpp"
+#include "lcf/text/ascii_case.hpp"
 #include "lcf/text/unicode.hpp"
 
 namespace corvalen::interpreter {
@@ -68,10 +69,6 @@ double out_of_range_value(std::string_view text) {
   return position + exponent >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
-bool equals_ignoring_case(std::string_view text, std::string_view lower) {
-  return lcf::ascii_lower(text) == lower;
-}
-
 }  // namespace
 
 std::int32_t destiny_text_to_int(std::string_view text) {
@@ -95,9 +92,9 @@ double destiny_text_to_number(std::string_view text) {
   const bool negative = body.starts_with('-');
   if (body.starts_with('-') || body.starts_with('+')) body.remove_prefix(1);
   double value = 0.0;
-  if (equals_ignoring_case(body, "inf") || equals_ignoring_case(body, "infinity")) {
+  if (lcf::equals_ascii_lowered(body, "inf") || lcf::equals_ascii_lowered(body, "infinity")) {
     value = std::numeric_limits<double>::infinity();
-  } else if (equals_ignoring_case(body, "nan")) {
+  } else if (lcf::equals_ascii_lowered(body, "nan")) {
     value = std::numeric_limits<double>::quiet_NaN();
   } else if (is_decimal_float(body)) {
     const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value);

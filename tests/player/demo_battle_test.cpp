@@ -1,0 +1,296 @@
+// The demo's soldier battle played through the player on the fixed clock
+// with the random numbers seeded: the encounter lines, the party command,
+// the actor command slid into view, a damage line and the victory, then
+// the soldier's answer on the map, pinned by golden frames; escape and
+// defeat reach his other answers; the battle test plays the same troop.
+// A battle repeated, or recorded and replayed, gives the same frames and
+// the same state.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/scenes/rpg2k/rpg2k_battle_scene.hpp"
+#include "player/demo_player.hpp"
+#include "support/base/golden.hpp"
+#include "support/game/state_digest.hpp"
+
+namespace corvalen::test {
+namespace {
+
+using battle::Rpg2kBattleScene;
+using battle::Rpg2kPhase;
+
+// Turns a whole battle may take before a test gives up on it.
+constexpr int kBattleFrameLimit = 6000;
+
+enum class PartyChoice : std::uint8_t { Fight, Escape };
+
+struct BattleRun {
+  std::vector<Frame> frames;
+  std::uint64_t digest = 0;
+  // The message the map shows after the battle.
+  std::string reply;
+  // What the battle's event message window showed, as published.
+  std::set<std::string> battle_messages;
+};
+
+class DemoBattle {
+ public:
+  explicit DemoBattle(std::vector<std::string> options = {}) : demo_(false, std::move(options)) {}
+
+  DemoPlayer& demo() { return demo_; }
+  runtime::GameState& game() { return demo_.game(); }
+
+  Rpg2kBattleScene* battle() { return dynamic_cast<Rpg2kBattleScene*>(demo_.harness().player().scenes().top()); }
+  bool in(Rpg2kPhase phase, std::int32_t step) {
+    const Rpg2kBattleScene* scene = battle();
+    return scene && scene->phase() == phase && scene->core.phase_step == step;
+  }
+
+  // New Game, then left to the soldier and a word with him: the battle,
+  // its transition over.
+  void meet_the_soldier() {
+    demo_.settle_on(SceneType::Title);
+    demo_.press(InputButton::DECISION);
+    demo_.settle_on(SceneType::Map);
+    demo_.wait(10);
+    demo_.press(InputButton::LEFT);
+    demo_.press(InputButton::DECISION);
+    demo_.settle_on(SceneType::Battle);
+  }
+
+  // Every start line shown: pushed, then drawn on the next frame.
+  void wait_for_encounter_lines() {
+    demo_.step_until([&] {
+      const Rpg2kBattleScene* scene = battle();
+      return scene && scene->phase() == Rpg2kPhase::Start && !scene->start_messages.empty() &&
+             scene->start_message_index == scene->start_messages.size();
+    });
+    demo_.wait(1);
+  }
+  void wait_for_party_command() { demo_.step_until([&] { return in(Rpg2kPhase::PartyCommand, 3); }); }
+  // The actor command taking input, its slide over.
+  void wait_for_actor_command() {
+    demo_.step_until([&] { return in(Rpg2kPhase::ActorCommand, 1) && !sliding(); });
+  }
+
+  // Plays turns until the battle is gone: each turn `choice`; a fight
+  // attacks the first enemy with every actor; messages are closed.
+  // `on_frame` sees each frame of the battle first.
+  void play_out(PartyChoice choice, const std::function<void()>& on_frame = [] {}) {
+    for (int frame = 0; frame < kBattleFrameLimit; ++frame) {
+      Rpg2kBattleScene* scene = battle();
+      if (!scene) return;
+      on_frame();
+      if (in(Rpg2kPhase::PartyCommand, 3)) {
+        if (choice == PartyChoice::Escape) {
+          tap(InputButton::DOWN);
+          tap(InputButton::DOWN);
+        }
+        tap(InputButton::DECISION);
+      } else if ((in(Rpg2kPhase::ActorCommand, 1) && !sliding()) || in(Rpg2kPhase::EnemyTarget, 1) ||
+                 (scene->core.message_window && scene->core.message_window->visible)) {
+        tap(InputButton::DECISION);
+      } else {
+        demo_.wait(1);
+      }
+    }
+    FAIL() << "the battle never ended";
+  }
+
+  // A press and a frame without it, so that the next press is new.
+  void tap(InputButton button) {
+    demo_.press(button);
+    demo_.wait(1);
+  }
+
+  // Back on the map with the soldier's answer typed out: its text.
+  std::string reply_on_the_map() {
+    demo_.settle_on(SceneType::Map);
+    demo_.wait(60);
+    return text_block("dialogue-0");
+  }
+
+  // The text the top scene publishes under `id`; empty when none.
+  std::string text_block(const std::string& id) {
+    std::vector<gfx::TextLayoutBlock> blocks;
+    demo_.harness().player().scenes().top()->publish_text_layout(blocks);
+    for (const gfx::TextLayoutBlock& block : blocks) {
+      if (block.block_id == id) return block.utf8_text;
+    }
+    return {};
+  }
+
+ private:
+  bool sliding() {
+    const auto& window = battle()->core.actor_command_window;
+    return window && window->move_duration > 0 && window->move_count <= window->move_duration;
+  }
+
+  DemoPlayer demo_;
+};
+
+// Victory by fighting, with the goldens of the way there.
+BattleRun win_the_battle() {
+  BattleRun run;
+  DemoBattle b;
+  b.meet_the_soldier();
+  b.wait_for_encounter_lines();
+  run.frames.push_back(b.demo().capture("Battle2000EncounterLines"));
+  b.wait_for_party_command();
+  run.frames.push_back(b.demo().capture("Battle2000PartyCommand"));
+  b.demo().press(InputButton::DECISION);
+  b.wait_for_actor_command();
+  run.frames.push_back(b.demo().capture("Battle2000ActorCommandSlid"));
+
+  bool damage_shown = false;
+  bool victory_shown = false;
+  b.play_out(PartyChoice::Fight, [&] {
+    Rpg2kBattleScene* scene = b.battle();
+    // The first damage line, held by its wait and drawn a frame later.
+    if (!damage_shown && scene->phase() == Rpg2kPhase::TurnExecution && scene->action_step == 9) {
+      damage_shown = true;
+      b.demo().wait(1);
+      run.frames.push_back(b.demo().capture("Battle2000DamageLine"));
+    }
+    if (scene->core.message_window && scene->core.message_window->visible) {
+      run.battle_messages.insert(b.text_block("dialogue-0"));
+    }
+    if (!victory_shown && scene->phase() == Rpg2kPhase::Victory) {
+      victory_shown = true;
+      b.demo().wait(90);
+      run.frames.push_back(b.demo().capture("Battle2000VictoryMessage"));
+    }
+  });
+  run.reply = b.reply_on_the_map();
+  run.frames.push_back(b.demo().capture("MapAfterBattleVictory"));
+  run.digest = state_digest(b.game());
+  return run;
+}
+
+void expect_same_frames(const BattleRun& first, const BattleRun& second) {
+  ASSERT_EQ(second.frames.size(), first.frames.size());
+  for (std::size_t i = 0; i < first.frames.size(); ++i) {
+    EXPECT_TRUE(second.frames[i].pixels == first.frames[i].pixels) << first.frames[i].behaviour;
+  }
+  EXPECT_EQ(second.digest, first.digest);
+}
+
+TEST(DemoBattle, VictoryGoldenFramesAndTheSameBattleTwice) {
+  const BattleRun first = win_the_battle();
+  EXPECT_EQ(first.reply, "Well fought!");
+  // The troop's page spoke on turn 2.
+  EXPECT_TRUE(first.battle_messages.contains("The Slimes quiver."));
+  ASSERT_EQ(first.frames.size(), 6u);
+  for (const Frame& frame : first.frames) {
+    EXPECT_TRUE(matches_golden_image("battle", frame.behaviour, 320, 240, frame.pixels));
+  }
+  expect_same_frames(first, win_the_battle());
+}
+
+TEST(DemoBattle, EscapeAndDefeatReachTheirAnswers) {
+  DemoBattle escape;
+  escape.meet_the_soldier();
+  escape.play_out(PartyChoice::Escape);
+  EXPECT_EQ(escape.reply_on_the_map(), demo::kEscapeReply);
+  EXPECT_EQ(escape.game().party.escapes, 1);
+
+  // Both heroes at 1 HP fall to the troop's first blows.
+  DemoBattle defeat;
+  defeat.meet_the_soldier();
+  for (runtime::GameActor& actor : defeat.game().actors) actor.saved.current_hp = 1;
+  defeat.play_out(PartyChoice::Fight);
+  EXPECT_EQ(defeat.reply_on_the_map(), "Rest now, and try again.");
+  EXPECT_EQ(defeat.game().party.defeats, 1);
+}
+
+// An escape recorded, then replayed from the recording: the same frames
+// and state; no battle update reads the clock.
+TEST(DemoBattle, ARecordedBattleReplaysAlike) {
+  TempDir dir;
+  const std::string recording = dir / "battle.log";
+  const auto escape = [](DemoBattle& b) {
+    BattleRun run;
+    b.meet_the_soldier();
+    b.wait_for_party_command();
+    run.frames.push_back(b.demo().capture("party command"));
+    b.play_out(PartyChoice::Escape);
+    run.reply = b.reply_on_the_map();
+    run.frames.push_back(b.demo().capture("after the escape"));
+    run.digest = state_digest(b.game());
+    return run;
+  };
+  BattleRun recorded;
+  {
+    DemoBattle b({"--record-input", recording});
+    recorded = escape(b);
+    std::ofstream(recording, std::ios::binary) << b.game().input.recording_text();
+  }
+  DemoBattle replay({"--replay-input", recording});
+  // The replay's own input drives it: the presses of the script are
+  // ignored while a replay runs.
+  BattleRun replayed;
+  replay.meet_the_soldier();
+  replay.wait_for_party_command();
+  replayed.frames.push_back(replay.demo().capture("party command"));
+  replay.demo().step_until([&] { return replay.battle() == nullptr; });
+  replayed.reply = replay.reply_on_the_map();
+  replayed.frames.push_back(replay.demo().capture("after the escape"));
+  replayed.digest = state_digest(replay.game());
+  EXPECT_EQ(replayed.reply, recorded.reply);
+  expect_same_frames(recorded, replayed);
+}
+
+TEST(DemoBattle, BattleUpdatesReadNoClock) {
+  DemoBattle b;
+  b.meet_the_soldier();
+  b.wait_for_encounter_lines();
+  Rpg2kBattleScene* scene = b.battle();
+  const FakeClock& clock = b.demo().harness().clock();
+  const std::uint64_t reads = clock.monotonic_reads + clock.wall_reads;
+  for (int frame = 0; frame < 120; ++frame) scene->update(b.game());
+  EXPECT_EQ(clock.monotonic_reads + clock.wall_reads, reads);
+  EXPECT_EQ(scene->phase(), Rpg2kPhase::PartyCommand);
+}
+
+// The battle test starts on the troop with the test party; its scene
+// answers for the host: the texts on screen and the battle interpreter;
+// the party gets away.
+TEST(DemoBattle, TheBattleTestPlaysAndAnswersTheHost) {
+  DemoBattle b({"--battle-test", "1"});
+  b.demo().settle_on(SceneType::Battle);
+  b.wait_for_encounter_lines();
+  EXPECT_EQ(b.text_block("battle-dialogue-0"), "Slime appears!\nSlime appears!\nBat appears!");
+  ASSERT_NE(b.battle()->interpreter_snapshot(), nullptr);
+
+  b.play_out(PartyChoice::Escape);
+  EXPECT_EQ(b.game().party.escapes, 1);
+}
+
+// The debug scene over a battle test: the first battle update after it
+// takes no world step.
+TEST(DemoBattle, BackFromTheDebugSceneTheFirstUpdateTakesNoWorldStep) {
+  DemoBattle b({"--battle-test", "1"});
+  b.demo().settle_on(SceneType::Battle);
+  b.wait_for_party_command();
+  b.demo().press(InputButton::DEBUG_MENU);
+  b.demo().settle_on(SceneType::Debug);
+  b.demo().press(InputButton::CANCEL);
+  b.demo().step_until([&] { return b.battle() != nullptr; });
+  Rpg2kBattleScene* scene = b.battle();
+  ASSERT_TRUE(scene->debug_return);
+  const std::int32_t pictures = b.game().pictures.frame_counter;
+  scene->update(b.game());
+  EXPECT_EQ(b.game().pictures.frame_counter, pictures);
+  scene->update(b.game());
+  EXPECT_EQ(b.game().pictures.frame_counter, pictures + 1);
+}
+
+}  // namespace
+}  // namespace corvalen::test
+
