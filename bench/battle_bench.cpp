@@ -4,7 +4,8 @@
 // enemies; an enemy's draw among its eight action patterns. And of what
 // the battle shows every frame: the whole field with its windows, and the
 // 2000 status window's refresh. And a whole 2000 battle turn, frame by
-// frame, with and without drawing.
+// frame, with and without drawing, and a 2003 battle until everyone has
+// acted once.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "battle/field/battle_spriteset.hpp"
 #include "battle/scenes/rpg2k/rpg2k_battle_scene.hpp"
+#include "battle/scenes/rpg2k3/rpg2k3_battle_scene.hpp"
 #include "battle/rules/action_targets.hpp"
 #include "battle/rules/strategies.hpp"
 #include "battle/windows/battle_message_window.hpp"
@@ -260,5 +262,67 @@ BENCHMARK(BM_Battle2000Turn)->Unit(benchmark::kMillisecond);
 
 void BM_Battle2000TurnUpdateOnly(benchmark::State& state) { run_2000_turns(state, false); }
 BENCHMARK(BM_Battle2000TurnUpdateOnly)->Unit(benchmark::kMillisecond);
+
+// Four actors fighting by themselves (the party command auto) against the
+// eight of the large troop in the 2003 scene, nobody able to fall. One iteration is a battle
+// from its start until every battler has acted once, every frame updated
+// (and drawn when the argument is 1): the gauges filling, the readiness,
+// each action stepping through. Reports the frames it takes and the time
+// per frame.
+void BM_Battle2003Gauges(benchmark::State& state) {
+  constexpr std::int64_t kMaxBattleFrames = 100000;
+  const bool draw = state.range(0) != 0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    test::ClockedState clocked = test::started_battle_game(lcf::engine_flags::kRpg2003);
+    runtime::GameState& game = *clocked.state;
+    PictureFolder pictures(game);
+    for (lcf::Enemy& enemy : game.database.enemies) {
+      enemy.battler_name = "coded";
+      enemy.max_hp = 9999;
+    }
+    game.party.party = {1, 2, 3, 4};
+    for (runtime::GameActor& actor : game.actors) {
+      actor.saved.current_hp = 999;
+      actor.saved.auto_battle = true;
+    }
+    runtime::BattleRequest request;
+    request.troop_id = test::kLargeTroopId;
+    request.background_name = "sky";
+    battle::Rpg2k3BattleScene scene(request, game);
+    scene.start(game);
+    // The party command auto, chosen by DECISION held all along.
+    scene.core.party_command_window->index = 1;
+    const std::size_t decision = runtime::InputState::index(runtime::InputButton::DECISION);
+    auto everyone_acted = [&] {
+      for (const battle::Side side : {battle::kPartySide, battle::kTroopSide}) {
+        for (const battle::BattlerRef& ref : battle::side_battlers(side, game)) {
+          const auto battler = battle::resolve(ref, game);
+          if (battler && battler->battler_data().*runtime::kBattleTurns < 1) return false;
+        }
+      }
+      return true;
+    };
+    state.ResumeTiming();
+    std::int64_t battle_frames = 0;
+    while (!everyone_acted() && !scene.core.ended && battle_frames++ < kMaxBattleFrames) {
+      game.input.triggered[decision] = 1;
+      game.input.held[decision] += 1;
+      (void)scene.update(game);
+      if (draw) scene.draw(game, game.graphics.frame);
+      ++frames;
+    }
+    if (!everyone_acted()) {
+      state.SkipWithError("the battle ended or stalled");
+      break;
+    }
+  }
+  const double battles = static_cast<double>(state.iterations());
+  state.counters["frames_per_battle"] = battles > 0 ? static_cast<double>(frames) / battles : 0;
+  state.counters["time_per_frame"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Battle2003Gauges)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

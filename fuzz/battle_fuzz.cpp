@@ -1,5 +1,7 @@
 // A whole battle over the battle database, with its values and the fight
-// chosen by the bytes: the engine flags, each actor's and enemy's HP, SP
+// chosen by the bytes: the engine flags and which battle system a 2003
+// game uses, the 2003 battle layout and gauge mode, each actor's and
+// enemy's HP, SP
 // and agility, each skill's power and SP cost, each enemy's pattern
 // ratings, the battle request (troop, formation, condition, the escape,
 // defeat and first-strike flags), the party commands offered, then one
@@ -83,7 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::ClockedState made = test::started_battle_game(kFlags[setup % 4]);
   if (!made.state) return 0;
   runtime::GameState& game = *made.state;
-  game.database.system.cext_use_rpg2k_battle_system = true;
+  game.database.system.cext_use_rpg2k_battle_system = (setup & 16) != 0;
+  const std::uint8_t layout = next_byte(bytes);
+  game.database.battlecommands.battle_type = layout % 4;
+  game.database.battlecommands.window_size = layout >> 2 & 1;
+  game.database.battlecommands.transparency = layout >> 3 & 1;
+  game.database.battlecommands.placement = layout >> 4 & 1;
+  game.system.atb_mode = layout >> 5 & 1;
   game.test_play = (setup & 4) != 0;
   game.game_config.maniac.value = (setup & 8) != 0 ? 1 : 0;
   choose_database(game.database, bytes);

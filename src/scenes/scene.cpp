@@ -17,8 +17,8 @@ void Scene::suspend(GameState&, SceneType) {}
 bool Scene::is_menu_scene() const { return false; }
 bool Scene::is_play_scene() const { return false; }
 void Scene::update_background(GameState&) {}
-void Scene::reserved_hook_11() {}
-void Scene::reserved_hook_12() {}
+void Scene::reserved_hook_11(GameState&) {}
+void Scene::reserved_hook_12(GameState&, std::int32_t, std::int32_t) {}
 void Scene::refresh_layout(GameState&) {}
 std::int32_t Scene::wait_frames() const { return 0; }
 void Scene::set_wait_frames(std::int32_t) {}

@@ -57,8 +57,10 @@ class Scene {
   virtual bool is_menu_scene() const;
   virtual bool is_play_scene() const;
   virtual void update_background(GameState& game);
-  virtual void reserved_hook_11();
-  virtual void reserved_hook_12();
+  // The party changed during a battle: its battler sprites follow.
+  virtual void reserved_hook_11(GameState& game);
+  // A damage number of `value` over the party actor `actor_id`.
+  virtual void reserved_hook_12(GameState& game, std::int32_t actor_id, std::int32_t value);
   virtual void refresh_layout(GameState& game);
   // The frame loop holds the update while this is above 0.
   virtual std::int32_t wait_frames() const;

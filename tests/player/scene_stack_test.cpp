@@ -164,7 +164,7 @@ TEST(SceneStack, ReplacedScenesTypeReachesTheNewScene) {
   EXPECT_EQ(stack.scene_types(), (std::vector<std::uint8_t>{3}));
 }
 
-TEST(SceneStack, BattleStandInHandsItsResultDown) {
+TEST(SceneStack, ABattleWithoutItsTroopHandsAVictoryDown) {
   runtime::GameState game;
   CallLog log;
   SceneStack stack;
@@ -174,7 +174,8 @@ TEST(SceneStack, BattleStandInHandsItsResultDown) {
 
   stack.update(game);
 
-  EXPECT_EQ(log, (CallLog{"map.receive_result(13, 2, 3)", "map.resume(13)", "map.draw", "map.transition_in(13)"}));
+  // Troop 0 does not exist: the battle ends at once as a victory.
+  EXPECT_EQ(log, (CallLog{"map.receive_result(13, 2, 0)", "map.resume(13)", "map.draw", "map.transition_in(13)"}));
 }
 
 TEST(SceneStack, PendingActionIsAppliedAfterTheScenesQuit) {

@@ -134,6 +134,11 @@ void BattleCore::set_action(const BattlerRef& battler, BattleAction action) {
   state.pending_actions.store(battler, std::move(action));
 }
 
+void BattleCore::queue_action(const BattlerRef& battler, BattleAction action, runtime::GameState& game) {
+  set_action(battler, std::move(action));
+  record_action_start(battler, game);
+}
+
 void BattleCore::update_enemies(runtime::GameState& game) {
   for (runtime::GameEnemy& enemy : game.troop.enemies) enemy.update_effects();
   for (const std::int16_t id : game.party.party) {
@@ -141,6 +146,14 @@ void BattleCore::update_enemies(runtime::GameState& game) {
       game.actors[static_cast<std::size_t>(id) - 1].update_battle_effects();
   }
   state.update_animations(game);
+}
+
+void BattleCore::update_world(runtime::GameState& game) {
+  game.screen.update();
+  game.screen.update_weather(game.rng);
+  game.pictures.update(true, game.rpg2003_rules(), game.game_config, game.variables);
+  update_enemies(game);
+  update_windows(game);
 }
 
 const EnemyAiStrategy& BattleCore::enemy_ai(std::uint64_t troop_index, const runtime::GameState& game) const {

@@ -99,6 +99,9 @@ class BattleCore {
   void finish(std::uint8_t outcome, runtime::GameState& game);
 
   void set_action(const BattlerRef& battler, BattleAction action);
+  // The action stored and its start recorded: the battler joins the turn
+  // queue.
+  void queue_action(const BattlerRef& battler, BattleAction action, runtime::GameState& game);
   // The pending attack, item or skill of the previous phase aimed at the
   // target; none when the windows name nothing usable.
   std::optional<BattleAction> action_from_selection(std::int32_t actor_id, const BattlerRef& target,
@@ -107,6 +110,14 @@ class BattleCore {
   // (kActionStored), else the next phase (7 enemy, 8 ally).
   std::uint8_t confirm_skill(std::int32_t actor_id, const lcf::Skill& skill, const lcf::Item* item,
                              runtime::GameState& game);
+  // The commanded actor's chosen item or skill: its action stored and
+  // recorded (kActionStored), or the target phase it needs; none when the
+  // item's skill is not in the database.
+  std::optional<std::uint8_t> choose_item(const lcf::Item& item, runtime::GameState& game);
+  std::uint8_t choose_skill(const lcf::Skill& skill, runtime::GameState& game);
+  // The selection's action on the target stored and recorded with the
+  // decision sound; false when the windows name nothing usable.
+  bool choose_target(const BattlerRef& target, runtime::GameState& game);
   // Before the battler acts: a restricted battler attacks at random, one
   // that cannot act or whose action became unusable does nothing.
   void apply_restriction(const BattlerRef& battler, runtime::GameState& game);
@@ -116,10 +127,22 @@ class BattleCore {
   std::vector<std::string> grant_victory_rewards(runtime::GameState& game);
   // Effects of every battler and the battle animations, once a frame.
   void update_enemies(runtime::GameState& game);
+  // One frame of the active-time gauges: each battler without an action
+  // fills by its share of the battle's agility, up to a full gauge.
+  void update_atb_gauges(runtime::GameState& game);
 
   void create_windows(runtime::GameState& game);
   void build_party_command_window(runtime::GameState& game);
   void update_windows(runtime::GameState& game);
+  // The actor's skill list (of the skill type `subset`, 0: every skill) or
+  // its battle items opened with the decision sound, in their phase.
+  void open_skill_list(std::int32_t actor_id, std::int32_t subset, runtime::GameState& game);
+  void open_item_list(std::int32_t actor_id, runtime::GameState& game);
+  // The party command, actor command, target, item, skill and help windows
+  // inactive and invisible; the status window inactive.
+  void hide_windows();
+  // The frame's world: screen, weather, pictures, battlers and windows.
+  void update_world(runtime::GameState& game);
   void draw_windows(gfx::Bitmap& frame);
 
   void transition_in(runtime::GameState& game, runtime::SceneType previous) const;
@@ -134,6 +157,7 @@ class BattleCore {
 
  private:
   void choose_strategies(const runtime::GameState& game);
+  std::uint8_t choose_skill_with(const lcf::Skill& skill, const lcf::Item* item, runtime::GameState& game);
 };
 
 // The names of the troop members that exist, in troop order.
@@ -142,6 +166,10 @@ std::vector<std::string> enemy_target_names(const runtime::GameState& game);
 // The troop members that exist, in troop order (the enemy target window's
 // rows).
 std::vector<BattlerRef> existing_enemies(const runtime::GameState& game);
+
+// The battler's index in the Maniac hooks: the troop index, or the
+// actor's party position (-1 when not in the party).
+std::int32_t hook_battler_index(const BattlerRef& ref, const runtime::GameState& game);
 
 // The 320 x 240 battle area's offset on the screen.
 struct BattleArea {

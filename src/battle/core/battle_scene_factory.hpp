@@ -1,6 +1,6 @@
 // The scene a battle request opens: the 2000 battle for games of that
-// engine or that ask for its battle system; other games get the stand-in
-// that ends at once with result 3.
+// engine or that ask for its battle system, the active-time 2003 battle
+// for every other game.
 #pragma once
 
 #include <memory>

@@ -6,6 +6,7 @@
 #include "battle/core/battle_core.hpp"
 #include "gfx/window/window_skin.hpp"
 #include "runtime/state/game_state.hpp"
+#include "scenes/windows/system_sound.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -13,6 +14,8 @@ namespace {
 constexpr std::int32_t kPartyCommandWidth = 76;
 constexpr std::int32_t kBandTop = 160;
 constexpr std::int32_t kBandHeight = 80;
+constexpr std::uint8_t kItemWindowPhase = 5;
+constexpr std::uint8_t kSkillWindowPhase = 6;
 
 std::string party_command_text(PartyCommandKind kind, const lcf::Terms& terms) {
   switch (kind) {
@@ -97,6 +100,44 @@ void BattleCore::update_windows(runtime::GameState& game) {
   if (!message_window) return;
   message_window->update(game);
   if (!message_window->visible && !game.message.is_pending()) game.message.active = false;
+}
+
+void BattleCore::open_skill_list(std::int32_t actor_id, std::int32_t subset, runtime::GameState& game) {
+  scenes::play_system_se(game, scenes::kDecisionSe);
+  skill_window->actor_id = actor_id;
+  skill_window->skill_type_filter = subset;
+  skill_window->refresh(game);
+  change_phase(kSkillWindowPhase);
+}
+
+void BattleCore::open_item_list(std::int32_t actor_id, runtime::GameState& game) {
+  scenes::play_system_se(game, scenes::kDecisionSe);
+  item_window->has_actor = true;
+  item_window->actor_id = actor_id;
+  item_window->refresh(game);
+  change_phase(kItemWindowPhase);
+}
+
+void BattleCore::hide_windows() {
+  for (auto* window : {&party_command_window, &actor_command_window, &enemy_target_window}) {
+    if (*window) {
+      (*window)->visible = false;
+      (*window)->active = false;
+    }
+  }
+  if (item_window) {
+    item_window->visible = false;
+    item_window->active = false;
+  }
+  if (skill_window) {
+    skill_window->visible = false;
+    skill_window->active = false;
+  }
+  if (help_window) {
+    help_window->visible = false;
+    help_window->active = false;
+  }
+  if (status_window) status_window->active = false;
 }
 
 void BattleCore::draw_windows(gfx::Bitmap& frame) {

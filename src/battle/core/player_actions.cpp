@@ -8,6 +8,7 @@
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/engine_flags.hpp"
 #include "runtime/state/game_state.hpp"
+#include "scenes/windows/system_sound.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -39,12 +40,6 @@ bool rpg2k_battle(const runtime::GameState& game) {
 // The six values of the Maniac action hook.
 interpreter::BattleHookValues action_hook_values(const BattlerRef& battler, const BattleAction& action,
                                                  const runtime::GameState& game) {
-  auto position = [&](const BattlerRef& ref) -> std::int32_t {
-    if (ref.is_enemy()) return static_cast<std::int32_t>(ref.troop_index);
-    const auto& party = game.party.party;
-    const auto found = std::ranges::find(party, ref.actor_id);
-    return found == party.end() ? -1 : static_cast<std::int32_t>(found - party.begin());
-  };
   std::int32_t category = 0;
   std::int32_t detail = 7;
   switch (action.kind) {
@@ -82,12 +77,19 @@ interpreter::BattleHookValues action_hook_values(const BattlerRef& battler, cons
   } else if (action.chosen_count == 1 && !action.targets.empty()) {
     const BattlerRef& target = action.targets.front();
     target_kind = target.is_enemy() ? 3 : 1;
-    target_index = position(target);
+    target_index = hook_battler_index(target, game);
   }
-  return {battler.is_enemy() ? 1 : 0, position(battler), category, detail, target_kind, target_index};
+  return {battler.is_enemy() ? 1 : 0, hook_battler_index(battler, game), category, detail, target_kind, target_index};
 }
 
 }  // namespace
+
+std::int32_t hook_battler_index(const BattlerRef& ref, const runtime::GameState& game) {
+  if (ref.is_enemy()) return static_cast<std::int32_t>(ref.troop_index);
+  const auto& party = game.party.party;
+  const auto found = std::ranges::find(party, ref.actor_id);
+  return found == party.end() ? -1 : static_cast<std::int32_t>(found - party.begin());
+}
 
 std::uint8_t BattleCore::confirm_skill(std::int32_t actor_id, const lcf::Skill& skill, const lcf::Item* item,
                                        runtime::GameState& game) {
@@ -137,6 +139,48 @@ std::optional<BattleAction> BattleCore::action_from_selection(std::int32_t actor
     }
     default: return std::nullopt;
   }
+}
+
+std::optional<std::uint8_t> BattleCore::choose_item(const lcf::Item& item, runtime::GameState& game) {
+  const BattlerRef actor = BattlerRef::actor(commanded_actor);
+  if (item.type == item_kind::kSwitch) {
+    queue_action(actor, new_item_action_with_target(actor, actor, item, game), game);
+    return kActionStored;
+  }
+  if (item.type == item_kind::kMedicine && item.entire_party) {
+    queue_action(actor, new_item_action(actor, TargetScope::Party, item, game), game);
+    return kActionStored;
+  }
+  if (item.type == item_kind::kMedicine) {
+    if (status_window) status_window->selection_mode = StatusSelection::Any;
+    return kAllyTargetPhase;
+  }
+  const auto index = static_cast<std::size_t>(std::max(item.skill_id, 1)) - 1;
+  if (index >= game.database.skills.size()) return std::nullopt;
+  const lcf::Item chosen = item;
+  const lcf::Skill skill = game.database.skills[index];
+  return choose_skill_with(skill, &chosen, game);
+}
+
+std::uint8_t BattleCore::choose_skill(const lcf::Skill& skill, runtime::GameState& game) {
+  const lcf::Skill chosen = skill;
+  return choose_skill_with(chosen, nullptr, game);
+}
+
+std::uint8_t BattleCore::choose_skill_with(const lcf::Skill& skill, const lcf::Item* item, runtime::GameState& game) {
+  const std::uint8_t next = confirm_skill(commanded_actor, skill, item, game);
+  if (next == kActionStored) record_action_start(BattlerRef::actor(commanded_actor), game);
+  return next;
+}
+
+bool BattleCore::choose_target(const BattlerRef& target, runtime::GameState& game) {
+  std::optional<BattleAction> action = action_from_selection(commanded_actor, target, game);
+  if (!action) return false;
+  const BattlerRef actor = BattlerRef::actor(commanded_actor);
+  set_action(actor, std::move(*action));
+  scenes::play_system_se(game, scenes::kDecisionSe);
+  record_action_start(actor, game);
+  return true;
 }
 
 void BattleCore::apply_restriction(const BattlerRef& battler, runtime::GameState& game) {

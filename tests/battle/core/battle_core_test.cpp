@@ -6,8 +6,8 @@
 
 #include "battle/core/battle_scene_factory.hpp"
 #include "battle/scenes/rpg2k/rpg2k_battle_scene.hpp"
+#include "battle/scenes/rpg2k3/rpg2k3_battle_scene.hpp"
 #include "runtime/state/game_state.hpp"
-#include "scenes/stand_in_scene.hpp"
 #include "support/battle/battle_fixture.hpp"
 
 namespace corvalen::battle {
@@ -53,7 +53,7 @@ TEST_F(BattleCoreTest, TheFactoryChoosesThe2000SceneByEngineOrDatabaseFlag) {
   struct Case {
     std::int32_t flags;
     bool rpg2k_system;
-    bool real_scene;
+    bool rpg2k_scene;
   };
   for (const Case c : {Case{lcf::engine_flags::kRpg2000, false, true}, Case{lcf::engine_flags::kRpg2003, true, true},
                        Case{lcf::engine_flags::kRpg2003, false, false}}) {
@@ -61,12 +61,8 @@ TEST_F(BattleCoreTest, TheFactoryChoosesThe2000SceneByEngineOrDatabaseFlag) {
     game.database.system.cext_use_rpg2k_battle_system = c.rpg2k_system;
     auto scene = create_battle_scene(request(), game);
     EXPECT_EQ(scene->scene_type(), SceneType::Battle);
-    EXPECT_EQ(dynamic_cast<Rpg2kBattleScene*>(scene.get()) != nullptr, c.real_scene) << c.flags;
-    if (!c.real_scene) {
-      // 2003 games keep the stand-in: it leaves at once with result 3.
-      EXPECT_TRUE(std::holds_alternative<actions::Pop>(scene->update(game)));
-      EXPECT_EQ(scene->battle_result(), kBattleEndedByEvent);
-    }
+    EXPECT_EQ(dynamic_cast<Rpg2kBattleScene*>(scene.get()) != nullptr, c.rpg2k_scene) << c.flags;
+    EXPECT_EQ(dynamic_cast<Rpg2k3BattleScene*>(scene.get()) != nullptr, !c.rpg2k_scene) << c.flags;
   }
 }
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "battle/field/battle_spriteset.hpp"
+#include "battle/scenes/common/scene_support.hpp"
 #include "gfx/window/window_skin.hpp"
-#include "interpreter/core/interpreter_snapshot.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/state/game_state.hpp"
 
@@ -20,37 +20,7 @@ constexpr std::int32_t kMaxStepsPerFrame = 64;
 constexpr std::int32_t kBand = 80;
 constexpr std::int32_t kPartyCommandWidth = 76;
 constexpr std::int32_t kStatusWidth = 244;
-constexpr std::int32_t kTimerEnd = 60;
 constexpr std::int32_t kSlideFrames = 8;
-
-bool moving(const std::optional<scenes::CommandWindow>& window) {
-  return window && window->move_duration > 0 && window->move_count <= window->move_duration;
-}
-bool moving(const std::optional<BattleStatusWindow>& window) {
-  return window && window->move_duration > 0 && window->move_count <= window->move_duration;
-}
-
-bool slot_playing(const std::optional<AnimationSlot>& slot) { return slot && !slot->done(); }
-
-// The Maniac patch as the battle interpreter sees it.
-bool maniac_on(const interpreter::Interpreter& interpreter, const runtime::GameState& game) {
-  using Flag = interpreter::FeatureOverrides::Flag;
-  const auto& flags = interpreter.runtime_flags;
-  if (flags.get(Flag::conf_override_active) && (flags.get(Flag::patch_maniac_on) || flags.get(Flag::patch_maniac_off)))
-    return flags.get(Flag::patch_maniac_on);
-  return game.game_config.maniac.value > 0;
-}
-
-// One party timer's frame in battle; true when it just ran out.
-bool tick_timer(std::int32_t& frames, bool& running, bool& visible, bool in_battle) {
-  if (!running || !in_battle || frames <= 0) return false;
-  const std::int32_t before = frames--;
-  if (before <= kTimerEnd) {
-    running = false;
-    visible = false;
-  }
-  return before >= kTimerEnd && frames < kTimerEnd;
-}
 
 }  // namespace
 
@@ -95,10 +65,6 @@ void Rpg2kBattleScene::start(runtime::GameState& game) {
   core.phase_step = 0;
 }
 
-void Rpg2kBattleScene::resume(runtime::GameState& game, scenes::SceneType) {
-  if (core.status_window) core.status_window->refresh(game);
-}
-
 scenes::SceneAction Rpg2kBattleScene::update(runtime::GameState& game) {
   if (!core.ended) {
     const bool world_step = !std::exchange(debug_return, false);
@@ -108,11 +74,7 @@ scenes::SceneAction Rpg2kBattleScene::update(runtime::GameState& game) {
       // update; this scene shows none, and kept, a ChangeHP loop would grow
       // the queue without bound.
       core.state.event_queue.clear();
-      game.screen.update();
-      game.screen.update_weather(game.rng);
-      game.pictures.update(true, game.rpg2003_rules(), game.game_config, game.variables);
-      core.update_enemies(game);
-      core.update_windows(game);
+      core.update_world(game);
       if (message_log_window) {
         message_log_window->update(game);
         if (message_log_window->needs_refresh) message_log_window->refresh(game);
@@ -137,39 +99,13 @@ scenes::SceneAction Rpg2kBattleScene::update(runtime::GameState& game) {
 }
 
 bool Rpg2kBattleScene::world_step_blocked_by_timers(runtime::GameState& game) {
-  runtime::GameParty& party = game.party;
-  const bool first = tick_timer(party.timer1_frames, party.timer1_active, party.timer1_visible, party.timer1_battle);
-  const bool second = tick_timer(party.timer2_frames, party.timer2_active, party.timer2_visible, party.timer2_battle);
-  if (!first && !second) return false;
+  if (!party_timer_ran_out(game)) return false;
   core.finish(kBattleEndedByEvent, game);
   return true;
 }
 
 bool Rpg2kBattleScene::may_step(runtime::GameState& game) {
-  if (core.ended) return false;
-  if (moving(core.party_command_window) || moving(core.status_window) || moving(core.actor_command_window))
-    return false;
-  if (game.message.is_pending() || (core.message_window && core.message_window->visible)) return false;
-  if (core.event_running()) return false;
-  if (phase() != Rpg2kPhase::Victory && phase() != Rpg2kPhase::Defeat && maniac_on(core.interpreter, game) &&
-      core.interpreter.hook_interpreter && !core.interpreter.hook_interpreter->idle()) {
-    interpreter::GameStateBridge bridge(game);
-    core.interpreter.hook_interpreter->update(bridge, core.state, true);
-    return false;
-  }
-  if (slot_playing(core.state.slot_a) || slot_playing(core.state.slot_b)) return false;
-  if (phase_wait_frames > 0) {
-    --phase_wait_frames;
-    if (min_wait_frames > 0) --min_wait_frames;
-    if (min_wait_frames == 0) {
-      game.input.input_polled = true;
-      if (game.input.held[runtime::InputState::index(InputButton::DECISION)] > 0 ||
-          game.input.held[runtime::InputState::index(InputButton::SHIFT)] > 0)
-        phase_wait_frames = 0;
-    }
-    if (phase_wait_frames > 0) return false;
-  }
-  return true;
+  return may_run_phase_step(core, phase_wait_frames, min_wait_frames, game);
 }
 
 bool Rpg2kBattleScene::update_battle(runtime::GameState& game) {
@@ -192,17 +128,9 @@ bool Rpg2kBattleScene::update_battle(runtime::GameState& game) {
 }
 
 void Rpg2kBattleScene::draw(runtime::GameState& game, gfx::Bitmap& frame) {
-  BattleState& state = core.state;
-  if (state.spriteset) state.spriteset->draw(game, frame);
-  if (slot_playing(state.slot_b)) draw_battle_animation(*state.slot_b, game, state.spriteset.get(), frame);
-  if (slot_playing(state.slot_a)) draw_battle_animation(*state.slot_a, game, state.spriteset.get(), frame);
-  core.draw_windows(frame);
+  draw_field(game, frame);
   if (message_log_window) gfx::draw_window_skin(*message_log_window, frame);
-  if (core.message_window) {
-    gfx::draw_window_skin(*core.message_window, frame);
-    gfx::draw_window_skin(core.message_window->number_window, frame);
-    gfx::draw_window_skin(core.message_window->gold_window, frame);
-  }
+  draw_event_message(frame);
 }
 
 void Rpg2kBattleScene::publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks) const {
@@ -212,33 +140,9 @@ void Rpg2kBattleScene::publish_text_layout(std::vector<gfx::TextLayoutBlock>& bl
   if (core.message_window) core.message_window->publish_text_layout(blocks);
 }
 
-std::shared_ptr<const interpreter::InterpreterSnapshot> Rpg2kBattleScene::interpreter_snapshot() const {
-  return std::make_shared<const interpreter::InterpreterSnapshot>(core.interpreter.debug_snapshot(0));
-}
-
 void Rpg2kBattleScene::hide_windows() {
-  for (auto* window : {&core.party_command_window, &core.actor_command_window, &core.enemy_target_window}) {
-    if (*window) {
-      (*window)->visible = false;
-      (*window)->active = false;
-    }
-  }
-  if (core.status_window) {
-    core.status_window->visible = false;
-    core.status_window->active = false;
-  }
-  if (core.item_window) {
-    core.item_window->visible = false;
-    core.item_window->active = false;
-  }
-  if (core.skill_window) {
-    core.skill_window->visible = false;
-    core.skill_window->active = false;
-  }
-  if (core.help_window) {
-    core.help_window->visible = false;
-    core.help_window->active = false;
-  }
+  core.hide_windows();
+  if (core.status_window) core.status_window->visible = false;
   if (message_log_window) message_log_window->visible = false;
 }
 

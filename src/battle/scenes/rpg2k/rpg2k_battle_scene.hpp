@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "battle/core/battle_core.hpp"
+#include "battle/scenes/common/battle_scene.hpp"
+#include "battle/scenes/common/scene_support.hpp"
 #include "runtime/battler_records/battler_data.hpp"
 #include "scenes/scene.hpp"
 
@@ -36,11 +38,10 @@ enum class Rpg2kPhase : std::uint8_t {
   Escape = 12,
 };
 
-class Rpg2kBattleScene final : public scenes::Scene {
+class Rpg2kBattleScene final : public BattleScene {
  public:
-  Rpg2kBattleScene(const runtime::BattleRequest& request, runtime::GameState& game) : core(request, game) {}
+  Rpg2kBattleScene(const runtime::BattleRequest& request, runtime::GameState& game) : BattleScene(request, game) {}
 
-  BattleCore core;
   // Message pacing of the phase machine: frames left and frames before a
   // held DECISION or SHIFT may cut the wait (named apart from the scene
   // stack's Scene::wait_frames counter, which is the core's).
@@ -63,25 +64,10 @@ class Rpg2kBattleScene final : public scenes::Scene {
   };
   std::vector<ActorCommand> actor_commands;
 
-  scenes::SceneType scene_type() const override { return scenes::SceneType::Battle; }
   void start(runtime::GameState& game) override;
-  void resume(runtime::GameState& game, scenes::SceneType removed) override;
-  void transition_in(runtime::GameState& game, scenes::SceneType previous) override {
-    core.transition_in(game, previous);
-  }
-  void transition_out(runtime::GameState& game, scenes::SceneType next) override { core.transition_out(game, next); }
   scenes::SceneAction update(runtime::GameState& game) override;
   void draw(runtime::GameState& game, gfx::Bitmap& frame) override;
-  bool is_menu_scene() const override { return false; }
-  bool is_play_scene() const override { return true; }
-  std::int32_t wait_frames() const override { return core.wait_frames; }
-  void set_wait_frames(std::int32_t frames) override { core.wait_frames = frames; }
-  void tick_wait() override {
-    if (core.wait_frames > 0) --core.wait_frames;
-  }
-  std::uint8_t battle_result() const override { return core.result; }
   void publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks) const override;
-  std::shared_ptr<const interpreter::InterpreterSnapshot> interpreter_snapshot() const override;
 
   Rpg2kPhase phase() const { return static_cast<Rpg2kPhase>(core.phase); }
   void change_phase(Rpg2kPhase next) { core.change_phase(static_cast<std::uint8_t>(next)); }
@@ -123,24 +109,14 @@ class Rpg2kBattleScene final : public scenes::Scene {
   bool update_actor_command(runtime::GameState& game);
   bool update_item_select(runtime::GameState& game);
   bool update_skill_select(runtime::GameState& game);
-  // The item and skill phases up to a choice: the list opened at step 0,
-  // the highlighted entry's help every frame, CANCEL back to the actor
-  // command, a refused entry buzzing. Busy: the loop may go on; Idle: it
-  // waits for input; Chosen: `chosen` is the entry.
-  enum class ListStep : std::uint8_t { Busy, Idle, Chosen };
   static bool step_result(ListStep step) { return step == ListStep::Busy; }
-  template <typename List, typename Entry>
-  ListStep list_step(List& window, const Entry* (List::*selected)(const runtime::GameState&) const,
-                     runtime::GameState& game, const Entry*& chosen);
   // After confirm_skill: the action recorded and the next actor, or the
   // target phase it named.
-  void follow_confirmation(std::uint8_t next, runtime::GameState& game);
-  void close_list(scenes::Window& window);
+  void follow_confirmation(std::uint8_t next);
   bool update_enemy_target(runtime::GameState& game);
   bool update_ally_target(runtime::GameState& game);
   void cancel_actor_command(runtime::GameState& game);
   void choose_target(const BattlerRef& target, runtime::GameState& game);
-  void store_and_record(const BattlerRef& battler, BattleAction action, runtime::GameState& game);
 
   bool update_turn(runtime::GameState& game);
   void run_action_step(BattleAction& action, runtime::GameState& game);

@@ -6,6 +6,7 @@
 #include "battle/rules/action_targets.hpp"
 #include "battle/rules/battler_info.hpp"
 #include "battle/rules/record_kinds.hpp"
+#include "battle/scenes/common/scene_support.hpp"
 #include "battle/scenes/rpg2k/rpg2k_battle_scene.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/engine_flags.hpp"
@@ -18,32 +19,7 @@ namespace {
 
 using runtime::InputButton;
 
-constexpr std::int32_t kDisabledColour = 3;
 constexpr std::int32_t kBlinkPeriod = 30;
-
-namespace command_kind {
-constexpr std::int32_t kAttack = 0;
-constexpr std::int32_t kSkill = 1;
-constexpr std::int32_t kSkillSubset = 2;
-constexpr std::int32_t kDefend = 3;
-constexpr std::int32_t kItem = 4;
-constexpr std::int32_t kEscape = 5;
-constexpr std::int32_t kSpecial = 6;
-}  // namespace command_kind
-
-runtime::GameActor* valid_actor(std::int32_t id, runtime::GameState& game) {
-  if (id < 1 || static_cast<std::size_t>(id) > game.actors.size()) return nullptr;
-  return &game.actors[static_cast<std::size_t>(id) - 1];
-}
-
-// A party member that may be given a command now.
-bool commandable(std::int32_t id, runtime::GameState& game) {
-  runtime::GameActor* actor = valid_actor(id, game);
-  if (actor == nullptr) return false;
-  const runtime::Battler battler(*actor);
-  return !battler.is_hidden() && battler.hp() >= 1 && !battler.has_state(runtime::kDeathState) &&
-         actor->can_take_commands(game.database);
-}
 
 bool command_mode_2003(const runtime::GameState& game) {
   return (game.engine_flags & lcf::engine_flags::kRpg2003) != 0 &&
@@ -51,21 +27,6 @@ bool command_mode_2003(const runtime::GameState& game) {
 }
 
 bool triggered(const runtime::GameState& game, InputButton button) { return game.input.is_triggered(button); }
-
-// The status window's cursor on the actor's party row, or none.
-void point_status_at(std::optional<BattleStatusWindow>& window, std::int32_t actor_id, const runtime::GameState& game) {
-  if (!window) return;
-  const auto& party = game.party.party;
-  const auto found = std::ranges::find(party, actor_id);
-  window->index = found == party.end() ? -1 : static_cast<std::int32_t>(found - party.begin());
-  window->update_cursor_rect();
-}
-
-void remove_status_cursor(std::optional<BattleStatusWindow>& window) {
-  if (!window) return;
-  window->index = -1;
-  window->set_cursor_rect({});
-}
 
 }  // namespace
 
@@ -189,22 +150,17 @@ bool Rpg2kBattleScene::update_party_command(runtime::GameState& game) {
 
 // --- Choosing actors' actions ------------------------------------------------
 
-void Rpg2kBattleScene::store_and_record(const BattlerRef& battler, BattleAction action, runtime::GameState& game) {
-  core.set_action(battler, std::move(action));
-  core.record_action_start(battler, game);
-}
-
 void Rpg2kBattleScene::next_commanded_actor(bool automatic, runtime::GameState& game) {
   const auto& party = game.party.party;
   while (next_member_index < party.size()) {
     const std::int32_t id = party[next_member_index++];
-    runtime::GameActor* actor = valid_actor(id, game);
+    runtime::GameActor* actor = party_actor(id, game);
     if (actor == nullptr) continue;
     const runtime::Battler battler(*actor);
     if (battler.is_hidden() || battler.hp() <= 0 || battler.has_state(runtime::kDeathState)) continue;
     const BattlerRef ref = BattlerRef::actor(id);
     if (automatic || battler.restriction(game.database) != 0 || actor->saved.auto_battle) {
-      store_and_record(ref, core.auto_battle().choose_action(ref, core.state.condition, game), game);
+      core.queue_action(ref, core.auto_battle().choose_action(ref, core.state.condition, game), game);
       continue;
     }
     core.commanding = true;
@@ -228,14 +184,14 @@ void Rpg2kBattleScene::choose_enemy_actions(runtime::GameState& game) {
     if (battler.is_hidden() || battler.hp() <= 0 || battler.has_state(runtime::kDeathState)) continue;
     std::optional<BattleAction> action = restricted_enemy_action(index, game);
     if (!action) action = core.enemy_ai(index, game).choose_action(ref, core.state.turn, game);
-    store_and_record(ref, std::move(*action), game);
+    core.queue_action(ref, std::move(*action), game);
   }
 }
 
 void Rpg2kBattleScene::setup_actor_command_window(runtime::GameState& game) {
   if (!core.actor_command_window) return;
   scenes::CommandWindow& window = *core.actor_command_window;
-  runtime::GameActor* actor = core.commanding ? valid_actor(core.commanded_actor, game) : nullptr;
+  runtime::GameActor* actor = core.commanding ? party_actor(core.commanded_actor, game) : nullptr;
   if (command_mode_2003(game)) {
     if (actor == nullptr) return;
     actor_commands.clear();
@@ -264,9 +220,9 @@ void Rpg2kBattleScene::setup_actor_command_window(runtime::GameState& game) {
 void Rpg2kBattleScene::command_attack(std::int32_t actor_id, runtime::GameState& game) {
   scenes::play_system_se(game, scenes::kDecisionSe);
   const BattlerRef ref = BattlerRef::actor(actor_id);
-  runtime::GameActor* actor = valid_actor(actor_id, game);
+  runtime::GameActor* actor = party_actor(actor_id, game);
   if (actor != nullptr && runtime::Battler(*actor).attacks_all(0, game.database)) {
-    store_and_record(ref, new_attack_action(ref, TargetScope::Troop, 1, false, game), game);
+    core.queue_action(ref, new_attack_action(ref, TargetScope::Troop, 1, false, game), game);
     change_phase(Rpg2kPhase::NextActor);
     return;
   }
@@ -276,7 +232,7 @@ void Rpg2kBattleScene::command_attack(std::int32_t actor_id, runtime::GameState&
 void Rpg2kBattleScene::command_defend(std::int32_t actor_id, runtime::GameState& game) {
   scenes::play_system_se(game, scenes::kDecisionSe);
   const BattlerRef ref = BattlerRef::actor(actor_id);
-  store_and_record(ref, new_defend_action(ref, game), game);
+  core.queue_action(ref, new_defend_action(ref, game), game);
   change_phase(Rpg2kPhase::NextActor);
 }
 
@@ -322,23 +278,13 @@ bool Rpg2kBattleScene::update_actor_command(runtime::GameState& game) {
     case command_kind::kAttack: command_attack(actor_id, game); break;
     case command_kind::kSkill:
     case command_kind::kSkillSubset:
-      scenes::play_system_se(game, scenes::kDecisionSe);
-      core.skill_window->actor_id = actor_id;
-      core.skill_window->skill_type_filter = kind == command_kind::kSkillSubset ? subset : 0;
-      core.skill_window->refresh(game);
-      change_phase(Rpg2kPhase::SkillSelect);
+      core.open_skill_list(actor_id, kind == command_kind::kSkillSubset ? subset : 0, game);
       break;
     case command_kind::kDefend: command_defend(actor_id, game); break;
-    case command_kind::kItem:
-      scenes::play_system_se(game, scenes::kDecisionSe);
-      core.item_window->has_actor = true;
-      core.item_window->actor_id = actor_id;
-      core.item_window->refresh(game);
-      change_phase(Rpg2kPhase::ItemSelect);
-      break;
+    case command_kind::kItem: core.open_item_list(actor_id, game); break;
     case command_kind::kSpecial:
       scenes::play_system_se(game, scenes::kDecisionSe);
-      store_and_record(BattlerRef::actor(actor_id), new_null_action(BattlerRef::actor(actor_id), game), game);
+      core.queue_action(BattlerRef::actor(actor_id), new_null_action(BattlerRef::actor(actor_id), game), game);
       change_phase(Rpg2kPhase::NextActor);
       break;
     default: window.active = true; return false;
@@ -373,92 +319,32 @@ void Rpg2kBattleScene::cancel_actor_command(runtime::GameState& game) {
 bool Rpg2kBattleScene::update_item_select(runtime::GameState& game) {
   scenes::ItemListWindow& window = *core.item_window;
   const lcf::Item* item = nullptr;
-  if (const auto step = list_step(window, &scenes::ItemListWindow::selected_item, game, item); step != ListStep::Chosen)
+  if (const auto step = list_step(core, false, window, &scenes::ItemListWindow::selected_item, game, item); step != ListStep::Chosen)
     return step_result(step);
-  const BattlerRef actor = BattlerRef::actor(core.commanded_actor);
-  if (item->type == item_kind::kSwitch) {
-    store_and_record(actor, new_item_action_with_target(actor, actor, *item, game), game);
-    change_phase(Rpg2kPhase::NextActor);
-  } else if (item->type == item_kind::kMedicine && item->entire_party) {
-    store_and_record(actor, new_item_action(actor, TargetScope::Party, *item, game), game);
-    change_phase(Rpg2kPhase::NextActor);
-  } else if (item->type == item_kind::kMedicine) {
-    change_phase(Rpg2kPhase::AllyTarget);
-  } else {
-    const std::size_t index = static_cast<std::size_t>(std::max(item->skill_id, 1)) - 1;
-    if (index >= game.database.skills.size()) return false;
-    const lcf::Item chosen = *item;
-    follow_confirmation(core.confirm_skill(core.commanded_actor, game.database.skills[index], &chosen, game), game);
-  }
-  close_list(window);
+  const std::optional<std::uint8_t> next = core.choose_item(*item, game);
+  if (!next) return false;
+  follow_confirmation(*next);
+  close_list(core, window);
   return true;
 }
 
 bool Rpg2kBattleScene::update_skill_select(runtime::GameState& game) {
   scenes::SkillListWindow& window = *core.skill_window;
   const lcf::Skill* skill = nullptr;
-  if (const auto step = list_step(window, &scenes::SkillListWindow::selected_skill, game, skill);
+  if (const auto step = list_step(core, false, window, &scenes::SkillListWindow::selected_skill, game, skill);
       step != ListStep::Chosen)
     return step_result(step);
-  const lcf::Skill chosen = *skill;
-  follow_confirmation(core.confirm_skill(core.commanded_actor, chosen, nullptr, game), game);
-  close_list(window);
+  follow_confirmation(core.choose_skill(*skill, game));
+  close_list(core, window);
   return true;
 }
 
-void Rpg2kBattleScene::follow_confirmation(std::uint8_t next, runtime::GameState& game) {
-  if (next != kActionStored) {
-    change_phase(static_cast<Rpg2kPhase>(next));
-    return;
-  }
-  core.record_action_start(BattlerRef::actor(core.commanded_actor), game);
-  change_phase(Rpg2kPhase::NextActor);
-}
-
-void Rpg2kBattleScene::close_list(scenes::Window& window) {
-  window.visible = false;
-  core.help_window->visible = false;
-}
-
-template <typename List, typename Entry>
-Rpg2kBattleScene::ListStep Rpg2kBattleScene::list_step(List& window,
-                                                       const Entry* (List::*selected)(const runtime::GameState&) const,
-                                                       runtime::GameState& game, const Entry*& chosen) {
-  if (core.phase_step == 0) {
-    core.actor_command_window->active = false;
-    window.visible = true;
-    window.active = true;
-    core.help_window->visible = true;
-    window.update_help(game, *core.help_window);
-    core.phase_step = 1;
-    return ListStep::Busy;
-  }
-  window.update_help(game, *core.help_window);
-  if (triggered(game, InputButton::CANCEL)) {
-    scenes::play_system_se(game, scenes::kCancelSe);
-    close_list(window);
-    change_phase(Rpg2kPhase::ActorCommand);
-    return ListStep::Busy;
-  }
-  if (!triggered(game, InputButton::DECISION) || !core.commanding) return ListStep::Idle;
-  const Entry* entry = (window.*selected)(game);
-  if (entry == nullptr || !window.is_enabled(game, entry->id)) {
-    scenes::play_system_se(game, scenes::kBuzzerSe);
-    return ListStep::Idle;
-  }
-  scenes::play_system_se(game, scenes::kDecisionSe);
-  chosen = entry;
-  return ListStep::Chosen;
+void Rpg2kBattleScene::follow_confirmation(std::uint8_t next) {
+  change_phase(next == kActionStored ? Rpg2kPhase::NextActor : static_cast<Rpg2kPhase>(next));
 }
 
 void Rpg2kBattleScene::choose_target(const BattlerRef& target, runtime::GameState& game) {
-  std::optional<BattleAction> action = core.action_from_selection(core.commanded_actor, target, game);
-  if (!action) return;
-  const BattlerRef actor = BattlerRef::actor(core.commanded_actor);
-  core.set_action(actor, std::move(*action));
-  scenes::play_system_se(game, scenes::kDecisionSe);
-  core.record_action_start(actor, game);
-  change_phase(Rpg2kPhase::NextActor);
+  if (core.choose_target(target, game)) change_phase(Rpg2kPhase::NextActor);
 }
 
 bool Rpg2kBattleScene::update_enemy_target(runtime::GameState& game) {
@@ -529,28 +415,11 @@ bool Rpg2kBattleScene::update_ally_target(runtime::GameState& game) {
 // --- The end check -----------------------------------------------------------
 
 bool Rpg2kBattleScene::check_battle_end(runtime::GameState& game) {
-  const bool troop_stands = std::ranges::any_of(game.troop.enemies, [](runtime::GameEnemy& enemy) {
-    const runtime::Battler battler(enemy);
-    return !battler.is_hidden() && battler.hp() > 0 && !battler.has_state(runtime::kDeathState);
-  });
-  if (!troop_stands) {
+  if (troop_fallen(game)) {
     change_phase(Rpg2kPhase::Victory);
     return false;
   }
-  const bool party_stands = std::ranges::any_of(game.party.party, [&](std::int16_t id) {
-    runtime::GameActor* actor = valid_actor(id, game);
-    if (actor == nullptr) return false;
-    const runtime::Battler battler(*actor);
-    if (battler.is_hidden()) return false;
-    for (const std::int16_t state_id : battler.state_ids()) {
-      const auto index = static_cast<std::size_t>(state_id) - 1;
-      if (index >= game.database.states.size()) continue;
-      const lcf::State& state = game.database.states[index];
-      if (state.restriction == 1 && state.auto_release_prob == 0) return false;
-    }
-    return true;
-  });
-  if (!party_stands) {
+  if (party_fallen(game)) {
     change_phase(Rpg2kPhase::Defeat);
     return false;
   }

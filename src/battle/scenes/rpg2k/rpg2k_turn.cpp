@@ -6,6 +6,7 @@
 #include "battle/model/battle_random.hpp"
 #include "battle/rules/battler_info.hpp"
 #include "battle/rules/record_kinds.hpp"
+#include "battle/scenes/common/scene_support.hpp"
 #include "battle/scenes/rpg2k/rpg2k_battle_scene.hpp"
 #include "battle/text/battle_messages.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
@@ -57,13 +58,7 @@ std::int64_t order_agility(const BattlerRef& ref, runtime::GameState& game) {
   if (!battler) return 1;
   std::int64_t agility = battler->agility(0, game.database, game.engine_limits);
   if (const runtime::GameActor* actor = battler->as_actor()) {
-    const bool first_attack = std::ranges::any_of(actor->saved.equipped, [&](std::int16_t item_id) {
-      const auto index = static_cast<std::size_t>(item_id) - 1;
-      if (item_id < 1 || index >= game.database.items.size()) return false;
-      const lcf::Item& item = game.database.items[index];
-      return item.type == item_kind::kWeapon && item.preemptive;
-    });
-    if (first_attack) agility += kFirstAttackBonus;
+    if (has_preemptive_weapon(*actor, game)) agility += kFirstAttackBonus;
   }
   return agility;
 }
@@ -75,16 +70,7 @@ const lcf::State* state_record(std::int32_t id, const runtime::GameState& game) 
   return index < game.database.states.size() ? &game.database.states[index] : nullptr;
 }
 
-void play_battle_music(const lcf::Music& saved, const lcf::Music& database, runtime::GameState& game) {
-  runtime::play_bgm(game.system, saved.name.empty() ? database : saved, game.sound_context());
-}
 
-// A visible message with the lines in the mailbox.
-void show_message(std::vector<std::string> lines, runtime::GameState& game) {
-  runtime::MessageContent content;
-  content.lines = std::move(lines);
-  game.message.set_lines(std::move(content), false);
-}
 
 }  // namespace
 
@@ -386,8 +372,7 @@ void Rpg2kBattleScene::finish_action(BattleAction& action, runtime::GameState& g
 bool Rpg2kBattleScene::update_victory(runtime::GameState& game) {
   if (core.phase_step == 0) {
     hide_windows();
-    play_battle_music(game.system.battle_end_music, game.database.system.battle_end_music, game);
-    show_message(core.grant_victory_rewards(game), game);
+    announce_victory(core, game);
     core.phase_step = 1;
     return true;
   }
@@ -398,10 +383,7 @@ bool Rpg2kBattleScene::update_victory(runtime::GameState& game) {
 bool Rpg2kBattleScene::update_defeat(runtime::GameState& game) {
   if (core.phase_step == 0) {
     hide_windows();
-    play_battle_music(game.system.gameover_music, game.database.system.gameover_music, game);
-    std::vector<std::string> lines;
-    runtime::push_message_line(lines, game.database.terms.defeat, nullptr);
-    show_message(std::move(lines), game);
+    announce_defeat(game);
     core.phase_step = 1;
     return true;
   }
