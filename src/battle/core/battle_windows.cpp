@@ -107,6 +107,10 @@ void BattleCore::open_skill_list(std::int32_t actor_id, std::int32_t subset, run
   skill_window->actor_id = actor_id;
   skill_window->skill_type_filter = subset;
   skill_window->refresh(game);
+  // Nothing else places the list's cursor, and an index naming no skill
+  // would leave every choice buzzing: it starts on the first skill.
+  if (skill_window->index < 0 || skill_window->index >= skill_window->item_count)
+    skill_window->index = skill_window->item_count > 0 ? 0 : -1;
   change_phase(kSkillWindowPhase);
 }
 

@@ -158,6 +158,36 @@ TEST_F(Rpg2kBattleRun, CancelOnTheFirstActorSlidesBackToThePartyCommand) {
   EXPECT_EQ(scene()->core.party_command_window->x, cx);
 }
 
+// One press moves one phase: the phase it leads to waits for a press of its
+// own, so a player picks every command and target.
+TEST_F(Rpg2kBattleRun, APressIsTakenByOnePhaseOnly) {
+  start();
+  ASSERT_GE(game().party.party.size(), 2u);
+  const auto settle = [&](Rpg2kPhase phase) {
+    step_until_phase(phase, 1);
+    ASSERT_TRUE(harness.step_frames(10));
+    ASSERT_EQ(scene()->phase(), phase);
+  };
+  step_until_phase(Rpg2kPhase::PartyCommand, 3);
+  press(InputButton::DECISION);
+  settle(Rpg2kPhase::ActorCommand);
+  const std::int32_t first = scene()->core.commanded_actor;
+  press(InputButton::DECISION);
+  settle(Rpg2kPhase::EnemyTarget);
+  press(InputButton::DECISION);
+  settle(Rpg2kPhase::ActorCommand);
+  const std::int32_t second = scene()->core.commanded_actor;
+  EXPECT_NE(second, first);
+  press(InputButton::DOWN);
+  press(InputButton::DECISION);
+  settle(Rpg2kPhase::SkillSelect);
+  ASSERT_GT(scene()->core.skill_window->item_count, 0);
+  EXPECT_EQ(scene()->core.skill_window->index, 0);
+  press(InputButton::CANCEL);
+  settle(Rpg2kPhase::ActorCommand);
+  EXPECT_EQ(scene()->core.commanded_actor, second);
+}
+
 TEST_F(Rpg2kBattleRun, HoldingDecisionCutsAPacedWaitAfterItsMinimum) {
   start();
   step_until_phase(Rpg2kPhase::Start, 1);

@@ -71,7 +71,8 @@ void remove_status_cursor(std::optional<BattleStatusWindow>& window);
 // (`hide_all`: every other window hidden, else the actor command window
 // only made inactive), the highlighted entry's help every frame, CANCEL
 // back to the actor command, a refused entry buzzing. Busy: the loop may
-// go on; Idle: it waits for input; Chosen: `chosen` is the entry.
+// go on; Idle: it waits for the next press (a CANCEL taken counts, so the
+// actor command does not read the same press); Chosen: `chosen` is the entry.
 enum class ListStep : std::uint8_t { Busy, Idle, Chosen };
 void close_list(BattleCore& core, scenes::Window& window);
 template <typename List, typename Entry>
@@ -93,7 +94,7 @@ ListStep list_step(BattleCore& core, bool hide_all, List& window,
     scenes::play_system_se(game, scenes::kCancelSe);
     close_list(core, window);
     core.change_phase(kActorCommandPhase);
-    return ListStep::Busy;
+    return ListStep::Idle;
   }
   if (!game.input.is_triggered(runtime::InputButton::DECISION) || !core.commanding) return ListStep::Idle;
   const Entry* entry = (window.*selected)(game);

@@ -143,7 +143,8 @@ bool Rpg2kBattleScene::update_party_command(runtime::GameState& game) {
         case PartyCommandKind::Win: change_phase(Rpg2kPhase::Victory); break;
         case PartyCommandKind::Lose: change_phase(Rpg2kPhase::Defeat); break;
       }
-      return true;
+      // A press is taken once: the next phase waits for a press of its own.
+      return false;
     }
   }
 }
@@ -255,7 +256,7 @@ bool Rpg2kBattleScene::update_actor_command(runtime::GameState& game) {
   if (triggered(game, InputButton::CANCEL)) {
     scenes::play_system_se(game, scenes::kCancelSe);
     cancel_actor_command(game);
-    return true;
+    return false;
   }
   if (!triggered(game, InputButton::DECISION) || !core.commanding) return false;
   const auto row = static_cast<std::size_t>(std::max(window.index, 0));
@@ -289,7 +290,7 @@ bool Rpg2kBattleScene::update_actor_command(runtime::GameState& game) {
       break;
     default: window.active = true; return false;
   }
-  return true;
+  return false;
 }
 
 void Rpg2kBattleScene::cancel_actor_command(runtime::GameState& game) {
@@ -325,7 +326,7 @@ bool Rpg2kBattleScene::update_item_select(runtime::GameState& game) {
   if (!next) return false;
   follow_confirmation(*next);
   close_list(core, window);
-  return true;
+  return false;
 }
 
 bool Rpg2kBattleScene::update_skill_select(runtime::GameState& game) {
@@ -336,7 +337,7 @@ bool Rpg2kBattleScene::update_skill_select(runtime::GameState& game) {
     return step_result(step);
   follow_confirmation(core.choose_skill(*skill, game));
   close_list(core, window);
-  return true;
+  return false;
 }
 
 void Rpg2kBattleScene::follow_confirmation(std::uint8_t next) {
@@ -373,7 +374,7 @@ bool Rpg2kBattleScene::update_enemy_target(runtime::GameState& game) {
     window.visible = false;
     window.active = false;
     change_phase(static_cast<Rpg2kPhase>(core.previous_phase));
-    return true;
+    return false;
   }
   if (!triggered(game, InputButton::DECISION) || row >= members.size()) return false;
   const std::uint8_t before = core.phase;
@@ -382,7 +383,7 @@ bool Rpg2kBattleScene::update_enemy_target(runtime::GameState& game) {
     window.visible = false;
     window.active = false;
   }
-  return true;
+  return false;
 }
 
 bool Rpg2kBattleScene::update_ally_target(runtime::GameState& game) {
@@ -401,7 +402,7 @@ bool Rpg2kBattleScene::update_ally_target(runtime::GameState& game) {
     scenes::play_system_se(game, scenes::kCancelSe);
     window.active = false;
     change_phase(static_cast<Rpg2kPhase>(core.previous_phase));
-    return true;
+    return false;
   }
   if (!triggered(game, InputButton::DECISION)) return false;
   const auto& party = game.party.party;
@@ -409,7 +410,7 @@ bool Rpg2kBattleScene::update_ally_target(runtime::GameState& game) {
   if (row >= party.size()) return false;
   choose_target(BattlerRef::actor(party[row]), game);
   if (phase() == Rpg2kPhase::NextActor) window.active = false;
-  return true;
+  return false;
 }
 
 // --- The end check -----------------------------------------------------------
