@@ -253,14 +253,26 @@ TEST(DemoBattle, BattleUpdatesReadNoClock) {
 }
 
 // The battle test starts on the troop with the test party; its scene
-// answers for the host: the texts on screen and the battle interpreter;
-// the party gets away.
+// answers for the host: the texts on screen (the skill list's help too)
+// and the battle interpreter; the party gets away.
 TEST(DemoBattle, TheBattleTestPlaysAndAnswersTheHost) {
   DemoBattle b({"--battle-test", "1"});
   b.demo().settle_on(SceneType::Battle);
   b.wait_for_encounter_lines();
   EXPECT_EQ(b.text_block("battle-dialogue-0"), "Slime appears!\nSlime appears!\nBat appears!");
   ASSERT_NE(b.battle()->interpreter_snapshot(), nullptr);
+
+  // Alex's skills: the first one's description is the help.
+  b.wait_for_party_command();
+  tap(b.demo(), {InputButton::DECISION});
+  b.wait_for_actor_command();
+  tap(b.demo(), {InputButton::DOWN, InputButton::DECISION});
+  b.demo().step_until([&] { return b.in(Rpg2kPhase::SkillSelect, 1); });
+  b.demo().wait(1);
+  EXPECT_EQ(b.text_block("ui-help"), "Restores a little HP.");
+  tap(b.demo(), {InputButton::CANCEL});
+  b.wait_for_actor_command();
+  tap(b.demo(), {InputButton::CANCEL});
 
   b.play_out(PartyChoice::Escape);
   EXPECT_EQ(b.game().party.escapes, 1);
