@@ -122,6 +122,54 @@ TEST(TestGames, DemoReadsTheSameInBothForms) {
   EXPECT_EQ(garden.events[1].pages.at(0).character_name, "people");
 }
 
+// The 2003 form is the same demo with what a 2003 battle shows: the
+// heroes' commands and battler animations, the battle layout, terrain 1's
+// grid and the pictures of System2 and the battle sheets.
+TEST(TestGames, Demo2003HoldsWhatIts2003BattleShows) {
+  const std::string folder = kGames + "/demo-2003/";
+  const auto database = value_of(lcf::read_ldb_xml(read_file(folder + "LOAM_RT.ndb")), "LOAM_RT.ndb");
+  EXPECT_EQ(database.system.ldb_id, 2003);
+  EXPECT_EQ(database.system.system2_name, "system2");
+  EXPECT_EQ(database.system.menu_commands.size(), 9u);
+  EXPECT_EQ(database.battlecommands.placement, 1);
+  EXPECT_EQ(database.battlecommands.battle_type, 0);
+  ASSERT_EQ(database.battlecommands.commands.size(), 4u);
+  const std::int32_t types[] = {0, 1, 3, 4};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(database.battlecommands.commands[i].type, types[i]) << i;
+  ASSERT_EQ(database.terrains.size(), 1u);
+  EXPECT_EQ(database.terrains[0].grid_inclination, 12000);
+  ASSERT_EQ(database.battleranimations.size(), 2u);
+  for (std::size_t hero = 0; hero < 2; ++hero) {
+    EXPECT_EQ(database.actors[hero].battle_commands, (std::vector<std::int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(database.classes[hero].battler_animation, static_cast<std::int32_t>(hero) + 1);
+    const auto& poses = database.battleranimations[hero].poses;
+    ASSERT_EQ(poses.size(), 12u);
+    // The skill pose plays an animation; the others show the sheet.
+    EXPECT_EQ(poses[3].animation_type, 1);
+    EXPECT_EQ(poses[10].battler_name, hero == 0 ? "alex" : "brina");
+  }
+
+  struct Picture {
+    const char* path;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint32_t first_pixel;
+  };
+  const Picture pictures[] = {
+      {"System2/system2.png", 80, 96, 0},
+      {"BattleCharSet/alex.png", 144, 48, 0xFFFF00FFu},
+      {"BattleCharSet/brina.png", 144, 48, 0xFFFF00A0u},
+  };
+  for (const Picture& picture : pictures) {
+    const auto png = test::decode_png(read_file(folder + picture.path));
+    ASSERT_TRUE(png) << picture.path;
+    const auto image = test::to_rgba(*png);
+    EXPECT_EQ(image.width, picture.width) << picture.path;
+    EXPECT_EQ(image.height, picture.height) << picture.path;
+    EXPECT_EQ(image.pixels.at(0), picture.first_pixel) << picture.path;
+  }
+}
+
 TEST(TestGames, EncodingIsChosenFromTheGamesOwnTexts) {
   struct Case {
     const char* folder;

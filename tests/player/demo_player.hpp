@@ -30,7 +30,7 @@ inline constexpr int kSettleLimit = 600;
 
 // What a demo run starts with besides the committed 2000 form.
 struct DemoSetup {
-  // The 2003 form written anew.
+  // The committed 2003 form.
   bool rpg2003 = false;
   // More of the command line ("--test-play").
   std::vector<std::string> options;
@@ -48,7 +48,7 @@ struct Frame {
 // the host starts it, with the random numbers seeded.
 class DemoPlayer {
  public:
-  // The 2000 form as committed; `rpg2003`: the 2003 form written anew.
+  // The 2000 form as committed; `rpg2003`: the 2003 form.
   explicit DemoPlayer(bool rpg2003 = false) : DemoPlayer(DemoSetup{rpg2003, {}, {}}) {}
   explicit DemoPlayer(const DemoSetup& setup) : harness_(command_line(setup), write_game(dir_, setup)) {}
 
@@ -88,19 +88,9 @@ class DemoPlayer {
     return options;
   }
   static std::string write_game(const TempDir& dir, const DemoSetup& setup) {
-    const std::string game = setup.rpg2003 ? write_demo_2003(dir) : copy_demo(dir);
+    std::filesystem::copy(test_data_dir() / "games" / (setup.rpg2003 ? "demo-2003" : "demo-lcf"), dir / "game",
+                          std::filesystem::copy_options::recursive);
     for (const auto& [path, bytes] : setup.files) dir.write("game/" + path, bytes);
-    return game;
-  }
-  static std::string write_demo_2003(const TempDir& dir) {
-    for (const TestGameFile& file : demo_game_files(true)) {
-      if (!file.path.starts_with("demo-lcf/")) continue;
-      dir.write("game/" + file.path.substr(9), std::string(file.bytes.begin(), file.bytes.end()));
-    }
-    return dir / "game";
-  }
-  static std::string copy_demo(const TempDir& dir) {
-    std::filesystem::copy(test_data_dir() / "games" / "demo-lcf", dir / "game", std::filesystem::copy_options::recursive);
     return dir / "game";
   }
   bool top_is(SceneType type) { return harness_.scene_types().back() == static_cast<std::uint8_t>(type); }

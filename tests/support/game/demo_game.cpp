@@ -1,5 +1,6 @@
 #include "support/game/demo_game.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -63,8 +64,8 @@ struct Curves {
   std::vector<std::pair<std::string, std::vector<std::int16_t>>> curves;
 };
 
-using Value = std::variant<std::int32_t, bool, std::string, std::vector<std::int16_t>, lcf::Bytes, Commands, Flags,
-                           Nested, List, Curves>;
+using Value = std::variant<std::int32_t, bool, std::string, std::vector<std::int16_t>, std::vector<std::int32_t>,
+                           lcf::Bytes, Commands, Flags, Nested, List, Curves>;
 
 struct Field {
   std::uint32_t chunk = 0;
@@ -75,6 +76,9 @@ struct Field {
 Field integer(std::uint32_t chunk, std::string xml, std::int32_t value) { return {chunk, std::move(xml), value}; }
 Field text(std::uint32_t chunk, std::string xml, std::string value) { return {chunk, std::move(xml), std::move(value)}; }
 Field values(std::uint32_t chunk, std::string xml, std::vector<std::int16_t> value) {
+  return {chunk, std::move(xml), std::move(value)};
+}
+Field numbers(std::uint32_t chunk, std::string xml, std::vector<std::int32_t> value) {
   return {chunk, std::move(xml), std::move(value)};
 }
 Field bytes(std::uint32_t chunk, std::string xml, lcf::Bytes value) { return {chunk, std::move(xml), std::move(value)}; }
@@ -135,6 +139,11 @@ LcfBuilder lcf_chunks(const Fields& fields) {
                    [&](bool value) { out.flag_chunk(id, value); },
                    [&](const std::string& value) { out.text_chunk(id, value); },
                    [&](const std::vector<std::int16_t>& value) { out.chunk(id, lcf_words(value)); },
+                   [&](const std::vector<std::int32_t>& value) {
+                     LcfBuilder words;
+                     for (const std::int32_t word : value) words.le32({word});
+                     out.chunk(id, words);
+                   },
                    [&](const lcf::Bytes& value) { out.chunk(id, LcfBuilder().raw(value)); },
                    [&](const Commands& value) {
                      const LcfBuilder body = lcf_commands(value.list);
@@ -226,6 +235,9 @@ void xml_fields(std::string& out, const Fields& fields, int depth) {
                    [&](const std::string& value) { xml_leaf(out, depth, name, escaped(value)); },
                    [&](const std::vector<std::int16_t>& value) {
                      xml_leaf(out, depth, name, joined(std::span<const std::int16_t>(value)));
+                   },
+                   [&](const std::vector<std::int32_t>& value) {
+                     xml_leaf(out, depth, name, joined(std::span<const std::int32_t>(value)));
                    },
                    [&](const lcf::Bytes& value) { xml_leaf(out, depth, name, joined(std::span<const std::uint8_t>(value))); },
                    [&](const Commands& value) {
@@ -428,6 +440,58 @@ Element hit_animation() {
                 list(12, "frames", "AnimationFrame", std::move(frames))});
 }
 
+// --- The 2003 battle -----------------------------------------------------------
+
+// Battle commands 1 to 4 and their types.
+constexpr std::int32_t kAttackCommand = 0;
+constexpr std::int32_t kSkillCommand = 1;
+constexpr std::int32_t kDefendCommand = 3;
+constexpr std::int32_t kItemCommand = 4;
+// A battler animation pose drawn from a sheet, or as a battle animation.
+constexpr std::int32_t kSheetPose = 0;
+constexpr std::int32_t kAnimationPose = 1;
+constexpr std::int32_t kSkillPose = 4;
+
+Field battle_commands() { return numbers(80, "battle_commands", {1, 2, 3, 4}); }
+
+// The twelve poses of a hero: every one the single row of its sheet but the
+// skill pose, which plays the "Hit" animation in its place.
+Element battler_animation(std::int32_t id, std::string name, std::string sheet) {
+  constexpr const char* kPoses[12] = {"Idle",       "Right hand", "Left hand", "Skill",      "Dead",    "Damage",
+                                      "Bad state",  "Defending",  "Walk left", "Walk right", "Victory", "Item"};
+  std::vector<Element> poses;
+  for (std::int32_t pose = 1; pose <= 12; ++pose) {
+    const bool animated = pose == kSkillPose;
+    poses.push_back(named(pose, kPoses[pose - 1],
+                          {text(2, "battler_name", animated ? "" : sheet), integer(3, "battler_index", 0),
+                           integer(4, "animation_type", animated ? kAnimationPose : kSheetPose),
+                           integer(5, "battle_animation_id", kHitAnimation)}));
+  }
+  return named(id, std::move(name), {list(10, "poses", "BattlerAnimationPose", std::move(poses))});
+}
+
+// What only the 2003 battle reads: its layout (battlers placed on the
+// terrain's grid, the traditional window layout), the commands, the
+// heroes' battler animations and terrain 1 with its grid.
+Fields battle_2003() {
+  const auto command = [](std::int32_t id, std::string name, std::int32_t type) {
+    return named(id, std::move(name), {integer(2, "type", type)});
+  };
+  return {
+      list(16, "terrains", "Terrain",
+           {named(1, "Meadow",
+                  {integer(45, "grid_location", 0), integer(46, "grid_top_y", 124),
+                   integer(47, "grid_elongation", 392), integer(48, "grid_inclination", 12000)})}),
+      nested(29, "battlecommands", "BattleCommands",
+             {integer(2, "placement", 1), integer(7, "battle_type", 0),
+              list(10, "commands", "BattleCommand",
+                   {command(1, "Attack", kAttackCommand), command(2, "Skill", kSkillCommand),
+                    command(3, "Defend", kDefendCommand), command(4, "Item", kItemCommand)})}),
+      list(32, "battleranimations", "BattlerAnimation",
+           {battler_animation(1, "Alex", "alex"), battler_animation(2, "Brina", "brina")}),
+  };
+}
+
 Fields database(bool rpg2003) {
   const Fields terms = {// The garden's merchant and innkeeper speak the first sets.
                         text(41, "shop_greeting1", "Welcome! What will it be?"),
@@ -524,7 +588,10 @@ Fields database(bool rpg2003) {
                         text(107, "command_skill", "Skill")};
   Fields system = {integer(10, "ldb_id", rpg2003 ? 2003 : 0), text(17, "title_name", "title"),
                    text(19, "system_name", "system"), values(22, "party", {1, 2})};
-  if (rpg2003) system.push_back(values(27, "menu_commands", {1, 2, 3, 5, 6, 7, 8, 4, 9}));
+  if (rpg2003) {
+    system.insert(system.begin() + 3, text(20, "system2_name", "system2"));
+    system.push_back(values(27, "menu_commands", {1, 2, 3, 5, 6, 7, 8, 4, 9}));
+  }
   system.push_back(nested(31, "title_music", "Music", {text(1, "name", "Dawn")}));
   // No file: the inn's request for it is what counts.
   system.push_back(nested(34, "inn_music", "Music", {text(1, "name", "Inn")}));
@@ -552,14 +619,23 @@ Fields database(bool rpg2003) {
   };
   const auto actor = [&](std::int32_t id, std::string name, std::string title, std::int32_t index,
                          std::vector<Element> skills) {
-    return named(id, std::move(name),
-                 {text(2, "title", std::move(title)), text(3, "character_name", "hero"),
-                  integer(4, "character_index", index), integer(8, "final_level", 50),
-                  text(15, "face_name", "faces"), integer(16, "face_index", index), {31, "parameters", curves},
-                  // Each hero's class carries the same curves.
-                  integer(57, "class_id", id), list(63, "skills", "Learning", std::move(skills))});
+    Fields fields = {text(2, "title", std::move(title)), text(3, "character_name", "hero"),
+                     integer(4, "character_index", index), integer(8, "final_level", 50),
+                     text(15, "face_name", "faces"), integer(16, "face_index", index), {31, "parameters", curves},
+                     // Each hero's class carries the same curves.
+                     integer(57, "class_id", id)};
+    if (rpg2003) fields.push_back(integer(62, "battler_animation", id));
+    fields.push_back(list(63, "skills", "Learning", std::move(skills)));
+    if (rpg2003) fields.push_back(battle_commands());
+    return named(id, std::move(name), std::move(fields));
   };
-  return {
+  // The class's battler animation is the one the battle shows.
+  const auto job = [&](std::int32_t id, std::string name) {
+    Fields fields = {{31, "parameters", curves}};
+    if (rpg2003) fields.insert(fields.end(), {integer(62, "battler_animation", id), battle_commands()});
+    return named(id, std::move(name), std::move(fields));
+  };
+  Fields db = {
       list(11, "actors", "Actor",
            {actor(1, "Alex", "Wanderer", 0,
                   {learning(1, demo::kHealSkill), learning(2, demo::kTeleportSkill), learning(3, demo::kEscapeSkill)}),
@@ -609,10 +685,13 @@ Fields database(bool rpg2003) {
       list(24, "variables", "Variable", {named(1, "Steps")}),
       list(25, "commonevents", "CommonEvent",
            {named(1, "Greeting", {script(21, 22, EventScript().ShowMessage({}, "Hello!"))})}),
-      list(30, "classes", "Class",
-           {named(demo::kAlexClass, "Ranger", {{31, "parameters", curves}}),
-            named(demo::kBrinaClass, "Sage", {{31, "parameters", curves}})}),
+      list(30, "classes", "Class", {job(demo::kAlexClass, "Ranger"), job(demo::kBrinaClass, "Sage")}),
   };
+  if (rpg2003) {
+    for (Field& field : battle_2003()) db.push_back(std::move(field));
+    std::ranges::stable_sort(db, {}, &Field::chunk);
+  }
+  return db;
 }
 
 Fields map_tree() {
@@ -1077,6 +1156,30 @@ lcf::Bytes hit_png() {
   return c.png();
 }
 
+// 80 x 96, what the 2003 battle's status window takes: the face panel's
+// frame (0..48, 32..80) with the HP and SP fills beside it (48 and 64, 32
+// and 48: partial and full), the gauge frame (0..48, 64) with its fills
+// (48 and 64, 64), and the digits 0 to 9 in 8 x 16 cells at (8 d, 80),
+// each a shade of its own.
+lcf::Bytes system2_png() {
+  Canvas c(80, 96);
+  c.fill(0, 32, 48, 48, rgba(60, 60, 80));
+  c.fill(48, 32, 16, 16, rgba(200, 60, 60));
+  c.fill(64, 32, 16, 16, rgba(255, 90, 90));
+  c.fill(48, 48, 16, 16, rgba(60, 90, 200));
+  c.fill(64, 48, 16, 16, rgba(90, 140, 255));
+  c.fill(0, 64, 16, 16, rgba(230, 230, 230));
+  c.fill(16, 64, 16, 16, rgba(40, 40, 40));
+  c.fill(32, 64, 16, 16, rgba(230, 230, 230));
+  c.fill(48, 64, 16, 16, rgba(60, 200, 90));
+  c.fill(64, 64, 16, 16, rgba(255, 230, 60));
+  for (std::uint32_t digit = 0; digit < 10; ++digit) c.fill(8 * digit, 80, 8, 16, rgba(255, 25 * digit, 0));
+  return c.png();
+}
+
+// A hero's battle sheet: one row of three flat 48 x 48 cells.
+lcf::Bytes battler_png(std::uint32_t colour) { return Canvas(144, 48, colour).png(); }
+
 lcf::Bytes sign_png() {
   Canvas c(64, 32, rgba(90, 50, 20));
   c.fill(4, 4, 56, 24, rgba(210, 170, 110));
@@ -1107,6 +1210,12 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
       {"Backdrop/field.png", field_png()},  {"Battle/hit.png", hit_png()},
   };
 
+  const std::pair<std::string, lcf::Bytes> battle_2003_pictures[] = {
+      {"System2/system2.png", system2_png()},
+      {"BattleCharSet/alex.png", battler_png(rgba(255, 0, 255))},
+      {"BattleCharSet/brina.png", battler_png(rgba(160, 0, 255))},
+  };
+
   // The title music loops its last 4 s; the village's is MIDI, looping
   // after its intro; the garden's is an XM module, looping from its second
   // pattern.
@@ -1122,6 +1231,9 @@ std::vector<TestGameFile> demo_game_files(bool rpg2003) {
     files.push_back({folder + "/RPG_RT.ini", ini});
     files.push_back({folder + "/Corvalen.ini", engine_ini});
     for (const auto& [path, png] : pictures) files.push_back({folder + "/" + path, png});
+    if (rpg2003) {
+      for (const auto& [path, png] : battle_2003_pictures) files.push_back({folder + "/" + path, png});
+    }
     files.push_back({folder + "/Music/Dawn.ogg", dawn});
     files.push_back({folder + "/Music/Village.mid", village_song()});
     files.push_back({folder + "/Music/Garden.xm", garden_xm()});

@@ -253,6 +253,10 @@ lcf::Bytes save_file(const GameTexts& game) {
 
 std::vector<TestGameFile> generated_test_game_files() {
   std::vector<TestGameFile> files = demo_game_files();
+  // The 2003 form in XML.
+  for (TestGameFile& file : demo_game_files(true)) {
+    if (file.path.starts_with("demo/")) files.push_back({"demo-2003/" + file.path.substr(5), std::move(file.bytes)});
+  }
   for (const GameTexts* game : {&kShiftJis, &kWindows1252}) {
     const std::string folder(game->folder);
     files.push_back({folder + "/RPG_RT.ini", ini_file(*game)});
