@@ -470,6 +470,14 @@ Element battler_animation(std::int32_t id, std::string name, std::string sheet) 
   return named(id, std::move(name), {list(10, "poses", "BattlerAnimationPose", std::move(poses))});
 }
 
+// A hero casts Spark in the skill pose, one step before the target (one
+// entry per actor, in actor order).
+Field spark_2003() {
+  constexpr std::int32_t kToTheTarget = 2;
+  const Fields entry = {integer(5, "movement", kToTheTarget), integer(14, "pose", kSkillPose - 1)};
+  return list(50, "battler_animation_data", "BattlerAnimationItemSkill", {{1, entry}, {2, entry}});
+}
+
 // What only the 2003 battle reads: its layout (battlers placed on the
 // terrain's grid, the traditional window layout), the commands, the
 // heroes' battler animations and terrain 1 with its grid.
@@ -629,6 +637,12 @@ Fields database(bool rpg2003) {
     if (rpg2003) fields.push_back(battle_commands());
     return named(id, std::move(name), std::move(fields));
   };
+  Fields spark = {text(3, "using_message1", " casts Spark!"), integer(12, "scope", kOneEnemy),
+                  integer(14, "animation_id", kHitAnimation), integer(22, "magical_rate", 0),
+                  integer(23, "variance", 0), integer(24, "power", 15), integer(25, "hit", 100),
+                  {31, "affect_hp", true}};
+  // In the 2003 battle the caster steps up to the target.
+  if (rpg2003) spark.push_back(spark_2003());
   // The class's battler animation is the one the battle shows.
   const auto job = [&](std::int32_t id, std::string name) {
     Fields fields = {{31, "parameters", curves}};
@@ -649,11 +663,7 @@ Fields database(bool rpg2003) {
                    integer(24, "power", 30), {31, "affect_hp", true}}),
             skill(demo::kTeleportSkill, "Teleport", "Returns to a place visited.", kTeleportSkill, 10),
             skill(demo::kEscapeSkill, "Escape", "Leaves for the safe place.", kEscapeSkill, 8),
-            skill(demo::kSparkSkill, "Spark", "Strikes one foe with lightning.", 0, 5,
-                  {text(3, "using_message1", " casts Spark!"), integer(12, "scope", kOneEnemy),
-                   integer(14, "animation_id", kHitAnimation), integer(22, "magical_rate", 0),
-                   integer(23, "variance", 0), integer(24, "power", 15), integer(25, "hit", 100),
-                   {31, "affect_hp", true}})}),
+            skill(demo::kSparkSkill, "Spark", "Strikes one foe with lightning.", 0, 5, spark)}),
       list(13, "items", "Item",
            {item(demo::kPotion, "Potion", "Restores 50 HP.", kMedicine,
                  {integer(5, "price", demo::kPotionPrice), integer(33, "recover_hp", 50)}),
@@ -1157,22 +1167,24 @@ lcf::Bytes hit_png() {
 }
 
 // 80 x 96, what the 2003 battle's status window takes: the face panel's
-// frame (0..48, 32..80) with the HP and SP fills beside it (48 and 64, 32
-// and 48: partial and full), the gauge frame (0..48, 64) with its fills
-// (48 and 64, 64), and the digits 0 to 9 in 8 x 16 cells at (8 d, 80),
-// each a shade of its own.
+// frame (0..48, 32..64) with the HP and SP fills beside it (48 and 64, 32
+// and 48: partial and full), the gauge frame below it (0..48, 64), which
+// ends the panel, with its fills (48 and 64, 64), and the digits 0 to 9 in
+// 8 x 16 cells at (8 d, 80), each a shade of its own.
 lcf::Bytes system2_png() {
   Canvas c(80, 96);
-  c.fill(0, 32, 48, 48, rgba(60, 60, 80));
+  c.fill(0, 32, 48, 32, rgba(60, 60, 80));
   c.fill(48, 32, 16, 16, rgba(200, 60, 60));
   c.fill(64, 32, 16, 16, rgba(255, 90, 90));
   c.fill(48, 48, 16, 16, rgba(60, 90, 200));
   c.fill(64, 48, 16, 16, rgba(90, 140, 255));
-  c.fill(0, 64, 16, 16, rgba(230, 230, 230));
-  c.fill(16, 64, 16, 16, rgba(40, 40, 40));
-  c.fill(32, 64, 16, 16, rgba(230, 230, 230));
-  c.fill(48, 64, 16, 16, rgba(60, 200, 90));
-  c.fill(64, 64, 16, 16, rgba(255, 230, 60));
+  // The gauge is a bar 8 pixels high whose frame leaves the first 4
+  // columns clear: the numbers before it stay readable.
+  c.fill(4, 68, 12, 8, rgba(230, 230, 230));
+  c.fill(16, 68, 16, 8, rgba(40, 40, 40));
+  c.fill(32, 68, 12, 8, rgba(230, 230, 230));
+  c.fill(48, 70, 16, 4, rgba(60, 200, 90));
+  c.fill(64, 70, 16, 4, rgba(255, 230, 60));
   for (std::uint32_t digit = 0; digit < 10; ++digit) c.fill(8 * digit, 80, 8, 16, rgba(255, 25 * digit, 0));
   return c.png();
 }
