@@ -8,36 +8,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "battle/scenes/rpg2k/rpg2k_battle_scene.hpp"
-#include "player/demo_player.hpp"
+#include "player/demo_battle_run.hpp"
 #include "support/base/golden.hpp"
-#include "support/game/state_digest.hpp"
 
 namespace corvalen::test {
 namespace {
 
 using battle::Rpg2kBattleScene;
 using battle::Rpg2kPhase;
-
-// Turns a whole battle may take before a test gives up on it.
-constexpr int kBattleFrameLimit = 6000;
-
-enum class PartyChoice : std::uint8_t { Fight, Escape };
-
-struct BattleRun {
-  std::vector<Frame> frames;
-  std::uint64_t digest = 0;
-  // The message the map shows after the battle.
-  std::string reply;
-  // What the battle's event message window showed, as published.
-  std::set<std::string> battle_messages;
-};
 
 class DemoBattle {
  public:
@@ -52,17 +35,7 @@ class DemoBattle {
     return scene && scene->phase() == phase && scene->core.phase_step == step;
   }
 
-  // New Game, then left to the soldier and a word with him: the battle,
-  // its transition over.
-  void meet_the_soldier() {
-    demo_.settle_on(SceneType::Title);
-    demo_.press(InputButton::DECISION);
-    demo_.settle_on(SceneType::Map);
-    demo_.wait(10);
-    demo_.press(InputButton::LEFT);
-    demo_.press(InputButton::DECISION);
-    demo_.settle_on(SceneType::Battle);
-  }
+  void meet_the_soldier() { corvalen::test::meet_the_soldier(demo_); }
 
   // Every start line shown: pushed, then drawn on the next frame.
   void wait_for_encounter_lines() {
@@ -103,22 +76,8 @@ class DemoBattle {
     FAIL() << "the battle never ended";
   }
 
-  // Back on the map with the soldier's answer typed out: its text.
-  std::string reply_on_the_map() {
-    demo_.settle_on(SceneType::Map);
-    demo_.wait(60);
-    return text_block("dialogue-0");
-  }
-
-  // The text the top scene publishes under `id`; empty when none.
-  std::string text_block(const std::string& id) {
-    std::vector<gfx::TextLayoutBlock> blocks;
-    demo_.harness().player().scenes().top()->publish_text_layout(blocks);
-    for (const gfx::TextLayoutBlock& block : blocks) {
-      if (block.block_id == id) return block.utf8_text;
-    }
-    return {};
-  }
+  std::string reply_on_the_map() { return corvalen::test::reply_on_the_map(demo_); }
+  std::string text_block(const std::string& id) { return corvalen::test::text_block(demo_, id); }
 
  private:
   bool sliding() {
@@ -167,14 +126,6 @@ BattleRun win_the_battle() {
   return run;
 }
 
-void expect_same_frames(const BattleRun& first, const BattleRun& second) {
-  ASSERT_EQ(second.frames.size(), first.frames.size());
-  for (std::size_t i = 0; i < first.frames.size(); ++i) {
-    EXPECT_TRUE(second.frames[i].pixels == first.frames[i].pixels) << first.frames[i].behaviour;
-  }
-  EXPECT_EQ(second.digest, first.digest);
-}
-
 TEST(DemoBattle, VictoryGoldenFramesAndTheSameBattleTwice) {
   const BattleRun first = win_the_battle();
   EXPECT_EQ(first.reply, "Well fought!");
@@ -205,40 +156,7 @@ TEST(DemoBattle, EscapeAndDefeatReachTheirAnswers) {
 
 // An escape recorded, then replayed from the recording: the same frames
 // and state; no battle update reads the clock.
-TEST(DemoBattle, ARecordedBattleReplaysAlike) {
-  TempDir dir;
-  const std::string recording = dir / "battle.log";
-  const auto escape = [](DemoBattle& b) {
-    BattleRun run;
-    b.meet_the_soldier();
-    b.wait_for_party_command();
-    run.frames.push_back(b.demo().capture("party command"));
-    b.play_out(PartyChoice::Escape);
-    run.reply = b.reply_on_the_map();
-    run.frames.push_back(b.demo().capture("after the escape"));
-    run.digest = state_digest(b.game());
-    return run;
-  };
-  BattleRun recorded;
-  {
-    DemoBattle b({"--record-input", recording});
-    recorded = escape(b);
-    std::ofstream(recording, std::ios::binary) << b.game().input.recording_text();
-  }
-  DemoBattle replay({"--replay-input", recording});
-  // The replay's own input drives it: the presses of the script are
-  // ignored while a replay runs.
-  BattleRun replayed;
-  replay.meet_the_soldier();
-  replay.wait_for_party_command();
-  replayed.frames.push_back(replay.demo().capture("party command"));
-  replay.demo().step_until([&] { return replay.battle() == nullptr; });
-  replayed.reply = replay.reply_on_the_map();
-  replayed.frames.push_back(replay.demo().capture("after the escape"));
-  replayed.digest = state_digest(replay.game());
-  EXPECT_EQ(replayed.reply, recorded.reply);
-  expect_same_frames(recorded, replayed);
-}
+TEST(DemoBattle, ARecordedBattleReplaysAlike) { expect_a_recorded_escape_replays_alike<DemoBattle>(); }
 
 TEST(DemoBattle, BattleUpdatesReadNoClock) {
   DemoBattle b;

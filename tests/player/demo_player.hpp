@@ -114,6 +114,18 @@ inline void go(DemoPlayer& demo, std::initializer_list<InputButton> buttons, Sce
   demo.settle_on(then);
 }
 
+// New Game, then left to the soldier and a word with him: the battle,
+// its transition over.
+inline void meet_the_soldier(DemoPlayer& demo) {
+  demo.settle_on(SceneType::Title);
+  demo.press(InputButton::DECISION);
+  demo.settle_on(SceneType::Map);
+  demo.wait(10);
+  demo.press(InputButton::LEFT);
+  demo.press(InputButton::DECISION);
+  demo.settle_on(SceneType::Battle);
+}
+
 // The frame now matches the golden of the scenes.
 inline void expect_golden(DemoPlayer& demo, std::string behaviour) {
   const Frame frame = demo.capture(std::move(behaviour));
