@@ -1,6 +1,7 @@
-// The host stand-in playing the demo's battle: the soldier's encounter
-// from an input script, stopped in the battle and played on through the
-// escape, and the same troop as a battle test from the host options.
+// The host stand-in playing the demo's battle in both engines' forms: the
+// soldier's encounter from an input script, stopped in the battle and
+// played on through the escape, and the same troop as a battle test from
+// the host options.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -18,19 +19,28 @@
 namespace corvalen::ios::test {
 namespace {
 
-// The encounter lines are all shown by tick 300; the script escapes at
-// 360, and the soldier's answer is typed out by 600.
+// The encounter lines (2000) or the party command (2003) are shown by tick
+// 300; the script escapes at 360, and the soldier's answer is typed out by
+// 600.
 constexpr int kEncounterTicks = 300;
 constexpr int kAnswerTicks = 600;
 // The battle test is at its party command by then.
 constexpr int kBattleTestTicks = 150;
 
-// Runs the stand-in on the demo for `ticks` with `extra` options; what
-// engine_state.json reports of the engine.
-nlohmann::json run_demo(const corvalen::test::TempDir& out, int ticks, const std::string& extra) {
+// The demo's folders and the frame each shows at tick 300 of the script.
+struct DemoForm {
+  const char* game;
+  const char* battle_golden;
+};
+constexpr DemoForm kForms[] = {{"demo", "HostBattle2000Encounter"}, {"demo-2003", "HostBattle2003PartyCommand"}};
+
+// Runs the stand-in on the demo `game` for `ticks` with `extra` options;
+// what engine_state.json reports of the engine.
+nlohmann::json run_demo(const std::string& game, const corvalen::test::TempDir& out, int ticks,
+                        const std::string& extra) {
   const std::string games = (corvalen::test::test_data_dir() / "games").string();
   const std::string command = std::string(CORVALEN_HOST_EMULATOR) + " '" + CORVALEN_HOST_PROGRAM + "' run '" +
-                              games + "/demo' --frames " + std::to_string(ticks) + " --png-every " +
+                              games + "/" + game + "' --frames " + std::to_string(ticks) + " --png-every " +
                               std::to_string(ticks) + extra + " --out '" + out.path() + "' >/dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0);
   std::ifstream file(out / "engine_state.json");
@@ -52,26 +62,32 @@ void expect_in_battle(const nlohmann::json& engine) {
 }
 
 TEST(StandInBattleRun, TheSoldiersBattleThenTheEscape) {
-  const corvalen::test::TempDir battle_run;
-  expect_in_battle(run_demo(battle_run, kEncounterTicks, script()));
-  const auto frame = corvalen::test::read_png_rgba(battle_run / "frames/000300.png");
-  ASSERT_TRUE(frame) << frame.error();
-  EXPECT_TRUE(corvalen::test::matches_golden_image("ios", "HostBattle2000Encounter", frame->width, frame->height,
-                                                   frame->pixels));
+  for (const DemoForm& form : kForms) {
+    SCOPED_TRACE(form.game);
+    const corvalen::test::TempDir battle_run;
+    expect_in_battle(run_demo(form.game, battle_run, kEncounterTicks, script()));
+    const auto frame = corvalen::test::read_png_rgba(battle_run / "frames/000300.png");
+    ASSERT_TRUE(frame) << frame.error();
+    EXPECT_TRUE(corvalen::test::matches_golden_image("ios", form.battle_golden, frame->width, frame->height,
+                                                     frame->pixels));
 
-  const corvalen::test::TempDir escape_run;
-  const nlohmann::json engine = run_demo(escape_run, kAnswerTicks, script());
-  ASSERT_TRUE(engine.is_object());
-  EXPECT_EQ(engine["scene_stack"], nlohmann::json::parse(R"(["Title", "Map"])"));
-  EXPECT_EQ(engine["in_battle"], false);
-  std::ifstream text_file(escape_run / "text.jsonl");
-  const std::string text((std::istreambuf_iterator<char>(text_file)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("You got away."), std::string::npos);
+    const corvalen::test::TempDir escape_run;
+    const nlohmann::json engine = run_demo(form.game, escape_run, kAnswerTicks, script());
+    ASSERT_TRUE(engine.is_object());
+    EXPECT_EQ(engine["scene_stack"], nlohmann::json::parse(R"(["Title", "Map"])"));
+    EXPECT_EQ(engine["in_battle"], false);
+    std::ifstream text_file(escape_run / "text.jsonl");
+    const std::string text((std::istreambuf_iterator<char>(text_file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("You got away."), std::string::npos);
+  }
 }
 
 TEST(StandInBattleRun, TheBattleTestFromTheHostOptions) {
-  const corvalen::test::TempDir out;
-  expect_in_battle(run_demo(out, kBattleTestTicks, R"( --options '{"battle_test_troop_id":1}')"));
+  for (const DemoForm& form : kForms) {
+    SCOPED_TRACE(form.game);
+    const corvalen::test::TempDir out;
+    expect_in_battle(run_demo(form.game, out, kBattleTestTicks, R"( --options '{"battle_test_troop_id":1}')"));
+  }
 }
 
 }  // namespace
