@@ -76,12 +76,13 @@ TEST(Corpus, TestGamesPass) {
   EXPECT_EQ(result.status, 0) << dump(result);
   for (const std::string& line : {
            kGames + "/demo: encoding utf-8, 2 maps, 0 saves",
+           kGames + "/demo-2003: encoding utf-8, 2 maps, 0 saves",
            kGames + "/demo-lcf: encoding windows-1252, 2 maps, 0 saves",
            kGames + "/shift-jis: encoding ibm-943_P15A-2003, 1 maps, 1 saves",
            kGames + "/windows-1252: encoding ibm-5348_P100-1997, 1 maps, 1 saves",
            kGames + "/shift-jis: 1 saves rewritten byte-exact, 0 differ",
            kGames + "/windows-1252: 1 saves rewritten byte-exact, 0 differ",
-           std::string("18 passed, 0 failed"),
+           std::string("22 passed, 0 failed"),
        }) {
     EXPECT_TRUE(has_line(result, line)) << line << "\nin:\n" << dump(result);
   }
@@ -192,7 +193,7 @@ TEST(Corpus, DamagedFilesAreReportedWithTheirError) {
       failed("demo/Map0001.nmu", error_of(lcf::read_lmu_xml(bytes_of(games.bytes("demo/Map0001.nmu"))))),
       failed("demo-lcf/Map0001.lmu", error_of(lcf::read_lmu(bytes_of(games.bytes("demo-lcf/Map0001.lmu")), ""))),
       failed("shift-jis/Save01.lsd", error_of(lcf::read_lsd(bytes_of(games.bytes("shift-jis/Save01.lsd")), "932"))),
-      "9 passed, 7 failed",
+      "13 passed, 7 failed",
   };
   const CorpusRun result = run({games.path()});
   EXPECT_NE(result.status, 0);
