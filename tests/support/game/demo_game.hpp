@@ -116,7 +116,11 @@ inline constexpr int kSoldierTroop = 1;
 inline constexpr const char* kEscapeReply = "You got away.";
 }  // namespace demo
 
-// The 2000 form; `rpg2003`: a 2003 database whose menu lists nine commands.
+// The 2000 form; `rpg2003`: a 2003 database whose menu lists nine
+// commands and whose battle is the 2003 one: the heroes' attack, skill,
+// defend and item commands, their battler animations over flat battle
+// sheets ("alex", "brina"), Spark cast one step before the target, the
+// battlers placed on terrain 1's grid and "System2" for the gauges.
 std::vector<TestGameFile> demo_game_files(bool rpg2003 = false);
 
 }  // namespace corvalen::test
