@@ -14,6 +14,7 @@
 #include "battle/field/battle_spriteset.hpp"
 #include "battle/scenes/rpg2k3/rpg2k3_battle_scene.hpp"
 #include "player/demo_battle_run.hpp"
+#include "runtime/battler_records/find_record.hpp"
 #include "support/base/golden.hpp"
 
 namespace corvalen::test {
@@ -158,6 +159,10 @@ TEST(DemoBattle2003, ThePincerBattleTestPlacesThePartyOnBothSides) {
   b.demo().settle_on(SceneType::Battle);
   b.wait_for_party_command();
   EXPECT_EQ(b.battle()->core.state.condition, 3);
+  // Alex (first in the party) right of the troop, Brina left of it.
+  const auto x_of = [&](std::int32_t actor) { return runtime::find_record(b.game().actors, actor)->battler.battle_x; };
+  EXPECT_GT(x_of(1), 220);
+  EXPECT_LT(x_of(kBrina), 100);
   b.demo().wait(1);
   const Frame frame = b.demo().capture("Battle2003PincerPositions");
   EXPECT_TRUE(matches_golden_image("battle", frame.behaviour, 320, 240, frame.pixels));
