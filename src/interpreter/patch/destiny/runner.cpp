@@ -397,8 +397,9 @@ DestinyValue DestinyRunner::apply_binary(DestinyPunct op, const DestinyValue& le
 DestinyValue DestinyRunner::parse_unary() {
   while (accept(P::Plus)) {
   }
-  if (!at_punct(P::Minus) && !at_punct(P::Not) && !at_punct(P::Tilde)) return parse_primary();
-  const P op = current()->punct;
+  const auto* token = current();
+  const P op = token != nullptr && token->kind == DestinyTokenKind::Punct ? token->punct : P::None;
+  if (op != P::Minus && op != P::Not && op != P::Tilde) return parse_primary();
   ++position_;
   const Nesting nesting(*this);
   if (nesting.too_deep()) return {};
@@ -413,9 +414,12 @@ DestinyValue DestinyRunner::parse_unary() {
 }
 
 DestinyValue DestinyRunner::parse_primary() {
-  if (const auto slot = parse_slot()) return read_slot(*slot);
   const auto* token = current();
   if (token == nullptr) return {};
+  // Literals and operators, most operands, skip the slot parse.
+  if (slot_kind(*token)) {
+    if (const auto slot = parse_slot()) return read_slot(*slot);
+  }
   ++position_;
   switch (token->kind) {
     case DestinyTokenKind::Identifier:

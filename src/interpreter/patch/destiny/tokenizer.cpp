@@ -16,29 +16,32 @@ bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 DestinyWord word_of(std::string_view identifier) {
-  // One-letter slot names are most of a script's identifiers; they skip
-  // the walk over the longer words.
-  if (identifier.size() == 1) {
-    switch (lcf::ascii_lowered(identifier.front())) {
-      case 'v': return DestinyWord::Variable;
-      case 's': return DestinyWord::Switch;
-      case 'd': return DestinyWord::Dword;
-      case 'f': return DestinyWord::Float;
-      default: return DestinyWord::Other;
-    }
+  using W = DestinyWord;
+  if (identifier.empty()) return W::Other;
+  const auto is = [identifier](std::string_view word) { return lcf::equals_ascii_lowered(identifier, word); };
+  // Only the words that share the first letter are compared; one-letter
+  // slot names, most of a script's identifiers, compare none.
+  switch (lcf::ascii_lowered(identifier.front())) {
+    case 'd': return identifier.size() == 1 || is("dword") ? W::Dword : W::Other;
+    case 'e':
+      if (is("else")) return W::Else;
+      if (is("elseif")) return W::Elseif;
+      if (is("endif")) return W::Endif;
+      return is("exit") ? W::Exit : W::Other;
+    case 'f':
+      if (identifier.size() == 1 || is("float")) return W::Float;
+      return is("false") ? W::False : W::Other;
+    case 'i': return is("if") ? W::If : W::Other;
+    case 'o':
+      if (is("on")) return W::True;
+      return is("off") ? W::False : W::Other;
+    case 's':
+      if (identifier.size() == 1 || is("switch")) return W::Switch;
+      return is("str") || is("string") ? W::String : W::Other;
+    case 't': return is("true") ? W::True : W::Other;
+    case 'v': return identifier.size() == 1 || is("var") || is("variable") ? W::Variable : W::Other;
+    default: return W::Other;
   }
-  static constexpr std::pair<std::string_view, DestinyWord> kWords[] = {
-      {"if", DestinyWord::If},          {"elseif", DestinyWord::Elseif},     {"else", DestinyWord::Else},
-      {"endif", DestinyWord::Endif},    {"exit", DestinyWord::Exit},         {"on", DestinyWord::True},
-      {"true", DestinyWord::True},      {"off", DestinyWord::False},         {"false", DestinyWord::False},
-      {"var", DestinyWord::Variable},   {"variable", DestinyWord::Variable}, {"switch", DestinyWord::Switch},
-      {"dword", DestinyWord::Dword},    {"float", DestinyWord::Float},       {"str", DestinyWord::String},
-      {"string", DestinyWord::String},
-  };
-  for (const auto& [name, word] : kWords) {
-    if (lcf::equals_ascii_lowered(identifier, name)) return word;
-  }
-  return DestinyWord::Other;
 }
 
 // The value of a run of digits in a base; 0 when empty or above the
