@@ -398,25 +398,13 @@ DestinyValue DestinyRunner::parse_unary() {
   while (accept(P::Plus)) {
   }
   const auto* token = current();
-  const P op = token != nullptr && token->kind == DestinyTokenKind::Punct ? token->punct : P::None;
-  if (op != P::Minus && op != P::Not && op != P::Tilde) return parse_primary();
-  ++position_;
-  const Nesting nesting(*this);
-  if (nesting.too_deep()) return {};
-  const DestinyValue operand = parse_unary();
-  switch (op) {
-    case P::Minus:
-      if (operand.is_float()) return -operand.to_number();
-      return lcf::wrapping_sub(0, operand.to_int());
-    case P::Not: return !operand.truth();
-    default: return ~operand.to_int();
-  }
-}
-
-DestinyValue DestinyRunner::parse_primary() {
-  const auto* token = current();
   if (token == nullptr) return {};
-  // Literals and operators, most operands, skip the slot parse.
+  if (token->kind == DestinyTokenKind::Punct &&
+      (token->punct == P::Minus || token->punct == P::Not || token->punct == P::Tilde)) {
+    return parse_prefixed(token->punct);
+  }
+  // The primary is read here rather than in a call of its own: every
+  // operand passes this way. Literals, most operands, skip the slot parse.
   if (slot_kind(*token)) {
     if (const auto slot = parse_slot()) return read_slot(*slot);
   }
@@ -440,6 +428,20 @@ DestinyValue DestinyRunner::parse_primary() {
       }
   }
   return {};
+}
+
+DestinyValue DestinyRunner::parse_prefixed(DestinyPunct op) {
+  ++position_;
+  const Nesting nesting(*this);
+  if (nesting.too_deep()) return {};
+  const DestinyValue operand = parse_unary();
+  switch (op) {
+    case P::Minus:
+      if (operand.is_float()) return -operand.to_number();
+      return lcf::wrapping_sub(0, operand.to_int());
+    case P::Not: return !operand.truth();
+    default: return ~operand.to_int();
+  }
 }
 
 // --- Text --------------------------------------------------------------------
