@@ -14,7 +14,6 @@ using P = DestinyPunct;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 DestinyWord word_of(std::string_view identifier) {
   using W = DestinyWord;
@@ -45,15 +44,10 @@ DestinyWord word_of(std::string_view identifier) {
   }
 }
 
-// The value of a run of digits in a base; 0 when empty or above the
-// 32-bit range.
-std::int32_t literal_value(std::string_view digits, int base) {
-  std::int64_t value = 0;
-  for (const char c : digits) {
-    value = value * base + (is_digit(c) ? c - '0' : lcf::ascii_lowered(c) - 'a' + 10);
-    if (value > std::numeric_limits<std::int32_t>::max()) return 0;
-  }
-  return static_cast<std::int32_t>(value);
+// The digit of a base at `c`, or -1 when `c` is none.
+int digit_value(char c, int base) {
+  const int digit = is_digit(c) ? c - '0' : is_letter(c) ? lcf::ascii_lowered(c) - 'a' + 10 : -1;
+  return digit < base ? digit : -1;
 }
 
 // Every token takes one byte at least, so a script of up to this many
@@ -190,22 +184,34 @@ class Scanner {
   bool number(DestinyToken& token) {
     token.kind = DestinyTokenKind::Integer;
     if (text_[at_] == '0' && (peek(1) == 'x' || peek(1) == 'X')) {
-      const auto end = run_of(at_ + 2, is_hex_digit);
-      token.integer = literal_value(text_.substr(at_ + 2, end - at_ - 2), 16);
-      at_ = end;
+      at_ = integer_literal(at_ + 2, 16, token.integer);
       return true;
     }
-    const auto whole_end = run_of(at_, is_digit);
+    const auto whole_end = integer_literal(at_, 10, token.integer);
     if (whole_end + 1 < text_.size() && text_[whole_end] == '.' && is_digit(text_[whole_end + 1])) {
       const auto end = run_of(whole_end + 1, is_digit);
       token.kind = DestinyTokenKind::Float;
+      token.integer = 0;
       std::from_chars(text_.data() + at_, text_.data() + end, token.number);
       at_ = end;
       return true;
     }
-    token.integer = literal_value(text_.substr(at_, whole_end - at_), 10);
     at_ = whole_end;
     return true;
+  }
+
+  // The longest run of digits of a base from `from`, read in the same pass
+  // into `value`: 0 when the run is empty or above the 32-bit range.
+  // Returns the end of the run.
+  std::size_t integer_literal(std::size_t from, int base, std::int32_t& value) const {
+    std::int64_t exact = 0;
+    std::size_t end = from;
+    for (int digit = 0; end < text_.size() && (digit = digit_value(text_[end], base)) >= 0; ++end) {
+      // Past the range the value stays too large; the run still goes on.
+      if (exact <= std::numeric_limits<std::int32_t>::max()) exact = exact * base + digit;
+    }
+    value = exact <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(exact) : 0;
+    return end;
   }
 
   std::string_view text_;
