@@ -101,6 +101,8 @@ class DestinyRunner {
   DestinyValue apply_binary(DestinyPunct op, const DestinyValue& left, const DestinyValue& right);
   // The prefix operators and the primaries.
   DestinyValue parse_unary();
+  // A unary expression at `token` that is no number literal.
+  DestinyValue parse_other_operand(const DestinyToken& token);
   // The "-", "!" or "~" at the current token applied to the unary
   // expression after it.
   DestinyValue parse_prefixed(DestinyPunct op);
