@@ -1,9 +1,9 @@
 // The comment extensions on the fake bridge: a 1 KiB "$" script from
-// gathering its lines to its end (target: under 20 µs a run), and a
-// DynText write_text of a 40-character line through parsing, dispatch and
-// rendering (target: under 50 µs). The key patch's per-frame step with 100
-// key events and 20 cheats of 8 codes over the game state (target: under
-// 5 µs a frame).
+// gathering its lines to its end, on its first run and rerun (target:
+// under 20 µs a run either way), and a DynText write_text of a
+// 40-character line through parsing, dispatch and rendering (target:
+// under 50 µs). The key patch's per-frame step with 100 key events and
+// 20 cheats of 8 codes over the game state (target: under 5 µs a frame).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -38,20 +38,29 @@ CommandList kilobyte_script() {
   return std::make_shared<const std::vector<corvalen::lcf::EventCommand>>(script.build());
 }
 
-void BM_DestinyScript1KiB(benchmark::State& state) {
+// The script from gathering its lines to its end, again and again. On a
+// first run each iteration starts from a new interpreter state, so no
+// tokens cut before are reused.
+void run_kilobyte_script(benchmark::State& state, bool first_run) {
   testing::FakeBridge bridge;
   bridge.record_calls = false;
   BridgeDestinyHost host(bridge);
-  DestinyState destiny;
+  DestinyState kept;
   ExecutionFrame frame;
   frame.commands = kilobyte_script();
   for (auto _ : state) {
+    DestinyState fresh;
     frame.current_command = 0;
-    run_destiny_script(destiny, frame, host);
+    run_destiny_script(first_run ? fresh : kept, frame, host);
     benchmark::DoNotOptimize(frame.current_command);
   }
 }
+
+void BM_DestinyScript1KiB(benchmark::State& state) { run_kilobyte_script(state, false); }
 BENCHMARK(BM_DestinyScript1KiB)->Unit(benchmark::kMicrosecond);
+
+void BM_DestinyScript1KiBFirstRun(benchmark::State& state) { run_kilobyte_script(state, true); }
+BENCHMARK(BM_DestinyScript1KiBFirstRun)->Unit(benchmark::kMicrosecond);
 
 void BM_DynTextWriteText40(benchmark::State& state) {
   testing::FakeBridge bridge;

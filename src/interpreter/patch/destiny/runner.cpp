@@ -21,6 +21,8 @@ using W = DestinyWord;
 // Two floats closer than this compare equal.
 constexpr double kEqualityTolerance = 2.220446049250313e-16;
 
+bool is_punct(const DestinyToken& token, P punct) { return token.kind == DestinyTokenKind::Punct && token.punct == punct; }
+
 bool is_block_word(W word) { return word == W::Elseif || word == W::Else || word == W::Endif || word == W::Exit; }
 
 std::optional<DestinySlotKind> slot_kind(const DestinyToken& token) {
@@ -147,7 +149,7 @@ bool DestinyState::set_string(std::int32_t index, std::string text) {
 void DestinyRunner::run_block() {
   const Nesting nesting(*this);
   while (const auto* token = current()) {
-    if (token->kind == DestinyTokenKind::Punct && token->punct == P::Semicolon) {
+    if (is_punct(*token, P::Semicolon)) {
       ++position_;
       continue;
     }
@@ -257,7 +259,7 @@ void DestinyRunner::run_statement() {
 void DestinyRunner::skip_statement_rest() {
   for (; position_ < tokens_.size(); ++position_) {
     const DestinyToken& token = tokens_[position_];
-    if (token.kind == DestinyTokenKind::Punct && token.punct == P::Semicolon) {
+    if (is_punct(token, P::Semicolon)) {
       ++position_;
       return;
     }
@@ -302,6 +304,13 @@ std::optional<DestinySlot> DestinyRunner::parse_slot() {
   const DestinyToken& next = tokens_[position_ + 1];
   if (next.kind != DestinyTokenKind::Punct || next.punct != P::LeftBracket) return std::nullopt;
   position_ += 2;
+  // Most indices are a lone number: read at once, as the expression parse
+  // reads it when the nesting is not too deep.
+  if (position_ + 1 < tokens_.size() && tokens_[position_].kind == DestinyTokenKind::Integer &&
+      is_punct(tokens_[position_ + 1], P::RightBracket) && depth_ < limits::kMaxScriptDepth) {
+    position_ += 2;
+    return DestinySlot{*kind, tokens_[position_ - 2].integer};
+  }
   const std::int32_t index = parse_expression().to_int();
   accept(P::RightBracket);
   return DestinySlot{*kind, index};
@@ -397,8 +406,47 @@ DestinyValue DestinyRunner::apply_binary(DestinyPunct op, const DestinyValue& le
 DestinyValue DestinyRunner::parse_unary() {
   while (accept(P::Plus)) {
   }
-  if (!at_punct(P::Minus) && !at_punct(P::Not) && !at_punct(P::Tilde)) return parse_primary();
-  const P op = current()->punct;
+  const auto* token = current();
+  if (token == nullptr) return {};
+  // The primary is read here rather than in a call of its own: every
+  // operand passes this way. Literals, most operands, return at once; the
+  // rest is kept out of this step so that it stays small.
+  switch (token->kind) {
+    case DestinyTokenKind::Integer: ++position_; return token->integer;
+    case DestinyTokenKind::Float: ++position_; return token->number;
+    default: return parse_other_operand(*token);
+  }
+}
+
+DestinyValue DestinyRunner::parse_other_operand(const DestinyToken& token) {
+  if (token.kind == DestinyTokenKind::Punct &&
+      (token.punct == P::Minus || token.punct == P::Not || token.punct == P::Tilde)) {
+    return parse_prefixed(token.punct);
+  }
+  if (slot_kind(token)) {
+    if (const auto slot = parse_slot()) return read_slot(*slot);
+  }
+  ++position_;
+  switch (token.kind) {
+    case DestinyTokenKind::Identifier:
+      if (token.word == W::True) return true;
+      if (token.word == W::False) return false;
+      return {};
+    case DestinyTokenKind::String:
+      if (!charge_text(token.text.size())) return {};
+      return token.text;
+    case DestinyTokenKind::Punct:
+      if (token.punct != P::LeftParen) return {};
+      {
+        DestinyValue value = parse_expression();
+        accept(P::RightParen);
+        return value;
+      }
+    default: return {};
+  }
+}
+
+DestinyValue DestinyRunner::parse_prefixed(DestinyPunct op) {
   ++position_;
   const Nesting nesting(*this);
   if (nesting.too_deep()) return {};
@@ -410,32 +458,6 @@ DestinyValue DestinyRunner::parse_unary() {
     case P::Not: return !operand.truth();
     default: return ~operand.to_int();
   }
-}
-
-DestinyValue DestinyRunner::parse_primary() {
-  if (const auto slot = parse_slot()) return read_slot(*slot);
-  const auto* token = current();
-  if (token == nullptr) return {};
-  ++position_;
-  switch (token->kind) {
-    case DestinyTokenKind::Identifier:
-      if (token->word == W::True) return true;
-      if (token->word == W::False) return false;
-      return {};
-    case DestinyTokenKind::Integer: return token->integer;
-    case DestinyTokenKind::Float: return token->number;
-    case DestinyTokenKind::String:
-      if (!charge_text(token->text.size())) return {};
-      return token->text;
-    case DestinyTokenKind::Punct:
-      if (token->punct != P::LeftParen) return {};
-      {
-        DestinyValue value = parse_expression();
-        accept(P::RightParen);
-        return value;
-      }
-  }
-  return {};
 }
 
 // --- Text --------------------------------------------------------------------

@@ -99,8 +99,13 @@ class DestinyRunner {
   // passes one call, not nine.
   DestinyValue parse_binary(int lowest);
   DestinyValue apply_binary(DestinyPunct op, const DestinyValue& left, const DestinyValue& right);
+  // The prefix operators and the primaries.
   DestinyValue parse_unary();
-  DestinyValue parse_primary();
+  // A unary expression at `token` that is no number literal.
+  DestinyValue parse_other_operand(const DestinyToken& token);
+  // The "-", "!" or "~" at the current token applied to the unary
+  // expression after it.
+  DestinyValue parse_prefixed(DestinyPunct op);
 
   // `left` followed by `right` as one text, cut to kMaxTextValueBytes and
   // counted toward the run's text work.
