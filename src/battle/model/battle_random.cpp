@@ -3,39 +3,12 @@
 #include <algorithm>
 
 #include "lcf/arith.hpp"
-#include "runtime/random/game_rng.hpp"
 
 namespace corvalen::battle {
-namespace {
-
-// The generator's own rejection rule (`GameRng::below`) for a span fixed
-// here, so that its two divisions become multiplications: percent and
-// release rolls are most of the draws of a turn.
-template <std::uint32_t N>
-std::uint32_t below_fixed(runtime::GameRng& rng) {
-  constexpr std::uint32_t threshold = (0u - N) % N;
-  std::uint32_t output = rng.next_u32();
-  while (output < threshold) output = rng.next_u32();
-  return output % N;
-}
-
-}  // namespace
 
 std::int32_t battle_range(runtime::GameRng& rng, std::int32_t lowest, std::int32_t highest) {
   if (rng.forced) return std::clamp(rng.forced_value, lowest, std::max(lowest, highest));
   return rng.range(lowest, highest);
-}
-
-constexpr std::uint32_t kPercent = 100;
-
-std::int32_t percent_roll(runtime::GameRng& rng) {
-  if (rng.forced) return std::clamp(rng.forced_value, 0, static_cast<std::int32_t>(kPercent) - 1);
-  return static_cast<std::int32_t>(below_fixed<kPercent>(rng));
-}
-
-std::int32_t release_roll(runtime::GameRng& rng) {
-  if (rng.forced) return std::clamp(rng.forced_value, 1, static_cast<std::int32_t>(kPercent));
-  return 1 + static_cast<std::int32_t>(below_fixed<kPercent>(rng));
 }
 
 std::int32_t spread(runtime::GameRng& rng, std::int32_t value, std::int32_t numerator) {

@@ -1,7 +1,9 @@
 // Carrying an action out on its current target: `execute` rolls the dice
 // and records the result, `apply_result` writes it into the battlers.
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <span>
 
 #include "battle/rules/record_kinds.hpp"
 #include "battle/model/battle_random.hpp"
@@ -12,6 +14,7 @@
 #include "interpreter/core/interpreter.hpp"
 #include "lcf/arith.hpp"
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/actors/weapon_choice.hpp"
 #include "runtime/battle/game_enemy.hpp"
 #include "runtime/state/game_state.hpp"
 
@@ -89,7 +92,13 @@ void enemy_attack_states(const runtime::GameEnemy& enemy, const runtime::Battler
 void weapon_attack_states(const runtime::GameActor& actor, std::uint8_t weapon, const runtime::Battler& target,
                           ActionResult& result, StateWork& work, runtime::GameState& game) {
   const bool rpg2003 = is_rpg2003(game);
-  const auto weapons = actor.chosen_weapons(weapon, game.database);
+  // The chosen weapons (at most one a slot), listed without allocating.
+  std::array<const lcf::Item*, 2> chosen{};
+  std::size_t chosen_count = 0;
+  runtime::for_each_chosen_weapon(actor, weapon, game.database, [&](const lcf::Item& item) {
+    if (chosen_count < chosen.size()) chosen[chosen_count++] = &item;
+  });
+  const std::span<const lcf::Item* const> weapons(chosen.data(), chosen_count);
   std::size_t longest = 0;
   for (const lcf::Item* item : weapons) longest = std::max(longest, item->state_set.size());
   longest = std::min(longest, game.database.states.size());

@@ -50,15 +50,37 @@ bool target_in_rear_for_hit(const runtime::Battler& target, std::int32_t conditi
   return stands_in_rear(target, condition);
 }
 
-std::int32_t attribute_rate(const lcf::Attribute& attribute, std::int32_t rank) {
-  switch (rank) {
-    case 0: return attribute.a_rate;
-    case 1: return attribute.b_rate;
-    case 2: return attribute.c_rate;
-    case 3: return attribute.d_rate;
-    case 4: return attribute.e_rate;
-    default: return 0;
+const lcf::FlagSet& set_of(const lcf::FlagSet& set) { return set; }
+const lcf::FlagSet& set_of(const lcf::FlagSet* set) { return *set; }
+
+// `apply_attribute_rates` over sets held or borrowed.
+template <typename Set>
+std::int32_t weigh_attribute_rates(std::int32_t value, const runtime::Battler& target, std::span<const Set> sets,
+                                   const runtime::GameState& game) {
+  const auto& attributes = game.database.attributes;
+  constexpr std::int32_t kAbsent = std::numeric_limits<std::int32_t>::min();
+  std::int32_t physical = kAbsent;
+  std::int32_t magical = kAbsent;
+  std::size_t longest = 0;
+  for (const Set& set : sets) longest = std::max(longest, set_of(set).size());
+  for (std::size_t index = 0; index < longest && index < attributes.size(); ++index) {
+    if (std::ranges::none_of(sets, [&](const Set& set) { return set_of(set).get(index); })) continue;
+    const auto id = static_cast<std::int32_t>(index + 1);
+    const std::int32_t rate =
+        runtime::rate_for_rank(attributes[index], target.effective_attribute_rank(id, game.database));
+    std::int32_t& best = attributes[index].type == 0 ? physical : magical;
+    best = std::max(best, rate);
   }
+  const std::int32_t threshold = is_rpg2000(game) ? -1 : kAbsent;
+  const bool has_physical = physical > threshold;
+  const bool has_magical = magical > threshold;
+  if (has_physical && has_magical) {
+    if (physical < 0 || magical < 0) return scaled(value, std::max(physical, magical), 100);
+    return scaled(scaled(value, physical, 100), magical, 100);
+  }
+  if (has_physical) return scaled(value, physical, 100);
+  if (has_magical) return scaled(value, magical, 100);
+  return value;
 }
 
 }  // namespace
@@ -133,8 +155,7 @@ std::int32_t attack_base_damage(const runtime::Battler& user, const runtime::Bat
   std::int32_t base = std::max(attack / 2 - defense / 4, 0);
   const bool rows = row_mode(game);
   if (rows && stands_in_front(user, condition)) base = scaled(base, kFrontBonus, 100);
-  const auto sets = user.attack_attribute_sets(weapon, db);
-  base = apply_attribute_rates(base, target, sets, game);
+  base = apply_attribute_rates(base, target, user.attack_attribute_set_refs(weapon, db).view(), game);
   if (rows && stands_in_rear(target, condition)) base = scaled(base, kRearDamage, 100);
   return base;
 }
@@ -189,29 +210,12 @@ std::int32_t self_destruct_damage(const runtime::Battler& user, const runtime::B
 
 std::int32_t apply_attribute_rates(std::int32_t value, const runtime::Battler& target,
                                    std::span<const lcf::FlagSet> sets, const runtime::GameState& game) {
-  const auto& attributes = game.database.attributes;
-  constexpr std::int32_t kAbsent = std::numeric_limits<std::int32_t>::min();
-  std::int32_t physical = kAbsent;
-  std::int32_t magical = kAbsent;
-  std::size_t longest = 0;
-  for (const lcf::FlagSet& set : sets) longest = std::max(longest, set.size());
-  for (std::size_t index = 0; index < longest && index < attributes.size(); ++index) {
-    if (std::ranges::none_of(sets, [&](const lcf::FlagSet& set) { return set.get(index); })) continue;
-    const auto id = static_cast<std::int32_t>(index + 1);
-    const std::int32_t rate = attribute_rate(attributes[index], target.effective_attribute_rank(id, game.database));
-    std::int32_t& best = attributes[index].type == 0 ? physical : magical;
-    best = std::max(best, rate);
-  }
-  const std::int32_t threshold = is_rpg2000(game) ? -1 : kAbsent;
-  const bool has_physical = physical > threshold;
-  const bool has_magical = magical > threshold;
-  if (has_physical && has_magical) {
-    if (physical < 0 || magical < 0) return scaled(value, std::max(physical, magical), 100);
-    return scaled(scaled(value, physical, 100), magical, 100);
-  }
-  if (has_physical) return scaled(value, physical, 100);
-  if (has_magical) return scaled(value, magical, 100);
-  return value;
+  return weigh_attribute_rates(value, target, sets, game);
+}
+
+std::int32_t apply_attribute_rates(std::int32_t value, const runtime::Battler& target,
+                                   std::span<const lcf::FlagSet* const> sets, const runtime::GameState& game) {
+  return weigh_attribute_rates(value, target, sets, game);
 }
 
 std::int32_t apply_defend_reduction(std::int32_t value, const runtime::Battler& target,
@@ -236,7 +240,8 @@ void release_states_by_damage(const runtime::Battler& target, runtime::StateList
                               std::vector<StateChange>& changes, runtime::GameState& game) {
   const auto& table = game.database.states;
   const runtime::KeptStates kept = target.equipment_states(game.database, game.engine_flags);
-  for (std::size_t index = 0; index < states.size() && index < table.size(); ++index) {
+  const std::size_t count = std::min(states.size(), table.size());
+  for (std::size_t index = 0; index < count; ++index) {
     if (states[index] <= 0) continue;
     const std::int32_t release = table[index].release_by_damage;
     if (release <= 0) continue;

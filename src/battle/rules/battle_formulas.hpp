@@ -87,6 +87,9 @@ std::int32_t self_destruct_damage(const runtime::Battler& user, const runtime::B
 // The value under the target's rates for the attributes set in `sets`.
 std::int32_t apply_attribute_rates(std::int32_t value, const runtime::Battler& target,
                                    std::span<const lcf::FlagSet> sets, const runtime::GameState& game);
+// The same over sets borrowed from the database.
+std::int32_t apply_attribute_rates(std::int32_t value, const runtime::Battler& target,
+                                   std::span<const lcf::FlagSet* const> sets, const runtime::GameState& game);
 
 // A defending target takes less: by the GuardRevamp percentages when set,
 // else a half (a quarter with super guard).

@@ -122,11 +122,11 @@ bool GameActor::raises_evasion(const lcf::Database& db) const {
   return (record != nullptr && record->cext_raise_evasion) || wears_armor_with(&lcf::Item::raise_evasion, db);
 }
 
-std::vector<lcf::FlagSet> GameActor::attack_attribute_sets(std::uint8_t weapon, const lcf::Database& db) const {
-  std::vector<lcf::FlagSet> sets;
-  for_each_chosen_weapon(*this, weapon, db, [&](const lcf::Item& item) { sets.push_back(item.attribute_set); });
-  if (sets.empty()) {
-    if (const lcf::Actor* record = find_record(db.actors, saved.id)) sets.push_back(record->cext_unarmed_attribute_set);
+AttributeSetRefs GameActor::attack_attribute_sets(std::uint8_t weapon, const lcf::Database& db) const {
+  AttributeSetRefs sets;
+  for_each_chosen_weapon(*this, weapon, db, [&](const lcf::Item& item) { sets.add(item.attribute_set); });
+  if (sets.count == 0) {
+    if (const lcf::Actor* record = find_record(db.actors, saved.id)) sets.add(record->cext_unarmed_attribute_set);
   }
   return sets;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lcf/save/save_actor.hpp"
+#include "runtime/battler_records/attribute_set_refs.hpp"
 #include "runtime/battler_records/battler_data.hpp"
 #include "runtime/battler_records/state_rules.hpp"
 
@@ -149,7 +150,7 @@ struct GameActor {
   bool ignores_evasion(std::uint8_t weapon, const lcf::Database& db) const;
   bool prevents_critical(const lcf::Database& db) const;
   bool raises_evasion(const lcf::Database& db) const;
-  std::vector<lcf::FlagSet> attack_attribute_sets(std::uint8_t weapon, const lcf::Database& db) const;
+  AttributeSetRefs attack_attribute_sets(std::uint8_t weapon, const lcf::Database& db) const;
   // Animation ids of a normal attack: the chosen weapons', else unarmed.
   std::vector<std::int32_t> attack_animations(std::uint8_t weapon, const lcf::Database& db) const;
 

@@ -65,9 +65,10 @@ bool GameEnemy::has_flag(bool lcf::Enemy::*flag, const lcf::Database& db) const 
   return enemy != nullptr && enemy->*flag;
 }
 
-std::vector<lcf::FlagSet> GameEnemy::attack_attribute_sets(const lcf::Database& db) const {
-  const lcf::Enemy* enemy = record_of(*this, db);
-  return enemy == nullptr ? std::vector<lcf::FlagSet>{} : std::vector<lcf::FlagSet>{enemy->cext_attribute_set};
+AttributeSetRefs GameEnemy::attack_attribute_sets(const lcf::Database& db) const {
+  AttributeSetRefs sets;
+  if (const lcf::Enemy* enemy = record_of(*this, db)) sets.add(enemy->cext_attribute_set);
+  return sets;
 }
 
 std::vector<std::int32_t> GameEnemy::attack_animations(const lcf::Database& db) const {

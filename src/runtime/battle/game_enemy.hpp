@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lcf/database/enemy.hpp"
+#include "runtime/battler_records/attribute_set_refs.hpp"
 #include "runtime/battler_records/battler_data.hpp"
 #include "runtime/battler_records/state_list.hpp"
 
@@ -60,7 +61,7 @@ struct GameEnemy {
   float critical_chance(const lcf::Database& db) const;
   // The record's flag; false without one.
   bool has_flag(bool lcf::Enemy::*flag, const lcf::Database& db) const;
-  std::vector<lcf::FlagSet> attack_attribute_sets(const lcf::Database& db) const;
+  AttributeSetRefs attack_attribute_sets(const lcf::Database& db) const;
   std::vector<std::int32_t> attack_animations(const lcf::Database& db) const;
 
   // HP at or below 0, or the death state held.

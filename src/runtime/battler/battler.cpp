@@ -235,6 +235,13 @@ bool Battler::super_guard() const { return actor_ != nullptr && actor_->saved.su
 bool Battler::is_back_row() const { return actor_ != nullptr && actor_->saved.row == 1; }
 
 std::vector<lcf::FlagSet> Battler::attack_attribute_sets(std::uint8_t weapon, const lcf::Database& db) const {
+  const AttributeSetRefs refs = attack_attribute_set_refs(weapon, db);
+  std::vector<lcf::FlagSet> sets;
+  for (const lcf::FlagSet* set : refs.view()) sets.push_back(*set);
+  return sets;
+}
+
+AttributeSetRefs Battler::attack_attribute_set_refs(std::uint8_t weapon, const lcf::Database& db) const {
   return actor_ != nullptr ? actor_->attack_attribute_sets(weapon, db) : enemy_->attack_attribute_sets(db);
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/battler_records/attribute_set_refs.hpp"
 #include "runtime/battler_records/battler_data.hpp"
 #include "runtime/battler_records/state_list.hpp"
 #include "runtime/battler_records/state_rules.hpp"
@@ -105,6 +106,8 @@ class Battler {
   bool is_defending() const { return battler_data().defending; }
   bool is_back_row() const;
   std::vector<lcf::FlagSet> attack_attribute_sets(std::uint8_t weapon, const lcf::Database& db) const;
+  // The same sets borrowed, for the damage rule of every hit.
+  AttributeSetRefs attack_attribute_set_refs(std::uint8_t weapon, const lcf::Database& db) const;
 
   // 56-63: state and HP/SP changes. Adding death clears the per-battle
   // values and sets HP to 0; removing it revives with 1 HP.

@@ -217,9 +217,4 @@ std::int32_t battle_parameter_value(std::int32_t base, std::int32_t modifier, st
   return value;
 }
 
-std::int32_t rank_of(const std::vector<std::uint8_t>& ranks, std::int32_t id, std::int32_t fallback) {
-  if (id < 1 || static_cast<std::uint64_t>(id) > ranks.size()) return fallback;
-  return ranks[static_cast<std::size_t>(id - 1)];
-}
-
 }  // namespace corvalen::runtime

@@ -91,7 +91,11 @@ std::int32_t battle_parameter_value(std::int32_t base, std::int32_t modifier, st
                                     const StateList& states, const StateTable& table, bool lcf::State::*affects);
 
 // The rank byte of a 1-based id (0 A .. 4 E), or `fallback` past the list.
-std::int32_t rank_of(const std::vector<std::uint8_t>& ranks, std::int32_t id, std::int32_t fallback);
+// Inline: the rate answers ask for it once per state or attribute of a hit.
+inline std::int32_t rank_of(const std::vector<std::uint8_t>& ranks, std::int32_t id, std::int32_t fallback) {
+  if (id < 1 || static_cast<std::uint64_t>(id) > ranks.size()) return fallback;
+  return ranks[static_cast<std::size_t>(id - 1)];
+}
 // A state's or an attribute's rate for a rank (0 A .. 4 E); 0 past E.
 template <typename Rates>
 std::int32_t rate_for_rank(const Rates& rates, std::int32_t rank) {
