@@ -85,7 +85,9 @@ void Rpg2k3BattleScene::start(runtime::GameState& game) {
   if (state.spriteset) state.spriteset->sync_actor_sprites(state.condition, game);
   place_windows(game);
 
-  // Places and first gauges.
+  // Places, facings and first gauges. Under a surround the troop stands on
+  // both sides of the party, alternating by the visible members before it.
+  std::int32_t visible_before = 0;
   for (std::size_t index = 0; index < game.troop.enemies.size(); ++index) {
     const auto size = state.spriteset ? state.spriteset->enemy_sprite_size(index) : std::nullopt;
     const BattlePosition place = enemy_battle_position(state, index, size, game);
@@ -93,6 +95,8 @@ void Rpg2k3BattleScene::start(runtime::GameState& game) {
     runtime::BattlerData& data = battler.battler_data_mut();
     data.battle_x = place.x;
     data.battle_y = place.y;
+    const std::size_t slot = battler.is_hidden() ? index : static_cast<std::size_t>(visible_before++);
+    data.mirrored = state.condition == condition::kSurround ? slot % 2 == 0 : state.condition != condition::kNone;
     if (battler.is_hidden() || held_for_good(battler, game)) continue;
     switch (state.condition) {
       case condition::kNone: data.battle_value = first_strike ? 0 : kHalfGauge; break;
@@ -107,7 +111,9 @@ void Rpg2k3BattleScene::start(runtime::GameState& game) {
     const runtime::Battler battler(*actor);
     return actor->saved.row != 1 && !battler.is_hidden() && !held_for_good(battler, game);
   });
-  for (const std::int16_t id : game.party.party) {
+  const auto& party = game.party.party;
+  for (std::size_t position = 0; position < party.size(); ++position) {
+    const std::int16_t id = party[position];
     runtime::GameActor* actor = party_actor(id, game);
     if (actor == nullptr) continue;
     if (!someone_in_front) actor->saved.row = 0;
@@ -117,6 +123,8 @@ void Rpg2k3BattleScene::start(runtime::GameState& game) {
     runtime::BattlerData& data = battler.battler_data_mut();
     data.battle_x = place.x;
     data.battle_y = place.y;
+    // Under a pincer the odd places stand on the left, facing right.
+    data.mirrored = state.condition == condition::kPincer && position % 2 == 1;
     if (battler.is_hidden() || held_for_good(battler, game)) continue;
     switch (state.condition) {
       case condition::kNone:
