@@ -363,6 +363,42 @@ TEST_F(Rpg2k3BattleRun, TheFirstReadyActorIsCommandedAndLeftTogglesTheRowOnce) {
   EXPECT_FALSE(core().commanding);
 }
 
+// One press moves one phase: the phase it leads to waits for a press of its
+// own, so a player picks every command and target.
+TEST_F(Rpg2k3BattleRun, APressIsTakenByOnePhaseOnly) {
+  lcf::BattleCommands& layout = game().database.battlecommands;
+  layout.commands = {{1, "Attack", 0}, {2, "Skill", 1}};
+  for (lcf::Actor& actor : game().database.actors) actor.battle_commands = {1, 2};
+  start();
+  step_until_phase(Rpg2k3Phase::PartyCommand, 1);
+  hold_gauges();
+  actor_gauge(1) = actor_gauge(2) = kAtbGaugeFull;
+  const auto settle = [&](Rpg2k3Phase phase) {
+    step_until_phase(phase, 1);
+    ASSERT_TRUE(harness.step_frames(10));
+    ASSERT_EQ(scene()->phase(), phase);
+  };
+  press(InputButton::DECISION);  // fight
+  settle(Rpg2k3Phase::ActorCommand);
+  const std::int32_t first = core().commanded_actor;
+  press(InputButton::DECISION);  // attack
+  settle(Rpg2k3Phase::EnemyTarget);
+  EXPECT_EQ(core().state.pending_actions.size(), 0u);
+  press(InputButton::DECISION);
+  EXPECT_TRUE(core().state.pending_actions.contains(BattlerRef::actor(first)));
+  settle(Rpg2k3Phase::ActorCommand);
+  const std::int32_t second = core().commanded_actor;
+  EXPECT_NE(second, first);
+  press(InputButton::DOWN);
+  press(InputButton::DECISION);  // skill
+  settle(Rpg2k3Phase::SkillSelect);
+  press(InputButton::CANCEL);
+  settle(Rpg2k3Phase::ActorCommand);
+  EXPECT_EQ(core().commanded_actor, second);
+  press(InputButton::CANCEL);
+  settle(Rpg2k3Phase::PartyCommand);
+}
+
 TEST_F(Rpg2k3BattleRun, TheAlternativeLayoutNeverShowsThePartyCommand) {
   game().database.battlecommands.battle_type = 1;
   start();
