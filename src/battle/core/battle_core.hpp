@@ -178,4 +178,12 @@ struct BattleArea {
 };
 BattleArea battle_area(const runtime::GameState& game);
 
+// The band of windows along the bottom of the battle area: its top and
+// height, and the widths of a command window and of the status window
+// beside it.
+inline constexpr std::int32_t kBandTop = 160;
+inline constexpr std::int32_t kBandHeight = 80;
+inline constexpr std::int32_t kCommandWidth = 76;
+inline constexpr std::int32_t kStatusWidth = 244;
+
 }  // namespace corvalen::battle
