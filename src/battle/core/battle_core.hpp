@@ -142,6 +142,8 @@ class BattleCore {
   // inactive and invisible; the status window inactive.
   void hide_windows();
   // The frame's world: screen, weather, pictures, battlers and windows.
+  // The common step must follow in the same frame: it redraws the status
+  // window, which this step leaves undrawn.
   void update_world(runtime::GameState& game);
   void draw_windows(gfx::Bitmap& frame);
 

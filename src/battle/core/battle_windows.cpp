@@ -88,7 +88,9 @@ void BattleCore::create_windows(runtime::GameState& game) {
 
 void BattleCore::update_windows(runtime::GameState& game) {
   update_if(party_command_window, game);
-  update_if(status_window, game);
+  // The frame's common step refreshes the status window after this: a
+  // redraw now would be wiped.
+  if (status_window) status_window->update(game, false);
   update_if(actor_command_window, game);
   update_if(help_window, game);
   update_if(item_window, game);
