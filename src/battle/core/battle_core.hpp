@@ -142,6 +142,8 @@ class BattleCore {
   // inactive and invisible; the status window inactive.
   void hide_windows();
   // The frame's world: screen, weather, pictures, battlers and windows.
+  // The common step must follow in the same frame: it redraws the status
+  // window, which this step leaves undrawn.
   void update_world(runtime::GameState& game);
   void draw_windows(gfx::Bitmap& frame);
 
@@ -177,5 +179,13 @@ struct BattleArea {
   std::int32_t y = 0;
 };
 BattleArea battle_area(const runtime::GameState& game);
+
+// The band of windows along the bottom of the battle area: its top and
+// height, and the widths of a command window and of the status window
+// beside it.
+inline constexpr std::int32_t kBandTop = 160;
+inline constexpr std::int32_t kBandHeight = 80;
+inline constexpr std::int32_t kCommandWidth = 76;
+inline constexpr std::int32_t kStatusWidth = 244;
 
 }  // namespace corvalen::battle

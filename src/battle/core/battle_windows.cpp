@@ -11,9 +11,6 @@
 namespace corvalen::battle {
 namespace {
 
-constexpr std::int32_t kPartyCommandWidth = 76;
-constexpr std::int32_t kBandTop = 160;
-constexpr std::int32_t kBandHeight = 80;
 constexpr std::uint8_t kItemWindowPhase = 5;
 constexpr std::uint8_t kSkillWindowPhase = 6;
 
@@ -70,7 +67,7 @@ void BattleCore::build_party_command_window(runtime::GameState& game) {
   for (const PartyCommandKind kind : party_command_kinds)
     texts.push_back(party_command_text(kind, game.database.terms));
   const BattleArea area = battle_area(game);
-  party_command_window = scenes::CommandWindow::make(game, std::move(texts), kPartyCommandWidth, -1);
+  party_command_window = scenes::CommandWindow::make(game, std::move(texts), kCommandWidth, -1);
   party_command_window->x = area.x;
   party_command_window->y = area.y + kBandTop;
   party_command_window->height = kBandHeight;
@@ -91,7 +88,9 @@ void BattleCore::create_windows(runtime::GameState& game) {
 
 void BattleCore::update_windows(runtime::GameState& game) {
   update_if(party_command_window, game);
-  update_if(status_window, game);
+  // The frame's common step refreshes the status window after this: a
+  // redraw now would be wiped.
+  if (status_window) status_window->update(game, false);
   update_if(actor_command_window, game);
   update_if(help_window, game);
   update_if(item_window, game);

@@ -75,6 +75,11 @@ bool ActorBattlerSprite::defending(const runtime::GameState& game) const {
   return battler && battler->is_defending();
 }
 
+bool ActorBattlerSprite::mirrored(const runtime::GameState& game) const {
+  const auto battler = resolve(BattlerRef::actor(actor_id_), game);
+  return battler && battler->battler_data().mirrored;
+}
+
 const lcf::BattlerAnimationPose* ActorBattlerSprite::pose_record(const runtime::GameState& game) const {
   const lcf::BattlerAnimation* animation = actor_battler_animation(actor_id_, game);
   if (animation == nullptr) return nullptr;
@@ -95,7 +100,10 @@ void ActorBattlerSprite::set_pose(std::int32_t p, PoseLoop loop, std::int32_t an
     const lcf::Animation* played = runtime::find_record(game.database.animations, id);
     animation_.reset();
     no_graphic_ = played == nullptr;
-    if (played != nullptr) animation_ = AnimationSlot::start(*played, {}, {0, 0}, -1, game);
+    if (played != nullptr) {
+      animation_ = AnimationSlot::start(*played, {}, {0, 0}, -1, game);
+      animation_->animation.mirror = mirrored(game);
+    }
     return;
   }
   animation_.reset();
@@ -145,6 +153,9 @@ void ActorBattlerSprite::update(runtime::GameState& game) {
     update_animation(game);
   else
     update_sheet(game);
+  // The battle's start turns the actor after its sprite was made, so an
+  // animation pose already playing follows the flag as well.
+  if (animation_) animation_->animation.mirror = mirrored(game);
   const std::int64_t key_base = battler ? std::int64_t{battler->battler_data().battle_y} + 24 : 24;
   z = battle_draw_key(key_base, BattlerTag::Actor, actor_id_);
 }
@@ -170,8 +181,9 @@ void ActorBattlerSprite::update_animation(runtime::GameState& game) {
 
 void ActorBattlerSprite::update_sheet(runtime::GameState& game) {
   const std::int32_t step = defending(game) ? 0 : kColumns[static_cast<std::size_t>(std::min(counter_ / kCellsPerStep, 4))];
-  if (step != column_) {
-    column_ = step;
+  const std::int32_t shown = mirrored(game) ? 2 - step : step;
+  if (shown != column_) {
+    column_ = shown;
     const std::int64_t row = std::int64_t{sheet_row_} * kCell;
     sprite_.src_rect = {column_ * kCell, lcf::saturating_cast<std::int32_t>(row), kCell, kCell};
   }
@@ -195,7 +207,7 @@ void ActorBattlerSprite::draw(runtime::GameState& game, gfx::Bitmap& frame) {
     animation_->animation.draw_at(frame, at.x, at.y);
     return;
   }
-  sprite_.flip_x = facing_mode_ == 1;
+  sprite_.flip_x = facing_mode_ == 0 ? mirrored(game) : facing_mode_ == 1;
   sprite_.tone = game.screen.tone_color();
   sprite_.flash_colour = battler_flash_colour(battler->battler_data());
   sprite_.x = at.x;

@@ -63,6 +63,8 @@ class ActorBattlerSprite {
  private:
   const lcf::BattlerAnimationPose* pose_record(const runtime::GameState& game) const;
   bool defending(const runtime::GameState& game) const;
+  // The actor's mirror flag: it faces the other way.
+  bool mirrored(const runtime::GameState& game) const;
   ScreenPoint position(const runtime::GameState& game) const;
   void update_sheet(runtime::GameState& game);
   void update_animation(runtime::GameState& game);

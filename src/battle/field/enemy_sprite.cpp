@@ -106,7 +106,7 @@ void update_enemy_sprite(EnemySprite& sprite, runtime::GameState& game, gfx::Bit
   place(sprite, game);
   drawn.flash_colour = battler_flash_colour(member->battler);
   switch (sprite.flip_mode) {
-    case 0: drawn.flip_x = false; break;
+    case 0: drawn.flip_x = member->battler.mirrored; break;
     case 1: drawn.flip_x = sprite.battler.is_actor(); break;
     default: drawn.flip_x = sprite.battler.is_enemy(); break;
   }

@@ -324,9 +324,11 @@ void BattleStatusWindow::update_cursor(const runtime::GameState& game) {
   set_cursor_rect({0, index * line_height, contents_width, line_height});
 }
 
-void BattleStatusWindow::update(runtime::GameState& game) {
+void BattleStatusWindow::update(runtime::GameState& game, bool redraw) {
   scenes::Window::update(game);
-  if (row_count(game) != item_count)
+  if (!redraw)
+    item_count = row_count(game);
+  else if (row_count(game) != item_count)
     refresh(game);
   else
     draw_gauges(game);

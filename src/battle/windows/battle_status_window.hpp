@@ -35,7 +35,10 @@ struct BattleStatusWindow : scenes::SelectableWindow {
   void refresh(runtime::GameState& game);
   // The frame, a refresh when the row count changed (else the gauges),
   // and the cursor moved by the direction buttons to an allowed row.
-  void update(runtime::GameState& game);
+  // Without `redraw` nothing is drawn, for a window refreshed later in the
+  // same frame, whose redraw here would be wiped; the row count follows
+  // the party all the same, as the cursor moves by it.
+  void update(runtime::GameState& game, bool redraw = true);
   // The 2003 gauges and face panels; nothing in the 2000 layout.
   void draw_gauges(runtime::GameState& game);
 

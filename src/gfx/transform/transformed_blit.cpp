@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "gfx/bitmap/clip.hpp"
 #include "gfx/transform/transformed_pixel.hpp"
@@ -111,6 +113,24 @@ void blit_scaled(Bitmap& destination, PixelRect destination_rect, const Bitmap& 
   mode = resolve_transformed_mode(mode, opacity, source);
   const double column_factor = static_cast<double>(source_rect.width) / destination_rect.width;
   const double row_factor = static_cast<double>(source_rect.height) / destination_rect.height;
+  // Every row samples the same source columns: they are mapped once (-1
+  // outside the source), and the runs of columns inside it are gathered row
+  // by row and composed as one. A bitmap scaled onto itself keeps the pixel
+  // by pixel order, as a gathered row could hold pixels since overwritten.
+  const std::int64_t width = target.columns.length();
+  std::vector<std::int64_t> source_columns(static_cast<std::size_t>(width));
+  std::vector<Interval> runs;
+  for (std::int64_t k = 0; k < width; ++k) {
+    const std::int64_t source_x =
+        source_rect.x + sampled_offset(target.columns.begin + k - destination_rect.x, column_factor);
+    const bool inside = source_x >= 0 && source_x < source.width();
+    source_columns[static_cast<std::size_t>(k)] = inside ? source_x : -1;
+    if (!inside) continue;
+    if (runs.empty() || runs.back().end != k) runs.push_back({k, k});
+    runs.back().end = k + 1;
+  }
+  const bool aliased = &source == &destination;
+  std::vector<Pixel> gathered(aliased ? 0 : static_cast<std::size_t>(width));
   for (std::int64_t y = target.rows.begin; y < target.rows.end; ++y) {
     const std::int64_t source_row = sampled_offset(y - destination_rect.y, row_factor);
     const std::int64_t source_y = source_rect.y + source_row;
@@ -118,11 +138,17 @@ void blit_scaled(Bitmap& destination, PixelRect destination_rect, const Bitmap& 
     const std::int32_t row_opacity = opacity.for_row(source_row);
     if (!row_draws(row_opacity, mode)) continue;
     const Pixel* from = row_at(source, source_y);
-    Pixel* to = row_at(destination, y);
-    for (std::int64_t x = target.columns.begin; x < target.columns.end; ++x) {
-      const std::int64_t source_x = source_rect.x + sampled_offset(x - destination_rect.x, column_factor);
-      if (source_x < 0 || source_x >= source.width()) continue;
-      draw_pixel(to[x], from[source_x], row_opacity, mode);
+    Pixel* to = row_at(destination, y) + target.columns.begin;
+    for (const Interval run : runs) {
+      if (aliased) {
+        for (std::int64_t k = run.begin; k < run.end; ++k)
+          draw_pixel(to[k], from[source_columns[static_cast<std::size_t>(k)]], row_opacity, mode);
+        continue;
+      }
+      for (std::int64_t k = run.begin; k < run.end; ++k)
+        gathered[static_cast<std::size_t>(k)] = from[source_columns[static_cast<std::size_t>(k)]];
+      compose_row(mode, std::span<Pixel>(to + run.begin, static_cast<std::size_t>(run.length())),
+                  gathered.data() + run.begin, row_opacity);
     }
   }
 }

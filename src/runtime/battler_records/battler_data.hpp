@@ -37,7 +37,10 @@ struct BattlerData {
   bool charging = false;
   bool defending = false;
   bool hidden = false;
-  bool extra_flag = false;
+  // Faces the other way on the 2003 battle field: the battle's start sets
+  // it by its special condition. Never saved; every battle starts and ends
+  // with it cleared.
+  bool mirrored = false;
 
   friend bool operator==(const BattlerData&, const BattlerData&) = default;
 };

@@ -114,6 +114,26 @@ TEST_F(BattleFieldTest, DefeatedAndBurstingMonstersFade) {
   EXPECT_EQ(sprite.sprite.opacity, 160);
 }
 
+// A turned troop member is drawn mirrored under flip mode 0; the fixed
+// facings mirror only what they name.
+TEST_F(BattleFieldTest, MonstersFaceByTheirFlagOrTheFixedFacing) {
+  struct Case {
+    bool mirrored;
+    std::int32_t flip_mode;
+    bool flipped;
+  };
+  EnemySprite& sprite = field().enemies[0];
+  for (const Case c : {Case{false, 0, false}, Case{true, 0, true}, Case{true, 1, false}, Case{false, 2, true}}) {
+    enemy(0).battler.mirrored = c.mirrored;
+    sprite.flip_mode = c.flip_mode;
+    auto frame = blank_frame();
+    update_enemy_sprite(sprite, game, *frame);
+    // The monster's red grows to the right; it spans x 24..55 at row 110.
+    const auto red = [&](std::int32_t x) { return frame->pixel(x, 110) & 0xFF; };
+    EXPECT_EQ(red(25) > red(54), c.flipped) << c.mirrored << " mode " << c.flip_mode;
+  }
+}
+
 TEST_F(BattleFieldTest, OnlyAShiftedHueCopiesTheMonster) {
   const auto cached = game.graphics.image_cache.load(game.file_system, gfx::ImageFolder::Monster, "coded", true);
   ASSERT_TRUE(cached.has_value());
@@ -253,6 +273,61 @@ TEST_F(ActorPosesTest, PosesCycleAndEndByTheirLoopMode) {
   EXPECT_EQ(sprite.current_pose(), pose::kBadState);
   columns(sprite, 1);
   EXPECT_EQ(sprite.sprite().src_rect, (gfx::PixelRect{0, 48 * 2, 48, 48}));
+}
+
+// A turned actor runs its sheet pose from the last column and is drawn
+// mirrored, unless a fixed facing says otherwise; an animation pose plays
+// mirrored too, even when the actor turned after the pose began.
+TEST_F(ActorPosesTest, TurnedActorsShowTheMirroredColumn) {
+  struct Case {
+    bool mirrored;
+    std::int32_t fixed_facing;
+    std::int32_t column;
+    bool flipped;
+  };
+  actor(1).battler.battle_x = 200;
+  actor(1).battler.battle_y = 100;
+  for (const Case c : {Case{false, 0, 0, false}, Case{true, 0, 2, true}, Case{true, 2, 2, false},
+                       Case{false, 1, 0, true}}) {
+    SCOPED_TRACE(::testing::Message() << "mirrored " << c.mirrored << " facing " << c.fixed_facing);
+    game.database.battlecommands.cext_fixed_actor_facing_direction = c.fixed_facing;
+    rebuild();
+    actor(1).battler.mirrored = c.mirrored;
+    ActorBattlerSprite& sprite = field().actors[0];
+    sprite.set_pose(pose::kDamaged, PoseLoop::ReturnToIdle, 0, game);
+    const std::vector<std::int32_t> cycle = c.mirrored ? std::vector{2, 1, 0} : std::vector{0, 1, 2};
+    EXPECT_EQ(columns(sprite, 29), cycle);
+    sprite.set_pose(pose::kDamaged, PoseLoop::ReturnToIdle, 0, game);
+    sprite.update(game);
+    auto frame = blank_frame();
+    sprite.draw(game, *frame);
+    // Pose 6 is row 1; its 24 x 40 figure spans x 188..211 from y 80, the
+    // column's count of white marks at the left end of its top row, or at
+    // the right end when mirrored.
+    const gfx::Pixel white = gfx::rgba(255, 255, 255, 255);
+    EXPECT_EQ(frame->pixel(200, 100), test::charset_cell_colour(c.column, 1));
+    for (std::int32_t k = 0; k <= c.column; ++k)
+      EXPECT_EQ(frame->pixel(c.flipped ? 211 - k : 188 + k, 80), white) << k;
+    EXPECT_NE(frame->pixel(c.flipped ? 210 - c.column : 189 + c.column, 80), white);
+  }
+
+  const std::int32_t right_mark = add_animation(0, false, 0);
+  game.database.animations.back().frames[0].cells[0].x = 30;
+  game.database.battleranimations[0].poses[pose::kDamaged - 1].animation_type = 1;
+  game.database.battleranimations[0].poses[pose::kDamaged - 1].battle_animation_id = right_mark;
+  game.database.battlecommands.cext_fixed_actor_facing_direction = 0;
+  rebuild();
+  actor(1).battler.mirrored = false;
+  ActorBattlerSprite& sprite = field().actors[0];
+  sprite.set_pose(pose::kDamaged, PoseLoop::Repeat, 0, game);
+  for (const bool mirrored : {false, true}) {
+    actor(1).battler.mirrored = mirrored;
+    sprite.update(game);
+    auto frame = blank_frame();
+    sprite.draw(game, *frame);
+    EXPECT_EQ(marks(*frame, test::animation_mark_colour(0)),
+              (std::vector<ScreenPoint>{{mirrored ? 170 : 230, 100}}));
+  }
 }
 
 TEST_F(ActorPosesTest, IdlePosesFollowDefendingAndStates) {

@@ -144,6 +144,65 @@ TEST_F(Rpg2k3BattleRun, TheConditionPlacesTheFirstGauges) {
   }
 }
 
+// Who faces the other way after the start: the troop under every condition
+// but none, by the parity of the visible members before it under a
+// surround; the odd party places under a pincer. A battle of the 2000 kind
+// turns everybody back.
+TEST_F(Rpg2k3BattleRun, TheConditionTurnsTheBattlers) {
+  using Flags = std::vector<bool>;
+  struct Case {
+    std::int32_t condition;
+    std::int32_t placement;
+    // Troop index hidden from the start, or -1.
+    std::int32_t hidden;
+    Flags troop;
+    Flags party;
+  };
+  const Case cases[] = {
+      {0, 1, -1, {false, false, false}, {false, false, false}},
+      {1, 1, -1, {true, true, true}, {false, false, false}},
+      {2, 1, -1, {true, true, true}, {false, false, false}},
+      {3, 1, -1, {true, true, true}, {false, true, false}},
+      // A pincer without placement is a first strike.
+      {3, 0, -1, {true, true, true}, {false, false, false}},
+      {4, 1, -1, {true, false, true}, {false, false, false}},
+      // A hidden member counts by its own index, the others by the visible
+      // members before them.
+      {4, 1, 1, {true, false, false}, {false, false, false}},
+      {4, 1, 0, {true, true, false}, {false, false, false}},
+  };
+  game().party.party = {1, 2, 4};
+  const auto troop_flags = [&] {
+    Flags flags;
+    for (const auto& enemy : game().troop.enemies) flags.push_back(enemy.battler.mirrored);
+    return flags;
+  };
+  const auto party_flags = [&] {
+    Flags flags;
+    for (const std::int16_t id : game().party.party) flags.push_back(game().actors.at(id - 1).battler.mirrored);
+    return flags;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "condition " << c.condition << " hidden " << c.hidden);
+    game().database.battlecommands.placement = c.placement;
+    auto& members = game().database.troops[test::kBattleTroopId - 1].members;
+    for (std::size_t k = 0; k < members.size(); ++k) members[k].invisible = static_cast<std::int32_t>(k) == c.hidden;
+    start(request(c.condition));
+    EXPECT_EQ(troop_flags(), c.troop);
+    EXPECT_EQ(party_flags(), c.party);
+    harness.player().scenes().apply(game(), actions::Pop{});
+  }
+
+  start(request(3));
+  ASSERT_EQ(party_flags(), (Flags{false, true, false}));
+  harness.player().scenes().apply(game(), actions::Pop{});
+  game().database.system.cext_use_rpg2k_battle_system = true;
+  harness.player().scenes().apply(game(), actions::Push{requests::Battle{request(3)}});
+  ASSERT_NE(harness.player().scenes().top(), nullptr);
+  EXPECT_EQ(party_flags(), (Flags{false, false, false}));
+  EXPECT_EQ(troop_flags(), (Flags{false, false, false}));
+}
+
 TEST_F(Rpg2k3BattleRun, RowsResetWhenNobodyCanStandInFront) {
   game().actors[0].saved.row = 1;
   game().actors[1].saved.row = 0;
@@ -302,6 +361,42 @@ TEST_F(Rpg2k3BattleRun, TheFirstReadyActorIsCommandedAndLeftTogglesTheRowOnce) {
   press(InputButton::CANCEL);
   step_until_phase(Rpg2k3Phase::PartyCommand);
   EXPECT_FALSE(core().commanding);
+}
+
+// One press moves one phase: the phase it leads to waits for a press of its
+// own, so a player picks every command and target.
+TEST_F(Rpg2k3BattleRun, APressIsTakenByOnePhaseOnly) {
+  lcf::BattleCommands& layout = game().database.battlecommands;
+  layout.commands = {{1, "Attack", 0}, {2, "Skill", 1}};
+  for (lcf::Actor& actor : game().database.actors) actor.battle_commands = {1, 2};
+  start();
+  step_until_phase(Rpg2k3Phase::PartyCommand, 1);
+  hold_gauges();
+  actor_gauge(1) = actor_gauge(2) = kAtbGaugeFull;
+  const auto settle = [&](Rpg2k3Phase phase) {
+    step_until_phase(phase, 1);
+    ASSERT_TRUE(harness.step_frames(10));
+    ASSERT_EQ(scene()->phase(), phase);
+  };
+  press(InputButton::DECISION);  // fight
+  settle(Rpg2k3Phase::ActorCommand);
+  const std::int32_t first = core().commanded_actor;
+  press(InputButton::DECISION);  // attack
+  settle(Rpg2k3Phase::EnemyTarget);
+  EXPECT_EQ(core().state.pending_actions.size(), 0u);
+  press(InputButton::DECISION);
+  EXPECT_TRUE(core().state.pending_actions.contains(BattlerRef::actor(first)));
+  settle(Rpg2k3Phase::ActorCommand);
+  const std::int32_t second = core().commanded_actor;
+  EXPECT_NE(second, first);
+  press(InputButton::DOWN);
+  press(InputButton::DECISION);  // skill
+  settle(Rpg2k3Phase::SkillSelect);
+  press(InputButton::CANCEL);
+  settle(Rpg2k3Phase::ActorCommand);
+  EXPECT_EQ(core().commanded_actor, second);
+  press(InputButton::CANCEL);
+  settle(Rpg2k3Phase::PartyCommand);
 }
 
 TEST_F(Rpg2k3BattleRun, TheAlternativeLayoutNeverShowsThePartyCommand) {

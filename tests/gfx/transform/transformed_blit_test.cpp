@@ -226,6 +226,62 @@ TEST(TransformedBlitTest, ScaledSamplesTheSourcePixelUnderEachCentre) {
   EXPECT_EQ(split->pixel(1, 2), 0x00000000u);  // source row 1 at opacity 0
 }
 
+// Rows gathered and composed at once draw what sampling and composing each
+// pixel draws: every mode, sources of every class, destination rectangles
+// clipped and source rectangles reaching past the source, a split opacity,
+// and a bitmap scaled onto itself in pixel order.
+TEST(TransformedBlitTest, ScaledComposesEachPixelAsThePerPixelRule) {
+  std::mt19937 random(20261217);
+  const auto offset = [&](std::int32_t spread) {
+    return static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(2 * spread + 1)) - spread;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const auto kind = test::kSourceKinds[round % std::size(test::kSourceKinds)];
+    auto scaled = test::random_bitmap(test::SourceKind::Unanalysed, 23, 17, random);
+    if (round % 2 == 0) {
+      for (Pixel& p : scaled->pixels()) p = with_alpha(p, 255);
+    }
+    const bool onto_itself = round % 10 == 0;
+    const auto source = onto_itself ? scaled : test::random_bitmap(kind, 1 + random() % 9, 1 + random() % 9, random);
+    const Bitmap before = *scaled;
+    const auto sw = static_cast<std::int32_t>(source->width());
+    const auto sh = static_cast<std::int32_t>(source->height());
+    const PixelRect from{offset(2), offset(2), sw + offset(2) + 3, sh + offset(2) + 3};
+    const PixelRect to{offset(6), offset(6), 1 + static_cast<std::int32_t>(random() % 30),
+                       1 + static_cast<std::int32_t>(random() % 24)};
+    const auto mode = static_cast<BlitMode>(random() % kBlitModeCount);
+    const Opacity opacity{static_cast<std::int32_t>(random() % 300) - 20, static_cast<std::int32_t>(random() % 256),
+                          static_cast<std::int32_t>(random() % 4)};
+    const BlitMode resolved = resolve_transformed_mode(mode, opacity, *source);
+    blit_scaled(*scaled, to, *source, from, opacity, mode);
+
+    Bitmap expected = before;
+    const auto sample = [](std::int32_t offset, std::int32_t from_size, std::int32_t to_size) {
+      return static_cast<std::int32_t>(std::floor((offset + 0.5) * (static_cast<double>(from_size) / to_size)));
+    };
+    for (std::int32_t y = std::max(to.y, 0); y < std::min(to.y + to.height, 17); ++y) {
+      const std::int32_t row = sample(y - to.y, from.height, to.height);
+      const std::int32_t level = opacity.for_row(row);
+      const std::int32_t sy = from.y + row;
+      if (sy < 0 || sy >= sh || (level <= 0 && resolved != BlitMode::Copy)) continue;
+      for (std::int32_t x = std::max(to.x, 0); x < std::min(to.x + to.width, 23); ++x) {
+        const std::int32_t sx = from.x + sample(x - to.x, from.width, to.width);
+        if (sx < 0 || sx >= sw) continue;
+        const Pixel s = (onto_itself ? expected : *source).pixel(sx, sy);
+        expected.set_pixel(x, y, compose(resolved, s, effective_alpha(s, level), expected.pixel(x, y)));
+      }
+    }
+    if (opacity.invisible()) expected = before;
+    for (std::int32_t y = 0; y < 17; ++y)
+      for (std::int32_t x = 0; x < 23; ++x)
+        ASSERT_EQ(scaled->pixel(x, y), expected.pixel(x, y)) << "round " << round << " at " << x << "," << y;
+  }
+  // Moved along its own row, a bitmap reads the pixels it has just written.
+  auto row = coded_bitmap(8, 1);
+  blit_scaled(*row, {1, 0, 7, 1}, *row, {0, 0, 7, 1}, kFullOpacity, BlitMode::Copy);
+  for (std::uint32_t x = 0; x < 8; ++x) EXPECT_EQ(row->pixel(x, 0), coded_pixel(0, 0)) << x;
+}
+
 TEST(TransformedBlitTest, WavedShiftsRowsBySineFromTheFirstDrawnRow) {
   const auto column = coded_bitmap(1, 16);
   auto destination = Bitmap::create(20, 16, true);

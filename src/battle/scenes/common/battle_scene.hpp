@@ -16,6 +16,15 @@ class BattleScene : public scenes::Scene {
   BattleScene(const runtime::BattleRequest& request, runtime::GameState& game) : core(request, game) {}
 
   BattleCore core;
+  // Message and animation pacing of the phase machine: frames left and
+  // frames before a held DECISION or SHIFT may cut the wait (named apart
+  // from the scene stack's Scene::wait_frames counter, which is the core's).
+  std::int32_t phase_wait_frames = 0;
+  std::int32_t min_wait_frames = 0;
+
+  // One step of the scene's phase machine; whether another may run this
+  // frame.
+  virtual bool update_battle(runtime::GameState& game) = 0;
 
   scenes::SceneType scene_type() const override { return scenes::SceneType::Battle; }
   void resume(runtime::GameState& game, scenes::SceneType removed) override;
@@ -34,6 +43,22 @@ class BattleScene : public scenes::Scene {
   std::shared_ptr<const interpreter::InterpreterSnapshot> interpreter_snapshot() const override;
 
  protected:
+  void set_wait(std::int32_t frames, std::int32_t minimum) {
+    phase_wait_frames = frames;
+    min_wait_frames = minimum;
+  }
+  // The frame's phase loop: steps of the phase machine while the loop's
+  // checks allow one and the last step asked for another, 64 at most.
+  void run_phase_loop(runtime::GameState& game);
+  // The item and skill phases: the list up to a choice (`hide_all`: every
+  // other window hidden while it is open), then the choice confirmed, handed
+  // to `follow_confirmation` and the list closed. True only while the list
+  // opens, when the loop may go on.
+  bool update_item_list(bool hide_all, runtime::GameState& game);
+  bool update_skill_list(bool hide_all, runtime::GameState& game);
+  // Where a confirmed item or skill leads: `kActionStored` when its action
+  // is stored, else the target phase the core named.
+  virtual void follow_confirmation(std::uint8_t next) = 0;
   // The field, the playing animations over it and the core's windows.
   void draw_field(runtime::GameState& game, gfx::Bitmap& frame);
   // The event message window with its number and gold windows.

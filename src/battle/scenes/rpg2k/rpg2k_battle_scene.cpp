@@ -16,10 +16,6 @@ namespace {
 namespace actions = runtime::scene_actions;
 using runtime::InputButton;
 
-constexpr std::int32_t kMaxStepsPerFrame = 64;
-constexpr std::int32_t kBand = 80;
-constexpr std::int32_t kPartyCommandWidth = 76;
-constexpr std::int32_t kStatusWidth = 244;
 constexpr std::int32_t kSlideFrames = 8;
 
 }  // namespace
@@ -33,19 +29,19 @@ void start_white_flash(runtime::BattlerData& data) {
 void Rpg2kBattleScene::start(runtime::GameState& game) {
   if (!core.begin(game)) return;
   const BattleArea area = battle_area(game);
-  const std::int32_t band_y = game.screen_height - area.y - kBand;
-  core.status_window = BattleStatusWindow::make(game, area.x + kPartyCommandWidth, band_y, kStatusWidth, kBand, false);
+  const std::int32_t band_y = game.screen_height - area.y - kBandHeight;
+  core.status_window = BattleStatusWindow::make(game, area.x + kCommandWidth, band_y, kStatusWidth, kBandHeight, false);
   core.status_window->selection_mode = StatusSelection::Any;
   core.enemy_target_window = scenes::CommandWindow::make(game, enemy_target_names(game), 136, 4);
   core.enemy_target_window->x = area.x;
   core.enemy_target_window->y = band_y;
-  core.enemy_target_window->height = kBand;
-  core.actor_command_window = scenes::CommandWindow::make(game, {}, kPartyCommandWidth, -1);
+  core.enemy_target_window->height = kBandHeight;
+  core.actor_command_window = scenes::CommandWindow::make(game, {}, kCommandWidth, -1);
   setup_actor_command_window(game);
   core.actor_command_window->x = area.x + 320;
   core.actor_command_window->y = band_y;
-  core.actor_command_window->height = kBand;
-  message_log_window = BattleMessageWindow::make(game, area.x, band_y, 320, kBand);
+  core.actor_command_window->height = kBandHeight;
+  message_log_window = BattleMessageWindow::make(game, area.x, band_y, 320, kBandHeight);
   message_log_window->visible = false;
   core.party_command_window->y = band_y;
 
@@ -88,11 +84,7 @@ scenes::SceneAction Rpg2kBattleScene::update(runtime::GameState& game) {
         }
       }
     }
-    if (run_phases) {
-      for (std::int32_t pass = 0; pass < kMaxStepsPerFrame && may_step(game); ++pass) {
-        if (!update_battle(game)) break;
-      }
-    }
+    if (run_phases) run_phase_loop(game);
     if (core.state.spriteset) core.state.spriteset->update(core.state.background_name, game);
   }
   return std::exchange(core.pending_scene_action, actions::None{});
@@ -104,10 +96,6 @@ bool Rpg2kBattleScene::world_step_blocked_by_timers(runtime::GameState& game) {
   return true;
 }
 
-bool Rpg2kBattleScene::may_step(runtime::GameState& game) {
-  return may_run_phase_step(core, phase_wait_frames, min_wait_frames, game);
-}
-
 bool Rpg2kBattleScene::update_battle(runtime::GameState& game) {
   switch (phase()) {
     case Rpg2kPhase::Start: return update_start(game);
@@ -115,8 +103,8 @@ bool Rpg2kBattleScene::update_battle(runtime::GameState& game) {
     case Rpg2kPhase::NextActor:
     case Rpg2kPhase::AutoBattle: next_commanded_actor(phase() == Rpg2kPhase::AutoBattle, game); return true;
     case Rpg2kPhase::ActorCommand: return update_actor_command(game);
-    case Rpg2kPhase::ItemSelect: return update_item_select(game);
-    case Rpg2kPhase::SkillSelect: return update_skill_select(game);
+    case Rpg2kPhase::ItemSelect: return update_item_list(false, game);
+    case Rpg2kPhase::SkillSelect: return update_skill_list(false, game);
     case Rpg2kPhase::EnemyTarget: return update_enemy_target(game);
     case Rpg2kPhase::AllyTarget: return update_ally_target(game);
     case Rpg2kPhase::TurnExecution: return update_turn(game);
@@ -177,7 +165,7 @@ void Rpg2kBattleScene::push_term(std::string_view term, runtime::GameState& game
 
 void Rpg2kBattleScene::place_band_windows(runtime::GameState& game, bool command_layout, bool slide) {
   const std::int32_t cx = battle_area(game).x;
-  const std::int32_t shift = command_layout ? -kPartyCommandWidth : 0;
+  const std::int32_t shift = command_layout ? -kCommandWidth : 0;
   auto place = [&](scenes::Window& window, std::int32_t target_x) {
     window.move_count = 0;
     window.move_duration = 0;
@@ -192,7 +180,7 @@ void Rpg2kBattleScene::place_band_windows(runtime::GameState& game, bool command
     window.move_duration = kSlideFrames;
   };
   if (core.party_command_window) place(*core.party_command_window, cx + shift);
-  if (core.status_window) place(*core.status_window, cx + kPartyCommandWidth + shift);
+  if (core.status_window) place(*core.status_window, cx + kCommandWidth + shift);
   if (core.actor_command_window) place(*core.actor_command_window, cx + 320 + shift);
 }
 

@@ -42,11 +42,6 @@ class Rpg2kBattleScene final : public BattleScene {
  public:
   Rpg2kBattleScene(const runtime::BattleRequest& request, runtime::GameState& game) : BattleScene(request, game) {}
 
-  // Message pacing of the phase machine: frames left and frames before a
-  // held DECISION or SHIFT may cut the wait (named apart from the scene
-  // stack's Scene::wait_frames counter, which is the core's).
-  std::int32_t phase_wait_frames = 0;
-  std::int32_t min_wait_frames = 0;
   std::size_t next_member_index = 0;
   std::vector<std::string> start_messages;
   std::size_t start_message_index = 0;
@@ -72,8 +67,7 @@ class Rpg2kBattleScene final : public BattleScene {
   Rpg2kPhase phase() const { return static_cast<Rpg2kPhase>(core.phase); }
   void change_phase(Rpg2kPhase next) { core.change_phase(static_cast<std::uint8_t>(next)); }
 
-  // One step of the phase machine; whether another may run this frame.
-  bool update_battle(runtime::GameState& game);
+  bool update_battle(runtime::GameState& game) override;
 
   // --- Commands (rpg2k_commands.cpp) ---
   void command_attack(std::int32_t actor_id, runtime::GameState& game);
@@ -88,12 +82,6 @@ class Rpg2kBattleScene final : public BattleScene {
   void order_turn_queue(runtime::GameState& game);
 
  private:
-  void set_wait(std::int32_t frames, std::int32_t minimum) {
-    phase_wait_frames = frames;
-    min_wait_frames = minimum;
-  }
-  // The loop's checks before a phase step; false ends the frame's loop.
-  bool may_step(runtime::GameState& game);
   bool world_step_blocked_by_timers(runtime::GameState& game);
   void hide_windows();
   void show_log_only();
@@ -107,12 +95,9 @@ class Rpg2kBattleScene final : public BattleScene {
   bool update_start(runtime::GameState& game);
   bool update_party_command(runtime::GameState& game);
   bool update_actor_command(runtime::GameState& game);
-  bool update_item_select(runtime::GameState& game);
-  bool update_skill_select(runtime::GameState& game);
-  static bool step_result(ListStep step) { return step == ListStep::Busy; }
   // After confirm_skill: the action recorded and the next actor, or the
   // target phase it named.
-  void follow_confirmation(std::uint8_t next);
+  void follow_confirmation(std::uint8_t next) override;
   bool update_enemy_target(runtime::GameState& game);
   bool update_ally_target(runtime::GameState& game);
   void cancel_actor_command(runtime::GameState& game);

@@ -317,29 +317,6 @@ void Rpg2kBattleScene::cancel_actor_command(runtime::GameState& game) {
 
 // --- Items, skills and targets ----------------------------------------------
 
-bool Rpg2kBattleScene::update_item_select(runtime::GameState& game) {
-  scenes::ItemListWindow& window = *core.item_window;
-  const lcf::Item* item = nullptr;
-  if (const auto step = list_step(core, false, window, &scenes::ItemListWindow::selected_item, game, item); step != ListStep::Chosen)
-    return step_result(step);
-  const std::optional<std::uint8_t> next = core.choose_item(*item, game);
-  if (!next) return false;
-  follow_confirmation(*next);
-  close_list(core, window);
-  return false;
-}
-
-bool Rpg2kBattleScene::update_skill_select(runtime::GameState& game) {
-  scenes::SkillListWindow& window = *core.skill_window;
-  const lcf::Skill* skill = nullptr;
-  if (const auto step = list_step(core, false, window, &scenes::SkillListWindow::selected_skill, game, skill);
-      step != ListStep::Chosen)
-    return step_result(step);
-  follow_confirmation(core.choose_skill(*skill, game));
-  close_list(core, window);
-  return false;
-}
-
 void Rpg2kBattleScene::follow_confirmation(std::uint8_t next) {
   change_phase(next == kActionStored ? Rpg2kPhase::NextActor : static_cast<Rpg2kPhase>(next));
 }

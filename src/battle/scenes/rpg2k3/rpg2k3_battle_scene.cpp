@@ -22,10 +22,6 @@ namespace {
 namespace actions = runtime::scene_actions;
 using runtime::InputButton;
 
-constexpr std::int32_t kMaxStepsPerFrame = 64;
-constexpr std::int32_t kBand = 80;
-constexpr std::int32_t kCommandWidth = 76;
-constexpr std::int32_t kStatusWidth = 244;
 constexpr std::int32_t kSmallBand = 68;
 constexpr std::int32_t kSmallLine = 14;
 constexpr std::int32_t kHalfGauge = 150000;
@@ -85,7 +81,9 @@ void Rpg2k3BattleScene::start(runtime::GameState& game) {
   if (state.spriteset) state.spriteset->sync_actor_sprites(state.condition, game);
   place_windows(game);
 
-  // Places and first gauges.
+  // Places, facings and first gauges. Under a surround the troop stands on
+  // both sides of the party, alternating by the visible members before it.
+  std::int32_t visible_before = 0;
   for (std::size_t index = 0; index < game.troop.enemies.size(); ++index) {
     const auto size = state.spriteset ? state.spriteset->enemy_sprite_size(index) : std::nullopt;
     const BattlePosition place = enemy_battle_position(state, index, size, game);
@@ -93,6 +91,8 @@ void Rpg2k3BattleScene::start(runtime::GameState& game) {
     runtime::BattlerData& data = battler.battler_data_mut();
     data.battle_x = place.x;
     data.battle_y = place.y;
+    const std::size_t slot = battler.is_hidden() ? index : static_cast<std::size_t>(visible_before++);
+    data.mirrored = state.condition == condition::kSurround ? slot % 2 == 0 : state.condition != condition::kNone;
     if (battler.is_hidden() || held_for_good(battler, game)) continue;
     switch (state.condition) {
       case condition::kNone: data.battle_value = first_strike ? 0 : kHalfGauge; break;
@@ -107,7 +107,9 @@ void Rpg2k3BattleScene::start(runtime::GameState& game) {
     const runtime::Battler battler(*actor);
     return actor->saved.row != 1 && !battler.is_hidden() && !held_for_good(battler, game);
   });
-  for (const std::int16_t id : game.party.party) {
+  const auto& party = game.party.party;
+  for (std::size_t position = 0; position < party.size(); ++position) {
+    const std::int16_t id = party[position];
     runtime::GameActor* actor = party_actor(id, game);
     if (actor == nullptr) continue;
     if (!someone_in_front) actor->saved.row = 0;
@@ -117,6 +119,8 @@ void Rpg2k3BattleScene::start(runtime::GameState& game) {
     runtime::BattlerData& data = battler.battler_data_mut();
     data.battle_x = place.x;
     data.battle_y = place.y;
+    // Under a pincer the odd places stand on the left, facing right.
+    data.mirrored = state.condition == condition::kPincer && position % 2 == 1;
     if (battler.is_hidden() || held_for_good(battler, game)) continue;
     switch (state.condition) {
       case condition::kNone:
@@ -132,21 +136,21 @@ void Rpg2k3BattleScene::start(runtime::GameState& game) {
 
 void Rpg2k3BattleScene::place_windows(runtime::GameState& game) {
   const BattleArea area = battle_area(game);
-  const std::int32_t band_y = game.screen_height - area.y - kBand;
+  const std::int32_t band_y = game.screen_height - area.y - kBandHeight;
   const lcf::BattleCommands& layout = game.database.battlecommands;
   const std::int32_t type = battle_type(game);
 
   core.enemy_target_window = scenes::CommandWindow::make(game, enemy_target_names(game), 136, 4);
   core.enemy_target_window->x = area.x;
   core.enemy_target_window->y = band_y;
-  core.enemy_target_window->height = kBand;
+  core.enemy_target_window->height = kBandHeight;
   const std::int32_t status_width = type == kTypeGauge ? 320 : kStatusWidth;
-  core.status_window = BattleStatusWindow::make(game, status_x(game), band_y, status_width, kBand, false);
+  core.status_window = BattleStatusWindow::make(game, status_x(game), band_y, status_width, kBandHeight, false);
   core.status_window->selection_mode = StatusSelection::Any;
   core.actor_command_window = scenes::CommandWindow::make(game, {}, kCommandWidth, 4);
   core.actor_command_window->x = area.x + kStatusWidth;
   core.actor_command_window->y = band_y;
-  core.actor_command_window->height = kBand;
+  core.actor_command_window->height = kBandHeight;
   core.party_command_window->visible = false;
 
   if (type == kTypeGauge) {
@@ -212,10 +216,7 @@ scenes::SceneAction Rpg2k3BattleScene::update(runtime::GameState& game) {
   if (run_phases && !core.ended) {
     if (gauges_run(game)) core.update_atb_gauges(game);
     update_readiness(game);
-    for (std::int32_t pass = 0;
-         pass < kMaxStepsPerFrame && may_run_phase_step(core, phase_wait_frames, min_wait_frames, game); ++pass) {
-      if (!update_battle(game)) break;
-    }
+    run_phase_loop(game);
   }
   if (core.state.spriteset) core.state.spriteset->update(core.state.background_name, game);
   return std::exchange(core.pending_scene_action, actions::None{});
@@ -286,8 +287,10 @@ bool Rpg2k3BattleScene::update_battle(runtime::GameState& game) {
     case 2:
     case 3: change_phase(Rpg2k3Phase::ActiveTime); return true;
     case 4: return update_actor_command(game);
-    case 5: return update_item_select(game);
-    case 6: return update_skill_select(game);
+    // The list phases answer false even while they open, as the command
+    // phases do.
+    case 5: update_item_list(true, game); return false;
+    case 6: update_skill_list(true, game); return false;
     case 7: return update_enemy_target(game);
     case 8: return update_ally_target(game);
     case 9: return update_active_time(game);

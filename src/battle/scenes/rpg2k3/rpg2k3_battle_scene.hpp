@@ -41,10 +41,6 @@ class Rpg2k3BattleScene final : public BattleScene {
   std::deque<std::uint64_t> ready_queue;
   std::pair<std::int32_t, std::int32_t> move_from{0, 0};
   std::pair<std::int32_t, std::int32_t> move_to{0, 0};
-  // Message and animation pacing of the phase machine, as in the 2000
-  // scene (apart from the scene stack's Scene::wait_frames counter).
-  std::int32_t phase_wait_frames = 0;
-  std::int32_t min_wait_frames = 0;
   // Progress of the step forward or back: 2 a frame up to 25.
   std::int32_t move_progress = 0;
   bool first_strike = false;
@@ -67,8 +63,7 @@ class Rpg2k3BattleScene final : public BattleScene {
   Rpg2k3Phase phase() const { return static_cast<Rpg2k3Phase>(core.phase); }
   void change_phase(Rpg2k3Phase next) { core.change_phase(static_cast<std::uint8_t>(next)); }
 
-  // One step of the phase machine; whether another may run this frame.
-  bool update_battle(runtime::GameState& game);
+  bool update_battle(runtime::GameState& game) override;
   // The gauges run this frame (phases, messages, events, animations, the
   // turn queue and the wait mode allow it).
   bool gauges_run(const runtime::GameState& game) const;
@@ -84,10 +79,6 @@ class Rpg2k3BattleScene final : public BattleScene {
   void show_label(const std::string& text, runtime::GameState& game);
 
  private:
-  void set_wait(std::int32_t frames, std::int32_t minimum) {
-    phase_wait_frames = frames;
-    min_wait_frames = minimum;
-  }
   void place_windows(runtime::GameState& game);
   void show_damage_pops(runtime::GameState& game);
   // A damage number of `value` over the battler.
@@ -102,9 +93,9 @@ class Rpg2k3BattleScene final : public BattleScene {
   bool update_party_command(runtime::GameState& game);
   bool update_actor_command(runtime::GameState& game);
   bool run_actor_command(std::int32_t kind, std::int32_t subset, runtime::GameState& game);
-  bool update_item_select(runtime::GameState& game);
-  bool update_skill_select(runtime::GameState& game);
-  void follow_confirmation(std::uint8_t next);
+  // After confirm_skill: the action recorded and back to the running
+  // battle, or the target phase it named.
+  void follow_confirmation(std::uint8_t next) override;
   bool update_enemy_target(runtime::GameState& game);
   bool update_ally_target(runtime::GameState& game);
   void choose_target(const BattlerRef& target, runtime::GameState& game);

@@ -197,28 +197,6 @@ bool Rpg2k3BattleScene::run_actor_command(std::int32_t kind, std::int32_t subset
 
 // --- Items, skills and targets --------------------------------------------------
 
-bool Rpg2k3BattleScene::update_item_select(runtime::GameState& game) {
-  scenes::ItemListWindow& window = *core.item_window;
-  const lcf::Item* item = nullptr;
-  if (list_step(core, true, window, &scenes::ItemListWindow::selected_item, game, item) != ListStep::Chosen)
-    return false;
-  const std::optional<std::uint8_t> next = core.choose_item(*item, game);
-  if (!next) return false;
-  follow_confirmation(*next);
-  close_list(core, window);
-  return false;
-}
-
-bool Rpg2k3BattleScene::update_skill_select(runtime::GameState& game) {
-  scenes::SkillListWindow& window = *core.skill_window;
-  const lcf::Skill* skill = nullptr;
-  if (list_step(core, true, window, &scenes::SkillListWindow::selected_skill, game, skill) != ListStep::Chosen)
-    return false;
-  follow_confirmation(core.choose_skill(*skill, game));
-  close_list(core, window);
-  return false;
-}
-
 void Rpg2k3BattleScene::follow_confirmation(std::uint8_t next) {
   if (next == kActionStored)
     back_to_battle();
