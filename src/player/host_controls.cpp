@@ -46,7 +46,7 @@ void Player::set_test_play(bool on) { game_->test_play = on; }
 
 void Player::clear_caches() {
   game_->graphics.image_cache.clear();
-  game_->failed_sounds.clear();
+  game_->sound_files.clear();
 }
 
 void Player::set_startup_logos(std::uint8_t choice) { game_->user_config.player.startup_logos.set(choice); }

@@ -169,12 +169,35 @@ void compose_over_opaque_row(std::span<Pixel> destination, const Pixel* source, 
   }
 }
 
+// The pixels from the first to the last one that is not transparent, found
+// sixteen at a time where the run allows, which the compiler does in a few
+// vector operations.
+struct Run {
+  std::size_t begin;
+  std::size_t end;
+};
+Run visible_run(const Pixel* row, std::size_t count) {
+  constexpr std::size_t kBlock = 16;
+  std::size_t begin = 0;
+  while (begin + kBlock <= count && all_transparent(row + begin, kBlock)) begin += kBlock;
+  while (begin < count && alpha(row[begin]) == 0) ++begin;
+  std::size_t end = count;
+  while (end >= begin + kBlock && all_transparent(row + end - kBlock, kBlock)) end -= kBlock;
+  while (end > begin && alpha(row[end - 1]) == 0) --end;
+  return {begin, end};
+}
+
 template <BlitMode M>
 void compose_row_in(std::span<Pixel> destination, const Pixel* source, std::int32_t row_opacity) {
   if constexpr (M == BlitMode::Normal || M == BlitMode::Blend) {
-    // A transparent row changes nothing in these modes; window contents
-    // are mostly such rows between their lines of text.
-    if (all_transparent(source, destination.size())) return;
+    // A transparent pixel changes nothing in these modes: only the run
+    // between the first and last visible ones is composed. Window contents
+    // are mostly transparent rows between their lines of text, and lines
+    // that end well before the row does.
+    const Run run = visible_run(source, destination.size());
+    if (run.begin == run.end) return;
+    destination = destination.subspan(run.begin, run.end - run.begin);
+    source += run.begin;
     if (all_opaque(destination)) {
       compose_over_opaque_row(destination, source, row_opacity);
       return;

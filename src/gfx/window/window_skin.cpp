@@ -197,6 +197,25 @@ void draw_layers(WindowSkin& w, Bitmap& destination, std::int32_t x, std::int32_
   draw_contents(w, destination, x, y);
 }
 
+// The first two layers of an open, opaque window at its size, remade when
+// the pieces they come from were rebuilt.
+const Bitmap& framed_background(WindowSkin& w) {
+  const auto width = static_cast<std::uint32_t>(w.width);
+  const auto height = static_cast<std::uint32_t>(w.height);
+  const bool current = w.framed_background && w.framed_background->width() == width &&
+                       w.framed_background->height() == height &&
+                       w.framed_background_builds.background == w.builds.background &&
+                       w.framed_background_builds.frame == w.builds.frame;
+  if (!current) {
+    auto image = Bitmap::create(width, height, false);
+    draw_background(w, *image, 0, 0, w.height / 2, 0);
+    draw_frame(w, *image, 0, 0, w.height / 2, 0);
+    w.framed_background = std::move(image);
+    w.framed_background_builds = w.builds;
+  }
+  return *w.framed_background;
+}
+
 // The kept image, redrawn when its key changed, or null when the window
 // lets something under it show: only a fully opaque, open window whose
 // background covers it replaces every pixel beneath, so that what it draws
@@ -228,12 +247,15 @@ const Bitmap* composed_image(WindowSkin& w) {
       .contents = w.contents ? w.contents->change_stamp() : ChangeStamp{},
   };
   if (!w.composed || key != w.composed_key) {
-    // The background replaces every pixel of a kept image of its size. A
-    // copied window shares the image until one of them redraws it.
+    // The framed background replaces every pixel of a kept image of its
+    // size. A copied window shares the image until one of them redraws it.
     if (!w.composed || w.composed->width() != width || w.composed->height() != height) {
       w.composed = Bitmap::create(width, height, false);
     }
-    draw_layers(w, make_private(w.composed), 0, 0);
+    Bitmap& image = make_private(w.composed);
+    std::ranges::copy(framed_background(w).pixels(), image.pixels().begin());
+    draw_cursor(w, image, 0, 0);
+    draw_contents(w, image, 0, 0);
     w.composed_key = key;
   }
   return w.composed.get();

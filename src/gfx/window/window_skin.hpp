@@ -6,7 +6,8 @@
 // asks. A window that hides what lies under it (fully opaque, open, with
 // its background) also keeps its whole image below the arrows, redrawn
 // only when something it was made from changed, and is drawn by copying
-// it.
+// it; the redraw starts from a kept copy of the framed background, so that
+// a moving cursor or changing text composes only the cursor and contents.
 //
 // System graphic regions: background (0, 0, 32, 32); frame (32, 0, 32,
 // 32) with 8 x 8 corners and 16-pixel edges; cursor blink phases (64, 0)
@@ -97,6 +98,11 @@ struct WindowSkin {
   };
   std::shared_ptr<Bitmap> composed;
   ComposedKey composed_key;
+  // The background with the frame over it, from which the kept image
+  // starts each redraw, and the builds it was made from (its cursor count
+  // aside).
+  std::shared_ptr<Bitmap> framed_background;
+  Builds framed_background_builds;
 };
 
 // Draws the window into the destination, rebuilding pieces as needed.

@@ -32,7 +32,7 @@ struct MapUpdateContext {
   const vfs::GameFileSystem& file_system;
   const GameConfig& game_config;
   audio::AudioService& audio;
-  FailedSounds& failed_sounds;
+  SoundFiles& sound_files;
   const EngineLimits& limits;
   GameSwitches& switches;
   GameVariables& variables;
@@ -63,7 +63,7 @@ struct MapUpdateContext {
   // The game's FakeResolution setting: maps narrower than the screen are
   // centred.
   bool small_map() const;
-  SoundContext sound() const { return SoundContext{audio, file_system, log, failed_sounds}; }
+  SoundContext sound() const { return SoundContext{audio, file_system, log, sound_files}; }
   EventRefreshContext refresh_context() const;
 };
 
@@ -78,7 +78,7 @@ MapUpdateContext make_map_update_context(World& world, audio::AudioService& audi
       .file_system = world.file_system,
       .game_config = world.game_config,
       .audio = audio,
-      .failed_sounds = world.failed_sounds,
+      .sound_files = world.sound_files,
       .limits = world.engine_limits,
       .switches = world.switches,
       .variables = world.variables,

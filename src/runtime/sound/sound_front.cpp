@@ -46,19 +46,26 @@ bool is_silent_name(std::string_view name, std::string_view folder, const std::v
 
 void remember_failure(std::string_view folder, std::string_view name, SoundFailure failure, std::string_view reason,
                       const SoundContext& context) {
-  context.failures.remember(folder, name, failure);
+  context.memory.failures.remember(folder, name, failure);
   if (failure == SoundFailure::Missing && silent_when_missing(name)) return;
   context.log.log(lcf::LogLevel::Warning, vfs::failed_asset_message(folder, name, reason));
 }
 
-// The file of `name` in `folder`, unless it failed before; a new miss is
-// remembered.
+// The file of `name` in `folder`, unless it failed before: where it was
+// found before, else searched for; a new place or miss is remembered.
 std::expected<vfs::OpenedFile, SoundFailure> open_sound(std::string_view folder, std::string_view name,
                                                         const std::vector<std::string>& extensions,
                                                         const SoundContext& context) {
-  if (const SoundFailure* failed = context.failures.find(folder, name)) return std::unexpected(*failed);
-  auto file = context.files.find_asset(folder, name, extensions);
-  if (file) return std::move(*file);
+  if (const SoundFailure* failed = context.memory.failures.find(folder, name)) return std::unexpected(*failed);
+  if (const vfs::AssetPlace* place = context.memory.places.find(folder, name)) {
+    if (auto file = context.files.open_asset_place(*place)) return std::move(*file);
+    context.memory.places.forget(folder, name);
+  }
+  auto found = context.files.find_placed_asset(folder, name, extensions);
+  if (found) {
+    if (found->place) context.memory.places.remember(folder, name, std::move(*found->place));
+    return std::move(found->file);
+  }
   remember_failure(folder, name, SoundFailure::Missing, "not found", context);
   return std::unexpected(SoundFailure::Missing);
 }

@@ -8,7 +8,9 @@
 // remembered by folder and name and logged once as a warning (a missing
 // name that means silence, "(name)", is not warned about): asset folders
 // do not change while a game runs, so later requests for it look at no
-// file until the memory is cleared.
+// file until the memory is cleared. For the same reason a file found in
+// the game's own folders is remembered where it was found and opened there
+// again without a search (a menu plays its cursor sound on every move).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 
 #include "lcf/map/music.hpp"
 #include "vfs/discovery/failed_assets.hpp"
+#include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::audio {
 class AudioService;
@@ -24,9 +27,6 @@ namespace corvalen::lcf {
 struct SaveSystem;
 struct System;
 }  // namespace corvalen::lcf
-namespace corvalen::vfs {
-class GameFileSystem;
-}
 
 namespace corvalen::runtime {
 
@@ -37,12 +37,24 @@ class GameLog;
 enum class SoundFailure : std::uint8_t { Missing, Unplayable };
 using FailedSounds = vfs::FailedAssets<SoundFailure>;
 
+// What the operations remember of the game's files between calls; the
+// host's cache refresh clears it.
+struct SoundFiles {
+  FailedSounds failures;
+  vfs::AssetMemory<vfs::AssetPlace> places;
+
+  void clear() {
+    failures.clear();
+    places.clear();
+  }
+};
+
 // What the operations work with besides the system record.
 struct SoundContext {
   audio::AudioService& audio;
   const vfs::GameFileSystem& files;
   GameLog& log;
-  FailedSounds& failures;
+  SoundFiles& memory;
 };
 
 // The same music again (name, and no fade since) only changes volume,

@@ -128,7 +128,7 @@ class GameState {
   Clock& time_source() { return *time_source_; }
 
   // The sound front end over the game's audio, files, log and failed sounds.
-  SoundContext sound_context() { return SoundContext{*audio, file_system, log, failed_sounds}; }
+  SoundContext sound_context() { return SoundContext{*audio, file_system, log, sound_files}; }
 
   // The event pages' view of the stores.
   EventRefreshContext refresh_context() const;
@@ -179,7 +179,7 @@ class GameState {
   std::unique_ptr<audio::AudioService> audio;
   // Music and sound files that were missing or could not be played; the
   // host's cache refresh forgets them.
-  FailedSounds failed_sounds;
+  SoundFiles sound_files;
   EngineLimits engine_limits;
   GameStrings strings;
   // What the key patch's scripts registered; a new game and a load start

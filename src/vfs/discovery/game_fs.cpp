@@ -102,22 +102,42 @@ std::optional<FileSystemView> GameFileSystem::active_language_view() const {
 
 VfsResult<OpenedFile> GameFileSystem::find_asset(std::string_view folder, std::string_view name,
                                                  const std::vector<std::string>& extensions) const {
+  CORVALEN_ASSIGN_OR_RETURN(auto found, find_placed_asset(folder, name, extensions));
+  return std::move(found.file);
+}
+
+VfsResult<FoundAsset> GameFileSystem::find_placed_asset(std::string_view folder, std::string_view name,
+                                                        const std::vector<std::string>& extensions) const {
   const FileQuery query = asset_query(folder, name, extensions);
+  // A file that is found but fails to open counts as absent there.
+  const auto open_in = [&](const FileSystemView& view) -> std::optional<FoundAsset> {
+    auto path = view.find(query);
+    if (!path) return std::nullopt;
+    auto opened = view.open_read(*path);
+    if (!opened) return std::nullopt;
+    return FoundAsset{std::move(*opened), AssetPlace{view, std::move(*path), translation.active_language.id}};
+  };
   if (const auto language = active_language_view()) {
-    if (auto opened = language->open_found(query)) return opened;
+    if (auto found = open_in(*language)) return std::move(*found);
   }
   if (game_view) {
-    if (auto opened = game_view->open_found(query)) return opened;
+    if (auto found = open_in(*game_view)) return std::move(*found);
   }
   if (rtp_finder) {
-    if (auto opened = rtp_finder->find(folder, name, extensions)) return std::move(*opened);
+    if (auto opened = rtp_finder->find(folder, name, extensions)) return FoundAsset{std::move(*opened), std::nullopt};
   } else {
     for (const auto& package : rtp_views) {
-      if (auto opened = package.open_found(query)) return opened;
+      if (auto opened = package.open_found(query)) return FoundAsset{std::move(*opened), std::nullopt};
     }
   }
   record_missing_asset(is_stock_rtp_name(folder, name), query.name);
   return std::unexpected(VfsError::path_not_found(query.name));
+}
+
+VfsResult<OpenedFile> GameFileSystem::open_asset_place(const AssetPlace& place) const {
+  if (place.language != translation.active_language.id)
+    return std::unexpected(VfsError::path_not_found(place.path));
+  return place.view.open_read(place.path);
 }
 
 bool GameFileSystem::is_stock_rtp_name(std::string_view folder, std::string_view name) const {

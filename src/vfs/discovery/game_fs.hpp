@@ -47,6 +47,25 @@ enum class SaveFilePurpose : std::uint8_t {
   EventCommand,
 };
 
+// Where an asset was found in the active language's folder or the game
+// folder: opening `path` in `view` reaches the file again without the
+// search, since those folders do not change while a game runs.
+struct AssetPlace {
+  FileSystemView view;
+  std::string path;
+  // The language whose folder was searched first ("" for none): another
+  // language may hold a file of the same name.
+  std::string language;
+};
+
+// A file find_asset opened, with its place unless a run-time package held
+// it (the package search also learns from each name which edition the game
+// uses, so it is asked every time).
+struct FoundAsset {
+  OpenedFile file;
+  std::optional<AssetPlace> place;
+};
+
 class GameFileSystem {
  public:
   static constexpr std::size_t kMissingAssetCapacity = 32;
@@ -82,6 +101,12 @@ class GameFileSystem {
   // recorded and answered PathNotFound with the joined path.
   VfsResult<OpenedFile> find_asset(std::string_view folder, std::string_view name,
                                    const std::vector<std::string>& extensions) const;
+  // find_asset, telling where the file was found.
+  VfsResult<FoundAsset> find_placed_asset(std::string_view folder, std::string_view name,
+                                          const std::vector<std::string>& extensions) const;
+  // The file at a place find_placed_asset gave, opened again; an error when
+  // it no longer opens there or another language became active.
+  VfsResult<OpenedFile> open_asset_place(const AssetPlace& place) const;
 
   // find_asset, preceded by a look into a separate save folder: images,
   // text files and the ExFont image a game may have written there.

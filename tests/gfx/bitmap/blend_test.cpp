@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace corvalen::gfx {
@@ -184,6 +185,32 @@ TEST(BlendTest, AnOpaqueRowComposesEachPixelAtItsEffectiveAlpha) {
       }
       compose_row(mode, row, source.data(), opacity);
       EXPECT_EQ(row, expected) << static_cast<int>(mode) << " at " << opacity;
+    }
+  }
+}
+
+// Rows with transparent runs of every length at either end, over opaque
+// and translucent destinations, at full and partial opacity, compose like
+// each pixel alone.
+TEST(BlendTest, TransparentEndsOfARowAreLeftAsComposingLeavesThem) {
+  constexpr std::size_t kWidth = 53;
+  for (const BlitMode mode : {BlitMode::Normal, BlitMode::Blend}) {
+    for (std::size_t lead = 0; lead <= kWidth; ++lead) {
+      for (std::size_t trail = 0; lead + trail <= kWidth; trail += 3) {
+        for (const auto& [floor_alpha, opacity] : {std::pair{255u, 255}, {255u, 200}, {90u, 200}}) {
+          std::vector<Pixel> source(kWidth, rgba(9, 8, 7, 0));
+          for (std::size_t i = lead; i < kWidth - trail; ++i)
+            source[i] = rgba(i * 4, 200, 30, i % 5 == 0 ? 0 : (i * 37) & 255);
+          std::vector<Pixel> row(kWidth);
+          for (std::size_t i = 0; i < kWidth; ++i) row[i] = rgba(i, 255 - i, 60, floor_alpha);
+          std::vector<Pixel> expected = row;
+          for (std::size_t i = 0; i < kWidth; ++i)
+            expected[i] = compose(mode, source[i], effective_alpha(source[i], opacity), expected[i]);
+          compose_row(mode, row, source.data(), opacity);
+          ASSERT_EQ(row, expected) << static_cast<int>(mode) << " " << lead << " " << trail << " " << floor_alpha
+                                   << " " << opacity;
+        }
+      }
     }
   }
 }

@@ -316,7 +316,7 @@ TEST(WindowSkinTest, PiecesAreRebuiltOnlyWhenAsked) {
 }
 
 // The kept image of an opaque window, changed in each way that shows,
-// draws what a copy drawing it afresh draws; drawn again unchanged, it is
+// draws what a copy drawing it and its framed background afresh draws; drawn again unchanged, it is
 // not redrawn.
 TEST(WindowSkinTest, TheKeptImageFollowsEveryChange) {
   WindowSkin w = skinned_window(-6, 10, 60, 48);
@@ -330,7 +330,7 @@ TEST(WindowSkinTest, TheKeptImageFollowsEveryChange) {
   };
   const auto afresh = [&] {
     WindowSkin copy = w;
-    copy.composed = nullptr;
+    copy.composed = copy.framed_background = nullptr;
     return drawn(copy);
   };
   const auto other_graphic = Bitmap::create(160, 80, true);

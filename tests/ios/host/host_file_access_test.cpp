@@ -168,8 +168,8 @@ TEST(FailedSoundTest, AnUndecodableSoundIsOpenedOnceUntilForgotten) {
   SharedAudio shared(audio::AudioSettings{}, 44100);
   HostAudioService audio(shared);
   runtime::GameLog log;
-  runtime::FailedSounds failures;
-  const runtime::SoundContext context{audio, files, log, failures};
+  runtime::SoundFiles memory;
+  const runtime::SoundContext context{audio, files, log, memory};
   lcf::SaveSystem system;
   const auto play_both = [&] {
     runtime::play_sound({.name = "Broken"}, false, context);
@@ -187,7 +187,7 @@ TEST(FailedSoundTest, AnUndecodableSoundIsOpenedOnceUntilForgotten) {
       << log.records()[1].text;
   EXPECT_EQ(system.current_music.name, "Broken");
 
-  failures.clear();
+  memory.clear();
   play_both();
   EXPECT_EQ(counting->opens("Sound/Broken.wav"), 2);
   EXPECT_EQ(counting->opens("Music/Broken.ogg"), 2);

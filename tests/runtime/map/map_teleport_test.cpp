@@ -126,7 +126,7 @@ TEST(MapMusic, InheritanceAndTheNodesThatPlayNothing) {
     TeleportWorld world;
     world.system.current_music = music("Before");
     world.map.player.map_id = c.map_id;
-    world.map.play_map_music(world.map_tree, world.system, {world.audio, world.file_system, world.log, world.failed_sounds});
+    world.map.play_map_music(world.map_tree, world.system, {world.audio, world.file_system, world.log, world.sound_files});
     EXPECT_EQ(world.system.current_music.name, c.playing);
   }
 }
@@ -150,7 +150,7 @@ TEST(MapMusic, AboardTheMapMusicWaitsForTheLanding) {
   EXPECT_EQ(world.system.before_vehicle_music.name, "Field");
   EXPECT_TRUE(world.audio.calls.empty());
 
-  world.map.leave_vehicle_now(world.system, {world.audio, world.file_system, world.log, world.failed_sounds});
+  world.map.leave_vehicle_now(world.system, {world.audio, world.file_system, world.log, world.sound_files});
   EXPECT_EQ(world.system.current_music.name, "Field");
   EXPECT_FALSE(world.map.player.aboard);
   EXPECT_TRUE(world.map.player.unboarding);
@@ -165,7 +165,7 @@ TEST(MapMusic, AboardTheMapMusicWaitsForTheLanding) {
   // Only while aboard.
   world.system.before_vehicle_music = music("Other");
   world.map.player.unboarding = false;
-  world.map.leave_vehicle_now(world.system, {world.audio, world.file_system, world.log, world.failed_sounds});
+  world.map.leave_vehicle_now(world.system, {world.audio, world.file_system, world.log, world.sound_files});
   EXPECT_EQ(world.system.current_music.name, "Field");
   EXPECT_FALSE(world.map.player.unboarding);
 }

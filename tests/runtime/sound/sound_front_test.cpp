@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,8 @@ class SoundFrontTest : public ::testing::Test {
   vfs::GameFileSystem files;
   test::RecordingAudio audio;
   GameLog log;
-  FailedSounds failures;
-  SoundContext context{audio, files, log, failures};
+  SoundFiles memory;
+  SoundContext context{audio, files, log, memory};
   lcf::SaveSystem system;
 };
 
@@ -147,12 +148,33 @@ TEST_F(SoundFrontTest, FailuresAreWarnedOnceAndRememberedUntilCleared) {
     EXPECT_EQ(log.records()[i].text, want[i]);
   }
 
-  failures.clear();
+  memory.clear();
   audio.fail_files = false;
   play_all();
   EXPECT_EQ(take(), (Calls{"stop_bgm", "stop_bgm", "play_bgm_file Town.ogg Town 0 40 100 50",
                            "play_se_file Beep.wav Beep 100 100 50", "play_se_data Gone 0 bytes 100 100 50",
                            "stop_all_se"}));
+}
+
+// A found file is opened again where it was found, until that place stops
+// answering: the file went, or another language's folder comes first.
+TEST_F(SoundFrontTest, FoundFilesAreOpenedWhereTheyWereFound) {
+  dir.write("game/Language/fr/Sound/Beep.ogg", "data");
+  files.translation.root = *files.root_view.open_archive_view("file://" + (dir / "game/Language"));
+  const auto beep = [&] {
+    play_sound({.name = "Beep"}, false, context);
+    return take();
+  };
+  EXPECT_EQ(beep(), (Calls{"play_se_file Beep.wav Beep 100 100 50"}));
+  EXPECT_EQ(beep(), (Calls{"play_se_file Beep.wav Beep 100 100 50"}));
+  files.translation.active_language.id = "fr";
+  EXPECT_EQ(beep(), (Calls{"play_se_file Beep.ogg Beep 100 100 50"}));
+  files.translation.active_language.id.clear();
+  EXPECT_EQ(beep(), (Calls{"play_se_file Beep.wav Beep 100 100 50"}));
+  std::filesystem::remove(dir / "game/Sound/Beep.wav");
+  EXPECT_EQ(beep(), (Calls{"play_se_data Beep 0 bytes 100 100 50"}));
+  EXPECT_TRUE(memory.failures.find("Sound", "Beep"));
+  EXPECT_FALSE(memory.places.find("Sound", "Beep"));
 }
 
 TEST_F(SoundFrontTest, MemorizedMusicPlaysLikeAnyOther) {

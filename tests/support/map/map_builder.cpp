@@ -142,7 +142,7 @@ runtime::MapSetupContext MapWorld::setup_context(const runtime::EventRefreshCont
       .small_map = false,
       .screen_width = screen_width,
       .screen_height = screen_height,
-      .sound = runtime::SoundContext{audio, file_system, log, failed_sounds},
+      .sound = runtime::SoundContext{audio, file_system, log, sound_files},
   };
 }
 

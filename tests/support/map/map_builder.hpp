@@ -81,7 +81,7 @@ struct MapWorld {
   vfs::GameFileSystem file_system;
   runtime::GameConfig game_config{};
   RecordingAudio audio;
-  runtime::FailedSounds failed_sounds;
+  runtime::SoundFiles sound_files;
   runtime::EngineLimits engine_limits{};
   runtime::GameSwitches switches{};
   runtime::GameVariables variables{};
