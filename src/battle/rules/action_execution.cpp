@@ -16,6 +16,8 @@
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/actors/weapon_choice.hpp"
 #include "runtime/battle/game_enemy.hpp"
+#include "runtime/battler/battler_rates.hpp"
+#include "runtime/battler_records/state_add.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::battle {
@@ -32,6 +34,8 @@ struct StateWork {
   runtime::StateList states;
   runtime::KeptStates kept;
   bool target_dead = false;
+  // The target's rates, asked for once per state the action may inflict.
+  runtime::BattlerRates rates;
   // What adding needs to know of `states`: made at the first add, kept by
   // the adds and dropped whenever a state is cleared.
   std::optional<runtime::StateListSummary> summary;
@@ -41,12 +45,12 @@ struct StateWork {
 };
 
 StateWork state_work(const runtime::Battler& target, const runtime::GameState& game) {
-  return {target.states(), target.equipment_states(game.database, game.engine_flags), target.is_dead(), std::nullopt};
+  return {target.states(), target.equipment_states(game.database, game.engine_flags), target.is_dead(),
+          runtime::BattlerRates(target, game.database, game.engine_flags), std::nullopt};
 }
 
-void release_in_copy(const runtime::Battler& target, StateWork& work, std::int32_t rate, ActionResult& result,
-                     runtime::GameState& game) {
-  release_states_by_damage(target, work.states, rate, result.state_changes, game);
+void release_in_copy(StateWork& work, std::int32_t rate, ActionResult& result, runtime::GameState& game) {
+  release_states_by_damage(work.states, work.kept, rate, result.state_changes, game);
   work.summary.reset();
 }
 
@@ -72,59 +76,70 @@ bool inflict_in_copy(ActionResult& result, StateWork& work, std::size_t index, c
   return true;
 }
 
-bool state_roll(std::int32_t chance, const runtime::Battler& target, std::size_t index, runtime::GameState& game) {
-  const std::int32_t rate = target.state_rate(static_cast<std::int32_t>(index + 1), game.database, game.engine_flags);
-  return percent_roll(game.rng) < scaled(chance, rate, 100);
+bool state_roll(std::int32_t chance, const StateWork& work, std::size_t index, runtime::GameRng& rng) {
+  const std::int32_t rate = work.rates.state_rate(static_cast<std::int32_t>(index + 1));
+  return percent_roll(rng) < scaled(chance, rate, 100);
 }
 
-void enemy_attack_states(const runtime::GameEnemy& enemy, const runtime::Battler& target, ActionResult& result,
-                         StateWork& work, runtime::GameState& game) {
+void enemy_attack_states(const runtime::GameEnemy& enemy, ActionResult& result, StateWork& work,
+                         runtime::GameState& game) {
   const lcf::Enemy* record = enemy.record(game.database);
   if (record == nullptr || record->cext_state_chance < 1) return;
   const std::size_t count = std::min(record->cext_state_set.size(), game.database.states.size());
   for (std::size_t index = 0; index < count; ++index) {
     if (!record->cext_state_set.get(index)) continue;
-    if (state_roll(record->cext_state_chance, target, index, game) && !work.holds(static_cast<std::int32_t>(index + 1)))
+    if (state_roll(record->cext_state_chance, work, index, game.rng) && !work.holds(static_cast<std::int32_t>(index + 1)))
       inflict_in_copy(result, work, index, game);
   }
 }
 
-void weapon_attack_states(const runtime::GameActor& actor, std::uint8_t weapon, const runtime::Battler& target,
-                          ActionResult& result, StateWork& work, runtime::GameState& game) {
+// The highest state chance among `weapons` that carry state `index` + 1;
+// 0 when none does.
+std::int32_t best_state_chance(std::span<const lcf::Item* const> weapons, std::size_t index) {
+  std::int32_t best = 0;
+  for (const lcf::Item* item : weapons)
+    if (item->state_set.get(index)) best = std::max(best, item->state_chance);
+  return best;
+}
+
+void weapon_attack_states(const runtime::GameActor& actor, std::uint8_t weapon, ActionResult& result,
+                          StateWork& work, runtime::GameState& game) {
   const bool rpg2003 = is_rpg2003(game);
-  // The chosen weapons (at most one a slot), listed without allocating.
-  std::array<const lcf::Item*, 2> chosen{};
-  std::size_t chosen_count = 0;
-  runtime::for_each_chosen_weapon(actor, weapon, game.database, [&](const lcf::Item& item) {
-    if (chosen_count < chosen.size()) chosen[chosen_count++] = &item;
-  });
-  const std::span<const lcf::Item* const> weapons(chosen.data(), chosen_count);
+  // The chosen weapons (at most one a slot), parted into those that remove
+  // their states (2003 only) and those that inflict them. Per state the
+  // removal and the infliction are each tried once, in the order their
+  // first weapon is held.
+  std::array<const lcf::Item*, 2> removers{};
+  std::array<const lcf::Item*, 2> inflicters{};
+  std::size_t remover_count = 0;
+  std::size_t inflicter_count = 0;
   std::size_t longest = 0;
-  for (const lcf::Item* item : weapons) longest = std::max(longest, item->state_set.size());
+  bool removal_first = false;
+  runtime::for_each_chosen_weapon(actor, weapon, game.database, [&](const lcf::Item& item) {
+    if (remover_count + inflicter_count == removers.size()) return;
+    const bool removes = rpg2003 && item.reverse_state_effect;
+    if (remover_count + inflicter_count == 0) removal_first = removes;
+    if (removes) removers[remover_count++] = &item;
+    else inflicters[inflicter_count++] = &item;
+    longest = std::max(longest, item.state_set.size());
+  });
+  const std::span<const lcf::Item* const> removing(removers.data(), remover_count);
+  const std::span<const lcf::Item* const> inflicting(inflicters.data(), inflicter_count);
   longest = std::min(longest, game.database.states.size());
-  const auto removes = [&](const lcf::Item* item) { return rpg2003 && item->reverse_state_effect; };
   for (std::size_t index = 0; index < longest; ++index) {
-    std::int32_t removal = 0;
-    std::int32_t infliction = 0;
-    for (const lcf::Item* item : weapons) {
-      if (!item->state_set.get(index)) continue;
-      std::int32_t& best = removes(item) ? removal : infliction;
-      best = std::max(best, item->state_chance);
-    }
-    bool removal_tried = false;
-    bool infliction_tried = false;
-    for (const lcf::Item* item : weapons) {
-      if (removes(item) && !removal_tried) {
-        removal_tried = true;
-        if (removal < 1) continue;
-        if (percent_roll(game.rng) < removal) remove_in_copy(result, work, index);
-      } else if (!removes(item) && !infliction_tried) {
-        infliction_tried = true;
-        if (infliction < 1) continue;
-        if (state_roll(infliction, target, index, game) && !work.holds(static_cast<std::int32_t>(index + 1)))
-          inflict_in_copy(result, work, index, game);
-      }
-    }
+    const std::int32_t removal = best_state_chance(removing, index);
+    const std::int32_t infliction = best_state_chance(inflicting, index);
+    const auto remove = [&] {
+      if (removal >= 1 && percent_roll(game.rng) < removal) remove_in_copy(result, work, index);
+    };
+    const auto inflict = [&] {
+      if (infliction >= 1 && state_roll(infliction, work, index, game.rng) &&
+          !work.holds(static_cast<std::int32_t>(index + 1)))
+        inflict_in_copy(result, work, index, game);
+    };
+    if (removal_first) remove();
+    inflict();
+    if (!removal_first) remove();
   }
 }
 
@@ -141,10 +156,10 @@ bool execute_attack(BattleAction& action, runtime::Battler& user, runtime::Battl
   result.success = true;
   if (std::int64_t{target.hp()} + result.hp.change < 1) return true;
   StateWork work = state_work(target, game);
-  release_in_copy(target, work, 100, result, game);
-  if (const runtime::GameEnemy* enemy = user.as_enemy()) enemy_attack_states(*enemy, target, result, work, game);
+  release_in_copy(work, 100, result, game);
+  if (const runtime::GameEnemy* enemy = user.as_enemy()) enemy_attack_states(*enemy, result, work, game);
   if (const runtime::GameActor* actor = user.as_actor())
-    weapon_attack_states(*actor, weapon, target, result, work, game);
+    weapon_attack_states(*actor, weapon, result, work, game);
   return true;
 }
 
@@ -170,8 +185,8 @@ void skill_parameters(const lcf::Skill& skill, std::int32_t s, std::int32_t chan
 }
 
 // Returns true when death was inflicted outside removal mode.
-bool skill_states(const lcf::Skill& skill, bool positive, std::int32_t chance, const runtime::Battler& target,
-                  ActionResult& result, StateWork& work, runtime::GameState& game) {
+bool skill_states(const lcf::Skill& skill, bool positive, std::int32_t chance, ActionResult& result,
+                  StateWork& work, runtime::GameState& game) {
   const std::int32_t chance_s = skill.cext_state_hit == -1 ? chance : skill.cext_state_hit;
   const bool removal = is_rpg2000(game) ? positive : positive != skill.reverse_state_effect;
   const std::size_t count = std::min(skill.state_effects.size(), game.database.states.size());
@@ -188,7 +203,7 @@ bool skill_states(const lcf::Skill& skill, bool positive, std::int32_t chance, c
       push_state_change(result, StateChangeKind::AlreadyHeld, index, work);
       result.success = true;
     } else if (percent_roll(game.rng) < chance_s &&
-               percent_roll(game.rng) < target.state_rate(id, game.database, game.engine_flags)) {
+               percent_roll(game.rng) < work.rates.state_rate(id)) {
       if (inflict_in_copy(result, work, index, game)) {
         result.success = true;
         death_inflicted = death_inflicted || id == runtime::kDeathState;
@@ -257,7 +272,7 @@ bool execute_skill(BattleAction& action, runtime::Battler& user, runtime::Battle
       result.hp = {a, true, false};
       result.success = true;
       if (std::int64_t{target.hp()} + a - cost >= 1)
-        release_in_copy(target, work, scaled(skill.physical_rate, 10, 1), result, game);
+        release_in_copy(work, scaled(skill.physical_rate, 10, 1), result, game);
     }
   }
   if (skill.affect_sp && (work.target_dead || std::int64_t{target.hp()} + result.hp.change > 0) &&
@@ -275,7 +290,7 @@ bool execute_skill(BattleAction& action, runtime::Battler& user, runtime::Battle
   bool death_inflicted = false;
   if (positive || result.success || (!skill.affect_hp && !skill.affect_sp)) {
     skill_parameters(skill, s, chance, absorb, target, result, game);
-    if (any_flag(skill.state_effects)) death_inflicted = skill_states(skill, positive, chance, target, result, work, game);
+    if (any_flag(skill.state_effects)) death_inflicted = skill_states(skill, positive, chance, result, work, game);
   }
   if (result.death_removed && s > 0) {
     if (!skill.affect_hp) s = scaled(target.max_hp(game.database, game.engine_limits, game.engine_flags), s, 100);
@@ -324,7 +339,8 @@ bool execute_self_destruct(BattleAction& action, runtime::Battler& user, runtime
   result.hp = {-damage, true, false};
   if (std::int64_t{target.hp()} - damage >= 1) {
     runtime::StateList states = target.states();
-    release_states_by_damage(target, states, 100, result.state_changes, game);
+    release_states_by_damage(states, target.equipment_states(game.database, game.engine_flags), 100,
+                             result.state_changes, game);
   }
   result.success = true;
   return true;

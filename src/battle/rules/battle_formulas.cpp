@@ -10,6 +10,7 @@
 #include "lcf/engine_flags.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battle/game_enemy.hpp"
+#include "runtime/battler/battler_rates.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::battle {
@@ -63,11 +64,11 @@ std::int32_t weigh_attribute_rates(std::int32_t value, const runtime::Battler& t
   std::int32_t magical = kAbsent;
   std::size_t longest = 0;
   for (const Set& set : sets) longest = std::max(longest, set_of(set).size());
+  const runtime::BattlerRates rates(target, game.database, game.engine_flags);
   for (std::size_t index = 0; index < longest && index < attributes.size(); ++index) {
     if (std::ranges::none_of(sets, [&](const Set& set) { return set_of(set).get(index); })) continue;
     const auto id = static_cast<std::int32_t>(index + 1);
-    const std::int32_t rate =
-        runtime::rate_for_rank(attributes[index], target.effective_attribute_rank(id, game.database));
+    const std::int32_t rate = runtime::rate_for_rank(attributes[index], rates.effective_attribute_rank(id));
     std::int32_t& best = attributes[index].type == 0 ? physical : magical;
     best = std::max(best, rate);
   }
@@ -236,10 +237,9 @@ std::int32_t limit_damage(std::int32_t value, const runtime::GameState& game) {
   return std::clamp(value, -limit, limit);
 }
 
-void release_states_by_damage(const runtime::Battler& target, runtime::StateList& states, std::int32_t rate,
+void release_states_by_damage(runtime::StateList& states, const runtime::KeptStates& kept, std::int32_t rate,
                               std::vector<StateChange>& changes, runtime::GameState& game) {
   const auto& table = game.database.states;
-  const runtime::KeptStates kept = target.equipment_states(game.database, game.engine_flags);
   const std::size_t count = std::min(states.size(), table.size());
   for (std::size_t index = 0; index < count; ++index) {
     if (states[index] <= 0) continue;

@@ -101,9 +101,9 @@ std::int32_t apply_defend_reduction(std::int32_t value, const runtime::Battler& 
 std::int32_t limit_damage(std::int32_t value, const runtime::GameState& game);
 
 // Rolls the release of every held state that damage may release (rate in
-// percent of its release chance), working on `states`; releases are
-// appended to `changes`.
-void release_states_by_damage(const runtime::Battler& target, runtime::StateList& states, std::int32_t rate,
+// percent of its release chance), working on `states`, of which armour
+// keeps `kept`; releases are appended to `changes`.
+void release_states_by_damage(runtime::StateList& states, const runtime::KeptStates& kept, std::int32_t rate,
                               std::vector<StateChange>& changes, runtime::GameState& game);
 
 }  // namespace corvalen::battle

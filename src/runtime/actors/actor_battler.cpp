@@ -3,14 +3,11 @@
 #include <optional>
 #include <vector>
 
-#include "lcf/arith.hpp"
-
 #include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/actors/weapon_choice.hpp"
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/battler_records/state_rules.hpp"
 
 namespace corvalen::runtime {
 
@@ -51,35 +48,6 @@ std::int32_t GameActor::max_hp_limit(const lcf::Database& db, const EngineLimits
 
 std::int32_t GameActor::max_sp_limit(const lcf::Database& db, const EngineLimits& limits) const {
   return resolve_limit(LimitKind::ActorMaxSp, limits, db.system, 0);
-}
-
-std::int32_t GameActor::attribute_rank(std::int32_t attribute_id, const lcf::Database& db) const {
-  const lcf::Actor* record = find_record(db.actors, saved.id);
-  std::int32_t rank = record == nullptr ? 2 : rank_of(record->attribute_ranks, attribute_id, 2);
-  if (attribute_id >= 1) {
-    bool armored = false;
-    const auto index = static_cast<std::size_t>(attribute_id - 1);
-    for_each_armor(*this, db, [&](const lcf::Item& item) { armored = armored || item.attribute_set.get(index); });
-    if (armored) ++rank;
-  }
-  return std::min(rank, 4);
-}
-
-std::int32_t GameActor::state_rate(std::int32_t state_id, const lcf::Database& db, std::int32_t flags) const {
-  const lcf::State* state = find_record(db.states, state_id);
-  if (state == nullptr) return 0;
-  const lcf::Actor* record = find_record(db.actors, saved.id);
-  const std::int32_t rate =
-      rate_for_rank(*state, record == nullptr ? 2 : rank_of(record->state_ranks, state_id, 2));
-  const bool rpg2003 = has_engine_flags(flags, engine_flags::kRpg2003);
-  std::int64_t chance = 100;
-  for_each_armor(*this, db, [&](const lcf::Item& item) {
-    if (rpg2003 && item.reverse_state_effect) return;
-    if (item.state_set.get(static_cast<std::size_t>(state_id - 1))) {
-      chance = std::min<std::int64_t>(chance, std::int64_t{100} - item.state_chance);
-    }
-  });
-  return lcf::saturating_cast<std::int32_t>(std::int64_t{rate} * chance / 100);
 }
 
 std::int32_t GameActor::hit_rate(std::uint8_t weapon, const lcf::Database& db) const {

@@ -8,6 +8,8 @@
 #include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "runtime/battler/battler.hpp"
+#include "runtime/battler/battler_rates.hpp"
 #include "runtime/battler_records/find_record.hpp"
 #include "runtime/random/game_rng.hpp"
 #include "runtime/values/game_switches.hpp"
@@ -51,14 +53,13 @@ std::int64_t apply_attribute_rates(std::int64_t effect, const lcf::Skill& skill,
                                    const EffectContext& ctx) {
   std::optional<std::int32_t> physical;
   std::optional<std::int32_t> magical;
+  const BattlerRates rates(Battler(target), ctx.db, ctx.flags);
   const std::size_t count = std::min(skill.attribute_effects.size(), ctx.db.attributes.size());
   for (std::size_t index = 0; index < count; ++index) {
     if (!skill.attribute_effects.get(index)) continue;
     const lcf::Attribute& attribute = ctx.db.attributes[index];
-    const auto attribute_id = static_cast<std::int32_t>(index + 1);
-    const std::int32_t rank =
-        shifted_attribute_rank(target.battler, attribute_id, target.attribute_rank(attribute_id, ctx.db));
-    const std::int32_t rate = rate_for_rank(attribute, rank);
+    const std::int32_t rate =
+        rate_for_rank(attribute, rates.effective_attribute_rank(static_cast<std::int32_t>(index + 1)));
     std::optional<std::int32_t>& group = attribute.type == 0 ? physical : magical;
     group = std::max(group.value_or(rate), rate);
   }

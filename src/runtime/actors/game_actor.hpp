@@ -132,18 +132,13 @@ struct GameActor {
   std::int32_t battle_spirit(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags) const;
 
   // Battle answers from the database record and the equipment (no record:
-  // rank 2, hit rate 90, false flags, empty lists). A weapon choice as for
-  // the parameters; the weapons decide the attack properties when the actor
+  // hit rate 90, false flags, empty lists). A weapon choice as for the
+  // parameters; the weapons decide the attack properties when the actor
   // holds one, else the actor's own unarmed values do.
   std::int32_t max_hp_limit(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags) const;
   // Some worn shield, armour, helmet or accessory has the flag.
   bool wears_armor_with(bool lcf::Item::*flag, const lcf::Database& db) const;
   std::int32_t max_sp_limit(const lcf::Database& db, const EngineLimits& limits) const;
-  // 0 (A) .. 4 (E): the database rank, one more (up to 4) when worn
-  // armour has the attribute.
-  std::int32_t attribute_rank(std::int32_t attribute_id, const lcf::Database& db) const;
-  // Percent chance that the state takes, lowered by resisting armour.
-  std::int32_t state_rate(std::int32_t state_id, const lcf::Database& db, std::int32_t flags) const;
   std::int32_t hit_rate(std::uint8_t weapon, const lcf::Database& db) const;
   float critical_chance(std::uint8_t weapon, const lcf::Database& db) const;
   bool attacks_all(std::uint8_t weapon, const lcf::Database& db) const;

@@ -6,12 +6,6 @@
 
 namespace corvalen::runtime {
 
-std::optional<std::int32_t> EngineLimits::get(LimitKind kind) const {
-  const auto found = values_.find(static_cast<std::uint8_t>(kind));
-  if (found == values_.end()) return std::nullopt;
-  return found->second;
-}
-
 namespace {
 
 std::optional<std::int32_t> database_value(LimitKind kind, const lcf::System& system) {

@@ -5,8 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
+#include <cstddef>
 #include <optional>
-#include <unordered_map>
 
 #include "lcf/engine_flags.hpp"
 
@@ -31,14 +32,21 @@ inline bool uses_2003_rules(std::int32_t flags, bool rpg2k3_commands) {
 }
 
 // The overrides the player core inserts at boot; nothing else writes them.
+// One slot per kind: the battle rules ask for several limits every hit.
 class EngineLimits {
  public:
-  std::optional<std::int32_t> get(LimitKind kind) const;
-  void set(LimitKind kind, std::int32_t value) { values_[static_cast<std::uint8_t>(kind)] = value; }
-  void clear() { values_.clear(); }
+  std::optional<std::int32_t> get(LimitKind kind) const {
+    const auto index = static_cast<std::size_t>(kind);
+    return index < values_.size() ? values_[index] : std::nullopt;
+  }
+  // A kind outside the enumeration is ignored.
+  void set(LimitKind kind, std::int32_t value) {
+    if (const auto index = static_cast<std::size_t>(kind); index < values_.size()) values_[index] = value;
+  }
+  void clear() { values_ = {}; }
 
  private:
-  std::unordered_map<std::uint8_t, std::int32_t> values_;
+  std::array<std::optional<std::int32_t>, static_cast<std::size_t>(LimitKind::ItemCount) + 1> values_{};
 };
 
 // The limit of `kind`: the override, else the database's value, and an

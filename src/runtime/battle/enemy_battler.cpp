@@ -5,7 +5,6 @@
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/battle/game_enemy.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/battler_records/state_rules.hpp"
 
 namespace corvalen::runtime {
 
@@ -33,18 +32,6 @@ std::int32_t GameEnemy::base_parameter(std::int32_t lcf::Enemy::*field, const lc
   const std::int32_t value = enemy == nullptr ? 10 : enemy->*field;
   if (value < 1) return 1;
   return std::min(value, resolve_limit(LimitKind::BaseParameter, limits, db.system, 0));
-}
-
-std::int32_t GameEnemy::attribute_rank(std::int32_t attribute_id, const lcf::Database& db) const {
-  const lcf::Enemy* enemy = record_of(*this, db);
-  return enemy == nullptr ? 2 : rank_of(enemy->attribute_ranks, attribute_id, 2);
-}
-
-std::int32_t GameEnemy::state_rate(std::int32_t state_id, const lcf::Database& db) const {
-  const lcf::State* state = find_record(db.states, state_id);
-  if (state == nullptr) return 0;
-  const lcf::Enemy* enemy = record_of(*this, db);
-  return rate_for_rank(*state, enemy == nullptr ? 1 : rank_of(enemy->state_ranks, state_id, 1));
 }
 
 std::int32_t GameEnemy::hit_rate(const lcf::Database& db) const {

@@ -48,15 +48,13 @@ struct GameEnemy {
   const lcf::Enemy* record(const lcf::Database& db) const;
 
   // Battle answers from the database record; without one: an empty name,
-  // parameters of 10, rank 2 (state rank 1), hit rate 90, no critical
-  // hits, no attribute sets or animations.
+  // parameters of 10, hit rate 90, no critical hits, no attribute sets or
+  // animations.
   std::string_view name(const lcf::Database& db) const;
   // A parameter field of the record (10 without one), within 1 and the
   // base parameter limit.
   std::int32_t base_parameter(std::int32_t lcf::Enemy::*field, const lcf::Database& db,
                               const EngineLimits& limits) const;
-  std::int32_t attribute_rank(std::int32_t attribute_id, const lcf::Database& db) const;
-  std::int32_t state_rate(std::int32_t state_id, const lcf::Database& db) const;
   std::int32_t hit_rate(const lcf::Database& db) const;
   float critical_chance(const lcf::Database& db) const;
   // The record's flag; false without one.

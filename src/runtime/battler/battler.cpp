@@ -8,7 +8,9 @@
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/battle/game_enemy.hpp"
+#include "runtime/battler/battler_rates.hpp"
 #include "runtime/battler_records/find_record.hpp"
+#include "runtime/battler_records/state_add.hpp"
 
 namespace corvalen::runtime {
 
@@ -24,27 +26,21 @@ std::int32_t enemy_limit(std::int32_t value) { return value == -1 ? kNoLimit : v
 
 }  // namespace
 
+Battler::Battler(GameActor& actor)
+    : actor_(&actor),
+      data_(&actor.battler),
+      states_(&actor.saved.status),
+      hp_(&actor.saved.current_hp),
+      sp_(&actor.saved.current_sp) {}
+
+Battler::Battler(GameEnemy& enemy)
+    : enemy_(&enemy), data_(&enemy.battler), states_(&enemy.states), hp_(&enemy.hp), sp_(&enemy.sp) {}
+
 std::int32_t Battler::id() const { return actor_ != nullptr ? actor_->saved.id : enemy_->enemy_id; }
 
 std::string_view Battler::name(const lcf::Database& db) const {
   return actor_ != nullptr ? actor_->name(db) : enemy_->name(db);
 }
-
-const BattlerData& Battler::battler_data() const { return actor_ != nullptr ? actor_->battler : enemy_->battler; }
-
-BattlerData& Battler::battler_data_mut() { return actor_ != nullptr ? actor_->battler : enemy_->battler; }
-
-const StateList& Battler::states() const { return actor_ != nullptr ? actor_->saved.status : enemy_->states; }
-
-StateList& Battler::states_mut() { return actor_ != nullptr ? actor_->saved.status : enemy_->states; }
-
-std::int32_t Battler::hp() const { return actor_ != nullptr ? actor_->saved.current_hp : enemy_->hp; }
-
-std::int32_t& Battler::hp_ref() { return actor_ != nullptr ? actor_->saved.current_hp : enemy_->hp; }
-
-std::int32_t Battler::sp() const { return actor_ != nullptr ? actor_->saved.current_sp : enemy_->sp; }
-
-std::int32_t& Battler::sp_ref() { return actor_ != nullptr ? actor_->saved.current_sp : enemy_->sp; }
 
 std::int32_t Battler::set_hp(std::int32_t value, const lcf::Database& db, const EngineLimits& limits,
                              std::int32_t flags) {
@@ -132,10 +128,8 @@ bool Battler::is_sp_full(const lcf::Database& db, const EngineLimits& limits) co
   return sp() == max_sp(db, limits);
 }
 
-bool Battler::is_dead() const { return hp() <= 0 || holds_state(states(), kDeathState); }
-
-KeptStates Battler::equipment_states(const lcf::Database& db, std::int32_t flags) const {
-  return actor_ != nullptr ? actor_->equipment_states(db, flags) : KeptStates{};
+KeptStates Battler::actor_equipment_states(const lcf::Database& db, std::int32_t flags) const {
+  return actor_->equipment_states(db, flags);
 }
 
 bool Battler::avoids_attacks(const lcf::Database& db) const { return states_avoid_attacks(states(), db.states); }
@@ -187,16 +181,17 @@ std::int32_t Battler::agility(std::uint8_t weapon, const lcf::Database& db, cons
   return battle_parameter(Parameter::Agility, weapon, db, limits);
 }
 
+// Attribute ranks do not depend on the engine flags.
 std::int32_t Battler::attribute_rank(std::int32_t attribute_id, const lcf::Database& db) const {
-  return actor_ != nullptr ? actor_->attribute_rank(attribute_id, db) : enemy_->attribute_rank(attribute_id, db);
+  return BattlerRates(*this, db, 0).attribute_rank(attribute_id);
 }
 
 std::int32_t Battler::effective_attribute_rank(std::int32_t attribute_id, const lcf::Database& db) const {
-  return shifted_attribute_rank(battler_data(), attribute_id, attribute_rank(attribute_id, db));
+  return BattlerRates(*this, db, 0).effective_attribute_rank(attribute_id);
 }
 
 std::int32_t Battler::state_rate(std::int32_t state_id, const lcf::Database& db, std::int32_t flags) const {
-  return actor_ != nullptr ? actor_->state_rate(state_id, db, flags) : enemy_->state_rate(state_id, db);
+  return BattlerRates(*this, db, flags).state_rate(state_id);
 }
 
 bool Battler::immune_to_attribute_downshifts(const lcf::Database& db) const {

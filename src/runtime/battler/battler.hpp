@@ -30,8 +30,8 @@ struct GameEnemy;
 
 class Battler {
  public:
-  explicit Battler(GameActor& actor) : actor_(&actor) {}
-  explicit Battler(GameEnemy& enemy) : enemy_(&enemy) {}
+  explicit Battler(GameActor& actor);
+  explicit Battler(GameEnemy& enemy);
 
   // 0-10: identity and raw views.
   bool is_enemy() const { return enemy_ != nullptr; }
@@ -40,14 +40,14 @@ class Battler {
   GameEnemy* as_enemy() const { return enemy_; }
   std::int32_t id() const;
   std::string_view name(const lcf::Database& db) const;
-  const BattlerData& battler_data() const;
-  BattlerData& battler_data_mut();
-  const StateList& states() const;
-  StateList& states_mut();
-  std::int32_t hp() const;
+  const BattlerData& battler_data() const { return *data_; }
+  BattlerData& battler_data_mut() { return *data_; }
+  const StateList& states() const { return *states_; }
+  StateList& states_mut() { return *states_; }
+  std::int32_t hp() const { return *hp_; }
   // HP within 0 and the maximum; no state changes, even at 0.
   std::int32_t set_hp(std::int32_t value, const lcf::Database& db, const EngineLimits& limits, std::int32_t flags);
-  std::int32_t sp() const;
+  std::int32_t sp() const { return *sp_; }
   std::int32_t set_sp(std::int32_t value, const lcf::Database& db, const EngineLimits& limits);
 
   // 11-24: limits and base parameters. A weapon choice of 0 counts every
@@ -68,13 +68,15 @@ class Battler {
   bool is_sp_full(const lcf::Database& db, const EngineLimits& limits) const;
 
   // 25-37: state queries.
-  bool is_dead() const;
+  bool is_dead() const { return hp() <= 0 || holds_state(states(), kDeathState); }
   bool is_hidden() const { return battler_data().hidden; }
   bool exists() const { return !is_hidden() && !is_dead(); }
   bool has_state(std::int32_t state_id) const { return holds_state(states(), state_id); }
   std::vector<std::int16_t> state_ids() const { return held_state_ids(states()); }
   // The states worn armour keeps on an actor (2003 games); none for enemies.
-  KeptStates equipment_states(const lcf::Database& db, std::int32_t flags) const;
+  KeptStates equipment_states(const lcf::Database& db, std::int32_t flags) const {
+    return actor_ != nullptr ? actor_equipment_states(db, flags) : KeptStates{};
+  }
   bool avoids_attacks(const lcf::Database& db) const;
   std::int32_t restriction(const lcf::Database& db) const;
   const lcf::State* top_priority_state(const lcf::Database& db) const;
@@ -154,8 +156,8 @@ class Battler {
  private:
   enum class Parameter : std::uint8_t { Attack, Defense, Spirit, Agility };
 
-  std::int32_t& hp_ref();
-  std::int32_t& sp_ref();
+  std::int32_t& hp_ref() { return *hp_; }
+  std::int32_t& sp_ref() { return *sp_; }
   std::int32_t base_parameter(Parameter parameter, std::uint8_t weapon, const lcf::Database& db,
                               const EngineLimits& limits) const;
   std::int32_t battle_parameter(Parameter parameter, std::uint8_t weapon, const lcf::Database& db,
@@ -165,11 +167,17 @@ class Battler {
   std::int32_t change_modifier(Parameter parameter, std::int32_t delta, const lcf::Database& db,
                                const EngineLimits& limits);
   std::int32_t modifier(Parameter parameter) const;
+  KeptStates actor_equipment_states(const lcf::Database& db, std::int32_t flags) const;
   // Gives 1 HP back when death was held before a removal and is gone now.
   void revive_if_cleared(bool was_dead, const lcf::Database& db, const EngineLimits& limits, std::int32_t flags);
 
   GameActor* actor_ = nullptr;
   GameEnemy* enemy_ = nullptr;
+  // The records every question reads, found once when the view is made.
+  BattlerData* data_;
+  StateList* states_;
+  std::int32_t* hp_;
+  std::int32_t* sp_;
 };
 
 }  // namespace corvalen::runtime

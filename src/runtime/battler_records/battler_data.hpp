@@ -55,17 +55,4 @@ inline constexpr std::int32_t BattlerData::*kComboCount = &BattlerData::battle_c
 // One frame of a battler's shake, flash and effect frame counter.
 void update_battler_effects(BattlerData& data);
 
-// `rank`, the battler's own rank for the attribute, moved by the battle's
-// shift for it and kept within 0..4. Inline: the damage rule asks for it
-// once per attribute of a hit.
-inline std::int32_t shifted_attribute_rank(const BattlerData& data, std::int32_t attribute_id, std::int32_t rank) {
-  const std::vector<std::int8_t>& shifts = data.attribute_shifts;
-  std::int32_t shift = 0;
-  if (attribute_id >= 1 && static_cast<std::uint64_t>(attribute_id) <= shifts.size()) {
-    shift = shifts[static_cast<std::size_t>(attribute_id - 1)];
-  }
-  const std::int32_t shifted = rank + shift;
-  return shifted < 0 ? 0 : (shifted > 4 ? 4 : shifted);
-}
-
 }  // namespace corvalen::runtime

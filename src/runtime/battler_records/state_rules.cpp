@@ -5,6 +5,7 @@
 
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
+#include "runtime/battler_records/state_add.hpp"
 #include "runtime/random/game_rng.hpp"
 
 namespace corvalen::runtime {
@@ -52,17 +53,6 @@ void clear_immune_states(const lcf::FlagSet& immune, StateList& states, const Ke
   }
 }
 
-// Adds a state that was not held (its counter 0 or below, now 1) to a
-// summary of the list, as the pass over the list would have taken it.
-void note_held(StateListSummary& summary, const lcf::State& state) {
-  summary.lowest_priority = std::min(summary.lowest_priority, state.priority);
-  summary.immunities = summary.immunities || !state.cext_immune_states.empty();
-  if (state.id == kDeathState && (summary.death == nullptr || &state < summary.death)) summary.death = &state;
-  const bool shows_over = summary.highest == nullptr || state.priority > summary.highest->priority ||
-                          (state.priority == summary.highest->priority && &state > summary.highest);
-  if (state.priority >= 0 && shows_over) summary.highest = &state;
-}
-
 }  // namespace
 
 StateListSummary summarize_states(const StateList& states, const StateTable& table) {
@@ -87,23 +77,8 @@ bool add_state_to_list(std::int32_t id, StateList& states, const KeptStates& kep
   return add_state_to_list(id, states, kept, in_battle, table, summary);
 }
 
-bool add_state_to_list(std::int32_t id, StateList& states, const KeptStates& kept, bool in_battle,
-                       const StateTable& table, std::optional<StateListSummary>& summary) {
-  if (id < 1 || static_cast<std::uint64_t>(id) > table.size()) return false;
-  const auto target = static_cast<std::size_t>(id - 1);
-  if (!in_battle && table[target].type == 0) return false;
-  if (!summary) summary = summarize_states(states, table);
-  if (states.size() < static_cast<std::size_t>(id)) states.resize(static_cast<std::size_t>(id), 0);
-  if (states[target] <= 0) note_held(*summary, table[target]);
-  states[target] = 1;
-
-  const lcf::State* top = summary->top();
-  const std::int32_t threshold = top == nullptr ? -10 : top->priority - 10;
-  // Usually nothing is low enough to clear and no held state has
-  // immunities: then the clearing pass would change nothing.
-  if (summary->lowest_priority > threshold && !summary->immunities) return true;
-  // The pass below changes the list; the next add summarises it afresh.
-  summary.reset();
+void clear_outranked_and_immune(std::int32_t threshold, StateList& states, const KeptStates& kept,
+                                const StateTable& table) {
   const std::size_t count = std::min(states.size(), table.size());
   for (std::size_t index = 0; index < count; ++index) {
     // A zero counter has nothing to clear and no immunities to apply, so
@@ -114,8 +89,8 @@ bool add_state_to_list(std::int32_t id, StateList& states, const KeptStates& kep
     if (states[index] <= 0 || state.cext_immune_states.empty()) continue;
     clear_immune_states(state.cext_immune_states, states, kept);
   }
-  return states[target] > 0;
 }
+
 
 bool remove_state_from_list(std::int32_t id, StateList& states, const KeptStates& kept, const StateTable& table) {
   if (id < 1 || static_cast<std::uint64_t>(id) > table.size() || !holds_state(states, id)) return false;

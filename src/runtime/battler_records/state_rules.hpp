@@ -44,15 +44,9 @@ StateListSummary summarize_states(const StateList& states, const StateTable& tab
 // Adds state `id` (counter 1), then clears the states at or below the top
 // priority - 10 and those in a held state's immunity set, unless kept.
 // Outside battle only persistent states are added. True when `id` is held
-// afterwards.
+// afterwards. Several adds in a row keep a summary: `state_add.hpp`.
 bool add_state_to_list(std::int32_t id, StateList& states, const KeptStates& kept, bool in_battle,
                        const StateTable& table);
-
-// The same for a caller that adds several states in a row, so that the list
-// is summarised once: `summary` is empty or describes `states`, and is left
-// so. The caller empties it whenever it changes the list otherwise.
-bool add_state_to_list(std::int32_t id, StateList& states, const KeptStates& kept, bool in_battle,
-                       const StateTable& table, std::optional<StateListSummary>& summary);
 
 // The held state that shows: death at once, else the highest priority (a
 // later id on ties), never one with a negative priority.

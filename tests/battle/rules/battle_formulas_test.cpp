@@ -123,12 +123,16 @@ TEST_F(BattleFormulasTest, ReleaseByDamageHonoursKeptStates) {
   std::vector<StateChange> changes;
   runtime::StateList states = enemy(0).states;
   force_rolls(100);
-  release_states_by_damage(battler(kSlime), states, 100, changes, game);
+  release_states_by_damage(states, {}, 100, changes, game);
   EXPECT_EQ(changes, (std::vector<StateChange>{{StateChangeKind::ReleasedByDamage, 5}}));
   changes.clear();
   states = enemy(0).states;
-  release_states_by_damage(battler(kSlime), states, 50, changes, game);
+  release_states_by_damage(states, {}, 50, changes, game);
   EXPECT_TRUE(changes.empty()) << "50 % of 100 is below a roll of 100";
+  states = enemy(0).states;
+  release_states_by_damage(states, runtime::KeptStates{false, false, false, false, true}, 100, changes, game);
+  EXPECT_TRUE(changes.empty()) << "armour keeps state 5";
+  EXPECT_EQ(states, enemy(0).states);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lcf/database/database.hpp"
+#include "runtime/battler_records/state_add.hpp"
 #include "runtime/random/game_rng.hpp"
 
 namespace corvalen::runtime {
