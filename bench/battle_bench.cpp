@@ -204,24 +204,46 @@ void BM_BattleStatusRefresh2000(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleStatusRefresh2000);
 
-// Four actors against the eight of the large troop, none of whom can fall,
-// in the 2000 scene; DECISION is pressed every frame. One iteration is one
-// turn: from a party command to the next, every frame updated (and drawn
-// when `draw`). Reports the frames a turn takes and the time per frame.
-void run_2000_turns(benchmark::State& state, bool draw) {
-  test::ClockedState clocked = test::started_battle_game(lcf::engine_flags::kRpg2000);
-  runtime::GameState& game = *clocked.state;
-  PictureFolder pictures(game);
-  for (lcf::Enemy& enemy : game.database.enemies) {
-    enemy.battler_name = "coded";
-    enemy.max_hp = 9999;
-  }
-  game.party.party = {1, 2, 3, 4};
-  for (runtime::GameActor& actor : game.actors) actor.saved.current_hp = 999;
+// Four actors against the eight of the large troop, drawn from the coded
+// pictures, with so much HP that nobody falls: the battle both scenes'
+// frame benchmarks play.
+struct EnduringBattle {
+  test::ClockedState clocked;
+  PictureFolder pictures;
   runtime::BattleRequest request;
-  request.troop_id = test::kLargeTroopId;
-  request.background_name = "sky";
-  battle::Rpg2kBattleScene scene(request, game);
+
+  explicit EnduringBattle(std::int32_t engine_flags)
+      : clocked(test::started_battle_game(engine_flags)), pictures(*clocked.state) {
+    runtime::GameState& game = *clocked.state;
+    for (lcf::Enemy& enemy : game.database.enemies) {
+      enemy.battler_name = "coded";
+      enemy.max_hp = 9999;
+    }
+    game.party.party = {1, 2, 3, 4};
+    for (runtime::GameActor& actor : game.actors) actor.saved.current_hp = 999;
+    request.troop_id = test::kLargeTroopId;
+    request.background_name = "sky";
+  }
+  runtime::GameState& game() { return *clocked.state; }
+};
+
+// The frames played over the iterations, as `per_iteration` and as the
+// time a frame takes.
+void report_frames(benchmark::State& state, std::int64_t frames, const char* per_iteration) {
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters[per_iteration] = iterations > 0 ? static_cast<double>(frames) / iterations : 0;
+  state.counters["time_per_frame"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The enduring battle in the 2000 scene; DECISION is pressed every frame.
+// One iteration is one turn: from a party command to the next, every frame
+// updated (and drawn when `draw`). Reports the frames a turn takes and the
+// time per frame.
+void run_2000_turns(benchmark::State& state, bool draw) {
+  EnduringBattle battle(lcf::engine_flags::kRpg2000);
+  runtime::GameState& game = battle.game();
+  battle::Rpg2kBattleScene scene(battle.request, game);
   scene.start(game);
   const std::size_t decision = runtime::InputState::index(runtime::InputButton::DECISION);
   std::int64_t frames = 0;
@@ -251,10 +273,7 @@ void run_2000_turns(benchmark::State& state, bool draw) {
       break;
     }
   }
-  const double turns = static_cast<double>(state.iterations());
-  state.counters["frames_per_turn"] = turns > 0 ? static_cast<double>(frames) / turns : 0;
-  state.counters["time_per_frame"] =
-      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  report_frames(state, frames, "frames_per_turn");
 }
 
 void BM_Battle2000Turn(benchmark::State& state) { run_2000_turns(state, true); }
@@ -263,34 +282,21 @@ BENCHMARK(BM_Battle2000Turn)->Unit(benchmark::kMillisecond);
 void BM_Battle2000TurnUpdateOnly(benchmark::State& state) { run_2000_turns(state, false); }
 BENCHMARK(BM_Battle2000TurnUpdateOnly)->Unit(benchmark::kMillisecond);
 
-// Four actors fighting by themselves (the party command auto) against the
-// eight of the large troop in the 2003 scene, nobody able to fall. One iteration is a battle
-// from its start until every battler has acted once, every frame updated
-// (and drawn when the argument is 1): the gauges filling, the readiness,
-// each action stepping through. Reports the frames it takes and the time
-// per frame.
+// The enduring battle in the 2003 scene, the actors fighting by themselves
+// (the party command auto). One iteration is a battle from its start until
+// every battler has acted once, every frame updated (and drawn when the
+// argument is 1): the gauges filling, the readiness, each action stepping
+// through. Reports the frames it takes and the time per frame.
 void BM_Battle2003Gauges(benchmark::State& state) {
   constexpr std::int64_t kMaxBattleFrames = 100000;
   const bool draw = state.range(0) != 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    test::ClockedState clocked = test::started_battle_game(lcf::engine_flags::kRpg2003);
-    runtime::GameState& game = *clocked.state;
-    PictureFolder pictures(game);
-    for (lcf::Enemy& enemy : game.database.enemies) {
-      enemy.battler_name = "coded";
-      enemy.max_hp = 9999;
-    }
-    game.party.party = {1, 2, 3, 4};
-    for (runtime::GameActor& actor : game.actors) {
-      actor.saved.current_hp = 999;
-      actor.saved.auto_battle = true;
-    }
-    runtime::BattleRequest request;
-    request.troop_id = test::kLargeTroopId;
-    request.background_name = "sky";
-    battle::Rpg2k3BattleScene scene(request, game);
+    EnduringBattle battle(lcf::engine_flags::kRpg2003);
+    runtime::GameState& game = battle.game();
+    for (runtime::GameActor& actor : game.actors) actor.saved.auto_battle = true;
+    battle::Rpg2k3BattleScene scene(battle.request, game);
     scene.start(game);
     // The party command auto, chosen by DECISION held all along.
     scene.core.party_command_window->index = 1;
@@ -318,10 +324,7 @@ void BM_Battle2003Gauges(benchmark::State& state) {
       break;
     }
   }
-  const double battles = static_cast<double>(state.iterations());
-  state.counters["frames_per_battle"] = battles > 0 ? static_cast<double>(frames) / battles : 0;
-  state.counters["time_per_frame"] =
-      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  report_frames(state, frames, "frames_per_battle");
 }
 BENCHMARK(BM_Battle2003Gauges)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
