@@ -39,7 +39,6 @@ struct GlyphRun {
 
 struct Window : gfx::WindowSkin {
   std::vector<GlyphRun> glyph_runs;
-  std::int32_t frame_opacity = 255;
   // Added to `openness` on every frame of an open or close animation.
   double openness_step = 0;
   bool active = true;
