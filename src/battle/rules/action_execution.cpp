@@ -88,7 +88,8 @@ void enemy_attack_states(const runtime::GameEnemy& enemy, ActionResult& result, 
   const std::size_t count = std::min(record->cext_state_set.size(), game.database.states.size());
   for (std::size_t index = 0; index < count; ++index) {
     if (!record->cext_state_set.get(index)) continue;
-    if (state_roll(record->cext_state_chance, work, index, game.rng) && !work.holds(static_cast<std::int32_t>(index + 1)))
+    if (state_roll(record->cext_state_chance, work, index, game.rng) &&
+        !work.holds(static_cast<std::int32_t>(index + 1)))
       inflict_in_copy(result, work, index, game);
   }
 }

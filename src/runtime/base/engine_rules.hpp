@@ -4,9 +4,9 @@
 // variables, actors, party and battlers share.
 #pragma once
 
-#include <cstdint>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "lcf/engine_flags.hpp"
