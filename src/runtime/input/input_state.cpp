@@ -57,6 +57,7 @@ void InputState::update(std::int32_t frame, Clock& clock) {
   current_frame_ = frame;
   read_sources(frame, clock);
   held_before_ = held;
+  taken = {};
   for (std::size_t button = 0; button < kInputButtonCount; ++button) {
     if (pressed[button]) {
       press_now(button, held[button]);

@@ -75,6 +75,12 @@ class InputState {
   bool is_repeated(InputButton button) const { return repeated[index(button)] != 0; }
   bool is_released(InputButton button) const { return released[index(button)] != 0; }
   static constexpr std::size_t index(InputButton button) { return static_cast<std::size_t>(button); }
+  // A window that acts on this frame's trigger of `button` (a message
+  // closing, turning its page or taking a choice) takes it: the map's own
+  // checks of the frame (the action button, the menu call) pass it over,
+  // so one press does one thing. The next frame's update forgets it.
+  void take_trigger(InputButton button) { taken[index(button)] = 1; }
+  bool is_trigger_free(InputButton button) const { return is_triggered(button) && taken[index(button)] == 0; }
   static constexpr std::size_t index(RawKey key) { return static_cast<std::size_t>(key); }
 
   InputConfig config;
@@ -98,6 +104,7 @@ class InputState {
   ButtonFlags triggered{};
   ButtonFlags repeated{};
   ButtonFlags released{};
+  ButtonFlags taken{};
   std::int32_t dir4 = 0;
   std::int32_t dir8 = 0;
   RawKeyFlags raw_triggered{};

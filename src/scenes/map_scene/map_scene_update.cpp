@@ -187,7 +187,7 @@ SceneAction MapScene::check_scene_calls(GameState& game) {
   const bool window_quiet = !message_window_ || !message_window_->visible ||
                             (message_window_->open_frames > 0 && message_window_->closing);
   if (interpreter_.stack.empty() && window_quiet) {
-    const bool menu = input.is_triggered(InputButton::CANCEL) && game.system.menu_allowed;
+    const bool menu = input.is_trigger_free(InputButton::CANCEL) && game.system.menu_allowed;
     if (menu || (input.is_triggered(InputButton::DEBUG_MENU) && game.test_play)) {
       play_system_se(game, kDecisionSe);
       game.map.player.menu_calling = false;

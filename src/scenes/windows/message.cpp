@@ -27,6 +27,14 @@ bool confirm_pressed(const GameState& game) {
          (game.maniac_game_options.option4 && game.input.is_triggered(InputButton::MOUSE_LEFT));
 }
 
+// The keys the window acted on this frame are spent: the map does not also
+// talk, act or open the menu with the press that closed a message.
+void take_keys(GameState& game) {
+  for (const InputButton button : {InputButton::DECISION, InputButton::CANCEL}) {
+    if (game.input.is_triggered(button)) game.input.take_trigger(button);
+  }
+}
+
 // Where the window keeps clear of the player: the top of its cell on the
 // screen without the jump, wrapped into a vertically looping map.
 std::int64_t player_screen_y(const GameState& game) {
@@ -125,6 +133,7 @@ void MessageWindow::update(GameState& game) {
   const runtime::InputState& in = game.input;
   if (pause) {
     if (!(confirm_pressed(game) || in.is_triggered(InputButton::CANCEL))) return;
+    take_keys(game);
     pause = false;
     arrow_count = 0;
   }
@@ -132,9 +141,11 @@ void MessageWindow::update(GameState& game) {
     std::int32_t choice = 0;
     if (in.is_triggered(InputButton::CANCEL)) {
       if (message.cancel_choice < 1) return;
+      take_keys(game);
       play_system_se(game, kCancelSe);
       choice = message.cancel_choice - 1;
     } else if (confirm_pressed(game)) {
+      take_keys(game);
       if (index <= 7 && !message.choice_enabled[static_cast<std::size_t>(index)]) {
         play_system_se(game, kBuzzerSe);
         return;
@@ -153,6 +164,7 @@ void MessageWindow::update(GameState& game) {
   if (number_window.active) {
     number_window.visible = true;
     if (!confirm_pressed(game)) return;
+    take_keys(game);
     play_system_se(game, kDecisionSe);
     const std::int32_t v = number_window.signed_value();
     if (message.number_variable_id > 0) game.variables.set(message.number_variable_id, v);

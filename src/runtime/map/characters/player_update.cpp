@@ -102,7 +102,7 @@ void update_standing(GameMap& map, MapUpdateContext& context) {
   if (direction >= 0) step_by_input(map, direction, context);
   if (is_standing(player)) {
     context.input.input_polled = true;
-    if (context.input.is_triggered(InputButton::DECISION) && !map.enter_exit_vehicle(context)) {
+    if (context.input.is_trigger_free(InputButton::DECISION) && !map.enter_exit_vehicle(context)) {
       map.check_action_events();
     }
   } else {
@@ -147,7 +147,7 @@ void GamePlayer::update(GameMap& map, MapUpdateContext& context) {
 
   if (context.system.menu_allowed && !context.message.is_active() && !context.busy) {
     context.input.input_polled = true;
-    if (context.input.is_triggered(InputButton::CANCEL)) player.menu_calling = true;
+    if (context.input.is_trigger_free(InputButton::CANCEL)) player.menu_calling = true;
   }
 }
 
