@@ -84,6 +84,13 @@ TEST(DemoShop, BuyTwoPotionsAndSellTheSwordThenLeaveWithoutADeal) {
   // Back to the menu, then sell: the inventory's third entry is the sword.
   tap(demo, {InputButton::CANCEL, InputButton::CANCEL, InputButton::DOWN, InputButton::DECISION});
   ASSERT_EQ(shop_scene(demo).mode(), ShopMode::SellSelect);
+  // A sale goes by price: the weapon sells, the Bell, the Wing and the
+  // Iron Sword, worth nothing, are greyed, usable or not.
+  const scenes::ItemListWindow& sell_list = *shop_scene(demo).sell_window();
+  EXPECT_TRUE(sell_list.is_enabled(game, demo::kSword));
+  EXPECT_FALSE(sell_list.is_enabled(game, demo::kBell));
+  demo.wait(1);
+  expect_golden(demo, "ShopSellListByPrice");
   tap(demo, {InputButton::DOWN, InputButton::DECISION, InputButton::DECISION});
   EXPECT_EQ(shop_scene(demo).mode(), ShopMode::Sold);
   EXPECT_EQ(game.party.gold, 500 - 2 * demo::kPotionPrice + demo::kSwordPrice / 2);
@@ -93,8 +100,7 @@ TEST(DemoShop, BuyTwoPotionsAndSellTheSwordThenLeaveWithoutADeal) {
   EXPECT_EQ(message_text(demo), "Thank you!");
 }
 
-// The message that closes with DECISION lets the same press talk to the
-// person again, so each answer is seen on a fresh game.
+// Each answer of the merchant on a fresh game.
 TEST(DemoShop, LeavingWithoutADeal) {
   DemoPlayer demo;
   to_garden(demo);

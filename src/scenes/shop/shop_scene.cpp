@@ -37,6 +37,7 @@ void ShopScene::start(GameState& game) {
   refresh_gold_window(*gold_window_, game);
   buy_window_ = ShopBuyWindow::make(game, o.x, o.y + 32, 184, 128, shop_items_);
   sell_window_ = ItemListWindow::make(game, o.x, o.y + 32, kMenuWidth, 128);
+  sell_window_->purpose = ItemListWindow::Purpose::Sale;
   sell_window_->refresh(game);
   number_window_ = ShopNumberWindow::make(game, o.x, o.y + 32, 184, 128);
   party_window_ = ShopPartyWindow::make(game, o.x + 184, o.y + 32, 136, 48);
@@ -207,12 +208,13 @@ void ShopScene::choose_to_buy(GameState& game) {
 
 void ShopScene::choose_to_sell(GameState& game) {
   const lcf::Item* item = sell_window_ ? sell_window_->selected_item(game) : nullptr;
-  if (item == nullptr || item->price <= 0) {
+  // The list greys what does not sell by the same rule.
+  const std::int32_t id = item ? sell_window_->items[static_cast<std::size_t>(sell_window_->index)] : 0;
+  if (item == nullptr || !sell_window_->is_enabled(game, id)) {
     play_system_se(game, kBuzzerSe);
     return;
   }
   play_system_se(game, kDecisionSe);
-  const std::int32_t id = sell_window_->items[static_cast<std::size_t>(sell_window_->index)];
   if (number_window_) number_window_->set_item(game, id, runtime::party_item_count(game.party, id), item->price / 2);
   show_item(game, id);
   set_mode(game, ShopMode::SellNumber);

@@ -65,6 +65,7 @@ void ItemListWindow::draw_item(GameState& game, std::int32_t i) {
 bool ItemListWindow::is_enabled(const GameState& game, std::int32_t item_id) const {
   const lcf::Item* item = runtime::find_record(game.database.items, item_id);
   if (item == nullptr) return false;
+  if (purpose == Purpose::Sale) return item->price > 0;
   if (item->type == runtime::item_type::kRecovery) return !game.in_battle || !item->occasion_field1;
   return runtime::is_item_usable(game.party, item_id, actor(game), game.actors, game.in_battle, game.database,
                                  game.engine_flags);

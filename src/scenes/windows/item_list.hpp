@@ -1,6 +1,7 @@
 // The party's inventory in two columns, each entry with its name and
-// count, unusable entries greyed. In battle it can list for one actor,
-// adding the actor's equipment that casts a skill.
+// count, unusable entries greyed (or, in a shop's sell list, the entries
+// that do not sell). In battle it can list for one actor, adding the
+// actor's equipment that casts a skill.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +17,16 @@ struct Item;
 namespace corvalen::scenes {
 
 struct ItemListWindow : ListEntries {
+  // What an entry is enabled for: use (the menus and the battle), or sale,
+  // which a price above 0 allows whether the item can be used or not.
+  enum class Purpose : std::uint8_t { Use, Sale };
+
   // One id per entry; 0 is an empty entry.
   std::vector<std::int32_t> items;
   // Whether `actor_id` applies (battle).
   bool has_actor = false;
   std::int32_t actor_id = 0;
+  Purpose purpose = Purpose::Use;
 
   // Two columns, no cursor, with the System graphic; nothing listed yet.
   static ItemListWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
