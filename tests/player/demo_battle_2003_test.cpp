@@ -152,6 +152,27 @@ TEST(DemoBattle2003, BattleUpdatesReadNoClock) {
   EXPECT_EQ(scene->phase(), Rpg2k3Phase::ActorCommand);
 }
 
+// The battle test opens with only the battle's own windows: through the
+// fade-in and the first frames no actor command, target, item or skill
+// window shows, and the party command only once its phase opens it.
+TEST(DemoBattle2003, TheBattleOpensWithOnlyItsOwnWindows) {
+  DemoBattle2003 b({"--battle-test", "1"});
+  b.demo().step_until([&] { return b.battle() != nullptr; });
+  const auto shown = [](const auto& window) { return window && window->visible; };
+  for (int frame = 0; frame < 40; ++frame) {
+    SCOPED_TRACE(frame);
+    const battle::BattleCore& core = b.battle()->core;
+    EXPECT_FALSE(shown(core.actor_command_window));
+    EXPECT_FALSE(shown(core.enemy_target_window));
+    EXPECT_FALSE(shown(core.item_window));
+    EXPECT_FALSE(shown(core.skill_window));
+    if (b.battle()->phase() == Rpg2k3Phase::Start) {
+      EXPECT_FALSE(shown(core.party_command_window));
+    }
+    b.demo().wait(1);
+  }
+}
+
 // The battle test of troop 1 with a pincer attack on terrain 1: the party
 // stands on both sides of the troop.
 TEST(DemoBattle2003, ThePincerBattleTestPlacesThePartyOnBothSides) {

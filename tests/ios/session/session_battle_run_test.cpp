@@ -90,5 +90,17 @@ TEST(StandInBattleRun, TheBattleTestFromTheHostOptions) {
   }
 }
 
+// The 2003 battle test at its 20th tick, still fading in: the battle opens
+// with its status window only, no command, target or item window over it.
+TEST(StandInBattleRun, A2003BattleOpensWithItsOwnWindowsOnly) {
+  constexpr int kOpeningTick = 20;
+  const corvalen::test::TempDir out;
+  expect_in_battle(run_demo("demo-2003", out, kOpeningTick, R"( --options '{"battle_test_troop_id":1}')"));
+  const auto frame = corvalen::test::read_png_rgba(out / "frames/000020.png");
+  ASSERT_TRUE(frame) << frame.error();
+  EXPECT_TRUE(corvalen::test::matches_golden_image("ios", "HostBattle2003Opening", frame->width, frame->height,
+                                                   frame->pixels));
+}
+
 }  // namespace
 }  // namespace corvalen::ios::test

@@ -151,7 +151,9 @@ void Rpg2k3BattleScene::place_windows(runtime::GameState& game) {
   core.actor_command_window->x = area.x + kStatusWidth;
   core.actor_command_window->y = band_y;
   core.actor_command_window->height = kBandHeight;
-  core.party_command_window->visible = false;
+  // Only the status window shows through the fade-in and the battle's
+  // opening events; each other window shows when its phase opens it.
+  core.hide_windows();
 
   if (type == kTypeGauge) {
     for (scenes::Window* window : {static_cast<scenes::Window*>(&*core.item_window),
