@@ -196,6 +196,35 @@ TEST(DemoBattle, TheBattleTestPlaysAndAnswersTheHost) {
   EXPECT_EQ(b.game().party.escapes, 1);
 }
 
+// On a 416 x 240 screen the band keeps to the middle 320 pixels: the
+// command window waiting for its turn is off the screen, not at its edge.
+// Beside the band the party command and the actor command frames show
+// what the start showed there, all windows hidden.
+TEST(DemoBattle, OnAWideScreenTheParkedCommandWindowsStayOffIt) {
+  DemoBattle b({"--game-resolution", "widescreen", "--battle-test", "1"});
+  b.demo().settle_on(SceneType::Battle);
+  const std::int32_t width = b.game().screen_width;
+  ASSERT_EQ(width, 416);
+  const std::int32_t cx = (width - 320) / 2;
+  // The columns beside the band, over the band's rows.
+  const auto beside_the_band = [&](const Frame& frame) {
+    std::vector<std::uint32_t> pixels;
+    for (std::int32_t y = 160; y < 240; ++y) {
+      for (std::int32_t x = 0; x < width; ++x) {
+        if (x < cx || x >= cx + 320) pixels.push_back(frame.pixels[static_cast<std::size_t>(y * width + x)]);
+      }
+    }
+    return pixels;
+  };
+  b.wait_for_encounter_lines();
+  const auto nothing_parked = beside_the_band(b.demo().capture("start"));
+  b.wait_for_party_command();
+  EXPECT_TRUE(beside_the_band(b.demo().capture("party command")) == nothing_parked) << "the actor command shows";
+  b.demo().press(InputButton::DECISION);
+  b.wait_for_actor_command();
+  EXPECT_TRUE(beside_the_band(b.demo().capture("actor command")) == nothing_parked) << "the party command shows";
+}
+
 // The debug scene over a battle test: the first battle update after it
 // takes no world step.
 TEST(DemoBattle, BackFromTheDebugSceneTheFirstUpdateTakesNoWorldStep) {

@@ -2,6 +2,7 @@
 // message pacing, drawing and what the scene publishes.
 #include "battle/scenes/rpg2k/rpg2k_battle_scene.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "battle/field/battle_spriteset.hpp"
@@ -38,7 +39,7 @@ void Rpg2kBattleScene::start(runtime::GameState& game) {
   core.enemy_target_window->height = kBandHeight;
   core.actor_command_window = scenes::CommandWindow::make(game, {}, kCommandWidth, -1);
   setup_actor_command_window(game);
-  core.actor_command_window->x = area.x + 320;
+  core.actor_command_window->x = parked_actor_command_x(game);
   core.actor_command_window->y = band_y;
   core.actor_command_window->height = kBandHeight;
   message_log_window = BattleMessageWindow::make(game, area.x, band_y, 320, kBandHeight);
@@ -163,6 +164,18 @@ void Rpg2kBattleScene::push_term(std::string_view term, runtime::GameState& game
   message_log_window->needs_refresh = true;
 }
 
+// Where the party command and the actor command wait while the other one
+// is in use: beside the band and off the screen, also on a screen wider
+// than the band, so that they come in from the screen's edges.
+std::int32_t Rpg2kBattleScene::parked_party_command_x(const runtime::GameState& game) const {
+  const std::int32_t width = core.party_command_window ? core.party_command_window->width : kCommandWidth;
+  return std::min(battle_area(game).x - kCommandWidth, -width);
+}
+
+std::int32_t Rpg2kBattleScene::parked_actor_command_x(const runtime::GameState& game) const {
+  return std::max(battle_area(game).x + 320, game.screen_width);
+}
+
 void Rpg2kBattleScene::place_band_windows(runtime::GameState& game, bool command_layout, bool slide) {
   const std::int32_t cx = battle_area(game).x;
   const std::int32_t shift = command_layout ? -kCommandWidth : 0;
@@ -179,9 +192,11 @@ void Rpg2kBattleScene::place_band_windows(runtime::GameState& game, bool command
     window.move_to_y = window.y;
     window.move_duration = kSlideFrames;
   };
-  if (core.party_command_window) place(*core.party_command_window, cx + shift);
+  if (core.party_command_window) place(*core.party_command_window, command_layout ? parked_party_command_x(game) : cx);
   if (core.status_window) place(*core.status_window, cx + kCommandWidth + shift);
-  if (core.actor_command_window) place(*core.actor_command_window, cx + 320 + shift);
+  if (core.actor_command_window) {
+    place(*core.actor_command_window, command_layout ? cx + 320 - kCommandWidth : parked_actor_command_x(game));
+  }
 }
 
 }  // namespace corvalen::battle
