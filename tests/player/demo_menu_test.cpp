@@ -4,12 +4,15 @@
 // menu screens on the way are pinned by the goldens of the scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "player/demo_player.hpp"
 #include "runtime/party/game_party.hpp"
 #include "support/base/golden.hpp"
+#include "scenes/menu/equip_scene.hpp"
 #include "scenes/menu/menu_scene.hpp"
 
 namespace corvalen::test {
@@ -157,6 +160,73 @@ TEST(DemoMenus, EndGameWithoutTitleScreenStartsANewGame) {
   go(demo, {InputButton::UP, InputButton::DECISION}, SceneType::Map);
   EXPECT_EQ(demo.harness().scene_types(), std::vector<std::uint8_t>{static_cast<std::uint8_t>(SceneType::Map)});
   EXPECT_EQ(game.party.gold, 0);
+}
+
+}  // namespace
+}  // namespace corvalen::test
+
+namespace corvalen::test {
+namespace {
+
+// The status window's texts by row (the top of their glyphs), left to
+// right: each row of parameters is its label, its value and, with the
+// preview, the arrow and the preview value.
+std::map<float, std::vector<const scenes::GlyphRun*>> rows_of_text(const scenes::Window& window) {
+  std::map<float, std::vector<const scenes::GlyphRun*>> rows;
+  for (const scenes::GlyphRun& run : window.glyph_runs) {
+    if (!run.clusters.empty()) rows[run.clusters.front().y].push_back(&run);
+  }
+  for (auto& [y, row] : rows) {
+    std::ranges::sort(row, {}, [](const scenes::GlyphRun* run) { return run->clusters.front().x; });
+  }
+  return rows;
+}
+
+float left_of(const scenes::GlyphRun& run) { return run.clusters.front().x; }
+float right_of(const scenes::GlyphRun& run) { return run.clusters.back().x + run.clusters.back().w; }
+
+// The equip screen with the agility term of a translation: the Iron
+// Sword's preview of Alex. A term of ten letters moves the columns right
+// and shows whole; one too long for the window is cut short before its
+// value. No label runs into its value and nothing leaves the window.
+TEST(DemoMenus, EquipColumnsMakeRoomForLongTerms) {
+  struct Case {
+    const char* agility;
+    bool whole;
+    const char* golden;
+  };
+  for (const Case c : {Case{"Wendigkeit", true, "EquipStatusTenLetterTerm"},
+                       Case{"Beweglichkeitswert", false, nullptr}}) {
+    SCOPED_TRACE(c.agility);
+    DemoPlayer demo;
+    open_menu(demo);
+    demo.game().database.terms.agility = c.agility;
+    go(demo, {InputButton::DOWN, InputButton::DOWN, InputButton::DECISION, InputButton::DECISION}, SceneType::Equip);
+    tap(demo, {InputButton::DECISION, InputButton::RIGHT});
+    const auto* equip = dynamic_cast<const scenes::EquipScene*>(demo.harness().player().scenes().top());
+    ASSERT_NE(equip, nullptr);
+    const scenes::EquipStatusWindow& status = *equip->status_window();
+    ASSERT_TRUE(status.show_preview);
+
+    const auto rows = rows_of_text(status);
+    // The name, then the four parameters.
+    ASSERT_EQ(rows.size(), 5u);
+    for (auto row = std::next(rows.begin()); row != rows.end(); ++row) {
+      const std::vector<const scenes::GlyphRun*>& texts = row->second;
+      ASSERT_EQ(texts.size(), 4u);
+      EXPECT_LE(right_of(*texts[0]), left_of(*texts[1])) << texts[0]->text << " runs into " << texts[1]->text;
+      EXPECT_GE(left_of(*texts[0]), 0.0f);
+      EXPECT_LE(right_of(*texts.back()), static_cast<float>(status.contents->width())) << texts.back()->text;
+    }
+    const std::string shown = rows.rbegin()->second.front()->text;
+    if (c.whole) {
+      EXPECT_EQ(shown, c.agility);
+    } else {
+      EXPECT_LT(shown.size(), std::string(c.agility).size());
+      EXPECT_EQ(std::string(c.agility).substr(0, shown.size()), shown);
+    }
+    if (c.golden) expect_golden(demo, c.golden);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "scenes/windows/equip.hpp"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "gfx/text/text_token.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battler_records/find_record.hpp"
 #include "runtime/state/game_state.hpp"
@@ -15,9 +19,13 @@ constexpr std::int32_t kBetterColour = 2;
 constexpr std::int32_t kWorseColour = 3;
 constexpr std::uint8_t kRightAligned = 2;
 
+// The usual places of the columns, which short terms keep.
 constexpr std::int32_t kValueRight = 68;
-constexpr std::int32_t kArrowX = 70;
 constexpr std::int32_t kPreviewRight = 108;
+// Between a label and its value, and on each side of the arrow.
+constexpr std::int32_t kLabelGap = 6;
+constexpr std::int32_t kArrowGap = 2;
+constexpr std::string_view kArrow = "->";
 constexpr std::int32_t kSlotNameX = 60;
 
 const std::string& parameter_term(const lcf::Terms& terms, std::size_t k) {
@@ -29,6 +37,59 @@ const std::string& parameter_term(const lcf::Terms& terms, std::size_t k) {
   }
 }
 
+std::int32_t text_width(const GameState& game, std::string_view text) { return measure_text(game, text).width; }
+
+// The longest start of `text`, whole characters, that is at most `width`
+// wide.
+std::string_view cut_to_width(const GameState& game, std::string_view text, std::int32_t width) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const gfx::TextToken token = gfx::next_text_token(text.substr(end), std::nullopt);
+    if (token.kind == gfx::TokenKind::End) break;
+    const std::size_t next = text.size() - token.rest.size();
+    if (text_width(game, text.substr(0, next)) > width) break;
+    end = next;
+  }
+  return text.substr(0, end);
+}
+
+// Where a parameter row's columns go in contents `width` wide: the label
+// column as wide as the widest term in the current font, then the value,
+// the arrow and the preview, each value column as wide as the widest
+// number it may show. Short terms keep the usual places; when the row
+// would leave the window the label column gives way and its labels are
+// cut short, so no label runs into its value.
+struct ParameterColumns {
+  std::int32_t label_width = 0;
+  std::int32_t value_right = 0;
+  std::int32_t arrow_x = 0;
+  std::int32_t preview_right = 0;
+};
+
+ParameterColumns parameter_columns(const GameState& game, const ParameterValues& shown,
+                                   const ParameterValues* preview, std::int32_t width) {
+  std::int32_t label = 0;
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    label = std::max(label, text_width(game, parameter_term(game.database.terms, k)));
+  }
+  std::int32_t digits = 0;
+  for (const std::int32_t value : shown) digits = std::max(digits, text_width(game, std::to_string(value)));
+  if (preview) {
+    for (const std::int32_t value : *preview) digits = std::max(digits, text_width(game, std::to_string(value)));
+  }
+  ParameterColumns c;
+  c.value_right = std::max(kValueRight, label + kLabelGap + digits);
+  c.arrow_x = c.value_right + kArrowGap;
+  c.preview_right = std::max(kPreviewRight, c.arrow_x + text_width(game, kArrow) + kArrowGap + digits);
+  if (const std::int32_t over = c.preview_right - width; over > 0) {
+    c.value_right -= over;
+    c.arrow_x -= over;
+    c.preview_right -= over;
+  }
+  c.label_width = std::max(c.value_right - digits - kLabelGap, 0);
+  return c;
+}
+
 std::int32_t preview_colour(std::int32_t preview, std::int32_t shown) {
   if (preview > shown) return kBetterColour;
   return preview < shown ? kWorseColour : 0;
@@ -37,10 +98,11 @@ std::int32_t preview_colour(std::int32_t preview, std::int32_t shown) {
 }  // namespace
 
 void draw_parameter_rows(Window& window, GameState& game, const ParameterValues& values, std::int32_t y0,
-                         std::int32_t value_right) {
+                         std::int32_t value_right, std::int32_t label_width) {
   for (std::size_t k = 0; k < values.size(); ++k) {
     const std::int32_t y = y0 + 16 * static_cast<std::int32_t>(k);
-    window.draw_text(game, 0, y, kLabelColour, parameter_term(game.database.terms, k));
+    const std::string& term = parameter_term(game.database.terms, k);
+    window.draw_text(game, 0, y, kLabelColour, label_width < 0 ? term : cut_to_width(game, term, label_width));
     window.draw_text(game, value_right, y, 0, std::to_string(values[k]), kRightAligned);
   }
 }
@@ -70,12 +132,14 @@ void EquipStatusWindow::refresh(GameState& game) {
     y0 = 18;
   }
   const ParameterValues shown = displayed_parameters(game, *actor);
-  draw_parameter_rows(*this, game, shown, y0, kValueRight);
+  const std::int32_t inner = contents ? static_cast<std::int32_t>(contents->width()) : width - 16;
+  const ParameterColumns columns = parameter_columns(game, shown, show_preview ? &preview : nullptr, inner);
+  draw_parameter_rows(*this, game, shown, y0, columns.value_right, columns.label_width);
   if (!show_preview) return;
   for (std::size_t k = 0; k < shown.size(); ++k) {
     const std::int32_t y = y0 + 16 * static_cast<std::int32_t>(k);
-    draw_text(game, kArrowX, y, kLabelColour, "->");
-    draw_text(game, kPreviewRight, y, preview_colour(preview[k], shown[k]), std::to_string(preview[k]),
+    draw_text(game, columns.arrow_x, y, kLabelColour, kArrow);
+    draw_text(game, columns.preview_right, y, preview_colour(preview[k], shown[k]), std::to_string(preview[k]),
               kRightAligned);
   }
 }

@@ -16,9 +16,10 @@ namespace corvalen::scenes {
 inline constexpr std::int32_t kEquipSlots = 5;
 
 // The four parameter terms (colour 1) at (0, y0 + 16 k) with the values
-// right-aligned at `value_right` (colour 0).
+// right-aligned at `value_right` (colour 0); with a `label_width` of 0 or
+// more, a term is cut to whole characters within it.
 void draw_parameter_rows(Window& window, GameState& game, const ParameterValues& values, std::int32_t y0,
-                         std::int32_t value_right);
+                         std::int32_t value_right, std::int32_t label_width = -1);
 
 // The slot's term in colour 1: the second slot says `weapon` for an actor
 // with two weapons; indices past the slots draw nothing.
@@ -27,8 +28,10 @@ void draw_equip_slot_label(Window& window, GameState& game, const runtime::GameA
 
 // The actor's name and parameters; with the preview, "->" and the values
 // the highlighted item would give, in colour 2 above the current value, 3
-// below it, 0 equal. The contents are 108 wide: the value ends at 68 and
-// the preview at 108, four digits each.
+// below it, 0 equal. The columns follow the widest term in the current
+// font: with short terms the value ends at 68 and the preview at 108;
+// longer ones push the value, arrow and preview right, within the
+// contents, and a term too long even then is cut short before its value.
 struct EquipStatusWindow : Window {
   std::int32_t actor_id = 0;
   ParameterValues preview{};
