@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -224,8 +226,17 @@ Bytes make_database_file() {
   return std::move(writer).into_bytes();
 }
 
+// Minor page faults of the process so far: fresh memory the kernel had to
+// map, which a read that churns through allocations pays for.
+double minor_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_minflt);
+}
+
 void BM_ReadLdb(benchmark::State& state) {
   static const Bytes file = make_database_file();
+  const double faults_before = minor_faults();
   for (auto _ : state) {
     auto database = corvalen::lcf::read_ldb(file, kEncoding);
     if (!database) {
@@ -235,6 +246,8 @@ void BM_ReadLdb(benchmark::State& state) {
     benchmark::DoNotOptimize(database);
   }
   state.counters["file_MiB"] = static_cast<double>(file.size()) / (1024.0 * 1024.0);
+  state.counters["minor_faults_per_read"] =
+      benchmark::Counter((minor_faults() - faults_before) / static_cast<double>(state.iterations()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 BENCHMARK(BM_ReadLdb)->Unit(benchmark::kMillisecond);

@@ -66,8 +66,11 @@ PlayerResult<vfs::Bytes> read_binary(const vfs::FileSystemView& view, const std:
 PlayerResult<void> load_binary(runtime::GameState& game, const BinaryDataFiles& files) {
   CORVALEN_ASSIGN_OR_RETURN(game.database, parsed(lcf::read_ldb(files.database, game.encoding), "LDB"));
   CORVALEN_ASSIGN_OR_RETURN(game.map_tree, parsed(lcf::read_lmt(files.map_tree, game.encoding), "LMT"));
-  game.input.record_event('L', fmt::format("ldb 0x{}", vfs::crc_hex(files.database)));
-  game.input.record_event('L', fmt::format("lmt 0x{}", vfs::crc_hex(files.map_tree)));
+  // The checksums cost a pass over both files: only a recording keeps them.
+  if (game.input.recording()) {
+    game.input.record_event('L', fmt::format("ldb 0x{}", vfs::crc_hex(files.database)));
+    game.input.record_event('L', fmt::format("lmt 0x{}", vfs::crc_hex(files.map_tree)));
+  }
   return {};
 }
 

@@ -43,18 +43,20 @@ std::optional<std::string> engine_hint(const HostOptions& options, const std::st
   return std::nullopt;
 }
 
+// The engine hint comes from reading the whole game folder, so it is asked
+// for only when there is a folder to search.
 std::optional<std::string> rtp_folder(const HostOptions& options, const std::optional<std::string>& search_root,
-                                      const std::optional<std::string>& hint) {
+                                      const std::string& game_root) {
+  const std::string_view trimmed = search_root ? lcf::trim_white_space(*search_root) : std::string_view();
+  if (!options.rtp_path && trimmed.empty()) return std::nullopt;
+  const std::optional<std::string> hint = engine_hint(options, game_root);
   const std::optional<std::string_view> hint_view =
       hint ? std::optional<std::string_view>(*hint) : std::nullopt;
   if (options.rtp_path) {
     if (auto found = locate_rtp(*options.rtp_path, hint_view)) return found;
     if (vfs::host_is_directory(*options.rtp_path, true)) return options.rtp_path;
   }
-  if (search_root) {
-    const std::string_view trimmed = lcf::trim_white_space(*search_root);
-    if (!trimmed.empty()) return locate_rtp(trimmed, hint_view);
-  }
+  if (!trimmed.empty()) return locate_rtp(trimmed, hint_view);
   return std::nullopt;
 }
 
@@ -91,8 +93,7 @@ PluginSession* build_session(const HostInitRecord* record, const HostCallbacks* 
   const std::optional<std::string> save_root = record_text(record->save_root);
   if (!game_root || !save_root) return nullptr;
   const HostOptions options = parse_host_options(host_text(record->options_json).value_or(""));
-  const std::optional<std::string> hint = engine_hint(options, *game_root);
-  const std::optional<std::string> rtp = rtp_folder(options, record_text(record->rtp_search_root), hint);
+  const std::optional<std::string> rtp = rtp_folder(options, record_text(record->rtp_search_root), *game_root);
   const std::optional<std::string> cache_root = record_text(record->cache_root);
 
   auto session = std::make_unique<PluginSession>();

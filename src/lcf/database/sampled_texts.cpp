@@ -9,9 +9,10 @@
 #include "lcf/database/system.hpp"
 #include "lcf/database/terms.hpp"
 #include "lcf/database/terrain.hpp"
-#include "lcf/map/event_command.hpp"
+#include "lcf/map/event_command_texts.hpp"
 #include "lcf/propagate.hpp"
 #include "lcf/reader/data_file.hpp"
+#include "lcf/text/encoding_samples.hpp"
 
 namespace corvalen::lcf {
 namespace {
@@ -53,11 +54,15 @@ LcfResult<void> read_texts_of_list(std::vector<Record>& list, LcfReader& reader,
 
 LcfResult<bool> read_common_event_texts(CommonEvent& event, std::int32_t id, std::int64_t size, LcfReader& reader) {
   if (id == kCommonEventName) return lcf_field_handled(read_lcf_string_field(event.name, reader, size));
-  if (id == kCommonEventCommands) return lcf_field_handled(read_lcf_event_commands(event.event_commands, reader, size));
+  if (id == kCommonEventCommands) {
+    return lcf_field_handled(read_lcf_event_command_texts(event.event_commands, reader, size, is_shown_text_command));
+  }
   return false;
 }
 
-LcfResult<bool> read_sampled_chunk(Database& database, std::int32_t id, std::int64_t, LcfReader& reader) {
+// The texts every sample takes: the system record, the terms, and the
+// tables whose leading records come first.
+LcfResult<bool> read_leading_chunk(Database& database, std::int32_t id, std::int64_t, LcfReader& reader) {
   switch (id) {
     case kActors:
       return lcf_field_handled(read_texts_of_list(database.actors, reader, &Actor::name, &Actor::title));
@@ -67,12 +72,20 @@ LcfResult<bool> read_sampled_chunk(Database& database, std::int32_t id, std::int
       return lcf_field_handled(read_texts_of_list(database.items, reader, &Item::name, &Item::description));
     case kEnemies:
       return lcf_field_handled(read_texts_of_list(database.enemies, reader, &Enemy::name));
-    case kStates:
-      return lcf_field_handled(read_texts_of_list(database.states, reader, &State::name));
     case kTerms:
       return lcf_field_handled(read_lcf_chunks(database.terms, &Terms::read_lcf_field, reader));
     case kSystem:
       return lcf_field_handled(read_lcf_chunks(database.system, &System::read_lcf_field, reader));
+    default:
+      return false;
+  }
+}
+
+// The texts a sample takes only while the leading ones are all ASCII.
+LcfResult<bool> read_remaining_chunk(Database& database, std::int32_t id, std::int64_t, LcfReader& reader) {
+  switch (id) {
+    case kStates:
+      return lcf_field_handled(read_texts_of_list(database.states, reader, &State::name));
     case kSwitches:
       return lcf_field_handled(read_texts_of_list(database.switches, reader, &Switch::name));
     case kVariables:
@@ -93,7 +106,16 @@ LcfResult<Database> read_ldb_sampled_texts(std::span<const std::uint8_t> bytes) 
   CORVALEN_ASSIGN_OR_RETURN(auto header, read_lcf_header(reader, kDatabaseHeader));
   Database database;
   database.header = std::move(header);
-  CORVALEN_RETURN_IF_ERROR(read_lcf_chunks(database, read_sampled_chunk, reader));
+  const std::size_t body = reader.position();
+  CORVALEN_RETURN_IF_ERROR(read_lcf_chunks(database, read_leading_chunk, reader));
+  // A game written in a legacy code page shows it in its leading texts, and
+  // then the large tables (switches, variables, common events) are never
+  // decoded: a second walk over the body reads them only for a game whose
+  // leading texts are all ASCII.
+  if (count_high_bytes(database_text_sample(database)) > 0) return database;
+  auto rest = LcfReader::raw(bytes);
+  rest.seek(body);
+  CORVALEN_RETURN_IF_ERROR(read_lcf_chunks(database, read_remaining_chunk, rest));
   return database;
 }
 

@@ -16,11 +16,14 @@ namespace corvalen::lcf {
 // A database holding, with one character per byte as read_ldb_raw gives
 // them, exactly the texts that database_text_sample, database_text_sample_short
 // and the asset-name check of the encoding choice take: the terms, the
-// system record, the names of the actors, classes, items, skills, enemies,
-// states, switches and variables, the actors' titles, the items' and
-// skills' descriptions, and the common events with their commands. Every
-// other chunk is passed over unread. Fails where read_ldb_raw fails on
-// those parts (a wrong header, a record cut off).
+// system record, the names of the actors, items, skills and enemies, the
+// actors' titles and the items' and skills' descriptions; and, only when
+// those are all ASCII (database_text_sample goes on past them only then),
+// the names of the states, classes, switches and variables and the common
+// events with the commands whose text the player sees
+// (is_shown_text_command), each with its code and text. Every other chunk
+// and command is passed over undecoded. Fails where read_ldb_raw fails on
+// the parts it reads (a wrong header, a record cut off).
 LcfResult<Database> read_ldb_sampled_texts(std::span<const std::uint8_t> bytes);
 
 }  // namespace corvalen::lcf

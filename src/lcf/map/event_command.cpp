@@ -1,4 +1,5 @@
 #include "lcf/map/event_command.hpp"
+#include "lcf/map/event_command_texts.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -97,6 +98,39 @@ std::size_t count_commands(const LcfReader& reader, std::size_t end) {
   return count;
 }
 
+// The loop of a command list: `read_command()` at each command start until
+// the terminator (a zero byte where a command starts, which is consumed
+// with the rest of its four bytes), the list's chunk end or the end of the
+// data.
+template <typename ReadCommand>
+LcfResult<void> read_command_list(LcfReader& reader, std::size_t end, ReadCommand&& read_command) {
+  for (;;) {
+    if (!reader.at_end() && reader.data()[reader.position()] == 0) {
+      reader.seek(reader.position() + kTerminatorSize);
+      return {};
+    }
+    if (reader.position() >= end || reader.at_end()) return {};
+    CORVALEN_RETURN_IF_ERROR(read_command());
+  }
+}
+
+// A text item stepped over undecoded; fails as read_lcf_text_item does.
+LcfResult<void> skip_text_item(LcfReader& reader) {
+  std::int32_t length = 0;
+  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(length, reader));
+  if (length > 0) CORVALEN_RETURN_IF_ERROR(reader.read_bytes(static_cast<std::uint64_t>(length)));
+  return {};
+}
+
+// The parameters stepped over: their values are read as read_parameters
+// reads them, so the same data fails the same way, and dropped.
+LcfResult<void> skip_parameters(LcfReader& reader) {
+  std::int32_t count = 0;
+  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(count, reader));
+  for (std::int32_t i = 0; i < count && !reader.at_end(); ++i) CORVALEN_RETURN_IF_ERROR(reader.read_ber());
+  return {};
+}
+
 }  // namespace
 
 LcfResult<void> read_lcf_text_item(std::string& text, LcfReader& reader) {
@@ -163,19 +197,38 @@ LcfResult<void> read_lcf_event_commands(std::vector<EventCommand>& commands, Lcf
   commands.clear();
   const std::size_t end = reader.chunk_end(reader.position(), chunk_size);
   commands.reserve(count_commands(reader, end));
-  for (;;) {
-    // A zero byte where a command starts is the terminator's first byte.
-    if (!reader.at_end() && reader.data()[reader.position()] == 0) {
-      reader.seek(reader.position() + kTerminatorSize);
-      return {};
-    }
-    if (reader.position() >= end || reader.at_end()) return {};
+  return read_command_list(reader, end, [&]() -> LcfResult<void> {
     // Read in place; a command that fails is not kept.
     if (auto read = commands.emplace_back().read_lcf(reader); !read) {
       commands.pop_back();
       return read;
     }
-  }
+    return {};
+  });
+}
+
+LcfResult<void> read_lcf_event_command_texts(std::vector<EventCommand>& commands, LcfReader& reader,
+                                             std::int64_t chunk_size, bool (*keep)(std::int32_t code)) {
+  commands.clear();
+  const std::size_t end = reader.chunk_end(reader.position(), chunk_size);
+  return read_command_list(reader, end, [&]() -> LcfResult<void> {
+    EventCommand command;
+    CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(command.code, reader));
+    if (command.code == 0) {
+      if (keep(0)) commands.push_back(std::move(command));
+      return {};
+    }
+    CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(command.indent, reader));
+    const bool kept = keep(command.code);
+    if (kept) {
+      CORVALEN_RETURN_IF_ERROR(read_lcf_text_item(command.string, reader));
+    } else {
+      CORVALEN_RETURN_IF_ERROR(skip_text_item(reader));
+    }
+    CORVALEN_RETURN_IF_ERROR(skip_parameters(reader));
+    if (kept) commands.push_back(std::move(command));
+    return {};
+  });
 }
 
 LcfResult<void> read_xml_event_commands(std::vector<EventCommand>& commands, XmlPullReader& reader) {

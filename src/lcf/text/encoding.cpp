@@ -1,5 +1,6 @@
 #include "lcf/text/encoding.hpp"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -152,9 +153,21 @@ EncodingChoice EncodingChoice::raw() {
 std::string EncodingChoice::decode_bytes(std::span<const std::uint8_t> bytes) const {
   if (bytes.empty()) return {};
   if (raw_bytes) {
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (std::uint8_t byte : bytes) append_utf8(text, byte);
+    // Bytes below 0x80 stay as they are, the others take two UTF-8 bytes:
+    // sized once, written in place (encoding detection reads whole
+    // databases this way).
+    const std::size_t high = static_cast<std::size_t>(
+        std::ranges::count_if(bytes, [](std::uint8_t byte) { return byte >= 0x80; }));
+    std::string text(bytes.size() + high, '\0');
+    char* out = text.data();
+    for (const std::uint8_t byte : bytes) {
+      if (byte < 0x80) {
+        *out++ = static_cast<char>(byte);
+      } else {
+        *out++ = static_cast<char>(0xC0 | (byte >> 6));
+        *out++ = static_cast<char>(0x80 | (byte & 0x3F));
+      }
+    }
     return text;
   }
   if (codec == nullptr) return decode_utf8_lossy(bytes);

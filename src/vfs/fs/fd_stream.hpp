@@ -14,6 +14,10 @@ class FdReadStream final : public ReadStream {
 
   VfsResult<std::size_t> read(std::span<std::uint8_t> buffer) override;
   VfsResult<std::uint64_t> seek(std::int64_t offset, SeekFrom origin) override;
+  // A regular file's bytes are read straight into a result of the file's
+  // size rather than grown through a buffer (game databases run to
+  // megabytes); the limit is ReadStream::read_to_end's.
+  VfsResult<Bytes> read_to_end() override;
 
  private:
   UniqueFd fd_;

@@ -1,4 +1,5 @@
 #include "lcf/map/event_command.hpp"
+#include "lcf/map/event_command_texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,29 @@ LcfRead read_lcf(const std::vector<std::uint8_t>& bytes, std::int64_t chunk_size
   read.result = read_lcf_event_commands(read.commands, reader, chunk_size);
   read.position = reader.position();
   return read;
+}
+
+// Keeps commands of code 10, as the texts reader is asked to.
+bool is_code_10(std::int32_t code) { return code == 10; }
+
+// read_lcf_event_command_texts keeping code 10.
+LcfRead read_lcf_texts(const std::vector<std::uint8_t>& bytes, std::int64_t chunk_size) {
+  LcfReader reader(bytes, "");
+  LcfRead read;
+  read.commands = {command(99)};  // replaced by the read
+  read.result = read_lcf_event_command_texts(read.commands, reader, chunk_size, is_code_10);
+  read.position = reader.position();
+  return read;
+}
+
+// What the texts reader keeps of a whole read: the commands of code 10,
+// without their parameters.
+Commands texts_of(const Commands& commands) {
+  Commands kept;
+  for (const auto& c : commands) {
+    if (is_code_10(c.code)) kept.push_back(command(c.code, c.indent, c.string));
+  }
+  return kept;
 }
 
 LcfResult<Commands> read_xml(std::string_view body) {
@@ -145,6 +169,11 @@ TEST(EventCommandLcf, ListLayout) {
     ASSERT_TRUE(read.result) << read.result.error().format_message();
     EXPECT_EQ(read.commands, c.expected);
     EXPECT_EQ(read.position, c.position);
+    // Reading only the texts walks the list the same way.
+    const LcfRead texts = read_lcf_texts(c.bytes, c.chunk_size);
+    ASSERT_TRUE(texts.result) << texts.result.error().format_message();
+    EXPECT_EQ(texts.commands, texts_of(c.expected));
+    EXPECT_EQ(texts.position, c.position);
   }
 }
 
@@ -173,6 +202,10 @@ TEST(EventCommandLcf, ErrorsKeepTheCommandsReadBefore) {
     ASSERT_FALSE(read.result);
     EXPECT_EQ(read.result.error(), c.error);
     EXPECT_EQ(read.commands, (Commands{command(10)}));
+    // Texts and parameters stepped over undecoded fail the same way.
+    const LcfRead texts = read_lcf_texts(c.bytes, static_cast<std::int64_t>(c.bytes.size()));
+    ASSERT_FALSE(texts.result);
+    EXPECT_EQ(texts.result.error(), c.error);
   }
 }
 

@@ -186,36 +186,72 @@ std::string error_of(const LcfResult<Database>& result) {
   return result ? "no error" : result.error().format_message();
 }
 
-// A database with every field set: the sampled read holds what the whole
-// raw read holds in the sampled parts, and nothing else.
-TEST(SampledTexts, HoldExactlyTheSampledPartsOfTheRawRead) {
-  const Bytes file = test::ldb_file(test::database_fixture());
-  const auto whole = read_ldb_raw(file);
-  const auto sampled = read_ldb_sampled_texts(file);
-  ASSERT_TRUE(whole) << error_of(whole);
-  ASSERT_TRUE(sampled) << error_of(sampled);
+// A database file whose first actor is named `actor_name` (stored bytes),
+// with a switch, a state and a common event holding a message, a
+// parameter-only command and a choice after it.
+Bytes small_database(std::string_view actor_name) {
+  const LcfBuilder commands = LcfBuilder()
+                                  .ber(10110).ber(0).ber(5).text("Hello").ber(0)
+                                  .ber(10310).ber(1).ber(0).ber(2).ber(5).ber(7)
+                                  .ber(10140).ber(1).ber(3).text("Yes").ber(1).ber(0)
+                                  .raw({0, 0, 0, 0});
+  return LcfBuilder()
+      .header("LcfDataBase")
+      .list_chunk(11, {{1, LcfBuilder().text_chunk(1, actor_name)}})
+      .list_chunk(18, {{1, LcfBuilder().text_chunk(1, "Poison")}})
+      .list_chunk(23, {{1, LcfBuilder().text_chunk(1, "Door open")}})
+      .list_chunk(25, {{1, LcfBuilder().text_chunk(1, "Intro").chunk(22, commands)}})
+      .raw({0})
+      .bytes();
+}
 
-  Database expected;
-  expected.header = whole->header;
-  expected.terms = whole->terms;
-  expected.system = whole->system;
-  expected.actors = only_texts(whole->actors, &Actor::name, &Actor::title);
-  expected.skills = only_texts(whole->skills, &Skill::name, &Skill::description);
-  expected.items = only_texts(whole->items, &Item::name, &Item::description);
-  expected.enemies = only_texts(whole->enemies, &Enemy::name);
-  expected.states = only_texts(whole->states, &State::name);
-  expected.classes = only_texts(whole->classes, &Class::name);
-  expected.switches = only_texts(whole->switches, &Switch::name);
-  expected.variables = only_texts(whole->variables, &Variable::name);
-  expected.commonevents = only_texts(whole->commonevents, &CommonEvent::name, &CommonEvent::event_commands);
-  for (const auto& [what, texts] : {std::pair("actor titles", whole->actors.front().title),
-                                    std::pair("item descriptions", whole->items.front().description),
-                                    std::pair("switch names", whole->switches.front().name)}) {
-    ASSERT_FALSE(texts.empty()) << "the fixture sets " << what;
+// The sampled read gives the sample the whole raw read gives, and holds
+// only what that sample takes: the later tables only while the leading
+// texts are ASCII, of the commands only those the player reads, without
+// their parameters.
+TEST(SampledTexts, HoldWhatTheSampleTakes) {
+  struct Case {
+    std::string_view label;
+    Bytes file;
+    bool later_tables;
+  };
+  const Case cases[] = {
+      {"ASCII leading texts", small_database("Alex"), true},
+      {"leading texts in a code page", small_database("\x83\x41\x83\x8c"), false},
+      {"every field set", test::ldb_file(test::database_fixture()), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto whole = read_ldb_raw(c.file);
+    const auto sampled = read_ldb_sampled_texts(c.file);
+    ASSERT_TRUE(whole) << error_of(whole);
+    ASSERT_TRUE(sampled) << error_of(sampled);
+    EXPECT_EQ(database_text_sample(*sampled), database_text_sample(*whole));
+    EXPECT_EQ(database_text_sample_short(*sampled), database_text_sample_short(*whole));
+
+    Database expected;
+    expected.header = whole->header;
+    expected.terms = whole->terms;
+    expected.system = whole->system;
+    expected.actors = only_texts(whole->actors, &Actor::name, &Actor::title);
+    expected.skills = only_texts(whole->skills, &Skill::name, &Skill::description);
+    expected.items = only_texts(whole->items, &Item::name, &Item::description);
+    expected.enemies = only_texts(whole->enemies, &Enemy::name);
+    if (c.later_tables) {
+      expected.states = only_texts(whole->states, &State::name);
+      expected.classes = only_texts(whole->classes, &Class::name);
+      expected.switches = only_texts(whole->switches, &Switch::name);
+      expected.variables = only_texts(whole->variables, &Variable::name);
+      expected.commonevents = only_texts(whole->commonevents, &CommonEvent::name);
+      for (std::size_t i = 0; i < expected.commonevents.size(); ++i) {
+        for (const EventCommand& command : whole->commonevents[i].event_commands) {
+          if (is_shown_text_command(command.code))
+            expected.commonevents[i].event_commands.push_back({command.code, command.indent, command.string, {}});
+        }
+      }
+    }
+    EXPECT_EQ(*sampled, expected);
   }
-  ASSERT_FALSE(whole->commonevents.front().event_commands.empty());
-  EXPECT_EQ(*sampled, expected);
-  EXPECT_EQ(database_text_sample(*sampled), database_text_sample(*whole));
 }
 
 TEST(SampledTexts, RefuseWhatTheRawReadRefuses) {

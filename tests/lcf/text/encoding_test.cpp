@@ -140,8 +140,12 @@ TEST(Latin1Bytes, UndoesRawDecodingOrKeepsTheTextWhole) {
   EXPECT_EQ(to_latin1_bytes("é"), bytes({0xE9}));
   EXPECT_EQ(to_latin1_bytes("é日"), bytes({0xC3, 0xA9, 0xE6, 0x97, 0xA5}));
   EXPECT_TRUE(to_latin1_bytes("").empty());
-  const Bytes stored = bytes({0x93, 0x4C, 0x00, 0xFF});
-  EXPECT_EQ(to_latin1_bytes(EncodingChoice::raw().decode_bytes(stored)), stored);
+  // Short, and past the text's inline room (where a length taken from the
+  // storage instead of the bytes would show).
+  for (Bytes stored : {bytes({0x93, 0x4C, 0x00, 0xFF}), Bytes(20, 'a')}) {
+    stored.push_back(0xE9);
+    EXPECT_EQ(to_latin1_bytes(EncodingChoice::raw().decode_bytes(stored)), stored);
+  }
 }
 
 TEST(DecodeWithEncodingName, UnknownNameDecodesAsUtf8) {

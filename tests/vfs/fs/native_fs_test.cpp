@@ -87,6 +87,32 @@ TEST(NativeFs, ReadsAndWritesWholeFiles) {
   EXPECT_EQ((*stream)->read(tail), 0u);
 }
 
+// A file's rest is read whole from wherever the stream stands, at the
+// size the file has: empty, small, and larger than one read of the kernel.
+TEST(NativeFs, ReadsTheRestOfAFile) {
+  TempDir dir;
+  const NativeFs fs(dir.path());
+  std::string large(300 * 1024, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 251);
+  struct Case {
+    std::string_view label;
+    std::string content;
+    std::int64_t skipped;
+  };
+  const Case cases[] = {{"empty", "", 0}, {"from the start", "abcdef", 0}, {"after a seek", "abcdef", 4},
+                        {"large", large, 0}, {"large after a seek", large, 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(fs.write_file("f.bin", lcf::as_bytes(c.content)).has_value());
+    auto stream = fs.open_read("f.bin");
+    ASSERT_TRUE(stream.has_value());
+    ASSERT_EQ((*stream)->seek(c.skipped, SeekFrom::Start), static_cast<std::uint64_t>(c.skipped));
+    const auto rest = (*stream)->read_to_end();
+    ASSERT_TRUE(rest.has_value());
+    EXPECT_TRUE(std::ranges::equal(*rest, lcf::as_bytes(c.content).subspan(static_cast<std::size_t>(c.skipped))));
+  }
+}
+
 TEST(NativeFs, CreatesFoldersOnlyInsideItsRoot) {
   TempDir dir;
   dir.make_dir("root");
