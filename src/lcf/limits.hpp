@@ -84,6 +84,18 @@ inline constexpr std::size_t kMetaFileBytes = 1024u * 1024;
 // reads as none: no game keeps more text than this in one variable.
 inline constexpr std::size_t kTextFileBytes = 16u * 1024 * 1024;
 
+// Files that event commands write into the save folder (text files,
+// screenshots, pictures) in one session. Real games keep a few files per
+// save slot and some logs: dozens, a hundred slots with a screenshot and
+// a text each at most. A new sub-folder counts as a file, so a script
+// cannot spread its writes over endless folders either. Past the limit a
+// write is refused; the player's own saves never count.
+inline constexpr std::size_t kEventFileEntries = 512;
+// The bytes of those files together, each at its last written size: four
+// texts as long as a string variable may be, or a few hundred screenshots,
+// and still little beside a phone's free storage.
+inline constexpr std::size_t kEventFileBytes = 64u * 1024 * 1024;
+
 // The registry files of a Wine prefix are scanned line by line. A line
 // longer than this is skipped, and a scan stops after this many bytes of
 // file, so a damaged file or a device posing as one cannot make the

@@ -7,6 +7,7 @@
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/arith.hpp"
 #include "lcf/limits.hpp"
+#include "runtime/pictures/picture_sheets.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter {
@@ -118,6 +119,12 @@ void GameStateBridge::play_movie(std::string_view name, std::int32_t x, std::int
 bool GameStateBridge::show_picture(std::int32_t picture_id, runtime::ShowPictureParams params) {
   runtime::GamePicture* picture = state_.pictures.get_picture(picture_id, state_.log);
   if (picture == nullptr) return false;
+  if (!runtime::uses_picture_sheets(state_)) {
+    // The image is drawn whole, so its cell is the whole image too.
+    params.spritesheet_cols = params.spritesheet_rows = 1;
+    params.spritesheet_frame = params.spritesheet_speed = 0;
+    params.spritesheet_play_once = false;
+  }
   picture->show(params);
   // No frame size until the new image is found.
   picture->image_width = picture->image_height = 0;

@@ -8,6 +8,7 @@
 #include "gfx/bitmap/blend.hpp"
 #include "gfx/image/image_folder.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "runtime/pictures/picture_sheets.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/spriteset_map/picture_keys.hpp"
 #include "scenes/spriteset_map/picture_window.hpp"
@@ -97,8 +98,7 @@ void PictureSprite::draw(runtime::GameState& game, gfx::Bitmap& frame) {
   const gfx::Bitmap& image = *sprite_.bitmap;
   const auto image_width = static_cast<std::int32_t>(image.width());
   const auto image_height = static_cast<std::int32_t>(image.height());
-  const bool sheets = runtime::has_engine_flags(game.engine_flags, runtime::engine_flags::kRpg2003) ||
-                      game.game_config.rpg2k3_commands.value;
+  const bool sheets = runtime::uses_picture_sheets(game);
   const std::int32_t cols = picture.spritesheet_cols;
   const std::int32_t rows = picture.spritesheet_rows;
   std::int32_t cell_width = image_width;

@@ -31,16 +31,19 @@ bool same_place(const FileSystemView& a, const FileSystemView& b) {
 // Where a view's files live, as its backend names the place.
 std::string place_of(const FileSystemView& view) { return join_path(view.backend()->root_path(), view.base()); }
 
-// A save slot or the global save, also when spelled with characters that
-// fold into one (full-width letters and digits).
-bool names_save_file(std::string_view path) {
-  const std::string name = split_parent(path).name;
-  return is_save_file_name(name) || is_save_file_name(lcf::file_name_key(name));
+VfsError refused_event_write(std::string_view reason, std::string_view name) {
+  return VfsError::io(IoError::own(IoErrorKind::PermissionDenied, fmt::format("{}: {}", reason, name)));
 }
 
-VfsError refused_save_name(std::string_view name) {
-  return VfsError::io(
-      IoError::own(IoErrorKind::PermissionDenied, fmt::format("event commands may not write save files: {}", name)));
+// A save file or one of the game's files that `path` names for an event
+// command, as its refusal.
+std::optional<VfsError> refused_event_name(std::string_view path, std::string_view name,
+                                           const FileAliases& aliases) {
+  const auto kind = protected_file(path, aliases);
+  if (!kind) return std::nullopt;
+  return refused_event_write(*kind == ProtectedFile::SaveFile ? "event commands may not write save files"
+                                                              : "event commands may not write the game's files",
+                             name);
 }
 
 // The folder "<outermost archive>.sav" (with the game's place inside the
@@ -181,18 +184,28 @@ VfsResult<FileSystemView> GameFileSystem::save_view() const {
   return archive_save_view(*game_view);
 }
 
-VfsResult<OpenedWriter> GameFileSystem::create_save_file(std::string_view name, SaveFilePurpose purpose) const {
-  CORVALEN_ASSIGN_OR_RETURN(auto saves, save_view());
+VfsResult<std::string> GameFileSystem::checked_save_name(std::string_view name, SaveFilePurpose purpose) const {
   // Checked before normalising, which would resolve ".." silently:
   // "../Save01.lsd" must not become slot 1.
   CORVALEN_RETURN_IF_ERROR(validate_lookup_path(name));
-  const std::string normalized = normalize_path(name);
-  const bool from_event = purpose == SaveFilePurpose::EventCommand;
-  if (from_event && names_save_file(normalized)) return std::unexpected(refused_save_name(name));
+  std::string normalized = normalize_path(name);
+  if (purpose == SaveFilePurpose::EventCommand) {
+    if (auto refused = refused_event_name(normalized, name, file_aliases)) return std::unexpected(std::move(*refused));
+  }
+  return normalized;
+}
 
+VfsResult<OpenedWriter> GameFileSystem::create_save_file(std::string_view name, SaveFilePurpose purpose) const {
+  CORVALEN_ASSIGN_OR_RETURN(auto saves, save_view());
+  CORVALEN_ASSIGN_OR_RETURN(const std::string normalized, checked_save_name(name, purpose));
+  const bool from_event = purpose == SaveFilePurpose::EventCommand;
   if (const auto existing = saves.find(plain_query(name))) {
-    // The stored name may fold to a save name the given one does not show.
-    if (from_event && names_save_file(*existing)) return std::unexpected(refused_save_name(name));
+    // The stored name may fold to a protected name the given one does not
+    // show.
+    if (from_event) {
+      if (auto refused = refused_event_name(*existing, name, file_aliases))
+        return std::unexpected(std::move(*refused));
+    }
     return saves.open_write(*existing, false);
   }
   const std::string parent = split_parent(normalized).parent;
@@ -204,9 +217,19 @@ VfsResult<OpenedWriter> GameFileSystem::create_save_file(std::string_view name, 
 
 VfsResult<void> GameFileSystem::write_save_file(std::string_view name, SaveFilePurpose purpose,
                                                 std::span<const std::uint8_t> bytes) const {
+  const bool from_event = purpose == SaveFilePurpose::EventCommand;
+  std::string counted;
+  if (from_event) {
+    // Asked before any sub-folder is made.
+    CORVALEN_ASSIGN_OR_RETURN(counted, checked_save_name(name, purpose));
+    if (const auto refusal = event_writes_.refusal(counted, bytes.size()))
+      return std::unexpected(refused_event_write(*refusal, name));
+  }
   CORVALEN_ASSIGN_OR_RETURN(auto file, create_save_file(name, purpose));
   CORVALEN_RETURN_IF_ERROR(file.writer()->write_all(bytes));
-  return file.commit();
+  CORVALEN_RETURN_IF_ERROR(file.commit());
+  if (from_event) event_writes_.charge(counted, bytes.size());
+  return {};
 }
 
 unsigned GameFileSystem::count_save_files() const {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "lcf/environment.hpp"
+#include "vfs/discovery/event_writes.hpp"
 #include "vfs/discovery/meta.hpp"
 #include "vfs/fs/opened.hpp"
 #include "vfs/rtp/rtp.hpp"
@@ -41,7 +42,8 @@ struct MissingAsset {
 
 // Who asks for a file in the save folder. Every purpose refuses names that
 // climb out of the folder; event commands (text and picture files a script
-// names) may in addition never write a save slot or the global save.
+// names) may in addition never write a save slot, the global save or one
+// of the game's own files, and only so much in one session.
 enum class SaveFilePurpose : std::uint8_t {
   Saves,
   EventCommand,
@@ -129,10 +131,13 @@ class GameFileSystem {
   // A replacing, atomic writer on `name` (relative, may hold sub-folders,
   // created as needed) in the save folder; an existing file of that name
   // in another letter case is replaced. Names with ".." and other escapes
-  // are refused, and for event commands also every save-file name.
+  // are refused, and for event commands also every name protected_file
+  // keeps. Event commands write through write_save_file, which counts.
   VfsResult<OpenedWriter> create_save_file(std::string_view name, SaveFilePurpose purpose) const;
   // create_save_file, `bytes` written whole, then the commit: on any
-  // failure the old file stays as it was.
+  // failure the old file stays as it was. A write of an event command past
+  // the session's limits (EventWriteBudget) is refused before anything is
+  // made.
   VfsResult<void> write_save_file(std::string_view name, SaveFilePurpose purpose,
                                   std::span<const std::uint8_t> bytes) const;
 
@@ -171,6 +176,8 @@ class GameFileSystem {
     std::size_t size = 0;
   };
 
+  // The validated, normalised name, or its refusal for `purpose`.
+  VfsResult<std::string> checked_save_name(std::string_view name, SaveFilePurpose purpose) const;
   FileQuery asset_query(std::string_view folder, std::string_view name,
                         const std::vector<std::string>& extensions) const;
   std::optional<FileSystemView> active_language_view() const;
@@ -178,6 +185,9 @@ class GameFileSystem {
 
   mutable std::mutex missing_lock_;
   mutable MissingAssetRing missing_;
+  // Charged by the const writes as the ring is by the const searches; only
+  // the game's thread writes.
+  mutable EventWriteBudget event_writes_;
 };
 
 // The file's bytes from its position to the end (at most

@@ -340,6 +340,24 @@ TEST_F(ScreenBridgeTest, AnOriginMovesThePictureToTheFrameCentre) {
   EXPECT_EQ(state.pictures.list[0].origin, 4);
 }
 
+TEST_F(ScreenBridgeTest, ASheetIsKeptOnlyWhereItIsDrawn) {
+  write_picture("sheet", 80, 30, std::vector<std::uint32_t>(80 * 30, rgba(1, 2, 3, 255)));
+  runtime::ShowPictureParams params;
+  params.name = "sheet";
+  params.spritesheet_cols = 2;
+  params.spritesheet_frame = 1;
+  // A 2000 game draws pictures whole, unless Maniac brings it sheets.
+  state.engine_flags = runtime::engine_flags::kRpg2000;
+  bridge.show_picture(1, params);
+  EXPECT_EQ(bridge.picture_info(1).frame_width, 80);
+  EXPECT_EQ(state.pictures.list[0].spritesheet_cols, 1);
+  EXPECT_EQ(state.pictures.list[0].spritesheet_frame, 0);
+  state.game_config.maniac.value = 1;
+  bridge.show_picture(1, params);
+  EXPECT_EQ(bridge.picture_info(1).frame_width, 40);
+  EXPECT_EQ(state.pictures.list[0].spritesheet_frame, 1);
+}
+
 TEST_F(ScreenBridgeTest, StorePictureInfoWritesPixelsAndZeroOutside) {
   write_picture("px", 2, 2, {rgba(1, 2, 3, 200), rgba(4, 5, 6, 255), rgba(7, 8, 9, 10), rgba(10, 11, 12, 0)});
   show(1, "px");

@@ -1,6 +1,8 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/limits.hpp"
+#include "lcf/text/unicode.hpp"
 #include "runtime/state/game_state.hpp"
 #include "support/base/temp_dir.hpp"
 #include "support/game/state_game.hpp"
@@ -357,6 +360,95 @@ TEST_F(FilesFixture, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(dir.read("save/keep.txt"), "old");
   EXPECT_EQ(dir.names("save"), std::vector<std::string>{"keep.txt"});
   EXPECT_EQ(state.log.records().size(), 1u);
+}
+
+// Saves in the game folder, as when the host names no save folder: what
+// events write lands beside the game's own files.
+struct GameFolderFilesFixture : ValuesFixture {
+  GameFolderFilesFixture() {
+    dir.make_dir("game");
+    state.file_system.game_view = state.file_system.root_view.open_archive_view("file://" + (dir / "game"));
+    bridge.set_string_var(1, "x");
+  }
+  // Writes string variable 1 as `name`; the warnings it logged.
+  std::vector<std::string> write(std::string_view name) {
+    const std::size_t before = state.log.records().size();
+    bridge.write_text_file(1, name, 1);
+    std::vector<std::string> warnings;
+    for (auto record = state.log.records().begin() + static_cast<std::ptrdiff_t>(before);
+         record != state.log.records().end(); ++record) {
+      if (record->level == lcf::LogLevel::Warning) warnings.push_back(record->text);
+    }
+    return warnings;
+  }
+  test::TempDir dir;
+};
+
+TEST_F(GameFolderFilesFixture, EventFilesNeverReplaceTheGameOrItsSaves) {
+  const std::vector<std::string> game_files = {"LOAM_RT.ndb", "LOAM_RT.nmt", "Map0001.lmu", "Map0001.nmu", "RPG_RT.dat",
+                                               "RPG_RT.exe",  "RPG_RT.ini",  "RPG_RT.ldb",  "RPG_RT.lmt",  "Save.lgs",
+                                               "Save01.lsd"};
+  for (const auto& name : game_files) dir.write("game/" + name, "original");
+  // A renamed project: its database is "RPG_RT.dat", its maps ".xyz".
+  state.file_system.file_aliases = {{"ldb", "dat"}, {"lmu", "xyz"}};
+
+  const char* refused[] = {
+      "RPG_RT.ldb",   "rpg_rt.LMT",     "RPG_RT.exe",   "Rpg_Rt.Ini",   "RPG_RT.dat",     "Map0001.lmu",
+      "MAP0012.LMU",  "Map12345.lmu",   "Map0002.xyz",  "LOAM_RT.ndb",  "loam_rt.NMT",    "Map0001.nmu",
+      "RPG_RT.ldb.",  "RPG_RT.ldb ",    "RPG_RT.ldb. ", "map0001.lmu..", "./RPG_RT.ini",  "Text/RPG_RT.exe",
+      "\uFF32PG_RT.ldb", "save01.LSD.",  "Save.lgs ",    "Save02.lsd ."};
+  for (const char* name : refused) {
+    SCOPED_TRACE(name);
+    const auto warnings = write(name);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("may not write"), std::string::npos) << warnings[0];
+  }
+  std::vector<std::string> expected = game_files;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.names("game"), expected);
+  for (const auto& name : game_files) EXPECT_EQ(dir.read("game/" + name), "original") << name;
+
+  // Names that only look alike are the game's texts to write.
+  for (const char* name : {"notes.txt", "RPG_RT.ldb.txt", "Map0001.lmu.bak", "Mapping.lmu", "Save.txt"}) {
+    EXPECT_TRUE(write(name).empty()) << name;
+    EXPECT_EQ(dir.read(std::string("game/") + name), "x") << name;
+  }
+}
+
+TEST_F(GameFolderFilesFixture, EventFilesStopAtTheSessionsFileLimit) {
+  // A sub-folder counts as one more.
+  ASSERT_TRUE(write("logs/first.txt").empty());
+  for (std::size_t n = 2; n < limits::kEventFileEntries; ++n) ASSERT_TRUE(write(fmt::format("f{}.txt", n)).empty()) << n;
+  const auto warnings = write("one-more.txt");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(fmt::format("{} files", limits::kEventFileEntries)), std::string::npos) << warnings[0];
+  EXPECT_FALSE(dir.exists("game/one-more.txt"));
+  EXPECT_EQ(write("logs/two.txt").size(), 1u);
+  EXPECT_FALSE(dir.exists("game/logs/two.txt"));
+
+  // A file written before may be written again, in any letter case.
+  bridge.set_string_var(1, "again");
+  EXPECT_TRUE(write("F2.TXT").empty());
+  EXPECT_EQ(dir.read("game/f2.txt"), "again");
+  // The player's saves never count.
+  EXPECT_TRUE(
+      state.file_system.write_save_file("Save01.lsd", vfs::SaveFilePurpose::Saves, lcf::as_bytes("slot")).has_value());
+  EXPECT_EQ(dir.read("game/Save01.lsd"), "slot");
+}
+
+TEST_F(GameFolderFilesFixture, EventFilesStopAtTheSessionsByteLimit) {
+  const std::size_t quarter = limits::kEventFileBytes / 4;
+  bridge.set_string_var(1, std::string(quarter, 'q'));
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) ASSERT_TRUE(write(name).empty()) << name;
+  bridge.set_string_var(1, "x");
+  const auto warnings = write("e.txt");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("bytes"), std::string::npos) << warnings[0];
+  EXPECT_FALSE(dir.exists("game/e.txt"));
+  // A file counts at its last size: making one smaller makes room.
+  EXPECT_TRUE(write("a.txt").empty());
+  EXPECT_TRUE(write("e.txt").empty());
+  EXPECT_EQ(dir.read("game/e.txt"), "x");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The host stand-in playing the demo's archivist: the Maniac file commands
-// through the running game, with a save slot, the global save and a
-// screenshot in the save folder.
+// through the running game, with a save slot and its faces, the global save
+// and a screenshot in the save folder, then one cell of a picture sheet.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +16,7 @@
 #include "support/base/golden.hpp"
 #include "support/base/temp_dir.hpp"
 #include "support/base/test_paths.hpp"
+#include "support/game/demo_game.hpp"
 #include "support/image/png.hpp"
 
 namespace corvalen::ios::test {
@@ -67,6 +68,25 @@ TEST(StandInArchivistRun, TheArchivistKeepsItsRecords) {
 
   const auto frame = corvalen::test::read_png_rgba(out / "frames/000480.png");
   ASSERT_TRUE(frame) << frame.error();
+  const auto faces = corvalen::test::read_png_rgba(corvalen::test::test_data_dir() / "games/demo/FaceSet/faces.png");
+  ASSERT_TRUE(faces) << faces.error();
+  const auto at = [](const corvalen::test::RgbaImage& image, int x, int y) {
+    return image.pixels[static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)];
+  };
+  // Pixel (dx, dy) of a 48 x 48 cell of the 4 x 4 face sheet.
+  const auto face = [&](int cell, int dx, int dy) { return at(*faces, cell % 4 * 48 + dx, cell / 4 * 48 + dy); };
+  // The slot's faces stand centred at (0, 0), Brina's (face 1) over Alex's:
+  // the screen's corner shows the lower right quarter of hers, opaque.
+  EXPECT_EQ(at(*frame, 0, 0), face(1, 24, 24));
+  EXPECT_EQ(at(*frame, 23, 23), face(1, 47, 47));
+  EXPECT_NE(at(*frame, 24, 24), face(1, 47, 47));
+  // ShowPicture's sheet on this 2000 game: only its cell, centred.
+  using corvalen::test::demo::kArchiveSheetCell, corvalen::test::demo::kArchiveSheetX,
+      corvalen::test::demo::kArchiveSheetY;
+  EXPECT_EQ(at(*frame, kArchiveSheetX, kArchiveSheetY), face(kArchiveSheetCell, 24, 24));
+  EXPECT_EQ(at(*frame, kArchiveSheetX - 24, kArchiveSheetY - 24), face(kArchiveSheetCell, 0, 0));
+  EXPECT_EQ(at(*frame, kArchiveSheetX + 23, kArchiveSheetY + 23), face(kArchiveSheetCell, 47, 47));
+  EXPECT_NE(at(*frame, kArchiveSheetX + 24, kArchiveSheetY), face(kArchiveSheetCell + 1, 0, 24));
   EXPECT_TRUE(
       corvalen::test::matches_golden_image("ios", "ManiacArchivist", frame->width, frame->height, frame->pixels));
 }

@@ -75,6 +75,35 @@ TEST(PictureSprite, SpriteSheetCells) {
   EXPECT_EQ(shown.picture().image_height, 32);
 }
 
+TEST(PictureSprite, SheetsAreCutUnderThe2003RulesAndWithManiac) {
+  namespace flags = runtime::engine_flags;
+  struct Case {
+    const char* name;
+    std::int32_t engine_flags;
+    bool rpg2k3_commands;
+    std::int32_t maniac;
+    std::int32_t cell_width;
+  };
+  const Case cases[] = {
+      {"2003", flags::kRpg2003, false, 0, 32},
+      {"2000", flags::kRpg2000, false, 0, 128},
+      {"2000 with the 2003 commands", flags::kRpg2000, true, 0, 32},
+      {"2000 with Maniac", flags::kRpg2000, false, 1, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowPicture shown;
+    shown.game.engine_flags = c.engine_flags;
+    shown.game.game_config.rpg2k3_commands.value = c.rpg2k3_commands;
+    shown.game.game_config.maniac.value = c.maniac;
+    shown.game.windows.list[0].width = 128;
+    shown.picture().spritesheet_cols = 4;
+    shown.picture().spritesheet_rows = 2;
+    shown.draw();
+    EXPECT_EQ(shown.picture().image_width, c.cell_width);
+  }
+}
+
 TEST(PictureSprite, AWindowPastTheImageCapIsRefusedOncePerDescription) {
   WindowPicture shown;
   shown.game.windows.list[0].width = 1 << 16;

@@ -843,7 +843,7 @@ EventScript ledger() {
 // (its outcome in variable 23) and what that slot holds (the leader's
 // level in variable 26, the party's faces as pictures 11 to 14), the size
 // in the global save, a caption window and a screenshot in the save
-// folder.
+// folder; then one cell of the face sheet through ShowPicture.
 EventScript archivist() {
   // GlobalSave: 5 copies from the game, 3 saves and closes.
   constexpr std::int32_t kCopyFromGame = 5, kSaveAndClose = 3, kVariables = 1;
@@ -866,6 +866,17 @@ EventScript archivist() {
       .Maniac_ControlGlobalSave({kSaveAndClose})
       .Maniac_ShowStringPicture(caption, "\x01" "Archive" "\x01" "system" "\x01")
       .Maniac_WritePicture({0, 0, 0, 0, 0}, "archive");
+  // ShowPicture's extended layout: p22 and p23 the sheet's columns and
+  // rows, p25 the cell from 1 (p24 0: a value), p27 the map layer, p29 the
+  // flags.
+  std::vector<std::int32_t> sheet = {demo::kArchiveSheetPicture, 0, demo::kArchiveSheetX, demo::kArchiveSheetY, 0, 100,
+                                     0, 0, 100, 100, 100, 100, 0, 0, 0};
+  sheet.resize(30, 0);
+  sheet[22] = sheet[23] = 4;
+  sheet[25] = demo::kArchiveSheetCell + 1;
+  sheet[27] = 7;
+  sheet[29] = 97;
+  s.ShowPicture(sheet, "..\\FaceSet\\faces");
   return s;
 }
 

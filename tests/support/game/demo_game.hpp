@@ -55,6 +55,12 @@ inline constexpr int kArchivistEvent = 8;
 inline constexpr int kArchivistX = 10;
 inline constexpr int kArchivistY = 6;
 inline constexpr int kArchiveSlot = 3;
+// Last, the archivist's ShowPicture cuts the 4 x 4 sheet "FaceSet/faces"
+// and shows one cell as picture 15, centred at (272, 192).
+inline constexpr int kArchiveSheetPicture = 15;
+inline constexpr int kArchiveSheetCell = 5;
+inline constexpr int kArchiveSheetX = 272;
+inline constexpr int kArchiveSheetY = 192;
 
 // The oracle: an autorun whose comments set variables 31, 32 and 35 and
 // log "Oracle says 42"; switch 31 then turns it off.

@@ -45,7 +45,9 @@ vfs::SaveReadResult read_slot(CommandArgs& c, std::int32_t slot) {
 runtime::ShowPictureParams face_picture(const std::string& face, std::int32_t index) {
   runtime::ShowPictureParams params;
   params.name = std::string(kFaceSetPrefix) + face;
-  params.top_trans = 100;
+  // Opaque at the top and the bottom: the renderer takes the top's
+  // transparency alone on most engines, which would hide the faces.
+  params.top_trans = 0;
   params.bottom_trans = 0;
   params.spritesheet_cols = 4;
   params.spritesheet_rows = 4;
