@@ -310,8 +310,9 @@ SfeParseResult parse(SfeStream& stream) {
   std::stable_sort(model->presets.begin(), model->presets.end(), [](const SfePreset& a, const SfePreset& b) {
     return a.bank != b.bank ? a.bank < b.bank : a.number < b.number;
   });
-  const bool compressed = std::any_of(pdta.shdr->begin(), pdta.shdr->end() - (pdta.shdr->empty() ? 0 : 1),
-                                     [](const SfeSampleHeader& h) { return (h.sample_type & kSampleTypeCompressed) != 0; });
+  const auto is_compressed = [](const SfeSampleHeader& h) { return (h.sample_type & kSampleTypeCompressed) != 0; };
+  const auto headers_end = pdta.shdr->end() - (pdta.shdr->empty() ? 0 : 1);  // the terminal one aside
+  const bool compressed = std::any_of(pdta.shdr->begin(), headers_end, is_compressed);
   return {SfeParseStatus::kOk, std::move(model), compressed};
 }
 

@@ -143,7 +143,9 @@ TrackerSong load_it(const ModuleBytes& bytes, const lcf::LogSink& log) {
   if (flags & 4)
     for (const std::uint64_t offset : instrument_offsets) song.instruments.push_back(read_instrument(bytes, offset));
   std::uint64_t compressed = 0;
-  for (const std::uint64_t offset : sample_offsets) song.samples.push_back(read_sample(bytes, offset, budget, compressed));
+  for (const std::uint64_t offset : sample_offsets) {
+    song.samples.push_back(read_sample(bytes, offset, budget, compressed));
+  }
   if (compressed != 0) {
     lcf::log(log, lcf::LogLevel::Warning,
              fmt::format("IT module \"{}\": {} compressed sample{} not played (silent)", song.name, compressed,
