@@ -74,7 +74,9 @@ std::int32_t sfe_send_midi_bytes(SfeSynth* synth, const std::uint8_t* bytes, std
 std::int32_t sfe_send_short_message(SfeSynth* synth, std::uint32_t packed) noexcept;
 // Loads the samples the packed messages will need; answers the failed loads.
 std::uint32_t sfe_prefetch(SfeSynth* synth, const std::uint32_t* events, std::size_t count) noexcept;
-// `frames` stereo frames stored (`mix` 0) or added with saturation.
+// `frames` stereo frames stored (`mix` 0) or added with saturation. The
+// samples keep headroom and pass the soft knee shared with the mixer, so a
+// dense song is pressed, not cut flat.
 void sfe_render_s16(SfeSynth* synth, std::int16_t* buffer, std::int32_t frames, std::int32_t mix) noexcept;
 
 }  // namespace corvalen::soundfont_engine

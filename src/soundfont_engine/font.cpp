@@ -13,7 +13,6 @@
 
 #include "soundfont_engine/parse/pdta_parser.hpp"
 #include "soundfont_engine/riff_bytes.hpp"
-#include "soundfont_engine/store/riff_layout.hpp"
 
 namespace corvalen::soundfont_engine {
 namespace {
@@ -36,32 +35,24 @@ SampleChunk find_sample_chunk(const std::uint8_t* file, std::size_t size) {
         const std::uint64_t sub_size = read_u32(file + sub + 4);
         if (sub + 8 + sub_size > end) return {};
         if (id_is(file + sub, "smpl")) return {sub + 8, sub_size};
-        sub += 8 + sub_size + (sub_size & 1);
+        sub = next_chunk_at(file, sub + 8 + sub_size, sub_size, end);
       }
       return {};
     }
-    at = end + (chunk_size & 1);
+    at = next_chunk_at(file, end, chunk_size, riff_end);
   }
   return {};
 }
 
-bool has_compressed_sample(const std::uint8_t* file, std::size_t size) {
-  const std::optional<SfeRiffLayout> layout = check_riff_layout(file, size);
-  if (!layout) return false;
-  for (std::uint32_t i = 0; i < layout->sample_count(); ++i) {
-    const std::uint8_t* h = sample_header_at(file, *layout, i);
-    if ((h[44] & kSampleTypeCompressed) != 0) return true;
-  }
-  return false;
-}
-
+// Plain mode plays 16-bit samples only: a compressed sample would play its
+// Ogg bytes as noise, so any font with one is refused, whatever the reason
+// the streaming store turned it down.
 std::int32_t open_plain(SfeFontData& data) {
-  if (has_compressed_sample(data.file, data.file_size)) return kSfeUnusable;
   const SampleChunk chunk = find_sample_chunk(data.file, data.file_size);
   SfeMemoryStream stream(data.file, data.file_size, chunk.at, chunk.size);
   SfeParseResult parsed = sfe_parse_pdta(stream);
   if (parsed.status == SfeParseStatus::kNoMemory) return kSfeNoMemory;
-  if (!parsed.model || parsed.model->presets.empty()) return kSfeUnusable;
+  if (!parsed.model || parsed.model->presets.empty() || parsed.compressed_samples) return kSfeUnusable;
   data.plain_model = std::move(parsed.model);
   data.mode = kSfeModePlain;
   return kSfeOk;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "lcf/soft_knee.hpp"
 #include "soundfont_engine/api.hpp"
 #include "soundfont_engine/font.hpp"
 #include "soundfont_engine/synth_handle.hpp"
@@ -19,12 +20,12 @@ void unpin(SfeSynth& synth) {
   if (synth.pins) synth.pins->store->unpin_all(*synth.pins);
 }
 
-std::int16_t to_s16(float f) {
-  if (f < -1.0000457f) return -32768;
-  if (f > 1.0000151f) return 32767;
-  const float scaled = std::trunc(f * 32767.5f);
-  return static_cast<std::int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
-}
+// A full-velocity note without attenuation plays its sample at full scale,
+// and a dense song stacks many: the output keeps 6 dB of headroom.
+constexpr float kOutputHeadroom = 0.5f;
+
+// With headroom and through the soft knee, then truncated toward zero.
+std::int16_t to_s16(float f) { return static_cast<std::int16_t>(lcf::synth_knee(f * kOutputHeadroom) * 32767.5f); }
 
 bool is_reset_sysex(const std::uint8_t* b, std::size_t n) {
   if (n >= 6 && b[1] == 0x7E && b[3] == 0x09 && b[4] >= 1 && b[4] <= 3) return true;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lcf/soft_knee.hpp"
 #include "support/audio/tone_decoder.hpp"
 
 namespace corvalen::audio {
@@ -96,6 +97,16 @@ TEST_F(MixerTest, KneeMapsPeaksAboveTheGainSum) {
   EXPECT_NE(apply_knee(1.0f, 2.0f), (1.0f - start) * 0.2f / (2.0f - start) + start);
   EXPECT_NEAR(apply_knee(1.6f, 2.0f), 0.8f + 0.8f * 0.2f / 1.2f, 1e-6f);
   EXPECT_NEAR(apply_knee(2.0f, 2.0f), 1.0f, 1e-6f);
+}
+
+TEST_F(MixerTest, SynthesisersPressPeaksUpToFourTimesFullScale) {
+  // The mixer's knee at a gain sum of 4: linear up to 0.8.
+  const float cases[] = {0.5f, -0.8f, 1.0f, 2.4f, -2.4f, 4.0f, 0.0f};
+  for (const float sample : cases) EXPECT_EQ(lcf::synth_knee(sample), apply_knee(sample, 4.0f)) << sample;
+  EXPECT_EQ(lcf::synth_knee(0.8f), 0.8f);
+  EXPECT_NEAR(lcf::synth_knee(2.4f), 0.9f, 1e-6f);
+  EXPECT_LT(lcf::synth_knee(3.9f), 1.0f) << "no flat top below the ceiling";
+  EXPECT_EQ(lcf::synth_knee(-20.0f), -1.0f);
 }
 
 TEST_F(MixerTest, MixBlockCountsNoChannelAsOne) {

@@ -7,9 +7,14 @@
 //                    [--tempo P] [--soundfont PATH]
 //                    the file as music through a Mixer in 256-frame blocks,
 //                    written as 16-bit stereo; prints the frames and peak
+//   measure IN.wav [--png OUT.png]
+//                    peak, loudness, flat tops (clipping), the share of
+//                    energy above 16 kHz and the spectral flatness (noise);
+//                    with --png, the waveform over the spectrum
 //   fixtures DIR     writes every audio fixture of the tests, named by what
 //                    it shows, and the SoundFonts plain.sf2 and streaming.sf3
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +33,7 @@
 #include "support/audio/module_fixtures.hpp"
 #include "support/audio/sampled_fixtures.hpp"
 #include "support/audio/sf2_files.hpp"
+#include "support/audio/sound_measures.hpp"
 #include "support/audio/wav.hpp"
 #include "support/base/file_bytes.hpp"
 
@@ -40,6 +46,7 @@ int usage() {
       "usage: corvalen-audio info FILE [--soundfont PATH]\n"
       "       corvalen-audio render FILE -o OUT.wav [--seconds N] [--rate HZ] [--no-loop] [--tempo P] "
       "[--soundfont PATH]\n"
+      "       corvalen-audio measure IN.wav [--png OUT.png]\n"
       "       corvalen-audio fixtures DIR\n",
       stderr);
   return 2;
@@ -117,6 +124,33 @@ int render(const RenderOptions& options) {
   return 0;
 }
 
+int measure(const std::string& path, const std::string& png) {
+  auto bytes = read_file(path);
+  if (!bytes) return 1;
+  const std::optional<test::WavSound> sound = test::read_wav(*bytes);
+  if (!sound) {
+    fmt::print(stderr, "{}: not a 16-bit PCM WAV file\n", path);
+    return 1;
+  }
+  int peak = 0;
+  double energy = 0;
+  for (const std::int16_t sample : sound->samples) {
+    peak = std::max(peak, std::abs(int{sample}));
+    energy += static_cast<double>(sample) * sample;
+  }
+  const double rms = std::sqrt(energy / static_cast<double>(std::max<std::size_t>(sound->samples.size(), 1))) / 32768.0;
+  fmt::print("peak {} rms {:.1f} dBFS flat-top samples {} above 16 kHz {:.3f} % flatness {:.3f}\n", peak,
+             20 * std::log10(std::max(rms, 1e-9)), test::flat_top_samples(*sound),
+             100 * test::energy_share_above(*sound, 16000), test::spectral_flatness(*sound));
+  if (!png.empty()) {
+    if (auto plotted = test::plot_sound(*sound, png); !plotted) {
+      fmt::print(stderr, "{}\n", plotted.error());
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int fixtures(const std::filesystem::path& folder) {
   auto all = test::sampled_fixtures();
   for (auto& fixture : test::midi_fixtures()) all.push_back(std::move(fixture));
@@ -139,6 +173,8 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "info") return info(args[1], {});
   if (args.size() == 4 && args[0] == "info" && args[2] == "--soundfont") return info(args[1], args[3]);
   if (args.size() == 2 && args[0] == "fixtures") return fixtures(args[1]);
+  if (args.size() == 2 && args[0] == "measure") return measure(args[1], {});
+  if (args.size() == 4 && args[0] == "measure" && args[2] == "--png") return measure(args[1], args[3]);
   if (args.size() < 2 || args[0] != "render") return usage();
   RenderOptions options;
   options.input = args[1];

@@ -2,7 +2,8 @@
 // bytes. Music from every sampled format is resampled to the mixer's rate;
 // MIDI plays through a synthesiser and tracker modules through our own player; WMA is recognised only to be refused
 // with a message for the player. The Opus decoder warns the log when it
-// must play a stream as silence.
+// must play a stream as silence, the tracker player when a module's
+// compressed samples stay silent.
 #include "audio/decoder/decoder_factory.hpp"
 #include "audio/decoders/midi/midi_factory.hpp"
 #include "audio/decoders/mp3/mp3_decoder.hpp"
@@ -25,8 +26,10 @@ std::unique_ptr<Decoder> build_midi(std::string_view, const AudioSettings& setti
   return create_soundfont_midi_decoder(settings, resampled);
 }
 
-std::unique_ptr<Decoder> build_opus(std::string_view, const AudioSettings&, bool, const lcf::LogSink& log) {
-  return std::make_unique<OpusDecoder>(log);
+// The decoders that warn the log.
+template <typename T>
+std::unique_ptr<Decoder> build_logging(std::string_view, const AudioSettings&, bool, const lcf::LogSink& log) {
+  return std::make_unique<T>(log);
 }
 
 DecoderFactory make_built_in() {
@@ -36,9 +39,9 @@ DecoderFactory make_built_in() {
   factory.register_kind(AudioKind::Form, {build<WavDecoder>, "wav", true});
   factory.register_kind(AudioKind::Flac, {build<WavDecoder>, "wav", true});
   factory.register_kind(AudioKind::Vorbis, {build<VorbisDecoder>, "ogg", true});
-  factory.register_kind(AudioKind::Opus, {build_opus, "opus", true});
+  factory.register_kind(AudioKind::Opus, {build_logging<OpusDecoder>, "opus", true});
   factory.register_kind(AudioKind::Mpeg, {build<Mp3Decoder>, "mp3", true});
-  factory.register_kind(AudioKind::Tracker, {build<TrackerDecoder>, "mod", true});
+  factory.register_kind(AudioKind::Tracker, {build_logging<TrackerDecoder>, "mod", true});
   factory.register_kind(AudioKind::Wma, {build<WmaDecoder>, "wma", false});
   return factory;
 }

@@ -1,30 +1,14 @@
 #include "audio/mixer/mixer.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "audio/resample/sample_conversion.hpp"
 #include "lcf/propagate.hpp"
+#include "lcf/soft_knee.hpp"
 
 namespace corvalen::audio {
 namespace {
-
-// The knee's constants, by bit pattern: the rounding of each is part of the
-// output (0.19999999 is not the float nearest 0.2).
-constexpr float kKneeStart = std::bit_cast<float>(0x3F4CCCCDu);  // 0.8
-constexpr float kKneeRange = std::bit_cast<float>(0x3E4CCCCCu);  // 0.19999999
-constexpr float kKneeMinWidth = std::bit_cast<float>(0x38D1B717u);  // 0.0001
-
-// The span of accumulated magnitudes the knee maps onto 0.8..1.0.
-float knee_width(float gain_sum) { return std::max(gain_sum - kKneeStart, kKneeMinWidth); }
-
-// Magnitudes above 0.8 pressed into 0.8..1.0, then clamped.
-float knee(float sample, float width) {
-  float magnitude = std::fabs(sample);
-  if (magnitude > kKneeStart) magnitude = (magnitude - kKneeStart) * kKneeRange / width + kKneeStart;
-  return std::clamp(sample < 0.0f ? -magnitude : magnitude, -1.0f, 1.0f);
-}
 
 // Samples per frame of the mixer's output.
 constexpr std::size_t kOutputChannels = 2;
@@ -113,8 +97,8 @@ void Mixer::render(std::span<float> out) {
     return;
   }
   if (sum > 1.0f) {
-    const float width = knee_width(sum);
-    for (std::size_t i = 0; i < count; ++i) out[i] = knee(mix[i], width);
+    const float width = lcf::knee_width(sum);
+    for (std::size_t i = 0; i < count; ++i) out[i] = lcf::soft_knee(mix[i], width);
   } else {
     for (std::size_t i = 0; i < count; ++i) out[i] = std::clamp(mix[i], -1.0f, 1.0f);
   }
@@ -259,7 +243,7 @@ void mix_block(std::span<const std::uint8_t> block, SampleFormat type, std::uint
 }
 
 float apply_knee(float sample, float gain_sum) {
-  return gain_sum > 1.0f ? knee(sample, knee_width(gain_sum)) : std::clamp(sample, -1.0f, 1.0f);
+  return gain_sum > 1.0f ? lcf::soft_knee(sample, lcf::knee_width(gain_sum)) : std::clamp(sample, -1.0f, 1.0f);
 }
 
 }  // namespace corvalen::audio

@@ -33,6 +33,10 @@ SfeGenValues instrument_defaults();
 void apply_generator(SfeGenValues& values, std::uint16_t op, std::uint16_t amount);
 bool ranges_overlap(const SfeGenValues& a, const SfeGenValues& b);
 
+// Bits of a sample header's type.
+inline constexpr std::uint16_t kSampleTypeCompressed = 0x10;
+inline constexpr std::uint16_t kSampleTypeRom = 0x8000;
+
 // The 46-byte sample header.
 struct SfeSampleHeader {
   std::array<char, 20> name{};

@@ -53,6 +53,10 @@ std::optional<Chunk> read_chunk(SfeStream& stream, std::uint32_t* parent_left) {
   return chunk;
 }
 
+// The end of a list whose remaining bytes cannot hold a chunk: the pad
+// byte after an odd-sized last sub-chunk.
+bool skip_rest(SfeStream& stream, std::uint32_t list_left) { return stream.skip(list_left); }
+
 struct PresetHeader {
   std::array<char, 20> name{};
   std::uint16_t number = 0, bank = 0, bag = 0;
@@ -145,7 +149,7 @@ bool read_pdta(SfeStream& stream, std::uint32_t list_left, Pdta& pdta) {
     }
     if (!ok) return false;
   }
-  return true;
+  return skip_rest(stream, list_left);
 }
 
 // The first "smpl" larger than a byte, in place when the stream can, else
@@ -186,7 +190,7 @@ bool read_sdta(SfeStream& stream, std::uint32_t list_left, SfeFontModel& model, 
     model.frame_count = frames;
     found = true;
   }
-  return true;
+  return skip_rest(stream, list_left);
 }
 
 // [first, next) cut to [0, limit).
@@ -306,7 +310,10 @@ SfeParseResult parse(SfeStream& stream) {
   std::stable_sort(model->presets.begin(), model->presets.end(), [](const SfePreset& a, const SfePreset& b) {
     return a.bank != b.bank ? a.bank < b.bank : a.number < b.number;
   });
-  return {SfeParseStatus::kOk, std::move(model)};
+  const auto is_compressed = [](const SfeSampleHeader& h) { return (h.sample_type & kSampleTypeCompressed) != 0; };
+  const auto headers_end = pdta.shdr->end() - (pdta.shdr->empty() ? 0 : 1);  // the terminal one aside
+  const bool compressed = std::any_of(pdta.shdr->begin(), headers_end, is_compressed);
+  return {SfeParseStatus::kOk, std::move(model), compressed};
 }
 
 }  // namespace

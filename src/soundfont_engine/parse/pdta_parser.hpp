@@ -23,6 +23,9 @@ enum class SfeParseStatus : std::uint8_t {
 struct SfeParseResult {
   SfeParseStatus status = SfeParseStatus::kMalformed;
   std::unique_ptr<SfeFontModel> model;
+  // A sample header (the terminal one aside) marks compressed data, which
+  // only the streaming store can decode.
+  bool compressed_samples = false;
 };
 
 // Never throws; an allocation failure gives kNoMemory.

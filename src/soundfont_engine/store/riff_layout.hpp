@@ -25,7 +25,4 @@ inline const std::uint8_t* sample_header_at(const std::uint8_t* file, const SfeR
   return file + layout.shdr_at + std::uint64_t{index} * 46;
 }
 
-inline constexpr std::uint16_t kSampleTypeCompressed = 0x10;
-inline constexpr std::uint16_t kSampleTypeRom = 0x8000;
-
 }  // namespace corvalen::soundfont_engine

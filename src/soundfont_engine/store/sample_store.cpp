@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "soundfont_engine/parse/generators.hpp"
 #include "soundfont_engine/parse/pdta_parser.hpp"
 #include "soundfont_engine/riff_bytes.hpp"
 #include "soundfont_engine/store/riff_layout.hpp"

@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "soundfont_engine/font.hpp"
 #include "soundfont_engine/synth_handle.hpp"
 #include "support/audio/sf2_builder.hpp"
@@ -32,6 +35,20 @@ Sf2Font two_sample_font(std::uint32_t frames) {
 void play(const SynthHandle& synth, std::uint8_t program) {
   synth.send(0xC0, program);
   synth.send(0x90, 60, 100);
+}
+
+// The size field of the first chunk `id` of a built file.
+std::uint32_t chunk_size(const std::vector<std::uint8_t>& file, std::string_view id) {
+  const auto at = std::search(file.begin(), file.end(), id.begin(), id.end()) - file.begin() + 4;
+  return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | static_cast<std::uint32_t>(file[at + 3]) << 24;
+}
+
+// A chord on the organ and a few drums, rendered.
+std::vector<std::int16_t> play_fixture_song(se::SfeFont* font) {
+  SynthHandle synth(font);
+  for (std::uint8_t key : {48, 60, 67, 76}) synth.send(0x90, key, 100);
+  for (std::uint8_t key : {36, 38, 42}) synth.send(0x99, key, 120);
+  return synth.render(8192);
 }
 
 TEST(SoundFontStore, OpensInStreamingModeWithTheDefaultBudget) {
@@ -144,6 +161,52 @@ TEST(SoundFontStore, ATruncatedOggCountsADecodeFailureAndTheNoteStarts) {
   EXPECT_EQ(font.font()->data.store->decode_failures(), 1u);
   play(synth, 1);
   EXPECT_EQ(font.font()->data.store->decode_failures(), 1u) << "a whole stream decodes";
+}
+
+TEST(SoundFontStore, AnSf3WithoutPadBytesStreamsLikeItsPaddedTwin) {
+  // As real writers store them: Ogg streams back to back, so the sample
+  // chunk and its list have odd sizes, and an odd INFO text before the name.
+  Sf2Font font = fixture_font(true);
+  font.packed_streams = true;
+  font.comment = "odd!";
+  const std::vector<std::uint8_t> padded = build_sf2(font);
+  font.pad_chunks = false;
+  const std::vector<std::uint8_t> shipped = build_sf2(font);
+  ASSERT_EQ(chunk_size(shipped, "smpl") % 2, 1u) << "the fixture needs an odd-sized sample chunk";
+  ASSERT_EQ(padded.size(), shipped.size() + 2) << "pads after ICMT and smpl; the lists around them become odd-sized";
+  MemoryFont twin(padded), real(shipped);
+  ASSERT_EQ(twin.error(), se::kSfeOk);
+  ASSERT_EQ(real.error(), se::kSfeOk);
+  EXPECT_EQ(twin.stats().mode, se::kSfeModeStreaming);
+  EXPECT_EQ(real.stats().mode, se::kSfeModeStreaming);
+  const std::vector<std::int16_t> expected = play_fixture_song(twin.font());
+  EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [](std::int16_t s) { return s > 3000; }));
+  EXPECT_EQ(play_fixture_song(real.font()), expected);
+}
+
+TEST(SoundFontStore, PlainModeRefusesCompressedSamplesWhateverTheLayout) {
+  // 24-bit sample data fails the store's layout check (its chunk is
+  // odd-sized here, with its pad byte); plain mode then plays the 16-bit
+  // samples of an SF2 and refuses an SF3 rather than play Ogg bytes as
+  // samples.
+  struct Case {
+    bool compressed;
+    std::int32_t error;
+  };
+  for (const Case c : {Case{false, se::kSfeOk}, Case{true, se::kSfeUnusable}}) {
+    SCOPED_TRACE(c.compressed ? "SF3" : "SF2");
+    Sf2Font font = single_sample_font({"t", sine_frames(440, 44100, 1001, 0.5)});
+    font.compressed = c.compressed;
+    font.sm24 = true;
+    MemoryFont opened(build_sf2(font));
+    EXPECT_EQ(opened.error(), c.error);
+    if (c.error != se::kSfeOk) continue;
+    EXPECT_EQ(opened.stats().mode, se::kSfeModePlain);
+    SynthHandle synth(opened.font());
+    play(synth, 0);
+    const std::vector<std::int16_t> out = synth.render(256);
+    EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](std::int16_t s) { return s > 3000; }));
+  }
 }
 
 TEST(SoundFontStore, FilesTheStoreRefusesTryPlainMode) {

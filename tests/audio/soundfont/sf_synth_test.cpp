@@ -228,7 +228,7 @@ TEST(SoundFontSynth, EnvelopeSegmentsShapeAConstantSample) {
   synth.send(0x80, 60, 0);
   const std::vector<std::int16_t> released = synth.render(2000);
   auto left = [](const std::vector<std::int16_t>& s, std::size_t frame) { return s[frame * 2] / 32767.0; };
-  const double full = kLevel / 32767.0;
+  const double full = kLevel / 32767.0 / 2;  // the engine's 6 dB of headroom
   EXPECT_EQ(left(held, 500), 0.0) << "delay";
   EXPECT_NEAR(left(held, 1500) / full, 0.448, 0.01) << "up the attack from frame 1024";
   EXPECT_NEAR(left(held, 2500) / full, 1.0, 0.02) << "hold";

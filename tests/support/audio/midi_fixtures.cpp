@@ -123,6 +123,72 @@ ByteVector dense_song() {
   return single_track(s);
 }
 
+namespace {
+
+// 16 hi-hats a bar with an open one, kicks, snares with the electric
+// snare, a crash and a china, toms in the last bar: the FM kit's noisiest
+// patches, all at velocity 127.
+void battle_drums(SmfScore& s, std::uint32_t bars) {
+  s.at(0, {cc(kDrums), 7, 127});
+  for (std::uint32_t bar = 0; bar < bars; ++bar) {
+    for (std::uint32_t sixteenth = 0; sixteenth < 16; ++sixteenth) {
+      const std::uint32_t tick = bar * kBar + sixteenth * kQuarter / 4;
+      const auto hit = [&](std::uint8_t key) { s.note(tick, 60, kDrums, key, 127); };
+      hit(sixteenth % 8 == 6 ? 46 : 42);
+      if (sixteenth % 4 == 0) hit(36);
+      if (sixteenth % 8 == 4) {
+        hit(38);
+        hit(40);
+      }
+      if (sixteenth == 0) hit(49);
+      if (sixteenth == 8) hit(52);
+      if (bar % 4 == 3 && sixteenth >= 12) hit(static_cast<std::uint8_t>(50 - 2 * (sixteenth - 12)));
+    }
+  }
+}
+
+}  // namespace
+
+ByteVector loud_dense_song() {
+  SmfScore s;
+  // Lead, brass, strings, bass, distortion guitar, piano, organ, trumpet.
+  static constexpr std::array<std::uint8_t, 8> kPrograms = {81, 61, 48, 38, 30, 0, 19, 56};
+  static constexpr std::array<std::array<std::uint8_t, 3>, 4> kChords = {
+      {{57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {52, 56, 59}}};
+  s.tempo(0, 400'000);
+  for (std::uint8_t ch = 0; ch < kPrograms.size(); ++ch) {
+    s.at(0, {program_change(ch), kPrograms[ch]}).at(0, {cc(ch), 7, 127}).at(0, {cc(ch), 11, 127});
+  }
+  for (std::uint32_t bar = 0; bar < 4; ++bar) {
+    const std::uint32_t start = bar * kBar;
+    const auto& c = kChords[bar];
+    const auto up = [](std::uint8_t key, int by) { return static_cast<std::uint8_t>(key + by); };
+    for (std::uint32_t i = 0; i < 8; ++i) {
+      s.note(start + i * kQuarter / 2, kQuarter / 2 - 20, 0, up(c[i % 3], 12), 120);
+      s.note(start + i * kQuarter / 2, kQuarter / 2 - 20, 3, up(c[0], -24), 120);
+    }
+    for (std::uint32_t beat = 0; beat < 4; ++beat) {
+      chord(s, start + beat * kQuarter, kQuarter - 20, 1, {c[0], c[1], c[2]}, 115);
+      chord(s, start + beat * kQuarter, kQuarter - 20, 4, {up(c[0], -12), up(c[0], -5)}, 127);
+    }
+    chord(s, start, kBar - 20, 2, {up(c[0], -12), up(c[1], -12), up(c[2], -12)}, 110);
+    chord(s, start, kBar - 20, 6, {c[0], c[1], c[2]}, 100);
+    for (std::uint32_t i = 0; i < 16; ++i) {
+      s.note(start + i * kQuarter / 4, kQuarter / 4, 5, up(c[i % 3], i % 6 > 2 ? 12 : 0), 100);
+    }
+    for (const std::uint32_t beat : {0u, 2u}) s.note(start + beat * kQuarter, kQuarter - 20, 7, up(c[2], 12), 115);
+  }
+  battle_drums(s, 4);
+  return single_track(s);
+}
+
+ByteVector drum_groove() {
+  SmfScore s;
+  s.tempo(0, 400'000);
+  battle_drums(s, 4);
+  return single_track(s);
+}
+
 ByteVector village_song() {
   SmfScore s;
   s.at(0, {program_change(0), 73}).at(0, {program_change(1), 32}).at(0, {cc(0), 7, 100}).at(0, {cc(1), 7, 90});
@@ -148,6 +214,9 @@ ByteVector village_song() {
   return single_track(s, 40);  // the loop ends on the bar line
 }
 
-std::vector<NamedFixture> midi_fixtures() { return {{"fm_tour.mid", fm_tour()}, {"dense.mid", dense_song()}}; }
+std::vector<NamedFixture> midi_fixtures() {
+  return {{"fm_tour.mid", fm_tour()}, {"dense.mid", dense_song()}, {"loud.mid", loud_dense_song()},
+          {"drums.mid", drum_groove()}};
+}
 
 }  // namespace corvalen::test

@@ -24,11 +24,19 @@ ByteVector fm_tour();
 // 16 channels for 8 s: chords struck twice a bar under the damper on 14,
 // a bass line and the drums, looping from the second bar.
 ByteVector dense_song();
+// A battle theme at full volume and expression: eight melodic channels
+// (lead, brass, strings, bass, distortion guitar, piano, organ, trumpet)
+// at velocities 100..127 over a drum part of 16th hi-hats, snares, crashes
+// and toms at 127 (the FM kit's noisiest patches). 6.4 s at 150 beats a
+// minute.
+ByteVector loud_dense_song();
+// Its drum part alone.
+ByteVector drum_groove();
 // The demo's village music: melody, bass, drums, a tempo change and a loop
 // marker after the intro.
 ByteVector village_song();
 
-// "fm_tour.mid" and "dense.mid".
+// "fm_tour.mid", "dense.mid", "loud.mid" and "drums.mid".
 std::vector<NamedFixture> midi_fixtures();
 
 }  // namespace corvalen::test

@@ -317,6 +317,7 @@ ByteVector it_file(const ItModule& module) {
     if (sample.sixteen_bit) flags |= 2;
     if (sample.loop != ModuleLoop::None) flags |= 0x10;
     if (sample.loop == ModuleLoop::PingPong) flags |= 0x40;
+    if (sample.compressed) flags |= 8;
     out[at + 18] = flags;
     out[at + 19] = sample.volume;
     out[at + 46] = 1;

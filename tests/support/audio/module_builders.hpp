@@ -51,6 +51,7 @@ struct ModuleSample {
   std::int8_t relative_note = 0;  // XM
   std::uint8_t pan = 128;  // XM 0..255; IT 0..64 (used with bit 7 set)
   std::uint32_t rate = 8363;  // S3M rate, IT C5 speed
+  bool compressed = false;  // IT: marked compressed (the data is written as given)
 };
 
 struct ModModule {

@@ -27,20 +27,20 @@ void put_name(Bytes& out, std::string_view name) {
   out.insert(out.end(), field, field + 20);
 }
 
-Bytes chunk(std::string_view id, const Bytes& data) {
+Bytes chunk(std::string_view id, const Bytes& data, bool pad = true) {
   Bytes out;
   put_id(out, id);
   put32(out, static_cast<std::uint32_t>(data.size()));
   out.insert(out.end(), data.begin(), data.end());
-  if (data.size() % 2 != 0) out.push_back(0);
+  if (pad && data.size() % 2 != 0) out.push_back(0);
   return out;
 }
 
-Bytes list(std::string_view type, const std::vector<Bytes>& children) {
+Bytes list(std::string_view type, const std::vector<Bytes>& children, bool pad = true) {
   Bytes body;
   put_id(body, type);
   for (const Bytes& c : children) body.insert(body.end(), c.begin(), c.end());
-  return chunk("LIST", body);
+  return chunk("LIST", body, pad);
 }
 
 // The bag and generator chunks of one level.
@@ -111,7 +111,7 @@ SampleData lay_out_samples(const Sf2Font& font) {
       start = static_cast<std::uint32_t>(data.smpl.size());
       end = start + static_cast<std::uint32_t>(ogg.size());
       data.smpl.insert(data.smpl.end(), ogg.begin(), ogg.end());
-      if (data.smpl.size() % 2 != 0) data.smpl.push_back(0);
+      if (!font.packed_streams && data.smpl.size() % 2 != 0) data.smpl.push_back(0);
       loop_start = sample.loop_start;
       loop_end = sample.loop_end;
       type |= 0x10;
@@ -166,8 +166,10 @@ std::vector<std::uint8_t> build_sf2(const Sf2Font& font) {
     put16(inst, instrument_zones.bag_count);
   }
   instrument_zones.terminate();
+  const bool pad = font.pad_chunks;
+  const auto make_chunk = [pad](std::string_view id, const Bytes& data) { return chunk(id, data, pad); };
   SampleData samples = lay_out_samples(font);
-  Bytes smpl_chunk = chunk("smpl", samples.smpl);
+  Bytes smpl_chunk = make_chunk("smpl", samples.smpl);
   if (font.smpl_size_override != 0) {
     for (int i = 0; i < 4; ++i) smpl_chunk[4 + i] = static_cast<std::uint8_t>(font.smpl_size_override >> (8 * i));
   }
@@ -176,20 +178,28 @@ std::vector<std::uint8_t> build_sf2(const Sf2Font& font) {
   put16(version, font.compressed ? 3 : 2);
   put16(version, font.compressed ? 0 : 1);
   const Bytes modulators(10, 0);
-  std::vector<Bytes> pdta{chunk("phdr", phdr), chunk("pbag", preset_zones.bags)};
-  if (font.modulators) pdta.push_back(chunk("pmod", modulators));
-  pdta.push_back(chunk("pgen", preset_zones.generators));
-  pdta.push_back(chunk("inst", inst));
-  pdta.push_back(chunk("ibag", instrument_zones.bags));
-  if (font.modulators) pdta.push_back(chunk("imod", modulators));
-  pdta.push_back(chunk("igen", instrument_zones.generators));
-  pdta.push_back(chunk("shdr", samples.headers));
+  std::vector<Bytes> pdta{make_chunk("phdr", phdr), make_chunk("pbag", preset_zones.bags)};
+  if (font.modulators) pdta.push_back(make_chunk("pmod", modulators));
+  pdta.push_back(make_chunk("pgen", preset_zones.generators));
+  pdta.push_back(make_chunk("inst", inst));
+  pdta.push_back(make_chunk("ibag", instrument_zones.bags));
+  if (font.modulators) pdta.push_back(make_chunk("imod", modulators));
+  pdta.push_back(make_chunk("igen", instrument_zones.generators));
+  pdta.push_back(make_chunk("shdr", samples.headers));
+
+  std::vector<Bytes> info{make_chunk("ifil", version), make_chunk("isng", Bytes{'E', 'M', 'U', '8', '0', '0', '0', 0})};
+  if (!font.comment.empty()) {
+    Bytes text(font.comment.begin(), font.comment.end());
+    text.push_back(0);
+    info.push_back(make_chunk("ICMT", text));
+  }
+  info.push_back(make_chunk("INAM", Bytes{'t', 'e', 's', 't', 0, 0}));
+  std::vector<Bytes> sdta{smpl_chunk};
+  if (font.sm24) sdta.push_back(make_chunk("sm24", Bytes(samples.smpl.size() / 2, 0)));
 
   Bytes body;
   put_id(body, "sfbk");
-  for (const Bytes& part : {list("INFO", {chunk("ifil", version), chunk("isng", Bytes{'E', 'M', 'U', '8', '0', '0', '0', 0}),
-                                          chunk("INAM", Bytes{'t', 'e', 's', 't', 0, 0})}),
-                            list("sdta", {smpl_chunk}), list("pdta", pdta)}) {
+  for (const Bytes& part : {list("INFO", info, pad), list("sdta", sdta, pad), list("pdta", pdta, pad)}) {
     body.insert(body.end(), part.begin(), part.end());
   }
   Bytes file;

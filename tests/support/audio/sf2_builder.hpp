@@ -102,6 +102,13 @@ struct Sf2Font {
   bool instrument_terminal = true;
   bool modulators = true;
   std::uint32_t smpl_size_override = 0;  // nonzero: the "smpl" chunk's size
+  // The forms real files take. SF3 writers store the Ogg streams back to
+  // back (the "smpl" chunk may then be odd-sized) rather than each on an
+  // even byte, and leave out the pad byte after an odd-sized chunk.
+  bool packed_streams = false;
+  bool pad_chunks = true;
+  std::string comment;  // an INFO "ICMT" text (with its NUL) before the name
+  bool sm24 = false;  // 24-bit sample data: an "sm24" chunk after "smpl", one byte a frame
 };
 
 std::vector<std::uint8_t> build_sf2(const Sf2Font& font);

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "lcf/soft_knee.hpp"
+
 namespace corvalen::audio {
 namespace {
 
@@ -50,7 +52,8 @@ class Sf2LibrarySynth final : public MidiSynth {
     fluid_synth_write_float(synth_.get(), static_cast<int>(frames), left_.data(), 0, 1, right_.data(), 0, 1);
     for (std::size_t i = 0; i < frames; ++i) {
       for (std::size_t c = 0; c < 2; ++c) {
-        const float v = std::clamp(c == 0 ? left_[i] : right_[i], -1.0f, 1.0f);
+        // The library's master volume is its headroom.
+        const float v = lcf::synth_knee(c == 0 ? left_[i] : right_[i]);
         const auto s = static_cast<std::int16_t>(v * 32767.0f);
         out[i * 4 + c * 2] = static_cast<std::uint8_t>(s);
         out[i * 4 + c * 2 + 1] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(s) >> 8);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include <fmt/format.h>
+
 #include "audio/decoders/tracker/format_loaders.hpp"
 
 namespace corvalen::audio::tracker {
@@ -19,7 +21,8 @@ constexpr std::uint64_t kDefaultRows = 64;
 constexpr std::uint64_t kMaxRows = 200;
 constexpr std::uint64_t kMinChannels = 4;
 
-TrackerSample read_sample(const ModuleBytes& bytes, std::uint64_t at, SongBudget& budget) {
+// A sample whose data is compressed stays silent and counts in `compressed`.
+TrackerSample read_sample(const ModuleBytes& bytes, std::uint64_t at, SongBudget& budget, std::uint64_t& compressed) {
   TrackerSample sample;
   if (!bytes.fits(at, kSampleRecordBytes) || !bytes.tag_at(at, "IMPS")) return sample;
   const std::uint8_t flags = bytes.u8(at + 18);
@@ -31,8 +34,13 @@ TrackerSample read_sample(const ModuleBytes& bytes, std::uint64_t at, SongBudget
   sample.loop_start = bytes.u32(at + 52);
   sample.loop_end = bytes.u32(at + 56);
   sample.base_rate = static_cast<double>(std::max<std::uint32_t>(bytes.u32(at + 60), 1000)) / 2.0;
-  if (length != 0 && (flags & 1) && !(flags & 8))
-    sample.data = read_pcm(bytes, bytes.u32(at + 72), length, {(flags & 2) != 0, signed_samples}, budget);
+  if (length != 0 && (flags & 1)) {
+    if (flags & 8) {
+      ++compressed;
+    } else {
+      sample.data = read_pcm(bytes, bytes.u32(at + 72), length, {(flags & 2) != 0, signed_samples}, budget);
+    }
+  }
   if ((flags & 0x10) && sample.loop_start < sample.loop_end)
     sample.loop = (flags & 0x40) ? TrackerLoop::PingPong : TrackerLoop::Forward;
   return sample;
@@ -105,7 +113,7 @@ TrackerPattern read_pattern(const ModuleBytes& bytes, std::uint64_t at, SongBudg
 
 }  // namespace
 
-TrackerSong load_it(const ModuleBytes& bytes) {
+TrackerSong load_it(const ModuleBytes& bytes, const lcf::LogSink& log) {
   TrackerSong song;
   SongBudget budget;
   song.name = bytes.title(4, 26);
@@ -134,7 +142,15 @@ TrackerSong load_it(const ModuleBytes& bytes) {
 
   if (flags & 4)
     for (const std::uint64_t offset : instrument_offsets) song.instruments.push_back(read_instrument(bytes, offset));
-  for (const std::uint64_t offset : sample_offsets) song.samples.push_back(read_sample(bytes, offset, budget));
+  std::uint64_t compressed = 0;
+  for (const std::uint64_t offset : sample_offsets) {
+    song.samples.push_back(read_sample(bytes, offset, budget, compressed));
+  }
+  if (compressed != 0) {
+    lcf::log(log, lcf::LogLevel::Warning,
+             fmt::format("IT module \"{}\": {} compressed sample{} not played (silent)", song.name, compressed,
+                         compressed == 1 ? " is" : "s are"));
+  }
   std::uint64_t used = kMinChannels;
   for (const std::uint64_t offset : pattern_offsets) song.patterns.push_back(read_pattern(bytes, offset, budget, used));
   song.channel_count = used;

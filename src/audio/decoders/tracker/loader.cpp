@@ -18,14 +18,14 @@ AudioError not_a_module() { return AudioError::decode("not a recognized tracker 
 
 }  // namespace
 
-AudioResult<TrackerSong> load_tracker_module(std::span<const std::uint8_t> data) {
+AudioResult<TrackerSong> load_tracker_module(std::span<const std::uint8_t> data, const lcf::LogSink& log) {
   const tracker::ModuleBytes bytes(data);
   if (bytes.size() < kMinModuleBytes) return std::unexpected(not_a_module());
   if (bytes.tag_at(0, "Extended Module: ")) {
     if (bytes.size() < kMinXmBytes) return std::unexpected(AudioError::decode("XM: invalid header"));
     return tracker::load_xm(bytes);
   }
-  if (bytes.size() >= kMinItBytes && bytes.tag_at(0, "IMPM")) return tracker::load_it(bytes);
+  if (bytes.size() >= kMinItBytes && bytes.tag_at(0, "IMPM")) return tracker::load_it(bytes, log);
   if (bytes.size() < kMinS3mBytes) return std::unexpected(not_a_module());
   if (bytes.tag_at(44, "SCRM")) return tracker::load_s3m(bytes);
   if (bytes.fits(kModTagAt, 4)) {

@@ -21,7 +21,7 @@ std::int16_t to_s16(float value) {
 }  // namespace
 
 AudioResult<void> TrackerDecoder::open(Bytes data) {
-  auto song = load_tracker_module(data);
+  auto song = load_tracker_module(data, log_);
   if (!song) {
     state_.error_text = std::get<AudioError::Decode>(song.error().value).message;
     return std::unexpected(song.error());

@@ -11,17 +11,20 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "audio/decoder/decoder_base.hpp"
 #include "audio/decoders/tracker/channel.hpp"
 #include "audio/decoders/tracker/song.hpp"
+#include "lcf/log_sink.hpp"
 
 namespace corvalen::audio {
 
 class TrackerDecoder final : public DecoderBase {
  public:
-  TrackerDecoder() : DecoderBase("mod") {}
+  // `log` hears what the module's loading leaves silent.
+  explicit TrackerDecoder(lcf::LogSink log = {}) : DecoderBase("mod"), log_(std::move(log)) {}
 
   // Loads the module; a failure keeps the old song.
   AudioResult<void> open(Bytes data) override;
@@ -66,6 +69,7 @@ class TrackerDecoder final : public DecoderBase {
   // another into mix_.
   static constexpr std::size_t kMixFrames = 256;
 
+  lcf::LogSink log_;
   std::optional<TrackerSong> song_;
   std::vector<TrackerChannel> channels_;
   std::array<float, kMixFrames * 2> mix_{};

@@ -6,6 +6,7 @@
 
 #include "audio/midi/synth/fm_tables.hpp"
 #include "lcf/arith.hpp"
+#include "lcf/soft_knee.hpp"
 
 namespace corvalen::audio {
 namespace {
@@ -14,6 +15,11 @@ constexpr std::size_t kReservedFrames = 64;
 constexpr std::uint8_t kDrumChannel = 9;
 // (Z - 1) / 16382 of a quarter turn: the pan law's angle step.
 constexpr double kPanAngleStep = 0.00009588550401629206;
+// The mix's full scale, and one mix unit as a level. A loud note peaks near
+// 4,000 at the channels' default volume: the channel gains are the
+// headroom, and the knee takes what a dense song piles up.
+constexpr float kMixScale = 32767.0f;
+constexpr float kMixUnit = 1.0f / kMixScale;
 
 std::array<FmChannel, 16> make_channels() {
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -338,7 +344,8 @@ std::int32_t FmMidiSynth::render(std::span<std::uint8_t> out) {
   mix_.resize(2 * frames);
   render_frames(mix_);
   for (std::size_t i = 0; i < 2 * frames; ++i) {
-    const auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(mix_[i]));
+    const float level = lcf::synth_knee(static_cast<float>(mix_[i]) * kMixUnit) * kMixScale;
+    const auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(level));
     out[2 * i] = static_cast<std::uint8_t>(sample);
     out[2 * i + 1] = static_cast<std::uint8_t>(sample >> 8);
   }
@@ -355,7 +362,6 @@ void FmMidiSynth::render_frames(std::span<std::int32_t> mix) {
     sound_off_timer_ = std::max(0.0f, sound_off_timer_ - static_cast<float>(n) / static_cast<float>(rate_));
   }
   const std::int64_t master = 8192 * std::int64_t{master_volume_} / 16384;
-  bool rendered = false;
   const auto r = static_cast<float>(rate_);
   for (FmChannel& channel : channels_) {
     if (channel.voices.empty()) continue;
@@ -368,12 +374,9 @@ void FmMidiSynth::render_frames(std::span<std::int32_t> mix) {
       const std::int32_t right = side_gain(voice.velocity, std::sin(angle) * gain);
       if (voice.rate != r) voice.update_rate(r);
       voice.render(mix.data(), n, left, right);
-      rendered = true;
     }
     std::erase_if(channel.voices, [](const FmVoice& voice) { return voice.finished(); });
   }
-  if (!rendered) return;
-  for (std::int32_t& sample : mix) sample = std::clamp(sample, -32767, 32767);
 }
 
 }  // namespace corvalen::audio

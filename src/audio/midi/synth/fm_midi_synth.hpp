@@ -3,7 +3,8 @@
 // messages, registered parameters, the pedals and a set of system-exclusive
 // messages (GM, GM2, GS and XG resets, master volume, balance and tuning,
 // the GS rhythm-part switch), and renders interleaved stereo signed 16-bit
-// samples at its own rate. Buffers are reserved for renders of 64 frames,
+// samples at its own rate, with headroom and through the soft knee shared
+// with the mixer. Buffers are reserved for renders of 64 frames,
 // the step of the MIDI decoder, so those allocate nothing.
 #pragma once
 

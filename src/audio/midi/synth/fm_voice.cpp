@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <utility>
 
 #include "audio/midi/synth/fm_tables.hpp"
@@ -11,6 +12,11 @@ namespace corvalen::audio {
 namespace {
 
 constexpr std::uint32_t kSineMask = 0xFFF;
+
+// The feedback setting that makes operator 1 a noise source, and where the
+// filter of such a voice starts to cut.
+constexpr std::int32_t kNoiseFeedback = 7;
+constexpr double kNoiseCutoffHz = 7000.0;
 
 std::int32_t sine_at(const FmTables& tables, std::uint32_t phase) { return tables.sine[(phase >> 15) & kSineMask]; }
 
@@ -49,6 +55,8 @@ void FmVoice::start(const FmPatch& patch, std::int32_t sounding_key, std::int32_
   const auto clamp7 = [](std::int32_t v) { return static_cast<std::size_t>(std::clamp(v, 0, 7)); };
   algorithm = static_cast<std::int32_t>(clamp7(patch.algorithm));
   feedback_shift = tables.feedback_shift[clamp7(patch.feedback)];
+  noise_filtered = static_cast<std::int32_t>(clamp7(patch.feedback)) == kNoiseFeedback;
+  noise_low1 = noise_low2 = 0;
   am_lfo_hz = tables.am_lfo_hz[clamp7(patch.lfo)];
   note_hz = static_cast<float>(440.0 * std::pow(2.0, (std::clamp(sounding_key, 0, 127) - 69) / 12.0));
   am_lfo_phase = am_lfo_inc = modulation_lfo_phase = modulation_lfo_inc = pressure_lfo_phase = pressure_lfo_inc = 0;
@@ -57,7 +65,7 @@ void FmVoice::start(const FmPatch& patch, std::int32_t sounding_key, std::int32_
   pressure_lfo_hz = 1.0f;
   modulation_lfo_hz = 1.0f;
   rate = 0.0f;
-  feedback_out = 0;
+  feedback_out = feedback_previous = 0;
   damper = sostenuto = 0;
   uses_am = ams_sum != 0;
   key = started_by;
@@ -74,6 +82,7 @@ void FmVoice::update_phase_increments() {
 
 void FmVoice::update_rate(float r) {
   rate = r;
+  noise_coefficient = std::llround(65536.0 * (1.0 - std::exp(-2.0 * std::numbers::pi * kNoiseCutoffHz / rate)));
   am_lfo_inc = fm_phase_inc(am_lfo_hz, rate);
   update_modulation_lfo();
   update_pressure_lfo();
@@ -150,7 +159,7 @@ void render_voice(FmVoice& v, std::int32_t* mix, std::size_t frames, std::int32_
       const std::int64_t p = tables.pitch[static_cast<std::size_t>(std::clamp(m + 8192, 0, 16383))];
       for (FmOperator& op : v.operators) op.phase += static_cast<std::uint32_t>((std::int64_t{op.phase_inc} * p) >> 16);
     }
-    const std::int32_t fb = (v.feedback_out * 2) >> v.feedback_shift;
+    const std::int32_t fb = (v.feedback_out + v.feedback_previous) >> v.feedback_shift;
     std::int64_t am = 0;
     if constexpr (UsesAm) {
       v.am_lfo_phase += v.am_lfo_inc;
@@ -164,6 +173,7 @@ void render_voice(FmVoice& v, std::int32_t* mix, std::size_t frames, std::int32_
       return static_cast<std::int32_t>(out);
     };
     const std::int32_t o1 = eval(op1, fb);
+    v.feedback_previous = v.feedback_out;
     v.feedback_out = o1;
     std::int64_t e = 0;
     if constexpr (Algorithm == 0) {
@@ -196,6 +206,11 @@ void render_voice(FmVoice& v, std::int32_t* mix, std::size_t frames, std::int32_
     if (v.pressure != 0) {
       v.pressure_lfo_phase += v.pressure_lfo_inc;
       e = ((4096 - (((sine_at(tables, v.pressure_lfo_phase) + 32768) * std::int64_t{v.pressure}) >> 11)) * e) >> 12;
+    }
+    if (v.noise_filtered) {
+      v.noise_low1 += ((e - v.noise_low1) * v.noise_coefficient) >> 16;
+      v.noise_low2 += ((v.noise_low1 - v.noise_low2) * v.noise_coefficient) >> 16;
+      e = v.noise_low2;
     }
     mix[2 * i] += static_cast<std::int32_t>((e * left) >> 14);
     mix[2 * i + 1] += static_cast<std::int32_t>((e * right) >> 14);

@@ -1,6 +1,12 @@
 // One sounding note of the FM synthesiser: four operators, each a sine
 // oscillator with its envelope, connected by the patch's algorithm, with
 // feedback on operator 1 and three LFOs (amplitude, vibrato, tremolo).
+// Operator 1 feeds back the sum of its last two outputs: a strong feedback
+// then gives a bright, steady tone where a single output would flip sign
+// each sample and hiss at the top of the band. At the strongest setting
+// operator 1 still turns into a noise source that reaches the Nyquist
+// frequency; such a voice's output goes through a low-pass filter so that
+// it hisses like a cymbal instead.
 #pragma once
 
 #include <array>
@@ -40,7 +46,12 @@ struct FmVoice {
   std::int32_t modulation = 0;  // vibrato depth in 1/64 semitones
   float modulation_lfo_hz = 1.0f;
   float rate = 0.0f;  // the sample rate of the increments; 0 = not yet
-  std::int32_t feedback_out = 0;
+  std::int32_t feedback_out = 0, feedback_previous = 0;  // operator 1's last two outputs
+  // The low-pass of a noise voice: two one-pole stages and their
+  // coefficient (16.16) at the voice's rate.
+  bool noise_filtered = false;
+  std::int64_t noise_low1 = 0, noise_low2 = 0;
+  std::int64_t noise_coefficient = 0;
   std::int32_t damper = 0, sostenuto = 0;
   bool uses_am = false;
   std::int32_t key = 0;  // the note that started the voice
