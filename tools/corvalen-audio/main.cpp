@@ -162,9 +162,11 @@ int render(const RenderOptions& options) {
              open_ms, worst_loading_ms, block_at(0.5), block_at(0.999), block_at(1.0));
   const auto& stats = loading.stats;
   if (stats.mode == soundfont_engine::kSfeModeStreaming) {
-    fmt::print("streaming font: {} loads, {} refused, {} evicted, peak {:.1f} MiB of a {} MiB budget, {} waiting\n",
-               stats.loads, stats.refusals, stats.evictions, static_cast<double>(stats.peak) / (1 << 20),
-               stats.budget >> 20, loading.waiting);
+    fmt::print(
+        "streaming font: {} loads, {} refused, {} evicted, peak {:.1f} MiB of a {} MiB budget ({:.1f} MiB all "
+        "decoded), {} waiting\n",
+        stats.loads, stats.refusals, stats.evictions, static_cast<double>(stats.peak) / (1 << 20), stats.budget >> 20,
+        static_cast<double>(stats.decoded_total) / (1 << 20), loading.waiting);
   }
   return 0;
 }

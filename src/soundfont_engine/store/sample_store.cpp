@@ -218,7 +218,20 @@ void SfeSampleStore::attach(SfePinSet& pins) {
 void SfeSampleStore::detach(SfePinSet& pins) {
   std::unique_lock lock(mutex_);
   decoded_.wait(lock, [&] { return loading_for_ != &pins; });
+  if (partial_ && partial_->pins == &pins) cancel_partial(lock);
   std::erase(attached_, &pins);
+}
+
+void SfeSampleStore::cancel_partial(std::unique_lock<std::mutex>& lock) {
+  decoded_.wait(lock, [&] { return !partial_ || !partial_->busy; });
+  if (!partial_) return;
+  SfeSampleSlot& slot = slots_[partial_->index];
+  slot.loading = false;
+  resident_bytes_ -= page_bytes(slot);
+  // What was decoded so far is dropped with the pages' contents.
+  drop_pages(slot);
+  partial_.reset();
+  decoded_.notify_all();
 }
 
 std::uint64_t SfeSampleStore::page_bytes(const SfeSampleSlot& slot) const {
@@ -286,44 +299,85 @@ bool SfeSampleStore::make_room(std::uint64_t need) {
   return true;
 }
 
+bool SfeSampleStore::reserve(SfeSampleSlot& slot) {
+  const std::uint64_t need = page_bytes(slot);
+  if (!make_room(need)) {
+    ++refusals_;
+    return false;
+  }
+  // The room is taken now; the decoding writes only the slot's own pages,
+  // which nothing reads until it is resident.
+  resident_bytes_ += need;
+  slot.loading = true;
+  return true;
+}
+
+void SfeSampleStore::finish(SfeSampleSlot& slot, bool whole) {
+  slot.loading = false;
+  if (!whole) ++decode_failures_;
+  slot.resident = true;
+  peak_ = std::max(peak_, resident_bytes_);
+  ++loads_;
+  decoded_.notify_all();
+}
+
+void SfeSampleStore::pin(SfePinSet& pins, std::size_t index) {
+  SfeSampleSlot& slot = slots_[index];
+  ++slot.pin_count;
+  slot.last_use = ++clock_;
+  pins.bits[index / 64].fetch_or(std::uint64_t{1} << (index % 64), std::memory_order_release);
+}
+
 std::int32_t SfeSampleStore::load_locked(SfePinSet& pins, std::size_t index, bool decode,
                                          std::unique_lock<std::mutex>& lock) {
-  std::atomic<std::uint64_t>& word = pins.bits[index / 64];
   const std::uint64_t bit = std::uint64_t{1} << (index % 64);
-  if ((word.load(std::memory_order_relaxed) & bit) != 0) return 1;
+  if ((pins.bits[index / 64].load(std::memory_order_relaxed) & bit) != 0) return 1;
   SfeSampleSlot& slot = slots_[index];
-  if (!decode && !slot.resident && slot.frames > 0) {
+  if (!decode && needs_load(slot)) {
     pins.missed[index / 64] |= bit;
     return 0;
   }
-  // Another synthesiser's decode of this very sample ends soon.
+  // A sample decoded a piece at a time is wanted whole now; another
+  // synthesiser's whole decode of it ends soon.
+  if (partial_ && partial_->index == index) cancel_partial(lock);
   decoded_.wait(lock, [&] { return !slot.loading; });
-  if (!slot.resident && slot.frames > 0) {
-    const std::uint64_t need = page_bytes(slot);
-    if (!make_room(need)) {
-      ++refusals_;
-      return 0;
-    }
-    // The room is taken now; the decoding writes only the slot's own
-    // pages, which nothing reads until it is resident.
-    resident_bytes_ += need;
-    slot.loading = true;
+  if (needs_load(slot)) {
+    if (!reserve(slot)) return 0;
     loading_for_ = &pins;
     lock.unlock();
     const bool whole = fill_slot(slot);
     lock.lock();
-    slot.loading = false;
     loading_for_ = nullptr;
-    decoded_.notify_all();
-    if (!whole) ++decode_failures_;
-    slot.resident = true;
-    peak_ = std::max(peak_, resident_bytes_);
-    ++loads_;
+    finish(slot, whole);
   }
-  ++slot.pin_count;
-  slot.last_use = ++clock_;
-  word.fetch_or(bit, std::memory_order_release);
+  pin(pins, index);
   return 1;
+}
+
+void SfeSampleStore::continue_partial(std::unique_lock<std::mutex>& lock,
+                                      std::chrono::steady_clock::time_point deadline) {
+  // A piece is about a third of a second of a sample at 44.1 kHz.
+  constexpr std::uint32_t kPieceFrames = 16384;
+  PartialLoad& load = *partial_;
+  load.busy = true;
+  lock.unlock();
+  if (!load.decoder) {
+    const SfeSampleSlot& slot = slots_[load.index];
+    load.decoder = std::make_unique<VorbisSampleDecoder>(samples_ + slot.source_offset, slot.source_length,
+                                                         arena_ + slot.arena_start, slot.frames);
+  }
+  bool complete = false;
+  do {
+    complete = load.decoder->step(kPieceFrames);
+  } while (!complete && std::chrono::steady_clock::now() < deadline);
+  lock.lock();
+  load.busy = false;
+  if (complete) {
+    finish(slots_[load.index], load.decoder->whole());
+    pin(*load.pins, load.index);
+    partial_.reset();
+  }
+  decoded_.notify_all();
 }
 
 void SfeSampleStore::queue_ahead(SfePinSet& pins, std::span<const SfeRegion* const> regions) {
@@ -351,7 +405,13 @@ std::size_t SfeSampleStore::load_ahead(std::chrono::nanoseconds budget) {
   std::unique_lock lock(mutex_);
   for (bool loaded = false;; loaded = true) {
     if ((loaded || budget <= std::chrono::nanoseconds::zero()) && std::chrono::steady_clock::now() - start >= budget) {
-      return waiting_locked();
+      return waiting_locked() + (partial_ ? 1 : 0);
+    }
+    if (partial_) {
+      // Another thread decodes its piece: this turn has nothing to do.
+      if (partial_->busy) return waiting_locked() + 1;
+      continue_partial(lock, start + budget);
+      continue;
     }
     // What notes missed comes before what the song will need later.
     SfePinSet* pins = nullptr;
@@ -373,7 +433,17 @@ std::size_t SfeSampleStore::load_ahead(std::chrono::nanoseconds budget) {
       index = candidate.pending[candidate.next_pending++];
     }
     if (pins == nullptr) return 0;
-    if (index < sample_count_) load_locked(*pins, index, true, lock);
+    if (index >= sample_count_) continue;
+    SfeSampleSlot& slot = slots_[index];
+    const bool pinned = (pins->bits[index / 64].load(std::memory_order_relaxed) & (std::uint64_t{1} << (index % 64))) != 0;
+    // A compressed sample is decoded in pieces, over several turns.
+    if (slot.kind == 1 && !pinned && !slot.loading && needs_load(slot)) {
+      if (!reserve(slot)) continue;
+      partial_.emplace(PartialLoad{pins, index, nullptr});
+      continue_partial(lock, start + budget);
+      continue;
+    }
+    load_locked(*pins, index, true, lock);
   }
 }
 

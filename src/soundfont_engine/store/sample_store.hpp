@@ -25,6 +25,7 @@
 
 #include "soundfont_engine/api.hpp"
 #include "soundfont_engine/parse/font_model.hpp"
+#include "soundfont_engine/store/vorbis_memory.hpp"
 
 namespace corvalen::soundfont_engine {
 
@@ -97,8 +98,9 @@ class SfeSampleStore {
   // and makes the set deferred.
   void queue_ahead(SfePinSet& pins, std::span<const SfeRegion* const> regions);
   // Loads what the attached sets missed or queued, for about `budget` (at
-  // least one sample when any waits and the budget is not zero); answers
-  // how many still wait.
+  // least one piece when any waits and the budget is not zero), a long
+  // compressed sample a piece at a time over several calls; answers how
+  // many samples still wait.
   std::size_t load_ahead(std::chrono::nanoseconds budget);
   void unpin_all(SfePinSet& pins);
   void purge();
@@ -124,11 +126,32 @@ class SfeSampleStore {
   // a slot that is not resident missed.
   std::int32_t load_locked(SfePinSet& pins, std::size_t index, bool decode, std::unique_lock<std::mutex>& lock);
   std::size_t waiting_locked() const;
+  static bool needs_load(const SfeSampleSlot& slot) { return !slot.resident && slot.frames > 0; }
+  // Takes the room for the slot's decoding and marks it loading; false
+  // (counted as a refusal) when the budget cannot give it.
+  bool reserve(SfeSampleSlot& slot);
+  void finish(SfeSampleSlot& slot, bool whole);
+  void pin(SfePinSet& pins, std::size_t index);
+  // Decodes pieces of the partial load until `deadline`, without the lock;
+  // finishes and pins it when complete.
+  void continue_partial(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point deadline);
+  // Gives the partial load up (its room, its slot's loading mark), once no
+  // thread decodes it.
+  void cancel_partial(std::unique_lock<std::mutex>& lock);
+
+  // The compressed sample load_ahead decodes a piece per call.
+  struct PartialLoad {
+    SfePinSet* pins;
+    std::size_t index;
+    std::unique_ptr<VorbisSampleDecoder> decoder;  // opened by its first piece
+    bool busy = false;  // a thread decodes a piece without the lock
+  };
 
   std::mutex mutex_;
   std::condition_variable decoded_;  // a decode for loading_for_ ended
   SfePinSet* loading_for_ = nullptr;
   std::vector<SfePinSet*> attached_;
+  std::optional<PartialLoad> partial_;
   const std::uint8_t* file_ = nullptr;
   std::size_t file_size_ = 0;
   const std::uint8_t* samples_ = nullptr;  // the "smpl" data in the mapping

@@ -15,11 +15,13 @@
 
 namespace corvalen::audio {
 
-// The decoded samples a streaming font keeps resident, at most: enough for
-// the samples a dense General MIDI song pins (about 40 MiB measured over a
-// General MIDI SF3 font), with room to spare, and still small beside a
-// phone's memory.
-inline constexpr std::uint64_t kSoundFontSampleBudget = 96ull << 20;
+// The decoded samples a streaming font keeps resident, at most. A song
+// pins every sample it plays, so this must hold a whole song's: over a
+// General MIDI SF3 font of 205 MiB decoded, songs as games write them pin
+// 6..25 MiB, a tour of every program 39 MiB, and dense songs of 30
+// programs over the whole keyboard up to 106 MiB. Above that a phone's
+// memory matters more than the rare song it would still cut short.
+inline constexpr std::uint64_t kSoundFontSampleBudget = 128ull << 20;
 
 class SoundFontCache {
  public:
