@@ -138,6 +138,36 @@ TEST(SoundFontStore, SamplesListedAheadLoadInTurnsMissedOnesFirst) {
   EXPECT_EQ(font.stats().refusals, 0u);
 }
 
+// A long compressed sample is decoded a piece per turn; a synthesiser that
+// goes away meanwhile gives its room back.
+TEST(SoundFontStore, ALongSampleLoadsInPiecesAndAGoneSynthesiserFreesItsRoom) {
+  MemoryFont font(build_sf2(two_sample_font(60000)));
+  auto turns_to_load = [&](SynthHandle& synth) {
+    const std::vector<std::uint32_t> song{0x643C90};
+    se::sfe_prefetch_later(synth.get(), song.data(), song.size());
+    int turns = 1;
+    while (se::sfe_load_ahead(font.font(), 1) != 0) ++turns;
+    return turns;
+  };
+  {
+    SynthHandle synth(font.font());
+    EXPECT_GE(turns_to_load(synth), 3);
+    EXPECT_EQ(font.stats().loads, 1u);
+    play(synth, 0);
+    EXPECT_TRUE(audible(synth.render(256)));
+  }
+  se::sfe_purge_font(font.font());
+  {
+    SynthHandle synth(font.font());
+    const std::vector<std::uint32_t> song{0x643C90};
+    se::sfe_prefetch_later(synth.get(), song.data(), song.size());
+    EXPECT_NE(se::sfe_load_ahead(font.font(), 1), 0u) << "one piece of three or more";
+    EXPECT_GT(font.stats().sample_memory, 0u) << "its room is taken while it decodes";
+  }
+  EXPECT_EQ(font.stats().sample_memory, 0u);
+  EXPECT_EQ(font.stats().loads, 1u);
+}
+
 TEST(SoundFontStore, StereoStreamsAreUnusableSamples) {
   Sf2Font stereo = two_sample_font(1000);
   for (Sf2Sample& s : stereo.samples) s.stereo_vorbis = true;
