@@ -5,12 +5,13 @@
 // (the service's cached view) and shares everything else.
 //
 // Game-thread code reaches the mixer only through with_mixer, which waits
-// for the mutex. The render only tries it once, so the audio thread never
-// waits for the game; in turn nothing holds the mutex for more than
-// constant-time work: decoders are opened before it is taken and destroyed
-// after it is released, and the reports read the music texts (under a
-// mutex of their own) and what the mixer publishes in atomics, never the
-// mixer's mutex. Nothing logs while the mixer's mutex is held: a log sink
+// for the mutex. Nothing holds the mutex for more than constant-time work:
+// decoders are opened before it is taken and destroyed after it is
+// released, a game frame in which the audio did not change takes it not at
+// all, and the reports read the music texts (under a mutex of their own)
+// and what the mixer publishes in atomics, never the mixer's mutex. So the
+// render only tries it, for a moment at most, and the audio thread never
+// waits for the game. Nothing logs while the mixer's mutex is held: a log sink
 // may call back into the host.
 //
 // Shutting down: the owner calls close_and_wait() before it lets the last
@@ -119,8 +120,9 @@ class SharedAudio {
 
   // The audio thread's pull: writes frames x 2 interleaved 16-bit samples
   // (left first) to out and returns frames; out NULL or frames <= 0: 0 and
-  // nothing written. Never waits, allocates, frees or touches a file: a
-  // paused, closing, rate-less or busy state gives silence of the
+  // nothing written. Never blocks, allocates, frees or touches a file: a
+  // paused, closing or rate-less state, or a mixer mutex still held after
+  // a moment's tries (or held by this thread), gives silence of the
   // requested length.
   std::int32_t render(std::int16_t* out, std::int32_t frames) noexcept;
 
