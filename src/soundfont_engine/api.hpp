@@ -74,6 +74,18 @@ std::int32_t sfe_send_midi_bytes(SfeSynth* synth, const std::uint8_t* bytes, std
 std::int32_t sfe_send_short_message(SfeSynth* synth, std::uint32_t packed) noexcept;
 // Loads the samples the packed messages will need; answers the failed loads.
 std::uint32_t sfe_prefetch(SfeSynth* synth, const std::uint32_t* events, std::size_t count) noexcept;
+// Lists the samples the packed messages will need, in the order the song
+// first needs them, for sfe_load_ahead, without loading any (streaming
+// fonts). From then on a note whose sample is not resident does not decode
+// it on the rendering thread: it sounds without that sample, which is
+// loaded ahead of the list's rest. Called before the synthesiser renders.
+void sfe_prefetch_later(SfeSynth* synth, const std::uint32_t* events, std::size_t count) noexcept;
+// Loads listed and missed samples of the font's synthesisers for about
+// `budget_ns` (at least one sample when any waits and the budget is not
+// zero), decoding outside the store's lock, so the synthesisers may render
+// meanwhile on other threads. Answers how many still wait; 0 for plain
+// fonts.
+std::size_t sfe_load_ahead(SfeFont* font, std::int64_t budget_ns) noexcept;
 // `frames` stereo frames stored (`mix` 0) or added with saturation. The
 // samples keep headroom and pass the soft knee shared with the mixer, so a
 // dense song is pressed, not cut flat.

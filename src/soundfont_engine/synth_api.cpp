@@ -1,6 +1,7 @@
 // The synthesiser half of the engine's surface: creation on a font, MIDI
 // dispatch and 16-bit rendering.
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -47,14 +48,12 @@ SfeSynth* sfe_create_synth(SfeFont* font, std::int32_t sample_rate, std::int32_t
     auto synth = std::make_unique<SfeSynth>();
     SfeFontData& data = font->data;
     SfePinSet* pins = nullptr;
-    if (data.store) {
-      synth->pins = data.store->make_pin_set();
-      pins = &*synth->pins;
-    }
+    if (data.store) pins = &synth->pins.emplace(*data.store);
     synth->state = std::make_unique<SfeSynthState>(data.model(), static_cast<float>(sample_rate), gain_db, pins);
     synth->state->init_channels();
     synth->rate = sample_rate;
     synth->font = font;
+    if (pins != nullptr) data.store->attach(*pins);
     sfe_retain_font(font);
     if (error != nullptr) *error = kSfeOk;
     return synth.release();
@@ -66,6 +65,7 @@ SfeSynth* sfe_create_synth(SfeFont* font, std::int32_t sample_rate, std::int32_t
 void sfe_destroy_synth(SfeSynth* synth) noexcept {
   if (synth == nullptr) return;
   unpin(*synth);
+  if (synth->pins) synth->pins->store->detach(*synth->pins);
   SfeFont* font = synth->font;
   delete synth;
   sfe_release_font(font);
@@ -138,7 +138,25 @@ std::int32_t sfe_send_short_message(SfeSynth* synth, std::uint32_t packed) noexc
 
 std::uint32_t sfe_prefetch(SfeSynth* synth, const std::uint32_t* events, std::size_t count) noexcept {
   if (synth == nullptr || events == nullptr || !synth->pins) return 0;
-  return synth->state->prefetch({events, count});
+  try {
+    return synth->state->prefetch({events, count});
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+void sfe_prefetch_later(SfeSynth* synth, const std::uint32_t* events, std::size_t count) noexcept {
+  if (synth == nullptr || events == nullptr || !synth->pins) return;
+  try {
+    synth->state->prefetch_later({events, count});
+  } catch (const std::bad_alloc&) {
+    // Nothing queued: the notes load as they are missed.
+  }
+}
+
+std::size_t sfe_load_ahead(SfeFont* font, std::int64_t budget_ns) noexcept {
+  if (font == nullptr || !font->data.store) return 0;
+  return font->data.store->load_ahead(std::chrono::nanoseconds(budget_ns));
 }
 
 void sfe_render_s16(SfeSynth* synth, std::int16_t* buffer, std::int32_t frames, std::int32_t mix) noexcept {

@@ -156,6 +156,31 @@ TEST_F(MixerTest, RenderParksWhatItDropsUntilTheNextControlOperation) {
   EXPECT_TRUE(sound.expired());
 }
 
+// A host destroys what the mixer lets go of after releasing its lock: what
+// render dropped and what a stop parked are handed out, not destroyed, and
+// the count of playing sounds is published for readers without the lock.
+TEST_F(MixerTest, TakeDroppedHandsOutWhatRenderDroppedAndStopsParked) {
+  mixer.play_se(tone(44100, 100), "blip", 100, 100, 50);
+  mixer.play_se(tone(44100, 10000), "long", 100, 100, 50);
+  EXPECT_EQ(mixer.published_sound_effects(), 2u);
+  std::weak_ptr<const CachedSound> blip = mixer.cache.find("blip");
+  std::weak_ptr<const CachedSound> long_sound = mixer.cache.find("long");
+  mixer.cache.clear();
+  render();
+  EXPECT_EQ(mixer.published_sound_effects(), 1u);
+  auto taken = mixer.take_dropped();
+  mixer.stop_all_se();
+  EXPECT_EQ(mixer.published_sound_effects(), 0u);
+  auto parked = mixer.take_dropped();
+  mixer.collect_dropped();
+  EXPECT_FALSE(blip.expired());
+  EXPECT_FALSE(long_sound.expired());
+  taken = {};
+  parked = {};
+  EXPECT_TRUE(blip.expired());
+  EXPECT_TRUE(long_sound.expired());
+}
+
 TEST_F(MixerTest, SwitchingMusicFadesTheNewOneInFromSilence) {
   mixer.play_bgm(tone(22050, 0, 300), "Field", 100, 100, 0, 50);
   EXPECT_GT(peak(render()), 0.4f);

@@ -6,14 +6,20 @@
 //   render FILE -o OUT.wav [--seconds N] [--rate HZ] [--no-loop]
 //                    [--tempo P] [--soundfont PATH]
 //                    the file as music through a Mixer in 256-frame blocks,
-//                    written as 16-bit stereo; prints the frames and peak
+//                    a game frame (1/60 s) at a time, each frame decoding a
+//                    streaming font's samples as the host does; written as
+//                    16-bit stereo; prints the frames and peak, the time the
+//                    open took, the slowest frame's sample loading and the
+//                    slowest block, and for a streaming font its counts
 //   measure IN.wav [--png OUT.png]
 //                    peak, loudness, flat tops (clipping), the share of
 //                    energy above 16 kHz and the spectral flatness (noise);
 //                    with --png, the waveform over the spectrum
 //   fixtures DIR     writes every audio fixture of the tests, named by what
 //                    it shows, and the SoundFonts plain.sf2 and streaming.sf3
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +32,10 @@
 #include <fmt/format.h>
 
 #include "audio/decoder/decoder_factory.hpp"
+#include "audio/decoders/sf2/soundfont_cache.hpp"
 #include "audio/midi/midi_decoder.hpp"
 #include "audio/mixer/mixer.hpp"
+#include "audio/resample/sample_conversion.hpp"
 #include "support/audio/decoded.hpp"
 #include "support/audio/midi_fixtures.hpp"
 #include "support/audio/module_fixtures.hpp"
@@ -68,6 +76,12 @@ std::optional<long> number(std::string_view text) {
   return value;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double milliseconds_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 int info(const std::string& path, const std::string& soundfont) {
   auto bytes = read_file(path);
   if (!bytes) return 1;
@@ -100,20 +114,46 @@ int render(const RenderOptions& options) {
   if (!bytes) return 1;
   audio::AudioSettings settings;
   settings.soundfont = options.soundfont;
+  // Opened first, as a host opens the font it is given before any song.
+  if (!options.soundfont.empty()) (void)audio::probe_soundfont(options.soundfont);
   audio::Mixer mixer(settings);
   mixer.output.rate = static_cast<std::uint32_t>(options.rate);
+  const auto opening = Clock::now();
   if (auto played = mixer.play_bgm(std::move(*bytes), "Music", 100, static_cast<std::int32_t>(options.tempo), 0, 50);
       !played) {
     fmt::print("{}\n", played.error().format_message());
     return 1;
   }
+  const double open_ms = milliseconds_since(opening);
   if (!options.loop) {
     for (auto& slot : mixer.music) {
       if (slot.decoder && !slot.stopped) slot.decoder->set_looping(false);
     }
   }
   const std::size_t total = static_cast<std::size_t>(options.seconds) * static_cast<std::size_t>(options.rate);
-  const test::WavSound sound = test::render_mixer(mixer, total);
+  test::WavSound sound{mixer.output.rate, 2, {}};
+  const std::size_t frame_length = std::max<std::size_t>(static_cast<std::size_t>(options.rate) / 60, 1);
+  double worst_loading_ms = 0.0;
+  std::vector<double> block_ms;
+  std::vector<float> block(audio::Mixer::kBlockFrames * 2);
+  audio::SoundFontLoading loading;
+  for (std::size_t done = 0; done < total; done += frame_length) {
+    const auto frame_start = Clock::now();
+    loading = audio::load_soundfont_samples(audio::kSoundFontLoadingPerFrame);
+    worst_loading_ms = std::max(worst_loading_ms, milliseconds_since(frame_start));
+    const std::size_t frames = std::min(frame_length, total - done);
+    for (std::size_t at = 0; at < frames; at += audio::Mixer::kBlockFrames) {
+      const std::span<float> out(block.data(), std::min(audio::Mixer::kBlockFrames, frames - at) * 2);
+      const auto block_start = Clock::now();
+      mixer.render(out);
+      block_ms.push_back(milliseconds_since(block_start));
+      for (const float sample : out) {
+        std::uint8_t stored[2];
+        audio::write_sample({&sample, 1}, 1, audio::SampleFormat::S16, stored);
+        sound.samples.push_back(static_cast<std::int16_t>(stored[0] | stored[1] << 8));
+      }
+    }
+  }
   int peak = 0;
   for (const std::int16_t sample : sound.samples) peak = std::max(peak, std::abs(int{sample}));
   if (auto written = test::write_whole_file(options.output, test::write_wav(sound)); !written) {
@@ -121,6 +161,20 @@ int render(const RenderOptions& options) {
     return 1;
   }
   fmt::print("{} frames, peak {}\n", total, peak);
+  std::sort(block_ms.begin(), block_ms.end());
+  const auto block_at = [&](double share) {
+    return block_ms.empty() ? 0.0 : block_ms[static_cast<std::size_t>(share * static_cast<double>(block_ms.size() - 1))];
+  };
+  fmt::print("open {:.1f} ms, slowest frame's loading {:.1f} ms; blocks: median {:.3f} ms, 99.9% {:.2f} ms, slowest {:.2f} ms\n",
+             open_ms, worst_loading_ms, block_at(0.5), block_at(0.999), block_at(1.0));
+  const auto& stats = loading.stats;
+  if (stats.mode == soundfont_engine::kSfeModeStreaming) {
+    fmt::print(
+        "streaming font: {} loads, {} refused, {} evicted, peak {:.1f} MiB of a {} MiB budget ({:.1f} MiB all "
+        "decoded), {} waiting\n",
+        stats.loads, stats.refusals, stats.evictions, static_cast<double>(stats.peak) / (1 << 20), stats.budget >> 20,
+        static_cast<double>(stats.decoded_total) / (1 << 20), loading.waiting);
+  }
   return 0;
 }
 

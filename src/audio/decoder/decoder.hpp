@@ -81,6 +81,9 @@ class Decoder {
   // Both texts are borrowed from the decoder.
   virtual std::string_view error_text() const = 0;
   virtual std::string_view type_name() const = 0;
+  // The synthesiser a MIDI decoder plays through ("fmmidi", "sf2", "sf3"
+  // or "fluidsynth"), also through wrappers; empty for other sources.
+  virtual std::string_view synth_name() const { return {}; }
 };
 
 // The looping read over the decoder's own fill, is_finished, is_looping,

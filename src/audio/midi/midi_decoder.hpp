@@ -56,6 +56,7 @@ class MidiDecoder final : public DecoderBase {
   bool set_pitch(std::int32_t percent) override;
   void set_pan(std::int32_t pan) override;
   std::int32_t ticks() const override;
+  std::string_view synth_name() const override { return synth_->name(); }
 
   const MidiSequence& sequence() const { return sequence_; }
   const MidiSynth& synth() const { return *synth_; }

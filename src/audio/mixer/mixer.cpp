@@ -92,6 +92,7 @@ void Mixer::render(std::span<float> out) {
     mixed = true;
   }
 
+  publish_sound_effects();
   if (!mixed) {
     std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), 0.0f);
     return;
@@ -123,53 +124,110 @@ void Mixer::drop(std::unique_ptr<Decoder>& decoder) {
     return;
   }
   dropped_[dropped_count_++] = std::move(decoder);
+  parked_.store(true, std::memory_order_relaxed);
 }
 
 void Mixer::collect_dropped() {
   for (std::size_t i = 0; i < dropped_count_; ++i) dropped_[i].reset();
   dropped_count_ = 0;
+  parked_.store(false, std::memory_order_relaxed);
+}
+
+Mixer::DroppedDecoders Mixer::take_dropped() {
+  DroppedDecoders taken;
+  for (std::size_t i = 0; i < dropped_count_; ++i) taken[i] = std::move(dropped_[i]);
+  dropped_count_ = 0;
+  parked_.store(false, std::memory_order_relaxed);
+  return taken;
+}
+
+void Mixer::publish_sound_effects() {
+  const auto live = std::count_if(sound_slots.begin(), sound_slots.end(),
+                                  [](const SoundSlot& slot) { return slot.decoder && !slot.done; });
+  published_sound_effects_.store(static_cast<std::uint32_t>(live), std::memory_order_relaxed);
+}
+
+AudioResult<std::unique_ptr<Decoder>> open_music(Bytes data, const AudioSettings& settings, AudioFormat output,
+                                                 const MusicStart& start, const DecoderFactory& factory,
+                                                 const lcf::LogSink& log) {
+  CORVALEN_ASSIGN_OR_RETURN(auto decoder, open_decoder(std::move(data), settings, true, factory, log));
+  decoder->set_pitch(start.tempo);
+  decoder->set_format(output);
+  decoder->set_volume(0);
+  decoder->set_fade(start.volume, start.fade_in_ms);
+  decoder->set_looping(true);
+  decoder->set_pan(start.balance);
+  return decoder;
 }
 
 AudioResult<void> Mixer::play_bgm(Bytes data, std::string_view, std::int32_t volume, std::int32_t tempo,
                                   std::int32_t fade_in_ms, std::int32_t balance, const lcf::LogSink& log) {
   collect_dropped();
-  for (MusicSlot& slot : music) slot.stopped = true;
-  music_played_once = false;
-  MusicSlot& target = music[0].decoder && !music[1].decoder ? music[1] : music[0];
-  auto opened = open_decoder(std::move(data), settings, true, *factory_, log);
-  if (!opened) {
-    music_type.clear();
-    return std::unexpected(std::move(opened.error()));
-  }
-  Decoder& decoder = **opened;
-  decoder.set_pitch(tempo);
-  decoder.set_format(output);
-  decoder.set_volume(0);
-  decoder.set_fade(volume, fade_in_ms);
-  decoder.set_looping(true);
-  decoder.set_pan(balance);
-  music_type = decoder.type_name();
-  target.decoder = std::move(*opened);
-  target.paused = false;
-  target.stopped = false;
+  auto opened = open_music(std::move(data), settings, output, {volume, tempo, fade_in_ms, balance}, *factory_, log);
+  start_bgm(opened ? std::move(*opened) : nullptr);
+  if (!opened) return std::unexpected(std::move(opened.error()));
   return {};
 }
 
+void Mixer::start_bgm(std::unique_ptr<Decoder> decoder) {
+  for (MusicSlot& slot : music) slot.stopped = true;
+  music_played_once = false;
+  if (!decoder) {
+    music_type.clear();
+    return;
+  }
+  MusicSlot& target = music[0].decoder && !music[1].decoder ? music[1] : music[0];
+  music_type = decoder->type_name();
+  drop(target.decoder);
+  target.decoder = std::move(decoder);
+  target.paused = false;
+  target.stopped = false;
+}
+
+AudioResult<std::unique_ptr<Decoder>> open_sound_effect(std::shared_ptr<const CachedSound> sound, AudioFormat output,
+                                                        std::int32_t volume, std::int32_t tempo, std::int32_t balance) {
+  CORVALEN_ASSIGN_OR_RETURN(auto decoder, SoundCache::playback(std::move(sound), true));
+  decoder->set_pitch(tempo);
+  decoder->set_format(output);
+  decoder->set_volume(volume);
+  decoder->set_pan(balance);
+  return decoder;
+}
+
 AudioResult<void> Mixer::play_se(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo,
-                    std::int32_t balance, const lcf::LogSink& log) {
+                                 std::int32_t balance, const lcf::LogSink& log) {
   collect_dropped();
+  if (!has_free_sound_slot()) return {};
+  CORVALEN_ASSIGN_OR_RETURN(auto sound, cache.get_or_load(name, std::move(data), settings, log));
+  CORVALEN_ASSIGN_OR_RETURN(auto decoder, open_sound_effect(std::move(sound), output, volume, tempo, balance));
+  start_se(std::move(decoder));
+  return {};
+}
+
+bool Mixer::has_free_sound_slot() const {
+  return std::ranges::any_of(sound_slots, [](const SoundSlot& s) { return !s.decoder || s.done; });
+}
+
+void Mixer::start_se(std::unique_ptr<Decoder> decoder) {
   const auto free =
       std::find_if(sound_slots.begin(), sound_slots.end(), [](const SoundSlot& s) { return !s.decoder || s.done; });
-  if (free == sound_slots.end()) return {};
-  CORVALEN_ASSIGN_OR_RETURN(auto wrapped, cache.wrap_decoder(name, std::move(data), settings, true, log));
-  Decoder& decoder = *wrapped;
-  decoder.set_pitch(tempo);
-  decoder.set_format(output);
-  decoder.set_volume(volume);
-  decoder.set_pan(balance);
-  free->decoder = std::move(wrapped);
+  if (free == sound_slots.end()) {
+    drop(decoder);
+    return;
+  }
+  drop(free->decoder);
+  free->decoder = std::move(decoder);
   free->done = false;
-  return {};
+  publish_sound_effects();
+}
+
+void Mixer::stop_all_se() {
+  collect_dropped();
+  for (SoundSlot& slot : sound_slots) {
+    slot.done = true;
+    drop(slot.decoder);
+  }
+  publish_sound_effects();
 }
 
 void Mixer::stop_bgm() {
@@ -177,7 +235,7 @@ void Mixer::stop_bgm() {
   for (MusicSlot& slot : music) {
     slot.paused = true;
     slot.stopped = true;
-    slot.decoder.reset();
+    drop(slot.decoder);
   }
   music_played_once = false;
   music_type.clear();

@@ -11,9 +11,19 @@
 // at construction, the resamplers reserve theirs when opened, and a
 // decoder render drops is parked in a fixed array and destroyed by the
 // next control operation or collect_dropped.
+//
+// Opening a decoder (parsing, decoding, loading a SoundFont's samples)
+// takes far longer than an audio block, so a host that shares the mixer
+// with an audio thread opens outside its lock (open_music,
+// open_sound_effect and the cache's decode need none of the mixer's
+// state) and only swaps the result in under it (start_bgm, start_se);
+// take_dropped hands the parked decoders out to be destroyed after the
+// lock is released. What readers outside the lock need is published in
+// atomics.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -42,12 +52,30 @@ struct SoundSlot {
   bool done = true;  // reusable; a decoder left in it is dropped by the next render
 };
 
+// How new music starts: it fades in from silence over fade_in_ms (at once
+// when <= 0), loops and takes the tempo and balance.
+struct MusicStart {
+  std::int32_t volume = 100;
+  std::int32_t tempo = 100;
+  std::int32_t fade_in_ms = 0;
+  std::int32_t balance = 50;
+};
+
+// Opens music from a whole file, set up as `start` asks and delivering
+// `output`; touches no mixer. Undecodable data gives its error. `log`
+// hears the decoder's warnings.
+AudioResult<std::unique_ptr<Decoder>> open_music(Bytes data, const AudioSettings& settings, AudioFormat output,
+                                                 const MusicStart& start, const DecoderFactory& factory,
+                                                 const lcf::LogSink& log = {});
+
 class Mixer {
  public:
   static constexpr std::size_t kSoundSlots = 32;
   static constexpr std::size_t kMusicSlots = 2;
   // The largest block the host renders; render allocates nothing up to it.
   static constexpr std::size_t kBlockFrames = 256;
+  // Every decoder the mixer let go of since the last collection.
+  using DroppedDecoders = std::array<std::unique_ptr<Decoder>, kSoundSlots + kMusicSlots>;
 
   explicit Mixer(AudioSettings settings, const DecoderFactory& factory = DecoderFactory::built_in());
   Mixer(const Mixer&) = delete;
@@ -58,18 +86,29 @@ class Mixer {
   // nothing more are dropped; silence is exact zeros.
   void render(std::span<float> out);
 
-  // Starts music from a whole file, replacing the current one: it fades in
-  // from silence over fade_in_ms (at once when <= 0), loops and takes the
-  // tempo and balance. Undecodable data leaves no music and an empty
-  // music_type, and its error is returned. The name is not used. Each
-  // play's `log` hears the warnings of the decoder it opens.
+  // Starts music from a whole file, replacing the current one, as
+  // open_music then start_bgm. Undecodable data leaves no music and an
+  // empty music_type, and its error is returned. The name is not used.
+  // Each play's `log` hears the warnings of the decoder it opens.
   AudioResult<void> play_bgm(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo, std::int32_t fade_in_ms,
                 std::int32_t balance, const lcf::LogSink& log = {});
+  // Opened music replaces the current one, which is parked; none (a failed
+  // open) stops the current one and empties music_type. Constant time.
+  void start_bgm(std::unique_ptr<Decoder> decoder);
   // Plays a sound effect through the cache (the name is its key) in the
   // first free sound slot; none free, or undecodable data: not played
   // (only the decode error is returned).
   AudioResult<void> play_se(Bytes data, std::string_view name, std::int32_t volume, std::int32_t tempo, std::int32_t balance,
                             const lcf::LogSink& log = {});
+  // Only the game thread fills sound slots, so a free slot seen here stays
+  // free until start_se.
+  bool has_free_sound_slot() const;
+  // An opened sound effect into the first free sound slot; without one it
+  // is parked unplayed. Constant time.
+  void start_se(std::unique_ptr<Decoder> decoder);
+  // Every sound slot done, its decoder parked.
+  void stop_all_se();
+  // Parks the music's decoders.
   void stop_bgm();
   void pause_bgm();
   void resume_bgm();
@@ -80,9 +119,20 @@ class Mixer {
   // The live music's position in its decoder's tick unit; 0 without one.
   std::int32_t bgm_ticks() const;
 
-  // Destroys the decoders render dropped. The host calls it once per frame
-  // on the game thread; every control operation does it first.
+  // Destroys the decoders render dropped or control operations parked.
+  // The host calls it once per frame on the game thread; every control
+  // operation does it first.
   void collect_dropped();
+  // Hands the parked decoders out instead, in constant time, for a caller
+  // that destroys them after releasing its lock.
+  DroppedDecoders take_dropped();
+
+  // Whether decoders wait to be collected; readable without the host's
+  // lock.
+  bool has_parked() const { return parked_.load(std::memory_order_relaxed); }
+  // Sound slots holding a decoder and not done, as of the last render or
+  // control operation; readable from any thread without the host's lock.
+  std::uint32_t published_sound_effects() const { return published_sound_effects_.load(std::memory_order_relaxed); }
 
   // Shared with the host, which reads them and may change the settings,
   // the output rate and the sound slots (stopping all sound effects) under
@@ -99,6 +149,7 @@ class Mixer {
   // Parks a decoder render drops (if any), so the audio thread frees
   // nothing.
   void drop(std::unique_ptr<Decoder>& decoder);
+  void publish_sound_effects();
   // What one source decodes for a block of `frames` output frames, in the
   // shared byte block; empty, with the source dropped, when it delivered
   // nothing (end or failure).
@@ -109,9 +160,16 @@ class Mixer {
   Bytes byte_block_;
   // Each slot drops at most one decoder before a control operation refills
   // it, and control operations empty this first.
-  std::array<std::unique_ptr<Decoder>, kSoundSlots + kMusicSlots> dropped_;
+  DroppedDecoders dropped_;
   std::size_t dropped_count_ = 0;
+  std::atomic<bool> parked_{false};
+  std::atomic<std::uint32_t> published_sound_effects_{0};
 };
+
+// A playback of a cached sound set up to play at `volume`, `tempo` and
+// `balance` in `output`; touches no mixer.
+AudioResult<std::unique_ptr<Decoder>> open_sound_effect(std::shared_ptr<const CachedSound> sound, AudioFormat output,
+                                                        std::int32_t volume, std::int32_t tempo, std::int32_t balance);
 
 // Adds a decoded block into the stereo accumulator: a mono block adds each
 // sample with the left gain to the left and the right gain to the right;

@@ -24,26 +24,37 @@ SoundCache::SoundCache(const DecoderFactory& factory) : factory_(&factory) {}
 AudioResult<std::shared_ptr<const CachedSound>> SoundCache::get_or_load(std::string_view name, Bytes data,
                                                                         const AudioSettings& settings,
                                                                         const lcf::LogSink& log) {
-  if (const auto found = entries_.find(name); found != entries_.end()) {
-    found->second->last_used = clock_;
-    return found->second;
-  }
-  CORVALEN_ASSIGN_OR_RETURN(auto decoder, open_decoder(std::move(data), settings, false, *factory_, log));
+  if (auto found = find(name)) return found;
+  CORVALEN_ASSIGN_OR_RETURN(auto sound, decode(std::move(data), settings, *factory_, log));
+  return insert(name, std::move(sound));
+}
+
+std::shared_ptr<const CachedSound> SoundCache::find(std::string_view name) {
+  const auto found = entries_.find(name);
+  if (found == entries_.end()) return nullptr;
+  found->second->last_used = clock();
+  return found->second;
+}
+
+AudioResult<std::shared_ptr<CachedSound>> SoundCache::decode(Bytes data, const AudioSettings& settings,
+                                                             const DecoderFactory& factory, const lcf::LogSink& log) {
+  CORVALEN_ASSIGN_OR_RETURN(auto decoder, open_decoder(std::move(data), settings, false, factory, log));
   auto sound = std::make_shared<CachedSound>();
   sound->format = decoder->format();
   sound->pcm = read_all(*decoder, limits::kSoundEffectPcmBytes);
-  sound->last_used = clock_;
-  decoder.reset();
+  return sound;
+}
+
+std::shared_ptr<const CachedSound> SoundCache::insert(std::string_view name, std::shared_ptr<CachedSound> sound) {
+  if (auto found = find(name)) return found;
+  sound->last_used = clock();
   total_bytes_ = saturating_add(total_bytes_, sound->pcm.size());
   entries_.emplace(std::string(name), sound);
   evict();
   return sound;
 }
 
-AudioResult<std::unique_ptr<Decoder>> SoundCache::wrap_decoder(std::string_view name, Bytes data,
-                                                               const AudioSettings& settings, bool resampled,
-                                                               const lcf::LogSink& log) {
-  CORVALEN_ASSIGN_OR_RETURN(auto sound, get_or_load(name, std::move(data), settings, log));
+AudioResult<std::unique_ptr<Decoder>> SoundCache::playback(std::shared_ptr<const CachedSound> sound, bool resampled) {
   auto playback = std::make_unique<MemoryPcmDecoder>(std::move(sound));
   if (!resampled) return playback;
   auto resampler = std::make_unique<Resampler>(std::move(playback), false);
@@ -51,9 +62,16 @@ AudioResult<std::unique_ptr<Decoder>> SoundCache::wrap_decoder(std::string_view 
   return resampler;
 }
 
+AudioResult<std::unique_ptr<Decoder>> SoundCache::wrap_decoder(std::string_view name, Bytes data,
+                                                               const AudioSettings& settings, bool resampled,
+                                                               const lcf::LogSink& log) {
+  CORVALEN_ASSIGN_OR_RETURN(auto sound, get_or_load(name, std::move(data), settings, log));
+  return playback(std::move(sound), resampled);
+}
+
 void SoundCache::evict() {
   const auto idle_and_due = [this](const CachedSound& sound) {
-    return total_bytes_ > kBudgetBytes || saturating_sub(clock_, sound.last_used) >= kAgeLimit;
+    return total_bytes_ > kBudgetBytes || saturating_sub(clock(), sound.last_used) >= kAgeLimit;
   };
   // Only the cache holds a candidate: no playback shares it.
   std::vector<decltype(entries_)::iterator> candidates;
@@ -74,6 +92,6 @@ void SoundCache::clear() {
   total_bytes_ = 0;
 }
 
-void SoundCache::advance_clock() { clock_ = saturating_add(clock_, 1); }
+void SoundCache::advance_clock() { clock_.store(saturating_add(clock(), 1), std::memory_order_relaxed); }
 
 }  // namespace corvalen::audio

@@ -73,6 +73,7 @@ class Resampler final : public Decoder {
   // inner's.
   std::string_view error_text() const override;
   std::string_view type_name() const override;
+  std::string_view synth_name() const override { return inner_->synth_name(); }
 
   // Decodes up to `wanted` source frames into the float frame buffer and
   // answers how many whole frames were added (0 once the inner decoder is

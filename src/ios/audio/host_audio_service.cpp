@@ -1,9 +1,13 @@
 #include "ios/audio/host_audio_service.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
-#include <vector>
+
+#include "audio/decoders/sf2/soundfont_cache.hpp"
 
 namespace corvalen::ios {
 namespace {
@@ -18,20 +22,12 @@ void for_each_live_music(const Mixer& mixer, Fn&& fn) {
   }
 }
 
-// What the decoders a play opens report while the mixer's mutex is held,
-// logged once it is released: a log sink may call back into the host.
-class HeldLog {
- public:
-  lcf::LogSink sink() {
-    return [this](lcf::LogLevel level, std::string_view text) { records_.emplace_back(level, text); };
-  }
-  void release_to(const lcf::LogSink& sink) const {
-    for (const auto& [level, text] : records_) lcf::log(sink, level, text);
-  }
-
- private:
-  std::vector<std::pair<lcf::LogLevel, std::string>> records_;
-};
+// The file name of a SoundFont path, for the reports: the folders it lies
+// in are the device's business.
+std::string_view file_name(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
 
 }  // namespace
 
@@ -40,13 +36,40 @@ HostAudioService::HostAudioService(SharedAudio shared)
 
 void HostAudioService::publish_music_type() { shared_.set_current_music_type(shared_.music_type); }
 
+template <typename Fn>
+bool HostAudioService::collecting(Fn&& fn) {
+  // Declared before the mutex is taken, so destroyed after it is released.
+  Mixer::DroppedDecoders before;
+  Mixer::DroppedDecoders after;
+  return shared_.with_mixer([&](Mixer& mixer) {
+    before = mixer.take_dropped();
+    fn(mixer);
+    after = mixer.take_dropped();
+  });
+}
+
+void HostAudioService::load_streaming_samples() {
+  if (!streaming_) return;
+  const audio::SoundFontLoading loading = audio::load_soundfont_samples(audio::kSoundFontLoadingPerFrame);
+  if (streaming_->reported || loading.waiting != 0) return;
+  streaming_->reported = true;
+  const std::uint64_t refused = loading.stats.refusals - streaming_->refusals_before;
+  if (refused == 0) return;
+  lcf::log(log_sink(), lcf::LogLevel::Warning,
+           fmt::format("SoundFont sample budget of {} MiB refused {} sample loads for the music {}",
+                       audio::kSoundFontSampleBudget >> 20, refused, streaming_->name));
+}
+
 void HostAudioService::update() {
-  const bool ran = shared_.with_mixer([&](Mixer& mixer) {
-    mixer.collect_dropped();
-    mixer.cache.advance_clock();
+  shared_.advance_sound_clock();
+  load_streaming_samples();
+  // Every frame would otherwise take the mutex the audio thread needs.
+  if (shared_.mixer_changes() == seen_changes_ && !shared_.mixer_parked()) return;
+  const bool ran = collecting([&](Mixer& mixer) {
     settings_ = mixer.settings;
     shared_.music_type = mixer.music_type;
   });
+  seen_changes_ = shared_.mixer_changes();
   if (ran) publish_music_type();
 }
 
@@ -54,38 +77,59 @@ audio::AudioResult<void> HostAudioService::play_bgm(audio::Bytes data, std::stri
                                                     std::int32_t tempo, std::int32_t fade_in_ms,
                                                     std::int32_t balance) {
   shared_.set_last_music_name(name);
+  audio::AudioSettings settings;
+  audio::AudioFormat output;
+  if (!shared_.with_mixer([&](const Mixer& mixer) {
+        settings = mixer.settings;
+        output = mixer.output;
+      })) {
+    return {};
+  }
+  const std::uint64_t refusals_before = audio::load_soundfont_samples({}).stats.refusals;
+  // The old music plays on while the new one opens.
+  auto opened =
+      audio::open_music(std::move(data), settings, output, {volume, tempo, fade_in_ms, balance}, shared_.factory(),
+                        log_sink());
+  const std::string_view synth = opened ? (*opened)->synth_name() : std::string_view();
+  const std::string soundfont(synth.empty() || synth == "fmmidi" ? std::string_view() : file_name(settings.soundfont));
+  const std::string synth_text(synth);
   audio::AudioResult<void> played;
-  HeldLog held;
-  const bool ran = shared_.with_mixer([&](Mixer& mixer) {
-    played = mixer.play_bgm(std::move(data), name, volume, tempo, fade_in_ms, balance, held.sink());
+  if (!opened) played = std::unexpected(std::move(opened.error()));
+  const bool ran = collecting([&](Mixer& mixer) {
+    mixer.start_bgm(opened ? std::move(*opened) : nullptr);
     shared_.music_type = mixer.music_type;
   });
-  held.release_to(log_sink());
-  if (ran) publish_music_type();
+  if (!ran) return {};
+  publish_music_type();
+  shared_.set_music_synth(synth_text, soundfont);
+  streaming_.reset();
+  if (synth_text == "sf3") streaming_ = StreamingSong{std::string(name), refusals_before, false};
   return played;
 }
 
 void HostAudioService::stop_bgm() {
   shared_.set_last_music_name({});
-  if (!shared_.with_mixer([](Mixer& mixer) { mixer.stop_bgm(); })) return;
+  if (!collecting([](Mixer& mixer) { mixer.stop_bgm(); })) return;
   shared_.music_type.clear();
   publish_music_type();
+  shared_.set_music_synth({}, {});
+  streaming_.reset();
 }
 
 void HostAudioService::pause_bgm() {
-  shared_.with_mixer([](Mixer& mixer) { mixer.pause_bgm(); });
+  collecting([](Mixer& mixer) { mixer.pause_bgm(); });
 }
 
 void HostAudioService::resume_bgm() {
-  shared_.with_mixer([](Mixer& mixer) { mixer.resume_bgm(); });
+  collecting([](Mixer& mixer) { mixer.resume_bgm(); });
 }
 
 void HostAudioService::fade_out_bgm(std::int32_t ms) {
-  shared_.with_mixer([&](Mixer& mixer) { mixer.fade_out_bgm(ms); });
+  collecting([&](Mixer& mixer) { mixer.fade_out_bgm(ms); });
 }
 
 void HostAudioService::set_bgm_volume(std::int32_t volume) {
-  shared_.with_mixer([&](Mixer& mixer) { mixer.set_bgm_volume(volume); });
+  collecting([&](Mixer& mixer) { mixer.set_bgm_volume(volume); });
 }
 
 void HostAudioService::set_bgm_tempo(std::int32_t tempo) {
@@ -127,21 +171,33 @@ std::int32_t HostAudioService::bgm_ticks() const {
 
 audio::AudioResult<void> HostAudioService::play_se(audio::Bytes data, std::string_view name, std::int32_t volume,
                                                    std::int32_t tempo, std::int32_t balance) {
-  audio::AudioResult<void> played;
-  HeldLog held;
-  shared_.with_mixer(
-      [&](Mixer& mixer) { played = mixer.play_se(std::move(data), name, volume, tempo, balance, held.sink()); });
-  held.release_to(log_sink());
-  return played;
+  bool free = false;
+  std::shared_ptr<const audio::CachedSound> sound;
+  audio::AudioSettings settings;
+  audio::AudioFormat output;
+  shared_.with_mixer([&](Mixer& mixer) {
+    free = mixer.has_free_sound_slot();
+    if (!free) return;
+    sound = mixer.cache.find(name);
+    if (!sound) settings = mixer.settings;
+    output = mixer.output;
+  });
+  if (!free) return {};
+  if (!sound) {
+    // A sound heard for the first time is decoded whole, without the mutex.
+    auto decoded = audio::SoundCache::decode(std::move(data), settings, shared_.factory(), log_sink());
+    if (!decoded) return std::unexpected(std::move(decoded.error()));
+    shared_.with_mixer([&](Mixer& mixer) { sound = mixer.cache.insert(name, std::move(*decoded)); });
+    if (!sound) return {};
+  }
+  auto opened = audio::open_sound_effect(std::move(sound), output, volume, tempo, balance);
+  if (!opened) return std::unexpected(std::move(opened.error()));
+  collecting([&](Mixer& mixer) { mixer.start_se(std::move(*opened)); });
+  return {};
 }
 
 void HostAudioService::stop_all_se() {
-  shared_.with_mixer([](Mixer& mixer) {
-    for (audio::SoundSlot& slot : mixer.sound_slots) {
-      slot.done = true;
-      slot.decoder.reset();
-    }
-  });
+  collecting([](Mixer& mixer) { mixer.stop_all_se(); });
 }
 
 const audio::AudioSettings& HostAudioService::refresh_settings() {

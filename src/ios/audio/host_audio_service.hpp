@@ -1,11 +1,16 @@
 // The AudioService of a started runtime: game code's music and sound calls
-// drive the runtime's one mixer, waiting for its mutex. Under a poisoned
+// drive the runtime's one mixer, waiting for its mutex, which they hold
+// only to look at the mixer or to swap decoders in and out: decoders are
+// opened before it is taken (the old music plays on meanwhile) and those
+// the mixer let go of are destroyed after it is released. Under a poisoned
 // mixer mutex every operation does nothing and answers its neutral value
 // (false, 0, or the service's cached copy). What a play's decoders warn
-// reaches the service's log sink after the mutex is released.
+// reaches the service's log sink, never under the mutex.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "audio/service/audio_service.hpp"
@@ -15,10 +20,14 @@ namespace corvalen::ios {
 
 class HostAudioService final : public audio::AudioService {
  public:
+
   explicit HostAudioService(SharedAudio shared);
 
   // Also destroys the decoders the audio thread dropped, so the render
-  // never frees.
+  // never frees. Takes the mixer's mutex only when the mixer changed or
+  // holds dropped decoders since the last update. While the music plays
+  // through a streaming SoundFont, decodes its next samples; once the
+  // song's samples are all loaded, warns once when the budget refused some.
   void update() override;
   // Under a poisoned mixer mutex nothing plays and nothing failed.
   audio::AudioResult<void> play_bgm(audio::Bytes data, std::string_view name, std::int32_t volume,
@@ -51,9 +60,26 @@ class HostAudioService final : public audio::AudioService {
  private:
   // Publishes the cached music type as the shared current one.
   void publish_music_type();
+  // Runs fn(mixer) under the mixer's mutex; the decoders the mixer parked
+  // before and during it are destroyed once the mutex is released. False
+  // when the mutex is poisoned.
+  template <typename Fn>
+  bool collecting(Fn&& fn);
+  void load_streaming_samples();
+
+  // The music started last when it plays through a streaming SoundFont.
+  struct StreamingSong {
+    std::string name;
+    std::uint64_t refusals_before = 0;  // the font's refusals before it opened
+    bool reported = false;
+  };
+  std::optional<StreamingSong> streaming_;
 
   // Const queries lock the mutex too.
   mutable SharedAudio shared_;
+  // The mixer's change count when update last looked (none yet: every
+  // count differs from it at first).
+  std::uint64_t seen_changes_ = UINT64_MAX;
 };
 
 }  // namespace corvalen::ios

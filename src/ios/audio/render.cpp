@@ -1,8 +1,9 @@
 // The audio thread's pull. It runs on the host's real-time thread, so it
-// waits for nothing, allocates nothing and touches no file: the mix goes
+// blocks on nothing, allocates nothing and touches no file: the mix goes
 // through a fixed stack block, and every obstacle becomes silence.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <span>
@@ -13,6 +14,20 @@ namespace corvalen::ios {
 namespace {
 
 constexpr std::size_t kBlockFrames = audio::Mixer::kBlockFrames;
+// The mixer's mutex is held only for constant-time work (a decoder swapped
+// in or out, a value read), so a pull that finds it held tries again for
+// this long before it gives silence: a fiftieth of a 512-frame block.
+constexpr std::chrono::microseconds kBusyRetry{200};
+
+// The mixer's mutex, tried until it is free or kBusyRetry has passed; an
+// empty guard when it stays held or this thread holds it already.
+PoisonableMutex::Guard try_briefly(PoisonableMutex& mutex) {
+  const auto until = std::chrono::steady_clock::now() + kBusyRetry;
+  for (;;) {
+    auto guard = mutex.try_lock();
+    if (guard || mutex.held_by_this_thread() || std::chrono::steady_clock::now() >= until) return guard;
+  }
+}
 
 // trunc(clamp(x * 32767, -32768, 32767)).
 std::int16_t to_sample(float x) {
@@ -39,7 +54,7 @@ std::int32_t SharedAudio::render(std::int16_t* out, std::int32_t frames) noexcep
   const bool muted = state.muted.load();
   std::uint64_t audible = 0;
   {
-    const auto guard = state.mixer_mutex.try_lock();
+    const auto guard = try_briefly(state.mixer_mutex);
     if (!guard || state.mixer_mutex.poisoned()) return silence();
     std::array<float, kBlockFrames * 2> scratch{};
     for (std::size_t done = 0; done < samples.size();) {

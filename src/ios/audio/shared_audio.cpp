@@ -30,22 +30,29 @@ void SharedAudio::set_sound_volume(std::int32_t volume) {
   with_mixer([&](audio::Mixer& mixer) { mixer.settings.sound_volume = volume; });
 }
 
-std::string SharedAudio::last_music_name() const {
-  auto guard = state_->mixer_mutex.lock();
-  return state_->mixer_mutex.poisoned() ? std::string() : state_->last_music_name;
+std::string SharedAudio::text(std::string State::*field) const {
+  auto guard = state_->texts_mutex.lock();
+  return state_->texts_mutex.poisoned() ? std::string() : (*state_).*field;
 }
 
-std::string SharedAudio::current_music_type() const {
-  auto guard = state_->mixer_mutex.lock();
-  return state_->mixer_mutex.poisoned() ? std::string() : state_->current_music_type;
-}
+std::string SharedAudio::last_music_name() const { return text(&State::last_music_name); }
+std::string SharedAudio::current_music_type() const { return text(&State::current_music_type); }
+std::string SharedAudio::music_synth() const { return text(&State::music_synth); }
+std::string SharedAudio::music_soundfont() const { return text(&State::music_soundfont); }
 
 void SharedAudio::set_last_music_name(std::string_view name) {
-  with_mixer([&](audio::Mixer&) { state_->last_music_name = name; });
+  with_texts([&](State& state) { state.last_music_name = name; });
 }
 
 void SharedAudio::set_current_music_type(std::string_view type) {
-  with_mixer([&](audio::Mixer&) { state_->current_music_type = type; });
+  with_texts([&](State& state) { state.current_music_type = type; });
+}
+
+void SharedAudio::set_music_synth(std::string_view synth, std::string_view soundfont) {
+  with_texts([&](State& state) {
+    state.music_synth = synth;
+    state.music_soundfont = soundfont;
+  });
 }
 
 void SharedAudio::close_and_wait() noexcept {

@@ -5,9 +5,14 @@
 // (the service's cached view) and shares everything else.
 //
 // Game-thread code reaches the mixer only through with_mixer, which waits
-// for the mutex. The render only tries it once, so the
-// audio thread never waits for the game. Nothing logs while the mixer's
-// mutex is held: a log sink may call back into the host.
+// for the mutex. Nothing holds the mutex for more than constant-time work:
+// decoders are opened before it is taken and destroyed after it is
+// released, a game frame in which the audio did not change takes it not at
+// all, and the reports read the music texts (under a mutex of their own)
+// and what the mixer publishes in atomics, never the mixer's mutex. So the
+// render only tries it, for a moment at most, and the audio thread never
+// waits for the game. Nothing logs while the mixer's mutex is held: a log sink
+// may call back into the host.
 //
 // Shutting down: the owner calls close_and_wait() before it lets the last
 // copy go. From then on every render answers silence, and close_and_wait
@@ -52,7 +57,9 @@ class SharedAudio {
   template <typename Fn>
     requires std::is_invocable_v<Fn&, audio::Mixer&>
   bool with_mixer(Fn&& fn) {
-    return locked(*state_, state_->mixer, fn);
+    const bool ran = locked(*state_, state_->mixer, fn);
+    state_->mixer_changes.fetch_add(1, std::memory_order_relaxed);
+    return ran;
   }
   // The same for readers.
   template <typename Fn>
@@ -67,13 +74,35 @@ class SharedAudio {
   void set_music_volume(std::int32_t volume);
   void set_sound_volume(std::int32_t volume);
 
+  // The factory the mixer opens decoders with; callers open through it
+  // without the mixer's mutex.
+  const audio::DecoderFactory& factory() const noexcept { return state_->factory; }
+
   // The music last requested through play_bgm and the mixer's music type
-  // after the last play or update; both emptied by stop_bgm. Read under
-  // the mixer's mutex; empty when it is poisoned.
+  // after the last play or update; both emptied by stop_bgm. The MIDI
+  // synthesiser the music plays through ("fmmidi", "sf2", "sf3",
+  // "fluidsynth"; empty for other music) and the file name of its
+  // SoundFont (empty for FM). Kept under a mutex of their own, never the
+  // mixer's; empty when it is poisoned.
   std::string last_music_name() const;
   std::string current_music_type() const;
+  std::string music_synth() const;
+  std::string music_soundfont() const;
   void set_last_music_name(std::string_view name);
   void set_current_music_type(std::string_view type);
+  void set_music_synth(std::string_view synth, std::string_view soundfont);
+
+  // The mixer's published count of playing sound effects, read without
+  // its mutex.
+  std::uint32_t active_sound_effects() const noexcept { return state_->mixer.published_sound_effects(); }
+  // Grows with every with_mixer that may have changed the mixer; with
+  // mixer_parked it tells a game-thread reader whether anything moved since
+  // it last looked, so a frame in which nothing happened takes no lock.
+  std::uint64_t mixer_changes() const noexcept { return state_->mixer_changes.load(std::memory_order_relaxed); }
+  bool mixer_parked() const noexcept { return state_->mixer.has_parked(); }
+  // One game frame on the sound cache's clock, without the mixer's mutex
+  // (the render never touches the cache).
+  void advance_sound_clock() noexcept { state_->mixer.cache.advance_clock(); }
 
   // muted: render advances the mixer but outputs silence.
   // paused: render outputs silence without advancing the mixer.
@@ -91,8 +120,9 @@ class SharedAudio {
 
   // The audio thread's pull: writes frames x 2 interleaved 16-bit samples
   // (left first) to out and returns frames; out NULL or frames <= 0: 0 and
-  // nothing written. Never waits, allocates, frees or touches a file: a
-  // paused, closing, rate-less or busy state gives silence of the
+  // nothing written. Never blocks, allocates, frees or touches a file: a
+  // paused, closing or rate-less state, or a mixer mutex still held after
+  // a moment's tries (or held by this thread), gives silence of the
   // requested length.
   std::int32_t render(std::int16_t* out, std::int32_t frames) noexcept;
 
@@ -125,12 +155,18 @@ class SharedAudio {
 
  private:
   struct State {
-    State(audio::AudioSettings settings, const audio::DecoderFactory& factory) : mixer(std::move(settings), factory) {}
+    State(audio::AudioSettings settings, const audio::DecoderFactory& factory_in)
+        : mixer(std::move(settings), factory_in), factory(factory_in) {}
 
     mutable PoisonableMutex mixer_mutex;
-    audio::Mixer mixer;  // guarded by mixer_mutex
-    std::string last_music_name;  // guarded by mixer_mutex
-    std::string current_music_type;  // guarded by mixer_mutex
+    audio::Mixer mixer;  // guarded by mixer_mutex, but for what it publishes
+    const audio::DecoderFactory& factory;
+    std::atomic<std::uint64_t> mixer_changes{0};
+    mutable PoisonableMutex texts_mutex;
+    std::string last_music_name;  // guarded by texts_mutex
+    std::string current_music_type;  // guarded by texts_mutex
+    std::string music_synth;  // guarded by texts_mutex
+    std::string music_soundfont;  // guarded by texts_mutex
     std::atomic<bool> muted{false};
     std::atomic<bool> paused{false};
     std::atomic<std::uint32_t> output_rate{0};
@@ -141,6 +177,14 @@ class SharedAudio {
   };
 
   static void apply_output_rate(State& state, std::uint32_t rate);
+  // A copy of one of the texts, empty when their mutex is poisoned.
+  std::string text(std::string State::*field) const;
+  // Runs fn on the texts unless their mutex is poisoned.
+  template <typename Fn>
+  void with_texts(Fn&& fn) {
+    auto guard = state_->texts_mutex.lock();
+    if (!state_->texts_mutex.poisoned()) fn(*state_);
+  }
 
   template <typename MixerRef, typename Fn>
   static bool locked(State& state, MixerRef& mixer, Fn& fn) {

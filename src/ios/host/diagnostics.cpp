@@ -81,11 +81,8 @@ DiagnosticSnapshot HostRuntime::diagnostic_snapshot() const {
   out.last_error = last_error_.empty() ? std::move(ring_error) : last_error_;
   out.save_files = counters_.save_files();
   out.audio_frames = audio_.audible_frames();
-  audio_.with_mixer([&](const audio::Mixer& mixer) {
-    for (const audio::SoundSlot& slot : mixer.sound_slots) {
-      if (slot.decoder && !slot.done) ++out.active_sound_effects;
-    }
-  });
+  // Published by the mixer: the audio thread may hold its mutex.
+  out.active_sound_effects = audio_.active_sound_effects();
   out.frame_width = frame_.width();
   out.frame_height = frame_.height();
   out.fps_limit = display_.frame_limit();
@@ -111,6 +108,8 @@ DiagnosticSnapshot HostRuntime::diagnostic_snapshot() const {
   const std::string& game_music = game.system.current_music.name;
   out.music_name = game_music.empty() || game_music == "(OFF)" ? audio_.last_music_name() : game_music;
   out.music_type = audio_.current_music_type();
+  out.music_synth = audio_.music_synth();
+  out.music_soundfont = audio_.music_soundfont();
   out.engine_kind = engine_kind(player, game.engine_flags);
   const scenes::Scene* top = player_->scenes().top();
   out.scene_name = scene_name(top ? static_cast<std::uint8_t>(top->scene_type()) : 0);

@@ -33,6 +33,11 @@ struct DiagnosticSnapshot {
   // empty or "(OFF)".
   std::string music_name;
   std::string music_type;
+  // The MIDI synthesiser the host audio's music plays through ("fmmidi",
+  // "sf2", "sf3", "fluidsynth"; empty for other music) and the file name
+  // of its SoundFont (empty for FM).
+  std::string music_synth;
+  std::string music_soundfont;
   std::vector<std::string> active_patches;
   // The runtime's last error, else the log ring's.
   std::string last_error;

@@ -344,6 +344,8 @@ Json report(const Sources& in) {
               {"active_se_voices", snapshot.active_sound_effects},
               {"audio_frames", snapshot.audio_frames},
               {"bgm_name", snapshot.music_name},
+              {"bgm_soundfont", snapshot.music_soundfont},
+              {"bgm_synth", snapshot.music_synth},
               {"bgm_type", snapshot.music_type},
               {"capture", capture(in)},
               {"data", data(in)},

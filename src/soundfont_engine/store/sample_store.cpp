@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -204,8 +205,34 @@ std::int32_t SfeSampleStore::parse_font(const std::uint8_t* file) {
   return kSfeOk;
 }
 
-SfePinSet SfeSampleStore::make_pin_set() {
-  return {this, std::vector<std::uint64_t>((sample_count_ + 63) / 64 + 1, 0)};
+SfePinSet::SfePinSet(SfeSampleStore& store_in)
+    : store(&store_in),
+      bits((store_in.sample_count() + 63) / 64 + 1),
+      missed(bits.size(), 0),
+      queued(store_in.sample_count(), false) {}
+
+void SfeSampleStore::attach(SfePinSet& pins) {
+  const std::lock_guard lock(mutex_);
+  attached_.push_back(&pins);
+}
+
+void SfeSampleStore::detach(SfePinSet& pins) {
+  std::unique_lock lock(mutex_);
+  decoded_.wait(lock, [&] { return loading_for_ != &pins; });
+  if (partial_ && partial_->pins == &pins) cancel_partial(lock);
+  std::erase(attached_, &pins);
+}
+
+void SfeSampleStore::cancel_partial(std::unique_lock<std::mutex>& lock) {
+  decoded_.wait(lock, [&] { return !partial_ || !partial_->busy; });
+  if (!partial_) return;
+  SfeSampleSlot& slot = slots_[partial_->index];
+  slot.loading = false;
+  resident_bytes_ -= page_bytes(slot);
+  // What was decoded so far is dropped with the pages' contents.
+  drop_pages(slot);
+  partial_.reset();
+  decoded_.notify_all();
 }
 
 std::uint64_t SfeSampleStore::page_bytes(const SfeSampleSlot& slot) const {
@@ -223,71 +250,211 @@ void SfeSampleStore::drop_pages(SfeSampleSlot& slot) {
   }
 }
 
-void SfeSampleStore::fill_slot(SfeSampleSlot& slot) {
+bool SfeSampleStore::fill_slot(const SfeSampleSlot& slot) {
   std::int16_t* out = arena_ + slot.arena_start;
   if (slot.kind == 2) {
     std::memcpy(out, samples_ + slot.source_offset, slot.source_length);
-    return;
+    return true;
   }
-  if (!decode_vorbis_sample(samples_ + slot.source_offset, slot.source_length, out, slot.frames)) {
-    ++decode_failures_;
-  }
+  return decode_vorbis_sample(samples_ + slot.source_offset, slot.source_length, out, slot.frames);
+}
+
+std::optional<std::size_t> SfeSampleStore::slot_of(const SfeRegion& region) const {
+  const auto after = std::upper_bound(slots_.begin(), slots_.begin() + sample_count_, region.offset,
+                                      [](std::uint32_t at, const SfeSampleSlot& slot) { return at < slot.arena_start; });
+  if (after == slots_.begin()) return std::nullopt;
+  return static_cast<std::size_t>(after - slots_.begin() - 1);
 }
 
 std::int32_t SfeSampleStore::load_sample(SfePinSet& pins, const SfeRegion& region) {
-  const auto after = std::upper_bound(slots_.begin(), slots_.begin() + sample_count_, region.offset,
-                                      [](std::uint32_t at, const SfeSampleSlot& slot) { return at < slot.arena_start; });
-  if (after == slots_.begin()) return 1;
-  const auto index = static_cast<std::size_t>(after - slots_.begin() - 1);
-  std::uint64_t& word = pins.bits[index / 64];
-  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
-  if ((word & bit) != 0) return 1;
+  const std::optional<std::size_t> index = slot_of(region);
+  if (!index) return 1;
+  if ((pins.bits[*index / 64].load(std::memory_order_acquire) & (std::uint64_t{1} << (*index % 64))) != 0) return 1;
+  std::unique_lock lock(mutex_);
+  return load_locked(pins, *index, !pins.deferred, lock);
+}
 
-  const std::lock_guard lock(mutex_);
-  SfeSampleSlot& slot = slots_[index];
-  if (!slot.resident && slot.frames > 0) {
-    const std::uint64_t need = page_bytes(slot);
-    if (need > budget_) {
-      ++refusals_;
-      return 0;
-    }
-    while (resident_bytes_ + need > budget_) {
-      SfeSampleSlot* victim = nullptr;
-      for (std::uint32_t i = 0; i < sample_count_; ++i) {
-        SfeSampleSlot& s = slots_[i];
-        if (s.resident && s.pin_count == 0 && s.frames > 0 && (victim == nullptr || s.last_use < victim->last_use)) {
-          victim = &s;
-        }
+std::int32_t SfeSampleStore::load_sample_now(SfePinSet& pins, const SfeRegion& region) {
+  const std::optional<std::size_t> index = slot_of(region);
+  if (!index) return 1;
+  std::unique_lock lock(mutex_);
+  return load_locked(pins, *index, true, lock);
+}
+
+bool SfeSampleStore::make_room(std::uint64_t need) {
+  if (need > budget_) return false;
+  while (resident_bytes_ + need > budget_) {
+    SfeSampleSlot* victim = nullptr;
+    for (std::uint32_t i = 0; i < sample_count_; ++i) {
+      SfeSampleSlot& s = slots_[i];
+      if (s.resident && s.pin_count == 0 && s.frames > 0 && (victim == nullptr || s.last_use < victim->last_use)) {
+        victim = &s;
       }
-      if (victim == nullptr) {
-        ++refusals_;
-        return 0;
-      }
-      drop_pages(*victim);
-      victim->resident = false;
-      resident_bytes_ -= page_bytes(*victim);
-      ++evictions_;
     }
-    fill_slot(slot);
-    slot.resident = true;
-    resident_bytes_ += need;
-    peak_ = std::max(peak_, resident_bytes_);
-    ++loads_;
+    if (victim == nullptr) return false;
+    drop_pages(*victim);
+    victim->resident = false;
+    resident_bytes_ -= page_bytes(*victim);
+    ++evictions_;
   }
+  return true;
+}
+
+bool SfeSampleStore::reserve(SfeSampleSlot& slot) {
+  const std::uint64_t need = page_bytes(slot);
+  if (!make_room(need)) {
+    ++refusals_;
+    return false;
+  }
+  // The room is taken now; the decoding writes only the slot's own pages,
+  // which nothing reads until it is resident.
+  resident_bytes_ += need;
+  slot.loading = true;
+  return true;
+}
+
+void SfeSampleStore::finish(SfeSampleSlot& slot, bool whole) {
+  slot.loading = false;
+  if (!whole) ++decode_failures_;
+  slot.resident = true;
+  peak_ = std::max(peak_, resident_bytes_);
+  ++loads_;
+  decoded_.notify_all();
+}
+
+void SfeSampleStore::pin(SfePinSet& pins, std::size_t index) {
+  SfeSampleSlot& slot = slots_[index];
   ++slot.pin_count;
   slot.last_use = ++clock_;
-  word |= bit;
+  pins.bits[index / 64].fetch_or(std::uint64_t{1} << (index % 64), std::memory_order_release);
+}
+
+std::int32_t SfeSampleStore::load_locked(SfePinSet& pins, std::size_t index, bool decode,
+                                         std::unique_lock<std::mutex>& lock) {
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+  if ((pins.bits[index / 64].load(std::memory_order_relaxed) & bit) != 0) return 1;
+  SfeSampleSlot& slot = slots_[index];
+  if (!decode && needs_load(slot)) {
+    pins.missed[index / 64] |= bit;
+    return 0;
+  }
+  // A sample decoded a piece at a time is wanted whole now; another
+  // synthesiser's whole decode of it ends soon.
+  if (partial_ && partial_->index == index) cancel_partial(lock);
+  decoded_.wait(lock, [&] { return !slot.loading; });
+  if (needs_load(slot)) {
+    if (!reserve(slot)) return 0;
+    loading_for_ = &pins;
+    lock.unlock();
+    const bool whole = fill_slot(slot);
+    lock.lock();
+    loading_for_ = nullptr;
+    finish(slot, whole);
+  }
+  pin(pins, index);
   return 1;
+}
+
+void SfeSampleStore::continue_partial(std::unique_lock<std::mutex>& lock,
+                                      std::chrono::steady_clock::time_point deadline) {
+  // A piece is about a third of a second of a sample at 44.1 kHz.
+  constexpr std::uint32_t kPieceFrames = 16384;
+  PartialLoad& load = *partial_;
+  load.busy = true;
+  lock.unlock();
+  if (!load.decoder) {
+    const SfeSampleSlot& slot = slots_[load.index];
+    load.decoder = std::make_unique<VorbisSampleDecoder>(samples_ + slot.source_offset, slot.source_length,
+                                                         arena_ + slot.arena_start, slot.frames);
+  }
+  bool complete = false;
+  do {
+    complete = load.decoder->step(kPieceFrames);
+  } while (!complete && std::chrono::steady_clock::now() < deadline);
+  lock.lock();
+  load.busy = false;
+  if (complete) {
+    finish(slots_[load.index], load.decoder->whole());
+    pin(*load.pins, load.index);
+    partial_.reset();
+  }
+  decoded_.notify_all();
+}
+
+void SfeSampleStore::queue_ahead(SfePinSet& pins, std::span<const SfeRegion* const> regions) {
+  const std::lock_guard lock(mutex_);
+  pins.deferred = true;
+  for (const SfeRegion* region : regions) {
+    const std::optional<std::size_t> index = slot_of(*region);
+    if (!index || pins.queued[*index]) continue;
+    pins.queued[*index] = true;
+    pins.pending.push_back(static_cast<std::uint32_t>(*index));
+  }
+}
+
+std::size_t SfeSampleStore::waiting_locked() const {
+  std::size_t waiting = 0;
+  for (const SfePinSet* pins : attached_) {
+    waiting += pins->pending.size() - pins->next_pending;
+    for (const std::uint64_t word : pins->missed) waiting += static_cast<std::size_t>(std::popcount(word));
+  }
+  return waiting;
+}
+
+std::size_t SfeSampleStore::load_ahead(std::chrono::nanoseconds budget) {
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_lock lock(mutex_);
+  for (bool loaded = false;; loaded = true) {
+    if ((loaded || budget <= std::chrono::nanoseconds::zero()) && std::chrono::steady_clock::now() - start >= budget) {
+      return waiting_locked() + (partial_ ? 1 : 0);
+    }
+    if (partial_) {
+      // Another thread decodes its piece: this turn has nothing to do.
+      if (partial_->busy) return waiting_locked() + 1;
+      continue_partial(lock, start + budget);
+      continue;
+    }
+    // What notes missed comes before what the song will need later.
+    SfePinSet* pins = nullptr;
+    std::size_t index = 0;
+    for (SfePinSet* candidate : attached_) {
+      const auto word = std::find_if(candidate->missed.begin(), candidate->missed.end(),
+                                     [](std::uint64_t w) { return w != 0; });
+      if (word == candidate->missed.end()) continue;
+      const auto bit = static_cast<std::size_t>(std::countr_zero(*word));
+      *word &= *word - 1;
+      pins = candidate;
+      index = static_cast<std::size_t>(word - candidate->missed.begin()) * 64 + bit;
+      break;
+    }
+    for (auto it = attached_.begin(); pins == nullptr && it != attached_.end(); ++it) {
+      SfePinSet& candidate = **it;
+      if (candidate.next_pending == candidate.pending.size()) continue;
+      pins = &candidate;
+      index = candidate.pending[candidate.next_pending++];
+    }
+    if (pins == nullptr) return 0;
+    if (index >= sample_count_) continue;
+    SfeSampleSlot& slot = slots_[index];
+    const bool pinned = (pins->bits[index / 64].load(std::memory_order_relaxed) & (std::uint64_t{1} << (index % 64))) != 0;
+    // A compressed sample is decoded in pieces, over several turns.
+    if (slot.kind == 1 && !pinned && !slot.loading && needs_load(slot)) {
+      if (!reserve(slot)) continue;
+      partial_.emplace(PartialLoad{pins, index, nullptr});
+      continue_partial(lock, start + budget);
+      continue;
+    }
+    load_locked(*pins, index, true, lock);
+  }
 }
 
 void SfeSampleStore::unpin_all(SfePinSet& pins) {
   const std::lock_guard lock(mutex_);
   for (std::size_t w = 0; w < pins.bits.size(); ++w) {
-    for (std::uint64_t bits = pins.bits[w]; bits != 0; bits &= bits - 1) {
-      const std::size_t index = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+    for (std::uint64_t bits = pins.bits[w].exchange(0); bits != 0; bits &= bits - 1) {
+      const std::size_t index = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
       if (index < slots_.size() && slots_[index].pin_count > 0) --slots_[index].pin_count;
     }
-    pins.bits[w] = 0;
   }
 }
 

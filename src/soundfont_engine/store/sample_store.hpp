@@ -12,14 +12,20 @@
 // zeros).
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "soundfont_engine/api.hpp"
 #include "soundfont_engine/parse/font_model.hpp"
+#include "soundfont_engine/store/vorbis_memory.hpp"
 
 namespace corvalen::soundfont_engine {
 
@@ -33,14 +39,29 @@ struct SfeSampleSlot {
   std::uint64_t last_use = 0;
   std::uint8_t kind = 0;  // 0 unusable, 1 Ogg Vorbis, 2 16-bit PCM
   bool resident = false;
+  bool loading = false;  // being decoded, outside the store's lock
 };
 
 class SfeSampleStore;
 
-// One synthesiser's pins: a bit per slot.
+// One synthesiser's hold on the store: a pin bit per slot, and what it
+// asked to have loaded ahead. Attached to the store while it lives.
 struct SfePinSet {
-  SfeSampleStore* store = nullptr;
-  std::vector<std::uint64_t> bits;
+  explicit SfePinSet(SfeSampleStore& store_in);
+
+  SfeSampleStore* store;
+  // Written under the store's mutex; read without it by the synthesiser's
+  // own loads, which skip a slot they already pin.
+  std::vector<std::atomic<std::uint64_t>> bits;
+  // The rest under the store's mutex. Deferred: a note whose sample is not
+  // resident leaves it out rather than decode it on the rendering thread,
+  // and marks it missed; load_ahead loads the missed slots first, then the
+  // pending ones in the order the song first needs them.
+  bool deferred = false;
+  std::vector<std::uint64_t> missed;
+  std::vector<std::uint32_t> pending;
+  std::size_t next_pending = 0;
+  std::vector<bool> queued;
 };
 
 // What opening a store gives: the store, or the error and whether plain
@@ -63,10 +84,24 @@ class SfeSampleStore {
   const SfeFontModel& model() const { return *model_; }
   std::uint32_t sample_count() const { return sample_count_; }
 
-  SfePinSet make_pin_set();
+  // A pin set serves load_ahead from attach to detach; detach waits while
+  // a sample is being decoded for it.
+  void attach(SfePinSet& pins);
+  void detach(SfePinSet& pins);
   // Makes the region's sample resident and pinned by the set: 1, or 0 when
-  // the budget refused it.
+  // the budget refused it or (deferred, or decoding elsewhere) it is not
+  // resident yet. The decoding runs outside the store's lock.
   std::int32_t load_sample(SfePinSet& pins, const SfeRegion& region);
+  // The same, decoding even for a deferred set.
+  std::int32_t load_sample_now(SfePinSet& pins, const SfeRegion& region);
+  // Queues the regions' samples for load_ahead, in order and once each,
+  // and makes the set deferred.
+  void queue_ahead(SfePinSet& pins, std::span<const SfeRegion* const> regions);
+  // Loads what the attached sets missed or queued, for about `budget` (at
+  // least one piece when any waits and the budget is not zero), a long
+  // compressed sample a piece at a time over several calls; answers how
+  // many samples still wait.
+  std::size_t load_ahead(std::chrono::nanoseconds budget);
   void unpin_all(SfePinSet& pins);
   void purge();
   // Every field but mode and preset count, as one snapshot.
@@ -81,9 +116,42 @@ class SfeSampleStore {
   std::int32_t parse_font(const std::uint8_t* file);
   std::uint64_t page_bytes(const SfeSampleSlot& slot) const;
   void drop_pages(SfeSampleSlot& slot);
-  void fill_slot(SfeSampleSlot& slot);
+  // Whether the slot's decoded frames came out whole.
+  bool fill_slot(const SfeSampleSlot& slot);
+  std::optional<std::size_t> slot_of(const SfeRegion& region) const;
+  // Evicts unpinned samples, least recently used first, until `need` more
+  // bytes fit the budget; false when they cannot.
+  bool make_room(std::uint64_t need);
+  // The load and pin of one slot with the lock held; `decode` false leaves
+  // a slot that is not resident missed.
+  std::int32_t load_locked(SfePinSet& pins, std::size_t index, bool decode, std::unique_lock<std::mutex>& lock);
+  std::size_t waiting_locked() const;
+  static bool needs_load(const SfeSampleSlot& slot) { return !slot.resident && slot.frames > 0; }
+  // Takes the room for the slot's decoding and marks it loading; false
+  // (counted as a refusal) when the budget cannot give it.
+  bool reserve(SfeSampleSlot& slot);
+  void finish(SfeSampleSlot& slot, bool whole);
+  void pin(SfePinSet& pins, std::size_t index);
+  // Decodes pieces of the partial load until `deadline`, without the lock;
+  // finishes and pins it when complete.
+  void continue_partial(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point deadline);
+  // Gives the partial load up (its room, its slot's loading mark), once no
+  // thread decodes it.
+  void cancel_partial(std::unique_lock<std::mutex>& lock);
+
+  // The compressed sample load_ahead decodes a piece per call.
+  struct PartialLoad {
+    SfePinSet* pins;
+    std::size_t index;
+    std::unique_ptr<VorbisSampleDecoder> decoder;  // opened by its first piece
+    bool busy = false;  // a thread decodes a piece without the lock
+  };
 
   std::mutex mutex_;
+  std::condition_variable decoded_;  // a decode for loading_for_ ended
+  SfePinSet* loading_for_ = nullptr;
+  std::vector<SfePinSet*> attached_;
+  std::optional<PartialLoad> partial_;
   const std::uint8_t* file_ = nullptr;
   std::size_t file_size_ = 0;
   const std::uint8_t* samples_ = nullptr;  // the "smpl" data in the mapping

@@ -38,6 +38,8 @@ long tell_at(void* source) { return static_cast<long>(static_cast<MemoryReader*>
 
 constexpr ov_callbacks kCallbacks{read_items, seek_to, nullptr, tell_at};
 
+}  // namespace
+
 // An open mono stream, closed with the object.
 class MonoVorbis {
  public:
@@ -64,8 +66,6 @@ class MonoVorbis {
   bool mono_ = false;
 };
 
-}  // namespace
-
 std::optional<std::uint32_t> vorbis_sample_frames(const std::uint8_t* data, std::size_t size) {
   MonoVorbis vorbis(data, size);
   if (!vorbis.usable()) return std::nullopt;
@@ -74,24 +74,37 @@ std::optional<std::uint32_t> vorbis_sample_frames(const std::uint8_t* data, std:
   return static_cast<std::uint32_t>(total);
 }
 
-bool decode_vorbis_sample(const std::uint8_t* data, std::size_t size, std::int16_t* out, std::uint32_t frames) {
-  MonoVorbis vorbis(data, size);
-  if (!vorbis.usable()) return false;
-  std::uint32_t done = 0;
-  bool failed = false;
-  while (done < frames) {
-    const int wanted = static_cast<int>(std::min<std::uint64_t>(std::uint64_t{frames - done} * 2, 65536));
+VorbisSampleDecoder::VorbisSampleDecoder(const std::uint8_t* data, std::size_t size, std::int16_t* out,
+                                         std::uint32_t frames)
+    : vorbis_(std::make_unique<MonoVorbis>(data, size)), out_(out), frames_(frames) {
+  failed_ = !vorbis_->usable();
+}
+
+VorbisSampleDecoder::~VorbisSampleDecoder() = default;
+
+bool VorbisSampleDecoder::step(std::uint32_t frames) {
+  const std::uint32_t until = frames_ - done_ > frames ? done_ + frames : frames_;
+  while (!failed_ && !ended_ && done_ < until) {
+    const int wanted = static_cast<int>(std::min<std::uint64_t>(std::uint64_t{frames_ - done_} * 2, 65536));
     int section = 0;
-    const long got = ov_read(&vorbis.file(), reinterpret_cast<char*>(out + done), wanted, 0, 2, 1, &section);
+    const long got = ov_read(&vorbis_->file(), reinterpret_cast<char*>(out_ + done_), wanted, 0, 2, 1, &section);
     if (got == OV_HOLE) continue;
     if (got < 0) {
-      failed = true;
-      break;
+      failed_ = true;
+    } else if (got == 0) {
+      ended_ = true;
+    } else {
+      done_ += static_cast<std::uint32_t>(got / 2);
     }
-    if (got == 0) break;
-    done += static_cast<std::uint32_t>(got / 2);
   }
-  return !failed && done == frames;
+  return failed_ || ended_ || done_ == frames_;
+}
+
+bool decode_vorbis_sample(const std::uint8_t* data, std::size_t size, std::int16_t* out, std::uint32_t frames) {
+  VorbisSampleDecoder decoder(data, size, out, frames);
+  while (!decoder.step(frames)) {
+  }
+  return decoder.whole();
 }
 
 }  // namespace corvalen::soundfont_engine

@@ -379,15 +379,14 @@ void SfeSynthState::pitch_wheel(std::uint8_t channel, std::uint16_t value) {
   update_channel_pitch(channel);
 }
 
-std::uint32_t SfeSynthState::prefetch(std::span<const std::uint32_t> events) {
-  if (pins_ == nullptr) return 0;
+std::vector<const SfeRegion*> SfeSynthState::needed_regions(std::span<const std::uint32_t> events) {
   std::array<std::uint16_t, 16> presets{}, banks{};
   for (std::size_t i = 0; i < 16; ++i) {
     presets[i] = channels_[i].preset_index;
     banks[i] = channels_[i].bank;
   }
   const std::uint16_t mask = enabled_mask_;
-  std::uint32_t failed = 0;
+  std::vector<const SfeRegion*> needed;
   for (const std::uint32_t event : events) {
     const std::uint8_t status = event & 0xF0;
     const auto channel = static_cast<std::uint8_t>(event & 0x0F);
@@ -402,8 +401,8 @@ std::uint32_t SfeSynthState::prefetch(std::span<const std::uint32_t> events) {
                channels_[channel].preset_index < model_.presets.size()) {
       for (const SfeRegion& region : model_.presets[channels_[channel].preset_index].regions) {
         if (data1 >= region.key_low && data1 <= region.key_high && data2 >= region.velocity_low &&
-            data2 <= region.velocity_high && load(region) == 0) {
-          ++failed;
+            data2 <= region.velocity_high) {
+          needed.push_back(&region);
         }
       }
     }
@@ -413,7 +412,20 @@ std::uint32_t SfeSynthState::prefetch(std::span<const std::uint32_t> events) {
     channels_[i].bank = banks[i];
   }
   enabled_mask_ = mask;
+  return needed;
+}
+
+std::uint32_t SfeSynthState::prefetch(std::span<const std::uint32_t> events) {
+  if (pins_ == nullptr) return 0;
+  std::uint32_t failed = 0;
+  for (const SfeRegion* region : needed_regions(events)) {
+    if (pins_->store->load_sample_now(*pins_, *region) == 0) ++failed;
+  }
   return failed;
+}
+
+void SfeSynthState::prefetch_later(std::span<const std::uint32_t> events) {
+  if (pins_ != nullptr) pins_->store->queue_ahead(*pins_, needed_regions(events));
 }
 
 void SfeSynthState::render(std::span<float> out) {

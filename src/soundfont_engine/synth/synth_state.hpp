@@ -54,6 +54,8 @@ class SfeSynthState {
   // Loads the samples the messages will need without changing what sounds;
   // answers the loads that failed.
   std::uint32_t prefetch(std::span<const std::uint32_t> events);
+  // Queues them for the store's load_ahead instead.
+  void prefetch_later(std::span<const std::uint32_t> events);
   // Clears `out` (interleaved stereo) and adds every playing voice.
   void render(std::span<float> out);
 
@@ -63,6 +65,9 @@ class SfeSynthState {
 
  private:
   std::int32_t load(const SfeRegion& region);
+  // The regions the events' note-ons will sound, in order, as the programs
+  // and banks the events select then; the channels are left as they were.
+  std::vector<const SfeRegion*> needed_regions(std::span<const std::uint32_t> events);
   SfeVoice* choose_voice(const SfeRegion& region, std::int32_t preset);
   void setup_voice(SfeVoice& voice, std::uint8_t channel);
   double channel_pitch_offset(const SfeChannel& channel) const;

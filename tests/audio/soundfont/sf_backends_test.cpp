@@ -50,7 +50,7 @@ std::string synth_name(const std::string& soundfont, bool fluidsynth = true) {
 TEST_F(SoundFontFiles, TheFactoryTriesTheEngineThenTheLibraryThenFm) {
   EXPECT_EQ(synth_name(dir / "plain.sf2"), "sf2 engine");
   EXPECT_EQ(synth_name(dir / "streaming.sf3"), "sf3 engine");
-  EXPECT_EQ(synth_name(dir / "library_only.sf2"), audio::soundfont_library_available() ? "sf2" : "fmmidi");
+  EXPECT_EQ(synth_name(dir / "library_only.sf2"), audio::soundfont_library_available() ? "fluidsynth" : "fmmidi");
   EXPECT_EQ(synth_name(dir / "missing.sf2"), "fmmidi");
   EXPECT_EQ(synth_name(dir / "junk.sf2"), "fmmidi");
   EXPECT_EQ(synth_name(dir / "plain.sf2", false), "fmmidi") << "SoundFont playback off";

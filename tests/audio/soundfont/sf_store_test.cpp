@@ -124,6 +124,67 @@ TEST(SoundFontStore, PrefetchLoadsWithoutSounding) {
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0; }));
 }
 
+bool audible(const std::vector<std::int16_t>& out) {
+  return std::any_of(out.begin(), out.end(), [](std::int16_t s) { return s != 0; });
+}
+
+// Listed ahead, a song's samples wait for the loading turns: a note whose
+// sample is not resident sounds without it and decodes nothing, and the
+// next turn loads what notes missed before the rest of the list.
+TEST(SoundFontStore, SamplesListedAheadLoadInTurnsMissedOnesFirst) {
+  MemoryFont font(build_sf2(two_sample_font(1000)));
+  SynthHandle synth(font.font());
+  const std::vector<std::uint32_t> song{0x643C90, 0x01C0, 0x643C90};
+  se::sfe_prefetch_later(synth.get(), song.data(), song.size());
+  EXPECT_EQ(se::sfe_load_ahead(font.font(), 0), 2u) << "a turn without budget loads nothing";
+  play(synth, 1);
+  EXPECT_FALSE(audible(synth.render(256)));
+  EXPECT_EQ(font.stats().loads, 0u) << "the note decoded nothing";
+
+  EXPECT_GT(se::sfe_load_ahead(font.font(), 1), 0u) << "one sample a turn of 1 ns";
+  EXPECT_EQ(font.stats().loads, 1u);
+  play(synth, 0);
+  EXPECT_FALSE(audible(synth.render(256))) << "the list's first waits behind the missed one";
+  play(synth, 1);
+  EXPECT_TRUE(audible(synth.render(256)));
+
+  EXPECT_EQ(se::sfe_load_ahead(font.font(), 1'000'000'000), 0u);
+  EXPECT_EQ(font.stats().loads, 2u);
+  play(synth, 0);
+  EXPECT_TRUE(audible(synth.render(256)));
+  EXPECT_EQ(font.stats().refusals, 0u);
+}
+
+// A long compressed sample is decoded a piece per turn; a synthesiser that
+// goes away meanwhile gives its room back.
+TEST(SoundFontStore, ALongSampleLoadsInPiecesAndAGoneSynthesiserFreesItsRoom) {
+  MemoryFont font(build_sf2(two_sample_font(60000)));
+  auto turns_to_load = [&](SynthHandle& synth) {
+    const std::vector<std::uint32_t> song{0x643C90};
+    se::sfe_prefetch_later(synth.get(), song.data(), song.size());
+    int turns = 1;
+    while (se::sfe_load_ahead(font.font(), 1) != 0) ++turns;
+    return turns;
+  };
+  {
+    SynthHandle synth(font.font());
+    EXPECT_GE(turns_to_load(synth), 3);
+    EXPECT_EQ(font.stats().loads, 1u);
+    play(synth, 0);
+    EXPECT_TRUE(audible(synth.render(256)));
+  }
+  se::sfe_purge_font(font.font());
+  {
+    SynthHandle synth(font.font());
+    const std::vector<std::uint32_t> song{0x643C90};
+    se::sfe_prefetch_later(synth.get(), song.data(), song.size());
+    EXPECT_NE(se::sfe_load_ahead(font.font(), 1), 0u) << "one piece of three or more";
+    EXPECT_GT(font.stats().sample_memory, 0u) << "its room is taken while it decodes";
+  }
+  EXPECT_EQ(font.stats().sample_memory, 0u);
+  EXPECT_EQ(font.stats().loads, 1u);
+}
+
 TEST(SoundFontStore, StereoStreamsAreUnusableSamples) {
   Sf2Font stereo = two_sample_font(1000);
   for (Sf2Sample& s : stereo.samples) s.stereo_vorbis = true;

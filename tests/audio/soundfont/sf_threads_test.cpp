@@ -68,5 +68,33 @@ TEST(SoundFontThreads, SynthesisersComeAndGoOnSeveralThreads) {
   EXPECT_EQ(font.font()->references.load(), 1u) << "every synthesiser gave its reference back";
 }
 
+// A song's samples load ahead on the game thread while its synthesiser
+// renders on the audio thread, its notes missing what is not loaded yet.
+TEST(SoundFontThreads, SamplesLoadAheadWhileTheSynthesiserRenders) {
+  MemoryFont font(build_sf2(fixture_font(true)));
+  ASSERT_EQ(font.error(), se::kSfeOk);
+  SynthHandle synth(font.font());
+  std::vector<std::uint32_t> song;
+  for (std::uint32_t key = 36; key < 84; ++key) {
+    song.push_back(0x90 | key << 8 | 100u << 16);
+    song.push_back(0x99 | key << 8 | 100u << 16);
+  }
+  se::sfe_prefetch_later(synth.get(), song.data(), song.size());
+  std::atomic<bool> loaded{false};
+  std::thread game([&] {
+    while (se::sfe_load_ahead(font.font(), 100'000) != 0) std::this_thread::yield();
+    loaded.store(true);
+  });
+  for (std::size_t i = 0; !loaded.load() || i < song.size(); ++i) {
+    const std::uint32_t message = song[i % song.size()];
+    synth.send(static_cast<std::uint8_t>(message), static_cast<std::uint8_t>(message >> 8),
+               static_cast<std::uint8_t>(message >> 16));
+    synth.render(64);
+  }
+  game.join();
+  EXPECT_EQ(font.stats().refusals, 0u);
+  EXPECT_GT(font.stats().loads, 0u);
+}
+
 }  // namespace
 }  // namespace corvalen::test

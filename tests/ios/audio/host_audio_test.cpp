@@ -2,6 +2,7 @@
 // drives, and their meeting on the one mixer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -63,9 +64,37 @@ class ProbeDecoder final : public test::ToneDecoder {
   }
 };
 
+// Set while a SlowOpenDecoder opens.
+std::atomic<bool> slow_open_running{false};
+
+// A tone whose open takes 200 ms, as a SoundFont song's may.
+class SlowOpenDecoder final : public test::ToneDecoder {
+ public:
+  using ToneDecoder::ToneDecoder;
+  audio::AudioResult<void> open(audio::Bytes data) override {
+    slow_open_running.store(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    slow_open_running.store(false);
+    return ToneDecoder::open(std::move(data));
+  }
+};
+
+// A tone file sniffed as MIDI, which the probe factory opens slowly.
+audio::Bytes slow_tone() {
+  audio::Bytes data = test::tone_file(ToneSpec{.format = {}, .frames = 0, .frequency = 660});
+  std::copy_n("MThd", 4, data.begin());
+  return data;
+}
+
 const audio::DecoderFactory& probe_factory() {
   static const audio::DecoderFactory factory = [] {
     audio::DecoderFactory made;
+    made.register_kind(audio::AudioKind::Midi,
+                       {[](std::string_view type_name, const audio::AudioSettings&, bool,
+                           const lcf::LogSink&) -> std::unique_ptr<audio::Decoder> {
+                          return std::make_unique<SlowOpenDecoder>(type_name);
+                        },
+                        "midi", false});
     made.register_kind(audio::AudioKind::Riff,
                        {[](std::string_view type_name, const audio::AudioSettings&, bool,
                            const lcf::LogSink&) -> std::unique_ptr<audio::Decoder> {
@@ -197,7 +226,7 @@ TEST_F(HostAudioTest, PoisonedMixerSilencesRenderAndNeutralisesTheService) {
   EXPECT_EQ(service.bgm_ticks(), 0);
   EXPECT_EQ(service.music_volume(), 40);
   EXPECT_EQ(service.bgm_type_name(), "wav");
-  EXPECT_EQ(shared.last_music_name(), "");
+  EXPECT_EQ(shared.last_music_name(), "tone") << "the music texts keep a mutex of their own";
 }
 
 TEST_F(HostAudioTest, PlayedOnceIgnoresTheStoppedMusic) {
@@ -268,6 +297,30 @@ TEST(HostAudioService, ThreadsFindTheMixerFreeWhileAWarningIsLogged) {
   EXPECT_TRUE(service.play_se(test::refused_opus_stream(10), "sound", 100, 100, 50));
   EXPECT_EQ(warnings.size(), 2u);
   EXPECT_TRUE(mixer_free);
+}
+
+// The new music opens without the mixer's mutex: every block rendered
+// while the open runs on the game thread is the old music, none the
+// silence of a busy mixer.
+TEST_F(HostAudioTest, ThreadsHearTheOldMusicWhileTheNewOneOpens) {
+  play_tone();
+  std::thread game([&] { EXPECT_TRUE(service.play_bgm(slow_tone(), "slow", 100, 100, 0, 50)); });
+  while (!slow_open_running.load()) std::this_thread::yield();
+  int during_open = 0;
+  int silent_during_open = 0;
+  for (bool opening = true; opening;) {
+    render(256);
+    opening = slow_open_running.load();
+    if (!opening) break;
+    ++during_open;
+    silent_during_open += silent() ? 1 : 0;
+  }
+  game.join();
+  EXPECT_GT(during_open, 10);
+  EXPECT_EQ(silent_during_open, 0);
+  EXPECT_EQ(service.bgm_type_name(), "midi");
+  render(256);
+  EXPECT_FALSE(silent()) << "the new music plays";
 }
 
 // Run under ThreadSanitizer by scripts/tsan (the "threads" label): the

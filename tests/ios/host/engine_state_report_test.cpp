@@ -260,8 +260,8 @@ void check_key_order(const OrderedJson& value, const std::string& path,
 TEST_F(EngineStateReportTest, KeysInByteOrderAtEveryLevel) {
   const std::map<std::string, std::vector<std::string>> tables = {
       {"",
-       {"abiVersion", "active_patches", "active_se_voices", "audio_frames", "bgm_name", "bgm_type", "capture", "data",
-        "encoding", "engine", "engineId", "engineSpecific", "engineVariant", "engineVersion", "errors", "execution",
+       {"abiVersion", "active_patches", "active_se_voices", "audio_frames", "bgm_name", "bgm_soundfont", "bgm_synth",
+        "bgm_type", "capture", "data", "encoding", "engine", "engineId", "engineSpecific", "engineVariant", "engineVersion", "errors", "execution",
         "fast_forward_active", "fast_forward_speed", "faultContext", "fps_limit", "frames", "io", "last_error",
         "line_serial", "logical_height", "logical_width", "map_id", "media", "message_active", "party_size",
         "player_x", "player_y", "rpg_version", "rtp_mounted", "save_count", "saves", "scaling_mode", "scene_name",

@@ -184,7 +184,7 @@ TEST_F(DiagnosticSnapshotTest, PoisonedLocksGiveEmptyValues) {
   const DiagnosticSnapshot snapshot = runtime().diagnostic_snapshot();
   EXPECT_EQ(snapshot.warnings, 0u);
   EXPECT_EQ(snapshot.last_error, "");
-  EXPECT_EQ(snapshot.music_name, "");
+  EXPECT_EQ(snapshot.music_name, "Town") << "the music texts keep a mutex of their own";
   EXPECT_EQ(snapshot.active_sound_effects, 0u);
   EXPECT_EQ(snapshot.scene_name, "Map");
 }

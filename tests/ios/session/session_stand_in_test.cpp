@@ -76,6 +76,24 @@ void expect_music_heard(const std::filesystem::path& out, std::string_view name,
   EXPECT_GT(audio_peak(*sound), kAudible) << "the last second is heard";
 }
 
+// The runs of at least `frames` frames whose samples are all exact zeros,
+// from the first audible frame on.
+std::size_t silent_runs_after_start(const corvalen::test::WavSound& sound, std::size_t frames) {
+  const std::size_t channels = std::max<std::size_t>(sound.channels, 1);
+  std::size_t runs = 0;
+  std::size_t run = 0;
+  bool started = false;
+  for (std::size_t at = 0; at + channels <= sound.samples.size(); at += channels) {
+    const bool zero = std::all_of(sound.samples.begin() + static_cast<std::ptrdiff_t>(at),
+                                  sound.samples.begin() + static_cast<std::ptrdiff_t>(at + channels),
+                                  [](std::int16_t s) { return s == 0; });
+    started = started || !zero;
+    run = zero && started ? run + 1 : 0;
+    runs += run == frames ? 1 : 0;
+  }
+  return runs;
+}
+
 class StandInThreadsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -135,6 +153,21 @@ TEST(StandInGarden, TheGardenPlaysItsModule) {
   const corvalen::test::TempDir out;
   ASSERT_EQ(run_demo(out, 360, "demo-garden.input", 0), 0);
   expect_music_heard(out.path(), "Garden", "mod");
+}
+
+// The audio thread finds the mixer free but for the moments a sound or
+// music is swapped in: the title music and the village's MIDI music,
+// started while it pulls, have no hole of a busy mixer's silence at every
+// game frame, as when decoders opened and the reports read under the
+// mixer's mutex. (A pull that meets such a moment is still silent, and this
+// stand-in pulls whenever frames are due, so a slow build may see one.)
+TEST_F(StandInThreadsTest, TheMusicPlaysWithoutHoles) {
+  ASSERT_EQ(status_, 0);
+  const auto wav_bytes = corvalen::test::read_whole_file(*out_ / "audio.wav");
+  ASSERT_TRUE(wav_bytes);
+  const auto sound = corvalen::test::read_wav(*wav_bytes);
+  ASSERT_TRUE(sound);
+  EXPECT_LE(silent_runs_after_start(*sound, 256), 3u);
 }
 
 TEST_F(StandInThreadsTest, NewGameLogsNoError) {
@@ -215,16 +248,21 @@ int soundfont_run(const corvalen::test::TempDir& out, const std::string& font, n
   return unavailable;
 }
 
+// The report names the synthesiser and the font's file name, not its folder.
 TEST(StandInSoundFont, TheVillageMusicPlaysThroughTheFont) {
   const corvalen::test::TempDir out;
   for (const corvalen::test::NamedFixture& fixture : corvalen::test::soundfont_fixtures()) {
     out.write(fixture.name, std::string(fixture.bytes.begin(), fixture.bytes.end()));
   }
-  nlohmann::json state;
-  EXPECT_EQ(soundfont_run(out, out / "plain.sf2", state), 0);
-  ASSERT_TRUE(state.is_object());
-  EXPECT_EQ(state["bgm_type"], "midi");
-  EXPECT_GT(state["audio_frames"].get<std::int64_t>(), 0);
+  for (const auto& [font, synth] : {std::pair{"plain.sf2", "sf2"}, std::pair{"streaming.sf3", "sf3"}}) {
+    nlohmann::json state;
+    EXPECT_EQ(soundfont_run(out, out / font, state), 0);
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state["bgm_type"], "midi");
+    EXPECT_EQ(state["bgm_synth"], synth);
+    EXPECT_EQ(state["bgm_soundfont"], font);
+    EXPECT_GT(state["audio_frames"].get<std::int64_t>(), 0);
+  }
 }
 
 TEST(StandInSoundFont, AJunkFontIsReportedOnceAndFmPlays) {
@@ -234,6 +272,8 @@ TEST(StandInSoundFont, AJunkFontIsReportedOnceAndFmPlays) {
   EXPECT_EQ(soundfont_run(out, out / "bad.sf2", state), 1);
   ASSERT_TRUE(state.is_object());
   EXPECT_EQ(state["bgm_type"], "midi");
+  EXPECT_EQ(state["bgm_synth"], "fmmidi");
+  EXPECT_EQ(state["bgm_soundfont"], "");
   const auto wav_bytes = corvalen::test::read_whole_file(out / "audio.wav");
   ASSERT_TRUE(wav_bytes);
   const auto sound = corvalen::test::read_wav(*wav_bytes);

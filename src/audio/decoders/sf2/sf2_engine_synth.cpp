@@ -17,15 +17,19 @@ AudioResult<std::unique_ptr<Sf2EngineSynth>> Sf2EngineSynth::create(se::SfeFont*
   }
   se::SfeFontStats stats{};
   se::sfe_get_font_stats(font, &stats);
-  return std::unique_ptr<Sf2EngineSynth>(new Sf2EngineSynth(handle, rate, stats.mode == se::kSfeModeStreaming));
+  return std::unique_ptr<Sf2EngineSynth>(new Sf2EngineSynth(font, handle, rate, stats.mode == se::kSfeModeStreaming));
 }
 
-Sf2EngineSynth::Sf2EngineSynth(se::SfeSynth* handle, std::uint32_t rate, bool is_sf3)
-    : handle_(handle), rate_(rate), is_sf3_(is_sf3) {
+Sf2EngineSynth::Sf2EngineSynth(se::SfeFont* font, se::SfeSynth* handle, std::uint32_t rate, bool is_sf3)
+    : font_(font), handle_(handle), rate_(rate), is_sf3_(is_sf3) {
+  se::sfe_retain_font(font_);
   scratch_.reserve(2048);
 }
 
-Sf2EngineSynth::~Sf2EngineSynth() { se::sfe_destroy_synth(handle_); }
+Sf2EngineSynth::~Sf2EngineSynth() {
+  se::sfe_destroy_synth(handle_);
+  se::sfe_release_font(font_);
+}
 
 std::int32_t Sf2EngineSynth::render(std::span<std::uint8_t> out) {
   if (out.size() < 4) return 0;
@@ -48,7 +52,9 @@ void Sf2EngineSynth::send_midi_bytes(std::span<const std::uint8_t> bytes) {
 }
 
 void Sf2EngineSynth::prefetch(std::span<const std::uint32_t> messages) {
-  if (!messages.empty()) se::sfe_prefetch(handle_, messages.data(), messages.size());
+  if (messages.empty()) return;
+  se::sfe_prefetch_later(handle_, messages.data(), messages.size());
+  se::sfe_load_ahead(font_, std::chrono::nanoseconds(kPrefetchBudget).count());
 }
 
 void Sf2EngineSynth::reset() {

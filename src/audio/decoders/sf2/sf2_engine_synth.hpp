@@ -1,7 +1,12 @@
 // The SoundFont engine as a MIDI decoder's back-end ("sf2", or "sf3" for a
-// font played through the streaming store).
+// font played through the streaming store). On a streaming font a song's
+// samples are decoded ahead rather than at its notes: the prefetch at open
+// lists them all and decodes for at most kPrefetchBudget, the host's frames
+// decode the rest (load_soundfont_samples), and a note whose sample is not
+// resident yet sounds without it while it is loaded for the next one.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +19,10 @@ namespace corvalen::audio {
 
 class Sf2EngineSynth final : public MidiSynth {
  public:
+  // How long the prefetch at open decodes: the song's start; the open runs
+  // inside a game frame.
+  static constexpr std::chrono::milliseconds kPrefetchBudget{20};
+
   // A synthesiser on `font` (borrowed: the synthesiser takes its own
   // reference) at `rate`, clamped to 8000..192000.
   static AudioResult<std::unique_ptr<Sf2EngineSynth>> create(soundfont_engine::SfeFont* font, std::uint32_t rate);
@@ -32,10 +41,11 @@ class Sf2EngineSynth final : public MidiSynth {
   std::string_view name() const override { return is_sf3_ ? "sf3" : "sf2"; }
 
  private:
-  Sf2EngineSynth(soundfont_engine::SfeSynth* handle, std::uint32_t rate, bool is_sf3);
+  Sf2EngineSynth(soundfont_engine::SfeFont* font, soundfont_engine::SfeSynth* handle, std::uint32_t rate, bool is_sf3);
 
   // Kept and only grown: steady rendering does not allocate.
   std::vector<std::int16_t> scratch_;
+  soundfont_engine::SfeFont* font_;  // a reference of its own
   soundfont_engine::SfeSynth* handle_;
   std::uint32_t rate_;
   bool is_sf3_;

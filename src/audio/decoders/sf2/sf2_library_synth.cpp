@@ -107,7 +107,7 @@ class Sf2LibrarySynth final : public MidiSynth {
   bool applies_volume() const override { return true; }
   bool wants_all_sound_off() const override { return true; }
   void reset() override { fluid_synth_system_reset(synth_.get()); }
-  std::string_view name() const override { return "sf2"; }
+  std::string_view name() const override { return "fluidsynth"; }
 
  private:
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings_;  // outlives the synthesiser

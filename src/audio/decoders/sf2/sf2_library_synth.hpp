@@ -1,5 +1,5 @@
 // The platform's SoundFont synthesiser library (FluidSynth) as a MIDI
-// decoder's back-end ("sf2"): it takes the SoundFont 2 fonts our own
+// decoder's back-end ("fluidsynth"): it takes the SoundFont 2 fonts our own
 // engine refuses. A build without the library answers every request with
 // an error, and SoundFonts then play through the engine or not at all.
 #pragma once

@@ -79,7 +79,7 @@ AudioResult<se::SfeFont*> SoundFontCache::open(const std::string& path) {
   }
   std::int32_t error = se::kSfeBadArgument;
   se::SfeFont* font = nullptr;
-  if (std::memchr(path.data(), '\0', path.size()) == nullptr) font = se::sfe_open_font(path.c_str(), 0, &error);
+  if (std::memchr(path.data(), '\0', path.size()) == nullptr) font = se::sfe_open_font(path.c_str(), kSoundFontSampleBudget, &error);
   if (font == nullptr) {
     return std::unexpected(
         AudioError::decode(fmt::format("soundfont open failed ({}): {}", path, soundfont_engine_error_text(error))));
@@ -104,6 +104,23 @@ void purge_soundfont_cache() {
   if (state.poisoned.load()) return;
   const std::lock_guard lock(state.mutex);
   se::sfe_purge_font(state.font);
+}
+
+SoundFontLoading load_soundfont_samples(std::chrono::nanoseconds budget) {
+  CacheState& state = cache();
+  if (state.poisoned.load()) return {};
+  se::SfeFont* font = nullptr;
+  {
+    const std::lock_guard lock(state.mutex);
+    font = state.font;
+    se::sfe_retain_font(font);
+  }
+  if (font == nullptr) return {};
+  SoundFontLoading loading;
+  loading.waiting = se::sfe_load_ahead(font, budget.count());
+  se::sfe_get_font_stats(font, &loading.stats);
+  se::sfe_release_font(font);
+  return loading;
 }
 
 AudioResult<bool> probe_soundfont(const std::string& path) {
