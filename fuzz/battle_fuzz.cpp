@@ -6,9 +6,10 @@
 // ratings, the battle request (troop, formation, condition, the escape,
 // defeat and first-strike flags), the party commands offered, then one
 // byte of buttons a frame (bit n: the n-th button of the list below) for
-// up to 600 frames on a scene stack over a placeholder. No input may
-// crash or hang the battle, and a battle that ended hands down one of the
-// four results.
+// up to 600 frames on a scene stack over a placeholder; the run ends with
+// the input. No input may crash or hang the battle, and a battle that
+// ended hands down one of the four results. The game runs on the record of
+// reused_game_state.hpp.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "battle/core/battle_scene_factory.hpp"
 #include "player/placeholder_scene.hpp"
 #include "player/scene_stack.hpp"
+#include "reused_game_state.hpp"
 #include "runtime/state/game_state.hpp"
 #include "support/battle/battle_fixture.hpp"
 
@@ -82,9 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr std::int32_t kFlags[] = {lcf::engine_flags::kRpg2000, lcf::engine_flags::kRpg2000 | 4,
                                      lcf::engine_flags::kRpg2000 | 8, lcf::engine_flags::kRpg2003};
   const std::uint8_t setup = next_byte(bytes);
-  test::ClockedState made = test::started_battle_game(kFlags[setup % 4]);
-  if (!made.state) return 0;
-  runtime::GameState& game = *made.state;
+  runtime::GameState& game = fuzz::reused_game_state();
+  if (!test::start_battle_game(game, kFlags[setup % 4])) return 0;
   game.database.system.cext_use_rpg2k_battle_system = (setup & 16) != 0;
   const std::uint8_t layout = next_byte(bytes);
   game.database.battlecommands.battle_type = layout % 4;
@@ -108,14 +109,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   player::SceneStack stack;
   stack.push(game, std::make_unique<player::PlaceholderScene>());
   stack.push(game, battle::create_battle_scene(request, game));
-  for (int frame = 0; frame < kFrames && stack.top()->scene_type() == runtime::SceneType::Battle; ++frame) {
+  for (int frame = 0; frame < kFrames && !bytes.empty() && stack.top()->scene_type() == runtime::SceneType::Battle;
+       ++frame) {
     press(game.input, next_byte(bytes));
     scenes::Scene& top = *stack.top();
     const runtime::SceneAction action = top.update(game);
     if (top.battle_result() != scenes::kNoBattleResult && top.battle_result() > 3) std::abort();
     // Only the battle itself is exercised: anything it opens ends the run.
     if (!std::holds_alternative<runtime::scene_actions::None>(action)) break;
-    gfx::Bitmap frame_bitmap = std::exchange(game.graphics.frame, *gfx::Bitmap::create_filled(1, 1, 0));
+    // Drawn every eighth frame and at the end: a draw costs several
+    // updates, and most of what it shows lasts longer than a frame.
+    if (frame % 8 != 0 && !bytes.empty() && frame + 1 != kFrames) continue;
+    gfx::Bitmap frame_bitmap = std::exchange(game.graphics.frame, gfx::Bitmap{});
     top.draw(game, frame_bitmap);
     game.graphics.frame = std::move(frame_bitmap);
   }

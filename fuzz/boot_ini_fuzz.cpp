@@ -26,11 +26,18 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-// A copy of the demo game in a temporary folder, removed at exit.
+// A copy of the demo game in a temporary folder, removed at exit. The
+// folder is in memory where the machine offers it: every input writes its
+// three files, and a disk would make the writes most of a run.
+fs::path scratch_root() {
+  std::error_code error;
+  return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
 class DemoCopy {
  public:
   DemoCopy() {
-    std::string pattern = (fs::temp_directory_path() / "corvalen-boot-fuzz-XXXXXX").string();
+    std::string pattern = (scratch_root() / "corvalen-boot-fuzz-XXXXXX").string();
     require(::mkdtemp(pattern.data()) != nullptr);
     root_ = pattern;
     fs::copy(CORVALEN_FUZZ_DEMO_DIR, root_ / "game", fs::copy_options::recursive);

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "interpreter/bridge/battle_bridge.hpp"
+#include "interpreter/bridge/runtime_bridge.hpp"
 #include "interpreter/commands/command_table.hpp"
 #include "interpreter/core/interpreter.hpp"
 #include "lcf/limits.hpp"
@@ -68,6 +70,19 @@ inline std::vector<lcf::EventCommand> read_commands(Input& input) {
 
 inline void require(bool condition) {
   if (!condition) std::abort();
+}
+
+// The commands one update runs here. The engine allows 10,000 a frame; a
+// list that loops meets the end of its budget alike after a few hundred,
+// while thirty full budgets cost a hundred times a quick input.
+inline constexpr std::int32_t kCommandsPerFuzzUpdate = 256;
+
+// One frame's update with that budget: the frame starts with all but
+// kCommandsPerFuzzUpdate of the engine's budget counted as spent.
+inline void update_frame(interpreter::Interpreter& interpreter, interpreter::RuntimeBridge& bridge) {
+  interpreter.commands_this_update = interpreter::kCommandsPerUpdate - kCommandsPerFuzzUpdate;
+  interpreter.range_work_this_update = 0;
+  interpreter.update(bridge, interpreter::null_battle_bridge(), false);
 }
 
 // At most 1,000 frames, indices within their lists, the budget kept,

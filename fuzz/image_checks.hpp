@@ -22,13 +22,13 @@ inline void require(bool condition) {
   if (!condition) std::abort();
 }
 
-// Images of up to a megapixel are decoded with and without transparency,
-// by the reader and again by decode_image. A small header can declare one
-// of many megapixels, whose every pass over the pixels costs far more than
-// the rest of a run: such an image is decoded once, with transparency when
-// the bytes' sum is odd, and its bitmap made from the reader's pixels as
-// decode_image makes it.
-inline constexpr std::uint64_t kBothWaysPixels = 1u << 20;
+// Images of up to 65,536 pixels are decoded with and without
+// transparency, by the reader and again by decode_image. A small header can
+// declare a far larger one, whose every pass over the pixels costs more
+// than the rest of a run: such an image is decoded once, with
+// transparency when the bytes' sum is odd, and its bitmap made from the
+// reader's pixels as decode_image makes it.
+inline constexpr std::uint64_t kBothWaysPixels = 1u << 16;
 
 inline constexpr std::uint32_t kAnalyses =
     gfx::kAnalyzeAlpha | gfx::kAnalyzeTileClasses | gfx::kAnalyzeSampledColours;

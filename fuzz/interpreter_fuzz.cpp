@@ -1,4 +1,5 @@
-// Runs random command lists on the fake bridge for 30 updates with random
+// Runs random command lists on the fake bridge for 30 updates (each with
+// the budget of command_list_input.hpp) with random
 // engine flags, patch settings, message-window answers and buttons, and
 // checks the interpreter's invariants after every update (see
 // command_list_input.hpp). Crashes, leaks, hangs and broken invariants are
@@ -13,7 +14,6 @@
 #include <string_view>
 
 #include "command_list_input.hpp"
-#include "interpreter/bridge/battle_bridge.hpp"
 #include "support/interpreter/fake_bridge.hpp"
 
 using namespace corvalen;
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Interpreter interpreter((flags & 16) == 0);
   (void)interpreter.push_frame(bridge, triggers::kAutorun, FrameKind::MapEvent, fuzzing::read_commands(input), 1, 1);
   for (int update = 0; update < 30; ++update) {
-    interpreter.update(bridge, null_battle_bridge(), true);
+    fuzzing::update_frame(interpreter, bridge);
     bridge.update_window();
     fuzzing::check_invariants(interpreter);
   }

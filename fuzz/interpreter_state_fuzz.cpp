@@ -1,7 +1,9 @@
 // Runs random command lists, or a random saved interpreter restored as a
 // loaded game would restore it, over the game state of the small game built
-// in code, a fresh game per input, for 30 updates, and checks the
-// interpreter's invariants after every update (see command_list_input.hpp).
+// in code, a new game per input (on the record of reused_game_state.hpp),
+// for 30 updates (each with the budget of command_list_input.hpp), and
+// checks the interpreter's invariants after every update (see
+// command_list_input.hpp).
 // Every command reaches the real game state through its bridge, so
 // crashes, leaks, hangs and broken invariants anywhere behind it are
 // findings. A saved interpreter must also come back unchanged from a save
@@ -17,7 +19,7 @@
 #include <utility>
 
 #include "command_list_input.hpp"
-#include "interpreter/bridge/battle_bridge.hpp"
+#include "reused_game_state.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/state/game_state.hpp"
 #include "support/game/state_game.hpp"
@@ -96,9 +98,8 @@ void check_round_trip(const Interpreter& interpreter, bool is_2003, bool maniac)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::Input input(std::string_view(reinterpret_cast<const char*>(data), size));
-  auto made = test::started_state_game();
-  fuzzing::require(made.state != nullptr);
-  auto& state = *made.state;
+  runtime::GameState& state = fuzz::reused_game_state();
+  fuzzing::require(test::start_state_game(state).has_value());
   state.engine_flags = input.byte() & 31u;
   state.game_config.maniac.value = input.byte() & 1;
   const auto flags = input.byte();
@@ -120,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  1);
   }
   for (int update = 0; update < 30; ++update) {
-    interpreter.update(bridge, null_battle_bridge(), true);
+    fuzzing::update_frame(interpreter, bridge);
     fuzzing::check_invariants(interpreter);
   }
   check_round_trip(interpreter, is_2003, maniac);

@@ -3,9 +3,10 @@
 // splits the rest into the command text and the texts of string variables
 // 1 to 3. Variables 1 to 4 hold the parameters' low bytes, so the modes
 // that read through variables find small ids. Crashes, leaks, hangs and
-// texts beyond the cap are findings. One command may rightly fill the
-// string store (256 MiB), more than the usual memory limit allows under the
-// sanitizers: maniac_strings.options raises it.
+// texts beyond the cap are findings. One command may rightly build texts of
+// the cap and copy them to many variables; the bridge's store holds one
+// such text, so a write that fills it is still met while a run stays far
+// below the memory limit.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::FakeBridge bridge;
   bridge.record_calls = false;
   bridge.settings.maniac = 1;
+  bridge.string_budget = limits::kMaxTextValueBytes;
   const std::size_t third = input.size() / 3;
   for (std::int32_t id = 1; id <= 3; ++id) {
     bridge.set_string_var(id, std::string(input.substr(static_cast<std::size_t>(id - 1) * third, third)));

@@ -1,27 +1,27 @@
 // The game menus over a loaded save: the input's first part (its length in
 // four big-endian bytes, then the bytes) is loaded as a save into the small
 // game with the menu items and skills (a save the reader or the load
-// refuses ends the run); the rest drives 120 frames of buttons over each
-// menu screen, pushed on a scene stack over a placeholder, one byte a frame
-// (bit n: the n-th button of the list below). The requests' member, item
-// and skill numbers come from the bytes too, and so do the shop's goods
-// (up to 31 ids, unknown, negative and repeated ones among them) and the
-// name input's actor and keyboard page. Whatever the save holds, the
-// screens must not crash, the party's SP stay within 0 and the maximum,
-// and outside the shop no screen makes items (changing equipment above
-// all): the inventory and the members' equipment together never hold more
-// of an item than before. Quitting to
-// the title ends that screen's run. The engine's own screens follow: the
-// settings, the language choice, the import report, the debug screen over
-// the save's saved interpreter stack (hostile like the rest of the save;
-// it may make items) and the game browser over a small temporary tree.
+// refuses ends the run). The next bytes give the requests' member, item
+// and skill numbers, the shop's goods (up to 31 ids, unknown, negative and
+// repeated ones among them) and the name input's actor and keyboard page,
+// then which screen of the list below is pushed on a scene stack over a
+// placeholder; the rest drives it, one byte a frame (bit n: the n-th
+// button of the list below) for at most 120 frames, and the run ends with
+// the input. Whatever the save holds, the screen must not crash, the
+// party's SP stay within 0 and the maximum, and outside the shop no screen
+// makes items (changing equipment above all): the inventory and the
+// members' equipment together never hold more of an item than before.
+// Quitting to the title ends the run. The engine's own screens are among
+// them: the settings, the language choice, the import report, the debug
+// screen over the save's saved interpreter stack (hostile like the rest of
+// the save; it may make items) and the game browser over a small temporary
+// tree. The game runs on the record of reused_game_state.hpp.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -33,6 +33,7 @@
 #include "lcf/save/lsd.hpp"
 #include "player/placeholder_scene.hpp"
 #include "player/scene_stack.hpp"
+#include "reused_game_state.hpp"
 #include "runtime/party/game_party.hpp"
 #include "support/game/menu_equipment.hpp"
 #include "support/game/menu_game.hpp"
@@ -80,22 +81,35 @@ void require_sp_within_caps(const runtime::GameState& game) {
   }
 }
 
-// Each item's count in the inventory plus what the party's members wear.
-std::map<std::int32_t, std::int64_t> items_held(const runtime::GameState& game) {
-  std::map<std::int32_t, std::int64_t> held;
-  for (const std::int16_t id : game.party.item_ids) held[id] += runtime::party_item_count(game.party, id);
+// Each item's count in the inventory plus what the party's members wear,
+// by id in `held` (its storage is kept from frame to frame).
+void items_held(const runtime::GameState& game, std::vector<std::pair<std::int32_t, std::int64_t>>& held) {
+  held.clear();
+  for (const std::int16_t id : game.party.item_ids) held.emplace_back(id, runtime::party_item_count(game.party, id));
   for (const std::int16_t member : game.party.party) {
     if (member < 1 || static_cast<std::size_t>(member) > game.actors.size()) continue;
     for (const std::int16_t id : game.actors[static_cast<std::size_t>(member - 1)].saved.equipped)
-      if (id > 0) ++held[id];
+      if (id > 0) held.emplace_back(id, 1);
   }
-  return held;
+  std::ranges::sort(held);
+  std::size_t kept = 0;
+  for (const auto& [id, count] : held) {
+    if (kept > 0 && held[kept - 1].first == id) {
+      held[kept - 1].second += count;
+    } else {
+      held[kept++] = {id, count};
+    }
+  }
+  held.resize(kept);
 }
 
-void require_no_item_made(const std::map<std::int32_t, std::int64_t>& before, const runtime::GameState& game) {
-  for (const auto& [id, count] : items_held(game)) {
-    const auto was = before.find(id);
-    require(was != before.end() && count <= was->second);
+void require_no_item_made(const std::vector<std::pair<std::int32_t, std::int64_t>>& before,
+                          const runtime::GameState& game) {
+  static std::vector<std::pair<std::int32_t, std::int64_t>> now;
+  items_held(game, now);
+  for (const auto& [id, count] : now) {
+    const auto was = std::ranges::lower_bound(before, id, {}, &std::pair<std::int32_t, std::int64_t>::first);
+    require(was != before.end() && was->first == id && count <= was->second);
   }
 }
 
@@ -139,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bytes.remove_prefix(save_size);
   auto save = lcf::read_lsd(save_bytes, "windows-1252");
   if (!save) return 0;
-  runtime::GameState game;
+  runtime::GameState& game = fuzz::reused_game_state();
   if (!test::install_menu_game(game)) return 0;
   test::add_menu_equipment(game.database);
   if (!test::load_state_game_save(game, std::move(*save))) return 0;
@@ -178,24 +192,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       requests::Debug{},
       requests::GameBrowser{},
   };
+  const runtime::SceneRequest& screen = screens[next_byte(bytes) % std::size(screens)];
   static const BrowserTree browser_tree;
   game.file_system.game_view = browser_tree.view();
-  for (const runtime::SceneRequest& screen : screens) {
-    player::SceneStack stack;
-    stack.push(game, std::make_unique<player::PlaceholderScene>());
-    (void)stack.apply(game, runtime::scene_actions::Push{screen});
-    const auto held = items_held(game);
-    // Only the shop (it sells them) and the debug screen may add items.
-    const bool makes_items =
-        std::holds_alternative<requests::Shop>(screen) || std::holds_alternative<requests::Debug>(screen);
-    for (int frame = 0; frame < kFrames && stack.size() > 1; ++frame) {
-      press(game.input, next_byte(bytes));
-      const auto result = stack.update(game);
-      if (result.quit || result.selected_game || stack.contains(runtime::SceneType::Title)) break;
-      if (frame % 8 == 0) stack.draw(game);
-      require_sp_within_caps(game);
-      if (!makes_items) require_no_item_made(held, game);
-    }
+  player::SceneStack stack;
+  stack.push(game, std::make_unique<player::PlaceholderScene>());
+  (void)stack.apply(game, runtime::scene_actions::Push{screen});
+  static std::vector<std::pair<std::int32_t, std::int64_t>> held;
+  items_held(game, held);
+  // Only the shop (it sells them) and the debug screen may add items.
+  const bool makes_items =
+      std::holds_alternative<requests::Shop>(screen) || std::holds_alternative<requests::Debug>(screen);
+  for (int frame = 0; frame < kFrames && !bytes.empty() && stack.size() > 1; ++frame) {
+    press(game.input, next_byte(bytes));
+    const auto result = stack.update(game);
+    if (result.quit || result.selected_game || stack.contains(runtime::SceneType::Title)) break;
+    // The push drew the screen; drawn again at the end, with what the
+    // buttons changed: a draw costs many updates.
+    if (bytes.empty() || frame + 1 == kFrames) stack.draw(game);
+    require_sp_within_caps(game);
+    if (!makes_items) require_no_item_made(held, game);
   }
   return 0;
 }

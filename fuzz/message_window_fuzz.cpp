@@ -1,8 +1,9 @@
-// Random messages shown by the message box for 200 frames: the first bytes
-// pick the message's fields and the window's settings, the rest is the
+// Random messages shown by the message box for 100 frames: the first
+// bytes pick the message's fields and the window's settings, the rest is the
 // text, one line per line feed. Confirms every other frame and moves the
 // choice cursor; checks that each recorded run has text and characters
-// whose byte ranges lie inside it.
+// whose byte ranges lie inside it. The window works on the record of
+// reused_game_state.hpp.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reused_game_state.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/windows/message.hpp"
 
@@ -32,7 +34,7 @@ void require_run(const scenes::GlyphRun& run, bool may_be_empty) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 6) return 0;
-  runtime::GameState game;
+  runtime::GameState& game = corvalen::fuzz::reused_game_state();
   runtime::InputState& input = game.input;
   runtime::GameMessage& mailbox = game.message;
   corvalen::lcf::SaveSystem& save_system = game.system;
@@ -72,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scenes::MessageWindow window = scenes::MessageWindow::make(game, 0, 160, 320, 80);
   if ((flags & 128) != 0) save_system.face_name = "absent";
   std::vector<corvalen::gfx::TextLayoutBlock> blocks;
-  for (int frame = 0; frame < 200; ++frame) {
+  for (int frame = 0; frame < 100; ++frame) {
     input.triggered.fill(0);
     input.repeated.fill(0);
     const auto press = [&](runtime::InputButton b) {

@@ -2,7 +2,8 @@
 // comment reader, then the Ogg Opus and Ogg Vorbis decoders: open, decode
 // to the end with looping off, then on, and seek. Every fill and looping
 // read answers whole stereo frames within the buffer (or a failure), and
-// decoding is bounded by a block budget.
+// decoding is bounded by a block budget. libvorbisfile's own leak on a
+// damaged stream is not a finding (vorbisfile_leak.hpp).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "audio/decoders/ogg/vorbis_comment_header.hpp"
 #include "audio/decoders/opus/opus_decoder.hpp"
 #include "audio/decoders/vorbis/vorbis_decoder.hpp"
+#include "vorbisfile_leak.hpp"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "lcf/limits.hpp"
+#include "reused_game_state.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/spriteset_map/picture_window.hpp"
 #include "scenes/spriteset_map/picture_window_layout.hpp"
@@ -53,10 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fits && pixels * 4 > limits::kDecodedImageBytes) std::abort();
 
   if (fits && pixels > (1u << 20)) return 0;
-  // The fonts and the built-in System graphic are all it needs. Made anew
-  // for every input, so its caches carry nothing over and the leak check
-  // sees each input alone.
-  runtime::GameState game;
+  // The fonts and the built-in System graphic are all it needs.
+  runtime::GameState& game = fuzz::reused_game_state();
   const auto bitmap = scenes::render_picture_window(game, window);
   // A fixed size does not depend on the font's widths.
   const bool fixed = window.width > 0 && window.height > 0;

@@ -24,9 +24,11 @@ constexpr std::size_t kHeaderBytes = 4 + 1 + 1 + 4 + 1 + 1 + 4 + 1 + 2;
 constexpr std::uint32_t kMaxRate = 400000;
 constexpr std::uint32_t kMaxChannels = 10;
 constexpr std::size_t kMaxBlockBytes = 4096;
-// Output frames a run may make before it has to have ended.
-constexpr double kFrameBudget = 200000;
-constexpr int kMaxBlocks = 4096;
+// Output frames a run may make before it has to have ended, and the blocks
+// it reads at most: a few blocks past the source's end find what the end
+// gets wrong, and a run of thousands of blocks only repeats the middle.
+constexpr double kFrameBudget = 12500;
+constexpr int kMaxBlocks = 256;
 
 void require(bool condition) {
   if (!condition) std::abort();

@@ -4,6 +4,11 @@
 // clears. After every operation the session and the runtime's latches stay
 // within their bounds: at most 4096 queued taps, each a raw key; at most
 // five fingers, each once; mouse masks within the three buttons.
+//
+// The runtime is made once per process: it is never started, so events
+// only move its latches, and every input begins with latches as a new
+// runtime has them and a new session input, so an input runs as it would
+// alone.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -55,15 +60,22 @@ void check_bounds(SessionInput& input, corvalen::ios::RuntimeHandle& handle) {
   }
 }
 
-}  // namespace
+using Runtime = std::unique_ptr<corvalen::ios::RuntimeHandle, HandleDeleter>;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+Runtime make_runtime() {
   corvalen::ios::RuntimeConfig config{};
   config.game_root = "fuzz-game";
   config.save_root = "fuzz-save";
-  const std::unique_ptr<corvalen::ios::RuntimeHandle, HandleDeleter> handle(
-      corvalen::ios::qmcorvalen_create(&config, nullptr, nullptr));
+  Runtime handle(corvalen::ios::qmcorvalen_create(&config, nullptr, nullptr));
   if (!handle) __builtin_trap();
+  return handle;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const Runtime handle = make_runtime();
+  corvalen::ios::runtime_of(*handle).latches() = {};
   SessionInput input;
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   while (!bytes.empty()) {

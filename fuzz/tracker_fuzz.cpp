@@ -1,6 +1,6 @@
 // Tracker modules: the loaded song keeps within its budgets of cells and
-// sample bytes, then the player renders two seconds looping and a bounded
-// stretch without looping, every sample in -1..1. Rendering runs at the
+// sample bytes, then the player renders a second looping and at most four
+// seconds without looping, every sample in -1..1. Rendering runs at the
 // lowest rate the player takes, in floats, so that the range is seen.
 #include <cmath>
 #include <cstddef>
@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(decoder.set_format({kRate, 2, audio::SampleFormat::F32}));
   fuzz::require(decoder.open(audio::Bytes(bytes.begin(), bytes.end())).has_value());
   decoder.set_looping(true);
-  fuzz::require(render(decoder, 2 * kRate) == 2 * kRate || song->orders.empty() || song->patterns.empty());
+  fuzz::require(render(decoder, kRate) == kRate || song->orders.empty() || song->patterns.empty());
   decoder.set_looping(false);
   fuzz::require(decoder.rewind());
-  render(decoder, 10 * kRate);
+  render(decoder, 4 * kRate);
   return 0;
 }

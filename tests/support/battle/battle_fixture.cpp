@@ -2,15 +2,21 @@
 
 #include <utility>
 
+#include "lcf/propagate.hpp"
+
 namespace corvalen::test {
 
-ClockedState started_battle_game(std::int32_t engine_flags) {
-  ClockedState made = clocked_state();
-  runtime::GameState& state = *made.state;
+runtime::RuntimeResult<void> start_battle_game(runtime::GameState& state, std::int32_t engine_flags) {
   state.engine_flags = engine_flags;
   state.database = battle_database();
   state.map_tree = state_game_tree();
-  if (!state.reset_game_data() || !state.new_game(state_game_map(1))) made.state.reset();
+  CORVALEN_RETURN_IF_ERROR(state.reset_game_data());
+  return state.new_game(state_game_map(1));
+}
+
+ClockedState started_battle_game(std::int32_t engine_flags) {
+  ClockedState made = clocked_state();
+  if (!start_battle_game(*made.state, engine_flags)) made.state.reset();
   return made;
 }
 

@@ -20,8 +20,13 @@ struct BattleFixture {
   runtime::GameState& game() { return *clocked.state; }
 };
 
-// A new game of the battle database under the engine flags, with no battle
-// set up; the state is null when a step fails.
+// A new game of the battle database under the engine flags started in
+// `state`, with no battle set up.
+runtime::RuntimeResult<void> start_battle_game(runtime::GameState& state,
+                                               std::int32_t engine_flags = lcf::engine_flags::kRpg2003);
+
+// start_battle_game on a fresh clocked state; the state is null when a
+// step fails.
 ClockedState started_battle_game(std::int32_t engine_flags = lcf::engine_flags::kRpg2003);
 
 // The game above with troop `troop_id` set up (condition and formation 0,

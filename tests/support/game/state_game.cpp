@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "lcf/propagate.hpp"
 #include "support/map/map_builder.hpp"
 
 namespace corvalen::test {
@@ -131,9 +132,14 @@ runtime::RuntimeResult<void> load_state_game_save(runtime::GameState& state, lcf
   return state.load_save(std::move(save), std::move(map));
 }
 
+runtime::RuntimeResult<void> start_state_game(runtime::GameState& state) {
+  CORVALEN_RETURN_IF_ERROR(install_state_game(state));
+  return state.new_game(state_game_map(1));
+}
+
 ClockedState started_state_game() {
   ClockedState made = clocked_state();
-  if (!install_state_game(*made.state) || !made.state->new_game(state_game_map(1))) made.state.reset();
+  if (!start_state_game(*made.state)) made.state.reset();
   return made;
 }
 

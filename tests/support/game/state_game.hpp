@@ -45,9 +45,12 @@ runtime::RuntimeResult<void> install_state_game(runtime::GameState& state);
 // ids 1 and 2, the default map for any other id.
 runtime::RuntimeResult<void> load_state_game_save(runtime::GameState& state, lcf::Save save);
 
-// A fresh clocked state with the small game installed and a new game
-// started on map 1, as the interpreter meets it; `state` is null when any
-// step fails.
+// The small game installed into `state` and a new game started on map 1,
+// as the interpreter meets it.
+runtime::RuntimeResult<void> start_state_game(runtime::GameState& state);
+
+// A fresh clocked state with start_state_game done; `state` is null when
+// any step fails.
 ClockedState started_state_game();
 
 }  // namespace corvalen::test

@@ -368,9 +368,12 @@ void FakeBridge::set_string_var(std::int32_t id, std::string text) {
   if (id < 1) return;
   if (text.empty()) {
     string_vars.erase(id);
-  } else if (string_vars.size() < kMaxStoredStrings || string_vars.contains(id)) {
-    string_vars[id] = std::move(text);
+    return;
   }
+  if (string_vars.size() >= kMaxStoredStrings && !string_vars.contains(id)) return;
+  std::size_t others = 0;
+  for (const auto& [other, value] : string_vars) others += other == id ? 0 : value.size();
+  if (others <= string_budget && text.size() <= string_budget - others) string_vars[id] = std::move(text);
 }
 
 std::string FakeBridge::resolve_string_operand(std::string_view literal, std::int32_t mode, std::int32_t index) {

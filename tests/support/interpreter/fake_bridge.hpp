@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "interpreter/bridge/runtime_bridge.hpp"
+#include "lcf/limits.hpp"
 #include "lcf/map/event_command.hpp"
 #include "lcf/map/music.hpp"
 #include "runtime/messages/game_message.hpp"
@@ -170,6 +172,10 @@ class FakeBridge final : public RuntimeBridge {
   std::vector<FakeTimerCall> timer_calls;
   std::vector<std::int32_t> party;
   std::map<std::int32_t, std::string> string_vars;
+  // All string variables together hold at most this many bytes; a write
+  // past it is ignored, as the game's store ignores one. Fuzzing lowers it
+  // to keep a run's memory small.
+  std::size_t string_budget = limits::kMaxStoredTextBytes;
   runtime::GameMessage message;
   MessageWindowStandIn window;
   ScriptedButtons buttons;
