@@ -132,6 +132,11 @@ ImageResult<DecodedImage> decode_png(std::span<const std::uint8_t> bytes, bool t
   PngSession reader(PngDirection::Read);
   if (!reader.ready()) return std::unexpected(ImageError::decode("PNG header error: insufficient memory"));
   png_set_chunk_malloc_max(reader.png, limits::kDecodedImageBytes);
+  // The text chunks carry nothing a game shows, and libpng allocates a text
+  // chunk's stated length before reading it, past the cap above: a 100-byte
+  // file could ask for a gigabyte. Skipped unread, they cost nothing.
+  static constexpr png_byte kTextChunks[] = "iTXt\0tEXt\0zTXt";
+  png_set_keep_unknown_chunks(reader.png, PNG_HANDLE_CHUNK_NEVER, kTextChunks, 3);
   PngInput input{bytes};
   png_set_read_fn(reader.png, &input, read_bytes);
   if (!reader.run(read_header, nullptr))
