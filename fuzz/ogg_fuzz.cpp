@@ -22,7 +22,11 @@ namespace audio = corvalen::audio;
 
 constexpr std::size_t kMaxPackets = 8;
 constexpr std::size_t kBlockBytes = 4096;
-constexpr int kMaxBlocks = 256;
+// A read stops after 32 blocks (a third of a second of 48 kHz stereo):
+// each open, rewind and seek is followed by one read, so the packets around
+// it are decoded, and a longer read only decodes more of the middle in a
+// library, which was most of a run's time.
+constexpr int kMaxBlocks = 32;
 
 void require(bool condition) {
   if (!condition) std::abort();

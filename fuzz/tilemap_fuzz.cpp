@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/tilemap/tilemap.hpp"
+#include "input_parity.hpp"
 
 namespace {
 
@@ -36,9 +37,9 @@ std::int32_t size(Bytes& in) {
 }
 
 // A chipset with opaque, two-level and transparent cells, classified.
-std::shared_ptr<Bitmap> chipset() {
-  auto bitmap = Bitmap::create(480, 256, true);
-  for (std::uint32_t y = 0; y < 256; ++y) {
+std::shared_ptr<Bitmap> chipset(std::uint32_t height) {
+  auto bitmap = Bitmap::create(480, height, true);
+  for (std::uint32_t y = 0; y < height; ++y) {
     for (std::uint32_t x = 0; x < 480; ++x) {
       const std::uint32_t cell = (x / 16 + y / 16) % 3;
       const bool gap = cell == 1 && (x + y) % 3 == 0;
@@ -52,7 +53,15 @@ std::shared_ptr<Bitmap> chipset() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t length) {
-  static const auto sheet = chipset();
+  // Every chipset a layer is given is copied blank to be toned, and a whole
+  // chipset's copy (480 KB, filled pixel by pixel in instrumented code and
+  // mapped afresh by the sanitizer) was half of a run. So only inputs whose
+  // bytes' sum is odd draw from a whole chipset; the others draw from its
+  // top two rows of tiles, as from a game's short chipset, where the lower
+  // tiles lie past the sheet's end.
+  static const auto whole = chipset(256);
+  static const auto short_sheet = chipset(32);
+  const auto& sheet = odd_byte_sum({data, length}) ? whole : short_sheet;
   Bytes in({data, length});
   auto frame = Bitmap::create(64, 48, false);
   for (const std::int32_t layer : {0, 1}) {

@@ -1,7 +1,10 @@
 // Tracker modules: the loaded song keeps within its budgets of cells and
-// sample bytes, then the player renders a second looping and at most four
-// seconds without looping, every sample in -1..1. Rendering runs at the
-// lowest rate the player takes, in floats, so that the range is seen.
+// sample bytes, then the player renders an eighth of a second looping and
+// at most half a second without looping, every sample in -1..1. Rendering runs at
+// the lowest rate the player takes, in floats, so that the range is seen.
+// Mixing, not the rows' effects, is what costs: a module that sets a fast
+// speed and tempo (a tick of 78 frames) still plays fifty rows in that
+// half second.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +21,8 @@ namespace {
 using namespace corvalen;
 
 constexpr std::uint32_t kRate = 8000;
+constexpr std::size_t kLoopingFrames = kRate / 8;
+constexpr std::size_t kPlainFrames = kRate / 2;
 
 // Renders `frames` frames at most; gives the frames delivered.
 std::size_t render(audio::TrackerDecoder& decoder, std::size_t frames) {
@@ -58,9 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(decoder.set_format({kRate, 2, audio::SampleFormat::F32}));
   fuzz::require(decoder.open(audio::Bytes(bytes.begin(), bytes.end())).has_value());
   decoder.set_looping(true);
-  fuzz::require(render(decoder, kRate) == kRate || song->orders.empty() || song->patterns.empty());
+  fuzz::require(render(decoder, kLoopingFrames) == kLoopingFrames || song->orders.empty() || song->patterns.empty());
   decoder.set_looping(false);
   fuzz::require(decoder.rewind());
-  render(decoder, 4 * kRate);
+  render(decoder, kPlainFrames);
   return 0;
 }

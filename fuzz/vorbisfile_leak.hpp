@@ -1,11 +1,18 @@
 // Leak checking for the harnesses that open Ogg Vorbis through
-// libvorbisfile. Version 1.3.7 loses the list of stream serial numbers it
-// has read (8 bytes) when ov_open_callbacks fails on a damaged stream: the
-// headers are read into it, the failure path frees the file but not the
-// list. The leak is the library's, so the leaks allocated below that
-// function (which only libvorbisfile has; the reads it calls back into
-// allocate nothing) are not reported; every other leak, ours included,
-// still is. Include this in one file of a program only.
+// libvorbisfile. Version 1.3.7 leaks when ov_open_callbacks fails on a
+// damaged stream: the list of serial numbers it has read (8 bytes, a whole
+// link followed by a second link's first page), and with a damaged third
+// link of a chained file also the headers it read of the second (several
+// KB, allocated in libvorbis); the failure path frees the file but not
+// these. The leaks are the library's, so leaks allocated below that exact
+// function (the reads it calls back into allocate nothing) are not
+// reported; every other leak, ours included, still is. A rule cannot name
+// the library and the function at once, so it names the function, and the
+// allocation traces of these programs unwind through the library's tables:
+// the library has no frame pointers, so a trace unwound by them stops inside
+// it, the rule finds no ov_open_callbacks and the leak would be reported.
+// Include this in one file of a program only.
 #pragma once
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:ov_open_callbacks\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:^ov_open_callbacks$\n"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
