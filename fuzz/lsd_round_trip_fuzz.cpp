@@ -40,6 +40,18 @@ void keepable_form(corvalen::lcf::Save& save) {
   for (auto& event : save.map_info.events) end_lists_at_code_0(event.parallel_event_execstate);
 }
 
+// A damaged count in a few bytes gives thousands of default pictures or
+// common events, and writing, reading and writing them again was most of
+// a run. Their records are written one by one alike, so the first few
+// hundred of each list find what the thousands would; the ids past them
+// are still read (and capped) by the reader.
+constexpr std::size_t kRoundTripRecords = 256;
+
+void cap_lists(corvalen::lcf::Save& save) {
+  if (save.pictures.size() > kRoundTripRecords) save.pictures.resize(kRoundTripRecords);
+  if (save.common_events.size() > kRoundTripRecords) save.common_events.resize(kRoundTripRecords);
+}
+
 void check_round_trip(const corvalen::lcf::Save& save, bool engine_2003) {
   // Only a stored code page without a codec stops the writer.
   const auto bytes = corvalen::lcf::write_lsd(save, engine_2003, kEncoding);
@@ -57,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto save = corvalen::lcf::read_lsd(bytes, kEncoding);
   if (!save) return 0;
   keepable_form(*save);
+  cap_lists(*save);
   check_round_trip(*save, odd_byte_sum(bytes));
   return 0;
 }
