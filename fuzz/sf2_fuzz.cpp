@@ -2,12 +2,15 @@
 // on it fed MIDI from the input's end: the last byte says how many bytes
 // before it are messages (three each, a render after every eighth). Every
 // rendered sample is in range and the store stays within its budget.
+// libvorbisfile's own leak on a damaged SF3 sample is not a finding
+// (vorbisfile_leak.hpp).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "sampled_decoder_checks.hpp"
 #include "soundfont_engine/font.hpp"
+#include "vorbisfile_leak.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   namespace se = corvalen::soundfont_engine;

@@ -1,7 +1,9 @@
 // The streaming store opened from memory with a budget of a few pages:
 // every preset's keys played at two velocities, with unpinning and purging
 // in between. The resident bytes never pass the budget and the output
-// stays in range.
+// stays in range. The samples of an SF3 font are Ogg Vorbis, opened with
+// libvorbisfile, whose own leak on a damaged stream is not a finding
+// (vorbisfile_leak.hpp).
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,6 +12,7 @@
 
 #include "sampled_decoder_checks.hpp"
 #include "soundfont_engine/font.hpp"
+#include "vorbisfile_leak.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   namespace se = corvalen::soundfont_engine;

@@ -214,9 +214,13 @@ SfeRegion combine_region(const SfeGenValues& inst, const SfeGenValues& preset, c
   };
   r.offset = address(0, header.start);
   r.loop_start = address(2, header.loop_start);
-  r.loop_end = std::min(address(3, header.loop_end == 0 ? 0 : header.loop_end - 1), frame_count);
+  // A voice reads the frame after the one it plays, so neither its end nor
+  // its loop's end may be the last frame of the data: a damaged font whose
+  // region ran to the data's end read one frame past it.
+  const std::uint32_t last_frame = frame_count == 0 ? 0 : frame_count - 1;
+  r.loop_end = std::min(address(3, header.loop_end == 0 ? 0 : header.loop_end - 1), last_frame);
   const std::uint32_t end = address(1, header.end);
-  r.end = end != 0 && end < frame_count ? end + 1 : frame_count;
+  r.end = end != 0 && end < last_frame ? end + 1 : last_frame;
   const double root = inst.values[58];
   r.pitch_key_centre = root >= 0 ? static_cast<std::int32_t>(root) : header.original_pitch;
   r.tune = static_cast<std::int32_t>(

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "soundfont_engine/parse/generators.hpp"
 #include "support/audio/sf2_builder.hpp"
 #include "support/audio/sf2_files.hpp"
 
@@ -110,6 +111,29 @@ TEST(SoundFontParse, HeaderLoopEndZeroLeavesTheOffset) {
   sample.loop_end = 0;
   MemoryFont font(build_sf2(single_sample_font(sample, {{3, 50}})));  // loop end offset
   EXPECT_EQ(only_region(font).loop_end, 50u);
+}
+
+// A voice reads the frame after the one it plays: a region whose end or
+// loop end reached the data's last frame read one frame past the data (a
+// damaged SF3 sample that decodes to nothing ends at 0, which means the
+// whole data).
+TEST(SoundFontParse, RegionsEndBeforeTheDataLastFrame) {
+  constexpr std::uint32_t kFrames = 1000;
+  struct Case {
+    const char* name;
+    std::uint32_t end, loop_end;
+  };
+  for (const Case& c : {Case{"end 0, the whole data", 0, 0}, Case{"end past the data", 5000, 5000},
+                        Case{"end at the last frame", kFrames - 1, kFrames}}) {
+    SCOPED_TRACE(c.name);
+    se::SfeSampleHeader header;
+    header.end = c.end;
+    header.loop_start = 10;
+    header.loop_end = c.loop_end;
+    const se::SfeRegion r = se::combine_region(se::instrument_defaults(), se::preset_defaults(), header, kFrames);
+    EXPECT_EQ(r.end, kFrames - 1);
+    EXPECT_LE(r.loop_end, kFrames - 1);
+  }
 }
 
 TEST(SoundFontParse, BrokenFilesFailOrAreCut) {
