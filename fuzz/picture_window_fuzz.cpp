@@ -7,7 +7,10 @@
 // windows of up to a quarter million pixels (over three screens of
 // 320 x 240) are rendered in the game's fonts: a larger one runs the same
 // drawing for longer.
-// Crashes, leaks, overflows and hangs are findings.
+// Crashes, leaks, overflows and hangs are findings. Its windows come in
+// every size, so the harness runs with a smaller quarantine
+// (picture_window.asan_options): with the usual one its memory neared the
+// limit within a minute.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
