@@ -5,12 +5,14 @@
 // host's range.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "lcf/limits.hpp"
@@ -34,14 +36,34 @@ fs::path scratch_root() {
   return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
 }
 
+constexpr std::string_view kIniNames[] = {"RPG_RT.ini", "Corvalen.ini", "Meta.ini"};
+
+// Every entry under a folder with its size and modification time (folders
+// with neither), in the order of their paths.
+using Listing = std::vector<std::tuple<std::string, std::uintmax_t, fs::file_time_type>>;
+
+Listing list_tree(const fs::path& root) {
+  Listing listing;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    const bool file = entry.is_regular_file();
+    listing.emplace_back(entry.path().lexically_relative(root).string(), file ? entry.file_size() : 0,
+                         file ? entry.last_write_time() : fs::file_time_type{});
+  }
+  std::ranges::sort(listing);
+  return listing;
+}
+
+// Each input boots from the same files: the demo's own, its three INI
+// files from the input and an empty configuration folder. What a boot
+// wrote or changed in the game folder is found by the listing and the copy
+// made anew, so nothing carries into the next input.
 class DemoCopy {
  public:
   DemoCopy() {
     std::string pattern = (scratch_root() / "corvalen-boot-fuzz-XXXXXX").string();
     require(::mkdtemp(pattern.data()) != nullptr);
     root_ = pattern;
-    fs::copy(CORVALEN_FUZZ_DEMO_DIR, root_ / "game", fs::copy_options::recursive);
-    fs::create_directories(root_ / "config");
+    copy_demo();
   }
   DemoCopy(const DemoCopy&) = delete;
   DemoCopy& operator=(const DemoCopy&) = delete;
@@ -50,15 +72,34 @@ class DemoCopy {
     fs::remove_all(root_, ignored);
   }
 
-  void write(std::string_view name, std::string_view bytes) const {
-    std::ofstream(root_ / "game" / name, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  // The demo as copied, with `files` as its INI files (in the order of
+  // kIniNames).
+  void prepare(const std::string_view (&files)[3]) {
+    for (const std::string_view name : kIniNames) fs::remove(game_path() / name);
+    if (list_tree(game_path()) != pristine_) copy_demo();
+    fs::remove_all(config_path());
+    fs::create_directories(config_path());
+    for (std::size_t i = 0; i < std::size(kIniNames); ++i) {
+      std::ofstream(game_path() / kIniNames[i], std::ios::binary | std::ios::trunc)
+          .write(files[i].data(), static_cast<std::streamsize>(files[i].size()));
+    }
   }
-  std::string game() const { return (root_ / "game").string(); }
-  std::string config() const { return (root_ / "config").string(); }
+  std::string game() const { return game_path().string(); }
+  std::string config() const { return config_path().string(); }
 
  private:
+  fs::path game_path() const { return root_ / "game"; }
+  fs::path config_path() const { return root_ / "config"; }
+
+  void copy_demo() {
+    fs::remove_all(game_path());
+    fs::copy(CORVALEN_FUZZ_DEMO_DIR, game_path(), fs::copy_options::recursive);
+    for (const std::string_view name : kIniNames) fs::remove(game_path() / name);
+    pristine_ = list_tree(game_path());
+  }
+
   fs::path root_;
+  Listing pristine_;
 };
 
 bool is_boot_failure(std::string_view message) {
@@ -74,14 +115,16 @@ bool is_boot_failure(std::string_view message) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const DemoCopy demo;
+  static DemoCopy demo;
   std::string_view rest(reinterpret_cast<const char*>(data), size);
-  for (const std::string_view name : {"RPG_RT.ini", "Corvalen.ini"}) {
+  std::string_view files[3];
+  for (std::size_t i = 0; i < 2; ++i) {
     const std::size_t end = rest.find('\0');
-    demo.write(name, rest.substr(0, end));
+    files[i] = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }
-  demo.write("Meta.ini", rest);
+  files[2] = rest;
+  demo.prepare(files);
 
   const std::vector<std::string> args = {"corvalen-player", "--config-path", demo.config()};
   const auto player = player::Player::from_args(args);

@@ -6,7 +6,10 @@
 // texts beyond the cap are findings. One command may rightly build texts of
 // the cap and copy them to many variables; the bridge's store holds one
 // such text, so a write that fills it is still met while a run stays far
-// below the memory limit.
+// below the memory limit. Each input passes texts of many sizes through the
+// allocator, so the harness runs with a smaller quarantine
+// (maniac_strings.asan_options): with the usual one its memory climbed past
+// the limit over ten minutes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -4,8 +4,13 @@
 // input's next words and whose texts are the rest of the input cut into
 // pieces (colour codes and line breaks included). A window said to fit the
 // decoded-image cap must really fit it, and one beyond it is never made;
-// windows of up to a million pixels are rendered in the game's fonts.
-// Crashes, leaks, overflows and hangs are findings.
+// windows of up to a quarter million pixels (over three screens of
+// 320 x 240) are rendered in the game's fonts: a larger one runs the same
+// drawing for longer.
+// Crashes, leaks, overflows and hangs are findings. Its windows come in
+// every size, so the harness runs with a smaller quarantine
+// (picture_window.asan_options): with the usual one its memory neared the
+// limit within a minute.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -53,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool fits = scenes::fits_image_cap(layout);
   if (fits && pixels * 4 > limits::kDecodedImageBytes) std::abort();
 
-  if (fits && pixels > (1u << 20)) return 0;
+  if (fits && pixels > (1u << 18)) return 0;
   // The fonts and the built-in System graphic are all it needs.
   runtime::GameState& game = fuzz::reused_game_state();
   const auto bitmap = scenes::render_picture_window(game, window);
