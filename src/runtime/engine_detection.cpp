@@ -108,12 +108,12 @@ bool is_japanese_encoding(std::string_view name) {
   return name == "932" || name == "shift_jis" || name == "Shift_JIS" || name == "ibm-943_P15A-2003";
 }
 
-std::uint32_t database_release(const lcf::Database& database) {
-  return database.system.ldb_id == lcf::kLdbId2003 ? flags::kRpg2003 : flags::kRpg2000;
+std::uint32_t database_release(const lcf::System& system) {
+  return system.ldb_id == lcf::kLdbId2003 ? flags::kRpg2003 : flags::kRpg2000;
 }
 
 std::uint32_t guess_engine(const vfs::FileSystemView& game, const lcf::Database& database, bool japanese) {
-  if (database_release(database) == flags::kRpg2003) {
+  if (database_release(database.system) == flags::kRpg2003) {
     if (has_file(game, "ultimate_rt_eb.dll")) return flags::kRpg2003 | flags::kUpdatedRelease | flags::kEnglishRelease;
     return with_revision(game, flags::kRpg2003, japanese);
   }

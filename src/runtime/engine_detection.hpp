@@ -50,9 +50,10 @@ std::uint32_t executable_engine(const vfs::FileSystemView& game, const GameConfi
 // The encoding names that mark a Japanese game.
 bool is_japanese_encoding(std::string_view name);
 
-// The release the database was made for: lcf::engine_flags::kRpg2003 for
-// an RPG Maker 2003 database, else kRpg2000.
-std::uint32_t database_release(const lcf::Database& database);
+// The release a database was made for, told by its system record:
+// lcf::engine_flags::kRpg2003 for an RPG Maker 2003 database, else
+// kRpg2000.
+std::uint32_t database_release(const lcf::System& system);
 
 // The engine flags told from the database and the folder: 14 for an RPG
 // Maker 2003 database beside "ultimate_rt_eb.dll", 13 for an RPG Maker

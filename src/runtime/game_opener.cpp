@@ -254,9 +254,9 @@ std::optional<std::uint32_t> open_game_release(const vfs::FileSystemView& folder
   if (!path) return std::nullopt;
   const auto& bytes = reads->read(*path);
   if (!bytes) return std::nullopt;
-  const auto database = lcf::read_ldb_raw(*bytes);
-  if (!database) return std::nullopt;
-  return database_release(*database);
+  const auto system = lcf::read_ldb_system(*bytes);
+  if (!system) return std::nullopt;
+  return database_release(*system);
 }
 
 }  // namespace corvalen::runtime
