@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <expected>
 #include <utility>
 
 #include "ios/save_file_name.hpp"
@@ -88,18 +89,30 @@ std::vector<std::string> identity_paths(const runtime::OpenedGame& game) {
   return paths;
 }
 
+struct ReleaseTexts {
+  std::string_view variant;
+  std::string_view engine_version;
+  std::string_view rtp_name;
+};
+
+// The texts of a binary game's engine flags.
+ReleaseTexts release_texts(std::uint32_t engine) {
+  if ((engine & lcf::engine_flags::kRpg2003) != 0) return {"rpg2k3", "2003", kRtp2003};
+  return {"rpg2k", "2000", kRtp2000};
+}
+
 void set_release(std::uint32_t engine, GameInspection& result) {
   if (result.is_xml_project) {
     result.variant = "corvalen";
     result.engine_version = "corvalen";
     return;
   }
-  const bool rpg2003 = (engine & lcf::engine_flags::kRpg2003) != 0;
-  result.variant = rpg2003 ? "rpg2k3" : "rpg2k";
-  result.engine_version = rpg2003 ? "2003" : "2000";
+  const ReleaseTexts texts = release_texts(engine);
+  result.variant = texts.variant;
+  result.engine_version = texts.engine_version;
   result.requires_rtp = !result.full_package;
   if (result.requires_rtp) {
-    result.rtp_name = rpg2003 ? kRtp2003 : kRtp2000;
+    result.rtp_name = texts.rtp_name;
     result.warnings.push_back(
         fmt::format("Game does not set FullPackageFlag=1 and may reference {}", result.rtp_name));
   }
@@ -130,23 +143,36 @@ void set_game(const runtime::OpenedGame& game, std::string_view path, GameInspec
   result.status = 1;
 }
 
+// The folder or archive at the host's `path`, or the warning that says why
+// there is none.
+std::expected<vfs::FileSystemView, std::string> open_host_folder(std::string_view path) {
+  if (!vfs::host_status(path, true)) return std::unexpected(fmt::format("Path does not exist: {}", path));
+  const vfs::GameFileSystem file_system;
+  const std::string normalized = vfs::normalize_path(path);
+  auto folder = file_system.root_view.open_archive_view(vfs::join_path(file_system.root_view.base(), normalized));
+  if (!folder) return std::unexpected(fmt::format("Unable to open project path: {}", normalized));
+  return std::move(*folder);
+}
+
 }  // namespace
 
 GameInspection inspect_game_folder(std::string_view path, const lcf::Environment& environment,
                                    const lcf::LogSink& log) {
-  GameInspection result;
-  if (!vfs::host_status(path, true)) {
-    result.warnings.push_back(fmt::format("Path does not exist: {}", path));
-    return result;
-  }
-  const vfs::GameFileSystem file_system;
-  const std::string normalized = vfs::normalize_path(path);
-  const auto folder = file_system.root_view.open_archive_view(vfs::join_path(file_system.root_view.base(), normalized));
+  const auto folder = open_host_folder(path);
   if (!folder) {
-    result.warnings.push_back(fmt::format("Unable to open project path: {}", normalized));
+    GameInspection result;
+    result.warnings.push_back(folder.error());
     return result;
   }
   return inspect_mounted_game_folder(*folder, path, environment, log);
+}
+
+std::optional<std::string_view> inspect_game_release(std::string_view path) {
+  const auto folder = open_host_folder(path);
+  if (!folder) return std::nullopt;
+  const auto release = runtime::open_game_release(*folder);
+  if (!release) return std::nullopt;
+  return release_texts(*release).engine_version;
 }
 
 GameInspection inspect_mounted_game_folder(const vfs::FileSystemView& folder, std::string_view path,

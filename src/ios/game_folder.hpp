@@ -62,6 +62,13 @@ GameInspection inspect_game_folder(std::string_view path,
                                    const lcf::Environment& environment = lcf::process_environment(),
                                    const lcf::LogSink& log = {});
 
+// The engine release ("2000" or "2003") that the inspection of `path`
+// would give a playable binary game, told from as few of its files as
+// that takes: its configuration, else its executable, else its database
+// (runtime::open_game_release). None where the folder is not such a game
+// or its release cannot be read.
+std::optional<std::string_view> inspect_game_release(std::string_view path);
+
 // The inspection of a folder already mounted as `folder`: `path`, as the
 // host gave it, names the game when nothing else does and is where its
 // saves are counted.

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "vfs/fs/finder.hpp"
@@ -59,8 +61,12 @@ bool database_uses_maniac(const lcf::Database& database) {
   });
 }
 
-std::optional<ExecutableFacts> read_executable(const vfs::FileSystemView& game, GameConfig& config,
-                                               const lcf::LogSink& log) {
+namespace {
+
+// The executable read_executable reads; none when it does not open, and
+// one that is there but cannot be opened is reported to `log`.
+std::optional<vfs::ExeReader> open_executable(const vfs::FileSystemView& game, const GameConfig& config,
+                                              const lcf::LogSink& log) {
   const std::string name = executable_name(config);
   auto executable = game.open_file(name);
   if (!executable) {
@@ -69,7 +75,23 @@ std::optional<ExecutableFacts> read_executable(const vfs::FileSystemView& game, 
                fmt::format("Skipped the executable {}: {}", name, executable.error().format_message()));
     return std::nullopt;
   }
-  vfs::ExeReader reader(std::move(executable->stream));
+  return std::optional<vfs::ExeReader>(std::in_place, std::move(executable->stream));
+}
+
+}  // namespace
+
+std::uint32_t executable_engine(const vfs::FileSystemView& game, const GameConfig& config,
+                                const lcf::LogSink& log) {
+  auto reader = open_executable(game, config, log);
+  if (!reader) return 0;
+  return vfs::detect_engine_version(reader->read_version_info()).engine;
+}
+
+std::optional<ExecutableFacts> read_executable(const vfs::FileSystemView& game, GameConfig& config,
+                                               const lcf::LogSink& log) {
+  auto opened = open_executable(game, config, log);
+  if (!opened) return std::nullopt;
+  vfs::ExeReader& reader = *opened;
   ExecutableFacts facts;
   if (auto sheet = reader.read_exfont(); sheet && sheet->differs_from_stock && !sheet->bmp.empty())
     facts.exfont = std::move(sheet->bmp);
@@ -86,8 +108,12 @@ bool is_japanese_encoding(std::string_view name) {
   return name == "932" || name == "shift_jis" || name == "Shift_JIS" || name == "ibm-943_P15A-2003";
 }
 
+std::uint32_t database_release(const lcf::System& system) {
+  return system.ldb_id == lcf::kLdbId2003 ? flags::kRpg2003 : flags::kRpg2000;
+}
+
 std::uint32_t guess_engine(const vfs::FileSystemView& game, const lcf::Database& database, bool japanese) {
-  if (database.system.ldb_id == lcf::kLdbId2003) {
+  if (database_release(database.system) == flags::kRpg2003) {
     if (has_file(game, "ultimate_rt_eb.dll")) return flags::kRpg2003 | flags::kUpdatedRelease | flags::kEnglishRelease;
     return with_revision(game, flags::kRpg2003, japanese);
   }

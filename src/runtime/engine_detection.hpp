@@ -41,8 +41,19 @@ struct ExecutableFacts {
 std::optional<ExecutableFacts> read_executable(const vfs::FileSystemView& game, GameConfig& config,
                                                const lcf::LogSink& log);
 
+// The engine flags of the version information of the executable that
+// read_executable reads, which is all that is read of it; 0 when it does
+// not open or its version information names no engine.
+std::uint32_t executable_engine(const vfs::FileSystemView& game, const GameConfig& config,
+                                const lcf::LogSink& log);
+
 // The encoding names that mark a Japanese game.
 bool is_japanese_encoding(std::string_view name);
+
+// The release a database was made for, told by its system record:
+// lcf::engine_flags::kRpg2003 for an RPG Maker 2003 database, else
+// kRpg2000.
+std::uint32_t database_release(const lcf::System& system);
 
 // The engine flags told from the database and the folder: 14 for an RPG
 // Maker 2003 database beside "ultimate_rt_eb.dll", 13 for an RPG Maker

@@ -8,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "lcf/engine_flags.hpp"
 #include "lcf/limits.hpp"
 #include "lcf/map/map_file.hpp"
 #include "lcf/propagate.hpp"
@@ -180,10 +181,12 @@ GameIniSettings read_game_ini_settings(const lcf::IniDocument& ini) {
   return settings;
 }
 
-std::expected<OpenedGame, GameOpenFailure> open_game(const vfs::FileSystemView& folder,
-                                                     const lcf::Environment& environment,
-                                                     const lcf::LogSink& log) {
-  OpenedGame game(folder);
+namespace {
+
+// Everything before the data files: the game's view (the folder, or the
+// package inside it), the engine INI, the meta file, the project form and
+// a renamed project's aliases. `reads` is set over the game's view.
+OpenResult<void> recognise_game(OpenedGame& game, std::optional<FileReads>& reads, const lcf::LogSink& log) {
   if (!is_project(game.view)) {
     if (auto package = vfs::find_game_package(game.view)) game.view = std::move(*package);
   }
@@ -191,15 +194,27 @@ std::expected<OpenedGame, GameOpenFailure> open_game(const vfs::FileSystemView& 
   if (!is_project(game.view)) return failure(Kind::NotAGame, false);
 
   game.engine_ini_path = load_engine_ini(game.view, game.config, log);
-  FileReads reads(game.view);
+  reads.emplace(game.view);
   if (const auto meta_path = find_name(game.view, vfs::kMetaFileName); meta_path && !meta_path->empty())
-    game.meta = vfs::read_game_meta(game.view, *meta_path, reads.checksums(), log);
+    game.meta = vfs::read_game_meta(game.view, *meta_path, reads->checksums(), log);
   game.xml_project = vfs::is_xml_project(game.view);
   if (!game.xml_project && !vfs::is_rpg_rt_project(game.view)) {
     const vfs::GuessedFiles guesses = vfs::guess_database_files(game.view);
     if (guesses.first.name.empty() || guesses.second.name.empty()) return failure(Kind::NotAGame, false);
-    game.aliases = vfs::build_file_aliases(guesses.first, guesses.second, game.view, game.meta, reads.checksums());
+    game.aliases = vfs::build_file_aliases(guesses.first, guesses.second, game.view, game.meta, reads->checksums());
   }
+  return {};
+}
+
+}  // namespace
+
+std::expected<OpenedGame, GameOpenFailure> open_game(const vfs::FileSystemView& folder,
+                                                     const lcf::Environment& environment,
+                                                     const lcf::LogSink& log) {
+  OpenedGame game(folder);
+  std::optional<FileReads> file_reads;
+  CORVALEN_RETURN_IF_ERROR(recognise_game(game, file_reads, log));
+  FileReads& reads = *file_reads;
 
   std::optional<vfs::Bytes> ini_bytes;
   if (game.xml_project) {
@@ -224,6 +239,24 @@ std::expected<OpenedGame, GameOpenFailure> open_game(const vfs::FileSystemView& 
   game.engine_flags = detect_engine(game.view, game.database, game.encoding, game.config, log);
   game.translation.scan_languages(game.view, std::nullopt, log);
   return game;
+}
+
+std::optional<std::uint32_t> open_game_release(const vfs::FileSystemView& folder, const lcf::LogSink& log) {
+  OpenedGame game(folder);
+  std::optional<FileReads> reads;
+  if (!recognise_game(game, reads, log) || game.xml_project) return std::nullopt;
+  auto engine = static_cast<std::uint32_t>(game.config.engine_flags);
+  if (engine == 0) engine = executable_engine(game.view, game.config, log);
+  if (engine != 0) {
+    return (engine & lcf::engine_flags::kRpg2003) != 0 ? lcf::engine_flags::kRpg2003 : lcf::engine_flags::kRpg2000;
+  }
+  const auto path = find_name(game.view, vfs::aliased_file_name(game.aliases, "RPG_RT", "ldb"));
+  if (!path) return std::nullopt;
+  const auto& bytes = reads->read(*path);
+  if (!bytes) return std::nullopt;
+  const auto system = lcf::read_ldb_system(*bytes);
+  if (!system) return std::nullopt;
+  return database_release(*system);
 }
 
 }  // namespace corvalen::runtime

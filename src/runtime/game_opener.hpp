@@ -105,4 +105,14 @@ std::expected<OpenedGame, GameOpenFailure> open_game(const vfs::FileSystemView& 
                                                      const lcf::Environment& environment,
                                                      const lcf::LogSink& log = {});
 
+// The release the game in `folder` was made for (lcf::engine_flags::kRpg2000
+// or kRpg2003) by the rules open_game settles it with, for a caller that
+// needs nothing else: the configuration's engine, else the executable's,
+// else the database's. So the database is read only when neither names
+// one, and then only its system record; the map tree, the maps and
+// "RPG_RT.ini" are never read, so a game whose other files are damaged
+// still tells its release. None for the XML form, for a folder open_game
+// stops at before its data files, and for a database that cannot be read.
+std::optional<std::uint32_t> open_game_release(const vfs::FileSystemView& folder, const lcf::LogSink& log = {});
+
 }  // namespace corvalen::runtime

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ios/pinned_locale.hpp"
 #include "ios/probe.hpp"
+#include "runtime/game_opener.hpp"
 #include "support/game/test_games.hpp"
 #include "support/vfs/archive_writer.hpp"
 #include "support/vfs/pe_builder.hpp"
@@ -215,7 +217,47 @@ TEST(GameInspection, EngineFromAnExecutableInsideTheGameOnly) {
     const GameInspection inspection = inspect(dir / game);
     EXPECT_EQ(inspection.variant, c.variant) << c.engine_ini;
     EXPECT_EQ(inspection.patches, c.patches) << c.engine_ini;
+    EXPECT_EQ(inspect_game_release(dir / game), inspection.engine_version) << c.engine_ini;
   }
+}
+
+// Session creation asks for the release before the boot reads the game, so
+// it reads only what tells the release: the executable when it names one,
+// else the database; never the map tree or the maps.
+TEST(GameInspection, ReleaseReadsOnlyWhatTellsIt) {
+  struct Case {
+    std::string_view name;
+    bool executable;
+    std::string_view damaged;
+    std::optional<std::string_view> release;
+    int database_opens;
+  };
+  const Case cases[] = {
+      {"executable", true, "", "2003", 0},
+      {"executable, data damaged", true, "RPG_RT.ldb", "2003", 0},
+      {"database", false, "", "2000", 1},
+      {"database, map tree damaged", false, "RPG_RT.lmt", "2000", 1},
+      {"database damaged", false, "RPG_RT.ldb", std::nullopt, 1},
+  };
+  for (const Case& c : cases) {
+    const vfs::test::TempDir dir;
+    write_demo(dir, "game", "");
+    if (c.executable) dir.write("game/RPG_RT.exe", rpg2003_executable());
+    if (!c.damaged.empty()) dir.write("game/" + std::string(c.damaged), "LcfDataBase but not really");
+    EXPECT_EQ(inspect_game_release(dir / "game"), c.release) << c.name;
+    const auto counting = std::make_shared<vfs::test::CountingFs>(std::make_shared<vfs::NativeFs>(dir / "game"));
+    const auto release = runtime::open_game_release(vfs::FileSystemView::from_filesystem(counting));
+    EXPECT_EQ(release.has_value(), c.release.has_value()) << c.name;
+    EXPECT_EQ(counting->opens("RPG_RT.ldb"), c.database_opens) << c.name;
+    for (const std::string name : {"RPG_RT.lmt", "RPG_RT.ini", "Map0001.lmu"})
+      EXPECT_EQ(counting->opens(name), 0) << c.name << " " << name;
+  }
+  const vfs::test::TempDir dir;
+  dir.write("xml/LOAM_RT.nmt", "");
+  dir.write("xml/LOAM_RT.ndb", "");
+  dir.make_dir("empty");
+  for (const std::string_view folder : {"xml", "empty", "missing"})
+    EXPECT_EQ(inspect_game_release(dir / std::string(folder)), std::nullopt) << folder;
 }
 
 // The meta file's checksums of the data files share their one read too.

@@ -33,30 +33,20 @@ std::optional<std::string> record_text(const char* text) {
 
 const char* c_text(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
 
-// From the options, else from what the game folder holds.
-std::optional<std::string> engine_hint(const HostOptions& options, const std::string& game_root) {
-  if (auto hint = engine_hint_of(options.engine_version)) return std::string(*hint);
-  const GameInspection inspection = inspect_game_folder(game_root);
-  if (!inspection.valid) return std::nullopt;
-  if (inspection.engine_version == "2000" || inspection.variant == "rpg2k") return "2000";
-  if (inspection.engine_version == "2003" || inspection.variant == "rpg2k3") return "2003";
-  return std::nullopt;
-}
-
-// The engine hint comes from reading the whole game folder, so it is asked
-// for only when there is a folder to search.
+// From the options, else from the game folder. The boot reads the game's
+// data once it starts, so only the files that tell the release are read
+// here, and only when there is a folder to search.
 std::optional<std::string> rtp_folder(const HostOptions& options, const std::optional<std::string>& search_root,
                                       const std::string& game_root) {
   const std::string_view trimmed = search_root ? lcf::trim_white_space(*search_root) : std::string_view();
   if (!options.rtp_path && trimmed.empty()) return std::nullopt;
-  const std::optional<std::string> hint = engine_hint(options, game_root);
-  const std::optional<std::string_view> hint_view =
-      hint ? std::optional<std::string_view>(*hint) : std::nullopt;
+  std::optional<std::string_view> hint = engine_hint_of(options.engine_version);
+  if (!hint) hint = inspect_game_release(game_root);
   if (options.rtp_path) {
-    if (auto found = locate_rtp(*options.rtp_path, hint_view)) return found;
+    if (auto found = locate_rtp(*options.rtp_path, hint)) return found;
     if (vfs::host_is_directory(*options.rtp_path, true)) return options.rtp_path;
   }
-  if (!trimmed.empty()) return locate_rtp(trimmed, hint_view);
+  if (!trimmed.empty()) return locate_rtp(trimmed, hint);
   return std::nullopt;
 }
 

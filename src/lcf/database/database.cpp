@@ -23,6 +23,8 @@ constexpr RecordField<CommonEvent> kCommonEventFields[] = {
     {22, "event_commands", nested_field<&CommonEvent::event_commands, read_lcf_event_commands, read_xml_event_commands>},
 };
 
+constexpr std::int32_t kSystemChunk = 22;
+
 // The editor's chunks 27, 28 and 31 hold nothing the engine keeps: the
 // chunk loop passes over them like any unknown chunk.
 constexpr RecordField<Database> kDatabaseFields[] = {
@@ -37,7 +39,7 @@ constexpr RecordField<Database> kDatabaseFields[] = {
     {19, "animations", record_list_field<&Database::animations>},
     {20, "chipsets", record_list_field<&Database::chipsets>},
     {21, "terms", nested_record_field<&Database::terms, "Terms">},
-    {22, "system", nested_record_field<&Database::system, "System">},
+    {kSystemChunk, "system", nested_record_field<&Database::system, "System">},
     {23, "switches", record_list_field<&Database::switches>},
     {24, "variables", record_list_field<&Database::variables>},
     {25, "commonevents", record_list_field<&Database::commonevents>},
@@ -89,6 +91,20 @@ LcfResult<Database> read_ldb(std::span<const std::uint8_t> bytes, std::string_vi
 
 LcfResult<Database> read_ldb_raw(std::span<const std::uint8_t> bytes) {
   return read_raw_lcf_file(bytes, read_ldb_from_reader);
+}
+
+LcfResult<System> read_ldb_system(std::span<const std::uint8_t> bytes) {
+  return read_raw_lcf_file(bytes, [](LcfReader& reader) -> LcfResult<System> {
+    CORVALEN_RETURN_IF_ERROR(read_lcf_header(reader, kDatabaseHeader));
+    Database database;
+    const auto system_only = [](Database& read, std::int32_t id, std::int64_t size,
+                                LcfReader& field_reader) -> LcfResult<bool> {
+      if (id != kSystemChunk) return false;
+      return read.read_lcf_field(id, size, field_reader);
+    };
+    CORVALEN_RETURN_IF_ERROR(read_lcf_chunks(database, system_only, reader));
+    return std::move(database.system);
+  });
 }
 
 LcfResult<Database> read_ldb_xml(std::span<const std::uint8_t> bytes) {

@@ -125,6 +125,11 @@ LcfResult<Database> read_ldb(std::span<const std::uint8_t> bytes, std::string_vi
 // known. to_latin1_bytes gives the bytes back.
 LcfResult<Database> read_ldb_raw(std::span<const std::uint8_t> bytes);
 
+// Only the system record, its texts as read_ldb_raw gives them: the other
+// chunks are stepped over by their sizes, unread. For what the system
+// record alone tells, such as the release the database was made with.
+LcfResult<System> read_ldb_system(std::span<const std::uint8_t> bytes);
+
 // The XML form: root "LDB", its "Database" children all read into one
 // record, then the actor fix-ups.
 LcfResult<Database> read_ldb_xml(std::span<const std::uint8_t> bytes);

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ios/c_api/runtime_call.hpp"
 #include "ios/plugin/android_plugin.hpp"
 #include "ios/session/host_events.hpp"
 #include "ios/session/host_options.hpp"
@@ -259,6 +261,25 @@ TEST_F(SessionTest, CreationRefusesMissingRoots) {
   EXPECT_EQ(create_session(&record, nullptr), nullptr);
   record = record_for("");
   EXPECT_EQ(create_session(&record, nullptr), nullptr);
+}
+
+// The run-time package follows the game's release, which session creation
+// reads from as few of the game's files as tell it; the boot reads the rest.
+// So a damaged map tree, which the boot reports later, does not hide the
+// release of a database made with RPG Maker 2000.
+TEST_F(SessionTest, RuntimePackageFollowsTheReleaseTheDatabaseTells) {
+  const std::filesystem::path demo_lcf = corvalen::test::test_data_dir() / "games" / "demo-lcf";
+  std::filesystem::copy(demo_lcf, game_root, std::filesystem::copy_options::recursive);
+  folder.write("game/RPG_RT.lmt", "LcfMapTree but not really");
+  for (const std::string_view release : {"2000", "2003"}) folder.make_dir("rtp/" + std::string(release) + "/Music");
+  const std::string search_root = folder / "rtp";
+  HostInitRecord record = record_for(game_root);
+  record.rtp_search_root = search_root.c_str();
+  SessionPtr session = build(record, nullptr);
+  ASSERT_NE(session, nullptr);
+  std::optional<std::string> rtp;
+  call::with_runtime_void(session->runtime, [&](HostRuntime& host) { rtp = host.settings().rtp_path; });
+  EXPECT_EQ(rtp, folder / "rtp/2000");
 }
 
 TEST_F(SessionTest, StartsTicksAndHandsOutFrames) {

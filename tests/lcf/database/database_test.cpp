@@ -139,6 +139,25 @@ TEST(DatabaseTest, LcfChunksReadInAnyOrderWithUnknownOnesSkipped) {
   EXPECT_EQ(read_lcf_body(shuffled), in_order);
 }
 
+// Only the system record is read: a table whose records are damaged is
+// stepped over by its chunk size.
+TEST(DatabaseTest, SystemRecordAloneSkipsTheOtherChunks) {
+  const auto fixture = test::database_fixture();
+  const auto whole = read_ldb_raw(test::ldb_file(fixture));
+  ASSERT_TRUE(whole);
+  const auto system = read_ldb_system(test::ldb_file(fixture));
+  ASSERT_TRUE(system) << system.error().format_message();
+  EXPECT_EQ(*system, whole->system);
+
+  LcfBuilder damaged;
+  damaged.chunk(11, LcfBuilder().ber(1).ber(1).ber(1).ber(kMaxCount)).raw(fixture.lcf);
+  EXPECT_FALSE(read_ldb_raw(ldb(damaged)));
+  const auto skipped = read_ldb_system(ldb(damaged));
+  ASSERT_TRUE(skipped) << skipped.error().format_message();
+  EXPECT_EQ(*skipped, *system);
+  EXPECT_FALSE(read_ldb_system(LcfBuilder().header("LcfMapTree").raw(fixture.lcf).bytes()));
+}
+
 TEST(DatabaseTest, LcfBodyWithoutChunksIsTheDefaultWithItsHeader) {
   Database expected;
   expected.header = "LcfDataBase";
