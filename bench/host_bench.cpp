@@ -11,6 +11,7 @@
 
 #include "ios/c_api/runtime_api.hpp"
 #include "ios/session/plugin_session.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/base/fake_clock.hpp"
 #include "support/player/map_message.hpp"
 

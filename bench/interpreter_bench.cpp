@@ -8,6 +8,7 @@
 #include "interpreter/commands/command_table.hpp"
 #include "interpreter/core/interpreter.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/game/state_game.hpp"
 #include "support/interpreter/event_script.hpp"
 #include "support/interpreter/fake_bridge.hpp"

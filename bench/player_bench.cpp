@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/state/game_state.hpp"
 #include "support/player/player_harness.hpp"
 
 namespace {

@@ -23,6 +23,7 @@
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "runtime/party/game_party.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/scene_factory.hpp"
 #include "support/memcpy_ratio.hpp"
 #include "support/player/player_harness.hpp"

@@ -17,6 +17,7 @@
 
 #include "lcf/limits.hpp"
 #include "player/player.hpp"
+#include "runtime/state/game_state.hpp"
 #include "vfs/fs/native_fs.hpp"
 
 namespace {

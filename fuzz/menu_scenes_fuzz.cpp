@@ -35,6 +35,7 @@
 #include "player/scene_stack.hpp"
 #include "reused_game_state.hpp"
 #include "runtime/party/game_party.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/game/menu_equipment.hpp"
 #include "support/game/menu_game.hpp"
 #include "support/game/state_game.hpp"

@@ -11,6 +11,7 @@
 
 #include "lcf/save/lsd.hpp"
 #include "reused_game_state.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/game/state_game.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -21,6 +21,7 @@
 #include "runtime/engine_detection.hpp"
 #include "runtime/engine_ini.hpp"
 #include "runtime/game_opener.hpp"
+#include "runtime/state/game_state.hpp"
 #include "vfs/discovery/ext_guesser.hpp"
 #include "vfs/discovery/game_encoding.hpp"
 #include "vfs/fs/finder.hpp"

@@ -8,6 +8,7 @@
 #include "lcf/database/database.hpp"
 #include "lcf/map/map_file.hpp"
 #include "lcf/propagate.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::player {
 namespace {

@@ -6,9 +6,12 @@
 #include <string_view>
 
 #include "player/player_error.hpp"
-#include "runtime/state/game_state.hpp"
 #include "vfs/discovery/meta.hpp"
 #include "vfs/fs/view.hpp"
+
+namespace corvalen::runtime {
+class GameState;
+}  // namespace corvalen::runtime
 
 namespace corvalen::player {
 

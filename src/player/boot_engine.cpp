@@ -5,6 +5,7 @@
 
 #include "player/player.hpp"
 #include "runtime/engine_detection.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::player {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "audio/service/audio_service.hpp"
 #include "player/player.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::player {
 

@@ -14,6 +14,7 @@
 #include "player/host_file.hpp"
 #include "player/placeholder_scene.hpp"
 #include "player/screenshot.hpp"
+#include "runtime/state/game_state.hpp"
 #include "runtime/input/input_replay.hpp"
 #include "runtime/input/key_mapping.hpp"
 #include "vfs/fs/path_utils.hpp"
@@ -131,6 +132,8 @@ Player::Player(std::span<const std::string> args, LaunchConfig launch, std::uniq
   scenes_.push(game, std::make_unique<PlaceholderScene>());
   if (auto user = load_user_config(launch_, args_, lcf::process_environment())) game.user_config = std::move(*user);
 }
+
+Player::~Player() = default;
 
 void Player::start_input() {
   runtime::InputState& input = game_->input;

@@ -17,11 +17,21 @@
 #include "player/player_error.hpp"
 #include "player/scene_stack.hpp"
 #include "player/ui.hpp"
+#include "gfx/text/font.hpp"
+#include "lcf/log_sink.hpp"
 #include "runtime/input/clock.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_keys.hpp"
 #include "vfs/discovery/exe_reader.hpp"
 #include "vfs/discovery/meta.hpp"
 #include "vfs/fs/vfs_error.hpp"
+
+namespace corvalen::audio {
+class AudioService;
+}  // namespace corvalen::audio
+
+namespace corvalen::runtime {
+class GameState;
+}  // namespace corvalen::runtime
 
 namespace corvalen::player {
 
@@ -53,6 +63,7 @@ class Player {
          std::unique_ptr<runtime::Clock> clock = nullptr);
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
+  ~Player();
 
   // Opens the folders of the launch configuration, boots the game in
   // `folder` (else the configured or current folder) and puts its first

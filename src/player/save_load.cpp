@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "player/player.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/save_slots/save_slots.hpp"
 #include "vfs/discovery/save_reader.hpp"
 #include "vfs/fs/save_file_names.hpp"

@@ -12,6 +12,7 @@
 #include "player/player.hpp"
 #include "runtime/engine_detection.hpp"
 #include "runtime/party/game_party.hpp"
+#include "runtime/state/game_state.hpp"
 #include "vfs/fs/finder.hpp"
 #include "vfs/fs/path_utils.hpp"
 #include "vfs/fs/save_file_names.hpp"

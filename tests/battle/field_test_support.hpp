@@ -10,6 +10,7 @@
 
 #include "battle/battle_test_support.hpp"
 #include "gfx/bitmap/bitmap.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/audio/recording_audio.hpp"
 #include "support/base/golden.hpp"
 #include "support/base/temp_dir.hpp"

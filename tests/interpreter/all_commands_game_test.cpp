@@ -12,6 +12,7 @@
 
 #include "game_script_fixture.hpp"
 #include "lcf/database/database.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

@@ -13,6 +13,7 @@
 #include "core_game.hpp"
 #include "interpreter/commands/values/value_commands.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

@@ -12,9 +12,12 @@
 #include "interpreter/bridge/battle_bridge.hpp"
 #include "interpreter/core/interpreter.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
-#include "runtime/state/game_state.hpp"
 #include "support/game/state_game.hpp"
 #include "support/interpreter/event_script.hpp"
+
+namespace corvalen::runtime {
+class GameState;
+}  // namespace corvalen::runtime
 
 namespace corvalen::interpreter::testing {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core_game.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/game/test_game_boot.hpp"
 
 namespace corvalen::interpreter::testing {

@@ -10,6 +10,7 @@
 #include "lcf/text/encoding.hpp"
 #include "lcf/text/encoding_detection.hpp"
 #include "lcf/text/unicode.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/game/demo_game.hpp"
 #include "support/map/map_builder.hpp"
 #include "support/vfs/pe_builder.hpp"

@@ -15,6 +15,7 @@
 #include "battle/scenes/rpg2k3/rpg2k3_battle_scene.hpp"
 #include "player/demo_battle_run.hpp"
 #include "runtime/battler_records/find_record.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/base/golden.hpp"
 
 namespace corvalen::test {

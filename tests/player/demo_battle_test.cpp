@@ -14,6 +14,7 @@
 
 #include "battle/scenes/rpg2k/rpg2k_battle_scene.hpp"
 #include "player/demo_battle_run.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/base/golden.hpp"
 
 namespace corvalen::test {

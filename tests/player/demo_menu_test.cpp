@@ -11,6 +11,7 @@
 
 #include "player/demo_player.hpp"
 #include "runtime/party/game_party.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/base/golden.hpp"
 #include "scenes/menu/equip_scene.hpp"
 #include "scenes/menu/menu_scene.hpp"

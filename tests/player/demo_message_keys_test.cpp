@@ -8,6 +8,7 @@
 
 #include "player/demo_player.hpp"
 #include "runtime/map/events/game_event.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/map_scene/map_scene.hpp"
 
 namespace corvalen::test {

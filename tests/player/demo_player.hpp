@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/state/game_state.hpp"
 #include "support/base/golden.hpp"
 #include "support/base/temp_dir.hpp"
 #include "support/base/test_paths.hpp"

@@ -11,6 +11,7 @@
 
 #include "player/demo_player.hpp"
 #include "runtime/random/game_rng.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/base/golden.hpp"
 #include "support/game/demo_game.hpp"
 

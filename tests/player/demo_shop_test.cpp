@@ -9,6 +9,7 @@
 
 #include "player/demo_player.hpp"
 #include "runtime/party/game_party.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/map_scene/map_scene.hpp"
 #include "scenes/shop/shop_scene.hpp"
 #include "support/base/golden.hpp"

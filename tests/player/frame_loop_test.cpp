@@ -11,6 +11,7 @@
 #include "player/headless_ui.hpp"
 #include "player/player.hpp"
 #include "player/recording_scene.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/base/temp_dir.hpp"
 #include "support/player/player_harness.hpp"
 

@@ -9,6 +9,7 @@
 
 #include "player/player.hpp"
 #include "player/recording_scene.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/player/player_harness.hpp"
 
 namespace corvalen::player {

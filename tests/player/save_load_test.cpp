@@ -10,6 +10,7 @@
 #include "player/player.hpp"
 #include "recording_scene.hpp"
 #include "runtime/map/events/game_event.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/base/temp_dir.hpp"
 #include "support/interpreter/event_script.hpp"
 #include "support/map/map_builder.hpp"

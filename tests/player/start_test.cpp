@@ -5,6 +5,7 @@
 
 #include "boot_fixture.hpp"
 #include "recording_scene.hpp"
+#include "runtime/state/game_state.hpp"
 #include "vfs/fs/native_fs.hpp"
 
 namespace corvalen::test {

@@ -12,13 +12,16 @@
 #include <vector>
 
 #include "runtime/input/input_keys.hpp"
-#include "runtime/state/game_state.hpp"
 #include "scenes/scene_game.hpp"
 #include "support/audio/recording_audio.hpp"
 #include "support/base/temp_dir.hpp"
 #include "support/game/state_game.hpp"
 #include "support/image/png.hpp"
 #include "vfs/fs/native_fs.hpp"
+
+namespace corvalen::runtime {
+class GameState;
+}  // namespace corvalen::runtime
 
 namespace corvalen::scenes::test {
 

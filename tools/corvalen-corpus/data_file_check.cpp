@@ -16,6 +16,7 @@
 #include "lcf/text/encoding_detection.hpp"
 #include "lcf/save/lsd.hpp"
 #include "lcf/map/map_file.hpp"
+#include "runtime/state/game_state.hpp"
 #include "save_round_trip.hpp"
 #include "state_check.hpp"
 #include "vfs/discovery/exe_reader.hpp"

@@ -7,6 +7,7 @@
 #include "lcf/environment.hpp"
 #include "lcf/propagate.hpp"
 #include "runtime/game_opener.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::corpus {
 namespace {

@@ -10,8 +10,11 @@
 
 #include "data_file_check.hpp"
 #include "lcf/save/save.hpp"
-#include "runtime/state/game_state.hpp"
 #include "vfs/fs/view.hpp"
+
+namespace corvalen::runtime {
+class GameState;
+}  // namespace corvalen::runtime
 
 namespace corvalen::corpus {
 

@@ -4,6 +4,7 @@
 #include "ios/c_api/runtime_api.hpp"
 #include "ios/c_api/runtime_call.hpp"
 #include "lcf/text/unicode.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::ios {
 

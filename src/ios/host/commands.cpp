@@ -7,6 +7,7 @@
 #include <string>
 
 #include "audio/decoders/sf2/soundfont_cache.hpp"
+#include "runtime/state/game_state.hpp"
 #include "vfs/fs/save_file_names.hpp"
 
 namespace corvalen::ios {

@@ -6,6 +6,7 @@
 #include "ios/host/host_runtime.hpp"
 #include "lcf/text/unicode.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "runtime/state/game_state.hpp"
 #include "vfs/fs/path_utils.hpp"
 
 namespace corvalen::ios {

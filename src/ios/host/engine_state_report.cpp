@@ -18,6 +18,7 @@
 #include "interpreter/core/interpreter_snapshot.hpp"
 #include "ios/host/diagnostics.hpp"
 #include "ios/host/host_runtime.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::ios {
 namespace {

@@ -14,6 +14,7 @@
 #include "lcf/text/unicode.hpp"
 #include "player/host_file.hpp"
 #include "player/player.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::ios {
 namespace {

@@ -12,6 +12,7 @@
 #include "ios/save_file_name.hpp"
 #include "lcf/propagate.hpp"
 #include "lcf/text/unicode.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::ios {
 namespace {

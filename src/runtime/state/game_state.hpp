@@ -36,6 +36,7 @@
 #include "runtime/pictures/game_pictures.hpp"
 #include "runtime/pictures/game_windows.hpp"
 #include "runtime/random/game_rng.hpp"
+#include "runtime/scene/pending_teleport.hpp"
 #include "runtime/scene/scene_action.hpp"
 #include "runtime/screen/game_screen.hpp"
 #include "runtime/sound/sound_front.hpp"
@@ -73,22 +74,6 @@ struct ResetCountdown {
 
   // A countdown not yet started for a screen of the size.
   static ResetCountdown start(bool test_play, std::int32_t screen_width, std::int32_t screen_height);
-};
-
-// A teleport that game code posted for the map scene to carry out.
-struct PendingTeleport {
-  std::int32_t map_id = 0;
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  // The player's new direction; -1 keeps it.
-  std::int16_t direction = -1;
-  // 0 and 1 go through erase and show transitions, 2 without.
-  std::uint8_t mode = 0;
-  // Posted by the map's main interpreter.
-  bool by_main = false;
-  bool pending = false;
-
-  friend bool operator==(const PendingTeleport&, const PendingTeleport&) = default;
 };
 
 class GameState {

@@ -1,3 +1,4 @@
+#include "runtime/state/game_state.hpp"
 #include "scenes/title/new_game.hpp"
 
 #include <fmt/format.h>

@@ -1,7 +1,9 @@
 // Starting a new game from the logo or the title.
 #pragma once
 
-#include "runtime/state/game_state.hpp"
+namespace corvalen::runtime {
+class GameState;
+}  // namespace corvalen::runtime
 
 namespace corvalen::scenes {
 

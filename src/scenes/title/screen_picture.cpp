@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gfx/transform/transformed_blit.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::scenes {
 

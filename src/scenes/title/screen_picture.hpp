@@ -7,7 +7,10 @@
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "gfx/image/image_folder.hpp"
-#include "runtime/state/game_state.hpp"
+
+namespace corvalen::runtime {
+class GameState;
+}  // namespace corvalen::runtime
 
 namespace corvalen::scenes {
 

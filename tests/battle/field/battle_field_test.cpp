@@ -13,6 +13,7 @@
 #include "gfx/image/image_folder.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/battle/game_enemy.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::battle::testing {
 namespace {

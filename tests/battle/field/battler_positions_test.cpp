@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_test_support.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::battle::testing {
 namespace {

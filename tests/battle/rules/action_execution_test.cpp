@@ -2,6 +2,7 @@
 
 #include "battle/battle_test_support.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::battle {
 namespace {

@@ -6,6 +6,7 @@
 #include "battle/rules/skill_usage.hpp"
 #include "battle/battle_test_support.hpp"
 #include "runtime/party/game_party.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::battle {
 namespace {

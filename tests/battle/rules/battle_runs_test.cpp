@@ -7,6 +7,7 @@
 
 #include "battle/battle_test_support.hpp"
 #include "battle/rules/strategies.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/battle/battle_driver.hpp"
 
 namespace corvalen::battle {

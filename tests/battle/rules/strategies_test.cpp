@@ -6,6 +6,7 @@
 
 #include "battle/battle_test_support.hpp"
 #include "battle/rules/battle_formulas.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::battle {
 namespace {

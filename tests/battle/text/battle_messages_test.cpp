@@ -5,6 +5,7 @@
 #include "battle/text/battle_messages.hpp"
 #include "battle/text/line_wrap.hpp"
 #include "battle/battle_test_support.hpp"
+#include "runtime/state/game_state.hpp"
 #include "runtime/state/message_context.hpp"
 
 namespace corvalen::battle::testing {

@@ -10,6 +10,7 @@
 #include "gfx/window/window_skin.hpp"
 #include "runtime/battle/atb_gauge.hpp"
 #include "runtime/input/input_keys.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::battle::testing {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "interpreter/bridge/bridge_records.hpp"
 #include "interpreter/game_script_fixture.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

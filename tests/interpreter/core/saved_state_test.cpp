@@ -15,6 +15,7 @@
 #include "lcf/limits.hpp"
 #include "lcf/reader/lcf_reader.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/lcf/save/save_event_fixtures.hpp"
 
 namespace corvalen::interpreter::testing {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interpreter/game_script_fixture.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

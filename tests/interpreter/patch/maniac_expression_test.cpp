@@ -17,6 +17,7 @@
 #include "interpreter/patch/patch_entry_points.hpp"
 #include "interpreter/patch/patch_hosts.hpp"
 #include "interpreter/interpreter_test_helpers.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/interpreter/maniac_code.hpp"
 
 namespace corvalen::interpreter::testing {

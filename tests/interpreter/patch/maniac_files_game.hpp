@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "interpreter/core_game.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/base/temp_dir.hpp"
 
 namespace corvalen::interpreter::testing {

@@ -10,6 +10,7 @@
 #include "interpreter/patch/maniac_files_game.hpp"
 #include "lcf/limits.hpp"
 #include "runtime/patch/global_save.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

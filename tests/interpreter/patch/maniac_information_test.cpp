@@ -14,6 +14,7 @@
 #include "interpreter/patch/maniac_files_game.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/limits.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/image/png.hpp"
 
 namespace corvalen::interpreter::testing {

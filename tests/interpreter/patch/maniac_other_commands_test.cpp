@@ -10,6 +10,7 @@
 #include "interpreter/core_game.hpp"
 #include "interpreter/interpreter_test_helpers.hpp"
 #include "lcf/database/database.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

@@ -11,6 +11,7 @@
 #include "gfx/image/png.hpp"
 #include "interpreter/interpreter_test_helpers.hpp"
 #include "interpreter/patch/maniac_files_game.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

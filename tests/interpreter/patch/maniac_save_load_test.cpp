@@ -13,6 +13,7 @@
 #include "interpreter/patch/maniac/save_load_commands.hpp"
 #include "interpreter/patch/maniac_files_game.hpp"
 #include "lcf/save/lsd.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

@@ -14,6 +14,7 @@
 #include "interpreter/patch/maniac/text_ops.hpp"
 #include "interpreter/patch/maniac_files_game.hpp"
 #include "lcf/limits.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

@@ -8,6 +8,7 @@
 #include "interpreter/core/interpreter.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/game/state_game.hpp"
 #include "support/interpreter/fake_battle_bridge.hpp"
 

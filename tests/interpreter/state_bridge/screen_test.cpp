@@ -8,6 +8,7 @@
 #include "gfx/bitmap/pixel.hpp"
 #include "gfx/image/image_cache.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/audio/recording_audio.hpp"
 #include "support/base/temp_dir.hpp"
 #include "support/game/state_game.hpp"

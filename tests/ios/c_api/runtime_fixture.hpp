@@ -14,6 +14,7 @@
 #include "gfx/bitmap/pixel.hpp"
 #include "ios/c_api/runtime_api.hpp"
 #include "player/player.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/scene.hpp"
 #include "support/base/fake_clock.hpp"
 #include "support/base/temp_dir.hpp"

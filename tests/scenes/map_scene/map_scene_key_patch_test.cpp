@@ -4,6 +4,7 @@
 
 #include "map_scene_game.hpp"
 #include "runtime/input/input_keys.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/base/temp_dir.hpp"
 
 namespace corvalen::scenes::test {

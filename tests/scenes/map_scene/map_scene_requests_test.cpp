@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "map_scene_game.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/map_scene/system_transitions.hpp"
 #include "scenes/save_slots/save_slots.hpp"
 #include "support/base/temp_dir.hpp"

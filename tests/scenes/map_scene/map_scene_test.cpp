@@ -10,6 +10,7 @@
 
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "map_scene_game.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/scene_factory.hpp"
 #include "scenes/stand_in_scene.hpp"
 

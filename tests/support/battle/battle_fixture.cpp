@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "lcf/propagate.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::test {
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "lcf/propagate.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/game/state_game.hpp"
 
 namespace corvalen::test {

@@ -9,7 +9,11 @@
 #include <string>
 
 #include "lcf/database/database.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/state/runtime_error.hpp"
+
+namespace corvalen::runtime {
+class GameState;
+}  // namespace corvalen::runtime
 
 namespace corvalen::test {
 

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "lcf/save/lsd.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::test {
 namespace {

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-#include "runtime/state/game_state.hpp"
+namespace corvalen::runtime {
+class GameState;
+}  // namespace corvalen::runtime
 
 namespace corvalen::test {
 

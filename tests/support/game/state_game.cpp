@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "lcf/propagate.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/map/map_builder.hpp"
 
 namespace corvalen::test {

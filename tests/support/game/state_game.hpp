@@ -13,8 +13,12 @@
 #include "lcf/map/map.hpp"
 #include "lcf/map/map_tree.hpp"
 #include "lcf/save/save.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/state/runtime_error.hpp"
 #include "support/base/fake_clock.hpp"
+
+namespace corvalen::runtime {
+class GameState;
+}  // namespace corvalen::runtime
 
 namespace corvalen::test {
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "runtime/state/game_state.hpp"
 #include "support/game/state_game.hpp"
 
 namespace corvalen::test {

@@ -3,7 +3,9 @@
 
 #include <string_view>
 
-#include "runtime/state/game_state.hpp"
+namespace corvalen::runtime {
+class GameState;
+}  // namespace corvalen::runtime
 
 namespace corvalen::test {
 

@@ -14,8 +14,12 @@
 #include <vector>
 
 #include "interpreter/core/interpreter_request.hpp"
+#include "runtime/scene/pending_teleport.hpp"
 #include "runtime/scene/scene_request.hpp"
-#include "runtime/state/game_state.hpp"
+
+namespace corvalen::runtime {
+class GameState;
+}  // namespace corvalen::runtime
 
 namespace corvalen::interpreter {
 class Interpreter;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "runtime/state/game_state.hpp"
 #include "scenes/map_scene/map_scene.hpp"
 #include "support/game/state_game.hpp"
 #include "support/map/map_builder.hpp"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/state/game_state.hpp"
 #include "support/game/state_game.hpp"
 
 namespace corvalen::test {

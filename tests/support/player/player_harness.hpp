@@ -14,6 +14,7 @@
 
 #include "player/player.hpp"
 #include "runtime/input/input_keys.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/scene.hpp"
 #include "support/base/fake_clock.hpp"
 

@@ -20,6 +20,8 @@ TEST(VfsError, DisplayTexts) {
     EXPECT_EQ(error.format_message(), text);
     EXPECT_EQ(fmt::format("{}", error), text);
   }
+  // Width and alignment still apply to an error's text.
+  EXPECT_EQ(fmt::format("[{:>20}]", VfsError::path_not_found("a")), "[   path not found: a]");
 }
 
 TEST(VfsError, SystemErrorsKeepTheirNumberAndKind) {

@@ -4,6 +4,7 @@
 #include "battle/scenes/common/scene_support.hpp"
 #include "gfx/window/window_skin.hpp"
 #include "interpreter/core/interpreter_snapshot.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::battle {
 namespace {

@@ -7,6 +7,7 @@
 #include "runtime/messages/game_message.hpp"
 #include "runtime/sound/sound_front.hpp"
 #include "runtime/battler_records/state_list.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::battle {
 namespace {

@@ -13,6 +13,7 @@
 #include "interpreter/game_script_fixture.hpp"
 #include "lcf/map/move_route.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

@@ -17,6 +17,7 @@
 #include "interpreter/interpreter_test_helpers.hpp"
 #include "interpreter/screen_test_helpers.hpp"
 #include "lcf/limits.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {

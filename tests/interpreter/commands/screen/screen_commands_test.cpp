@@ -14,6 +14,7 @@
 #include "interpreter/interpreter_test_helpers.hpp"
 #include "interpreter/screen_test_helpers.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/interpreter/fake_battle_bridge.hpp"
 
 namespace corvalen::interpreter::testing {

@@ -11,6 +11,7 @@
 
 #include "interpreter/game_script_fixture.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter::testing {
 namespace {
