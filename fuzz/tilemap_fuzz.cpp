@@ -53,9 +53,9 @@ std::shared_ptr<Bitmap> chipset(std::uint32_t height) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t length) {
-  // Every chipset a layer is given is copied blank to be toned, and a whole
-  // chipset's copy (480 KB, filled pixel by pixel in instrumented code and
-  // mapped afresh by the sanitizer) was half of a run. So only inputs whose
+  // A layer drawn under a tone copies its chipset blank to be toned, and a
+  // whole chipset's copy (480 KB, filled pixel by pixel in instrumented code
+  // and mapped afresh by the sanitizer) was half of a run. So only inputs whose
   // bytes' sum is odd draw from a whole chipset; the others draw from its
   // top two rows of tiles, as from a game's short chipset, where the lower
   // tiles lie past the sheet's end.

@@ -11,8 +11,12 @@
 // allocation traces of these programs unwind through the library's tables:
 // the library has no frame pointers, so a trace unwound by them stops inside
 // it, the rule finds no ov_open_callbacks and the leak would be reported.
+// Such traces stop at 12 frames: unwinding by tables costs per frame, and
+// every allocation paid for the 30 frames kept by default (the Ogg harness
+// runs a fifth faster with 12), while ov_open_callbacks lies 8 frames deep
+// at most under either leaking allocation.
 // Include this in one file of a program only.
 #pragma once
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:^ov_open_callbacks$\n"; }
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=12"; }

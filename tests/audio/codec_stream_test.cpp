@@ -171,6 +171,17 @@ TEST(CodecSamples, PlanarPacketsComeOutInterleaved) {
   EXPECT_TRUE(out.empty()) << "a planar packet shorter than it claims is dropped, not over-read";
 }
 
+TEST(CodecSamples, InterleavedPacketsAppendAfterWhatIsThere) {
+  const std::int16_t s16[] = {1, -2, 3, -4, 5};  // two stereo frames and a stray sample
+  const std::uint8_t u8[] = {128, 129, 0, 255};
+  std::vector<std::int16_t> out{7};
+  append_codec_samples({.type = CodecSampleType::S16, .channels = 2, .frames = 3, .bytes = std::as_bytes(std::span(s16))},
+                       out);
+  append_codec_samples({.type = CodecSampleType::U8, .channels = 2, .frames = 2, .bytes = std::as_bytes(std::span(u8))},
+                       out);
+  EXPECT_EQ(out, (std::vector<std::int16_t>{7, 1, -2, 3, -4, 0, 256, -32768, 32512}));
+}
+
 TEST_F(CodecStreamTest, OpenErrorsNameTheFailedStep) {
   struct Case {
     const char* what;

@@ -26,10 +26,6 @@ void add_piece(TilePiece& piece, std::uint32_t key, AtlasKeys& keys, std::int32_
   piece = {1, it->second.column, it->second.row};
 }
 
-std::shared_ptr<Bitmap> blank_like(const Bitmap& bitmap) {
-  return Bitmap::create(bitmap.width(), bitmap.height(), true);
-}
-
 }  // namespace
 
 Tilemap::Tilemap(std::int32_t layer_number)
@@ -113,18 +109,15 @@ void Tilemap::build_atlases() {
   if (!chipset) return;
   water_atlas = build_tile_atlas(*chipset, water_count, water_keys);
   autotile_atlas = build_tile_atlas(*chipset, autotile_count, autotile_keys);
-  toned_water_atlas = blank_like(*water_atlas);
-  toned_autotile_atlas = blank_like(*autotile_atlas);
+  toned_water_atlas.reset();
+  toned_autotile_atlas.reset();
 }
 
 void Tilemap::set_chipset(std::shared_ptr<Bitmap> bitmap) {
   chipset = std::move(bitmap);
   toned_keys.clear();
-  if (!chipset) {
-    toned_chipset.reset();
-    return;
-  }
-  toned_chipset = blank_like(*chipset);
+  toned_chipset.reset();
+  if (!chipset) return;
   if (lower() && (!water_keys.empty() || !autotile_keys.empty())) build_atlases();
 }
 

@@ -7,7 +7,8 @@
 // cells. `set_map_data` composes each distinct combination once into an
 // atlas; drawing only copies whole 16 x 16 tiles. Under a non-neutral tone
 // each source tile is toned the first time it is drawn, into a toned copy
-// of its source, and reused until the tone changes.
+// of its source made at the first toned draw, and reused until the tone
+// changes.
 //
 // The renderer writes the public settings directly (passability,
 // substitution, size, loops, animation, scroll, centring) and calls
@@ -127,8 +128,8 @@ class Tilemap {
   void build_atlases();
   void draw_cell(Bitmap& frame, std::int32_t id, std::int32_t x, std::int32_t y, std::int32_t water,
                  std::int32_t animated);
-  void draw_tile(Bitmap& frame, const Bitmap& source, Bitmap& toned, std::int32_t column, std::int32_t row,
-                 std::uint32_t key, std::int32_t x, std::int32_t y);
+  void draw_tile(Bitmap& frame, const Bitmap& source, std::shared_ptr<Bitmap>& toned, std::int32_t column,
+                 std::int32_t row, std::uint32_t key, std::int32_t x, std::int32_t y);
 };
 
 }  // namespace corvalen::gfx

@@ -54,7 +54,6 @@ std::int32_t Tilemap::animated_frame(std::uint32_t counter) { return static_cast
 
 void Tilemap::draw_layer(Bitmap& frame, std::int32_t flag, std::uint32_t counter) {
   if (!chipset || width <= 0 || height <= 0 || cell_count() < 0) return;
-  if (!toned_chipset) toned_chipset = Bitmap::create(chipset->width(), chipset->height(), true);
   const std::int32_t water = water_frame(counter);
   const std::int32_t animated = animated_frame(counter);
   const Span columns = visible(std::int64_t{scroll_x} - centre_x, frame.width());
@@ -82,39 +81,42 @@ void Tilemap::draw_cell(Bitmap& frame, std::int32_t id, std::int32_t x, std::int
     if (!in_range(kUpperTileBase)) return;
     const std::int32_t index = substituted(id - kUpperTileBase);
     const ChipsetCell cell = upper_tile_cell(index);
-    draw_tile(frame, *chipset, *toned_chipset, cell.column, cell.row, tile_key(kUpperFamily, index), x, y);
+    draw_tile(frame, *chipset, toned_chipset, cell.column, cell.row, tile_key(kUpperFamily, index), x, y);
   } else if (in_range(kLowerTileBase)) {
     const std::int32_t index = substituted(id - kLowerTileBase);
     const ChipsetCell cell = lower_tile_cell(index);
-    draw_tile(frame, *chipset, *toned_chipset, cell.column, cell.row, tile_key(kLowerFamily, index), x, y);
+    draw_tile(frame, *chipset, toned_chipset, cell.column, cell.row, tile_key(kLowerFamily, index), x, y);
   } else if (id >= kAnimatedTileBase && id < kAutotileBase) {
     const ChipsetCell cell = animated_tile_cell((id - kAnimatedTileBase) / 50, animated);
-    draw_tile(frame, *chipset, *toned_chipset, cell.column, cell.row, tile_key(kAnimatedFamily, id + 4096 * animated),
+    draw_tile(frame, *chipset, toned_chipset, cell.column, cell.row, tile_key(kAnimatedFamily, id + 4096 * animated),
               x, y);
   } else if (valid_water_id(id)) {
     const TilePiece piece = water_pieces[static_cast<std::size_t>(water_piece_index(id, water))];
-    if (piece.present != 0 && water_atlas && toned_water_atlas) {
-      draw_tile(frame, *water_atlas, *toned_water_atlas, piece.column, piece.row,
+    if (piece.present != 0 && water_atlas) {
+      draw_tile(frame, *water_atlas, toned_water_atlas, piece.column, piece.row,
                 tile_key(kWaterFamily, id + 4096 * water), x, y);
     }
   } else if (valid_autotile_id(id)) {
     const TilePiece piece = autotile_pieces[static_cast<std::size_t>(id - kAutotileBase)];
-    if (piece.present != 0 && autotile_atlas && toned_autotile_atlas) {
-      draw_tile(frame, *autotile_atlas, *toned_autotile_atlas, piece.column, piece.row, tile_key(kAutotileFamily, id),
+    if (piece.present != 0 && autotile_atlas) {
+      draw_tile(frame, *autotile_atlas, toned_autotile_atlas, piece.column, piece.row, tile_key(kAutotileFamily, id),
                 x, y);
     }
   }
 }
 
-void Tilemap::draw_tile(Bitmap& frame, const Bitmap& source, Bitmap& toned, std::int32_t column, std::int32_t row,
-                        std::uint32_t key, std::int32_t x, std::int32_t y) {
+void Tilemap::draw_tile(Bitmap& frame, const Bitmap& source, std::shared_ptr<Bitmap>& toned, std::int32_t column,
+                        std::int32_t row, std::uint32_t key, std::int32_t x, std::int32_t y) {
   const AlphaClass cell_class = source.tile_class(column, row);
   if (cell_class == AlphaClass::Transparent) return;
   const PixelRect rect{column * kTile, row * kTile, kTile, kTile};
   const Bitmap* from = &source;
   if (!tone.neutral()) {
-    if (toned_keys.insert(key).second) apply_tone(toned, rect.x, rect.y, &source, rect, tone, kFullOpacity);
-    from = &toned;
+    // The copy is made on the first toned draw: most maps are never toned,
+    // and a blank copy of every chipset and atlas cost their size again.
+    if (!toned) toned = Bitmap::create(source.width(), source.height(), true);
+    if (toned_keys.insert(key).second) apply_tone(*toned, rect.x, rect.y, &source, rect, tone, kFullOpacity);
+    from = toned.get();
   }
   frame.blit(x, y, *from, rect, kFullOpacity, cell_class == AlphaClass::Opaque ? BlitMode::Copy : BlitMode::Normal);
 }

@@ -237,10 +237,17 @@ TEST(TilemapTest, ATonedFrameAndBackToNeutralGiveTheFramesOfBefore) {
     return frame;
   };
   const auto before = frames();
+  // Untoned drawing makes no toned copy; the first toned draw makes each.
+  for (const auto* copy : {&map.toned_chipset, &map.toned_water_atlas, &map.toned_autotile_atlas}) {
+    EXPECT_EQ(*copy, nullptr);
+  }
   const Tone red{100, 128, 128, 128};
   map.set_tone(red);
   upper.set_tone(red);
   const auto toned = frames();
+  for (const auto* copy : {&map.toned_chipset, &map.toned_water_atlas, &map.toned_autotile_atlas}) {
+    EXPECT_NE(*copy, nullptr);
+  }
   // Each toned tile is the toned source tile.
   const ToneTable table = ToneTable::build(red);
   for (std::uint32_t i = 0; i < before->pixels().size(); ++i) {

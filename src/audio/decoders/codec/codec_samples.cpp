@@ -78,16 +78,27 @@ void append_codec_samples(const CodecSamples& samples, std::vector<std::int16_t>
   const std::size_t size = codec_sample_size(samples.type);
   const std::size_t channels = samples.channels;
   const std::size_t count = std::min(samples.frames * channels, samples.bytes.size() / size);
-  if (channels == 0 || (samples.planar && count < samples.frames * channels)) return;
+  if (channels == 0 || count < channels || (samples.planar && count < samples.frames * channels)) return;
   const std::size_t frames = count / channels;
   const std::byte* data = samples.bytes.data();
+  // One resize and plain stores: a packet holds thousands of samples, and
+  // growing the vector sample by sample was most of the decoding time.
+  const std::size_t start = out.size();
+  out.resize(start + frames * channels);
+  std::int16_t* to = out.data() + start;
   with_codec_type(samples.type, [&](auto tag) {
     constexpr T type = decltype(tag)::value;
-    for (std::size_t frame = 0; frame < frames; ++frame) {
+    if (samples.planar) {
       for (std::size_t channel = 0; channel < channels; ++channel) {
-        const std::size_t index = samples.planar ? channel * samples.frames + frame : frame * channels + channel;
-        out.push_back(convert<type>(data + index * size));
+        const std::byte* from = data + channel * samples.frames * size;
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+          to[frame * channels + channel] = convert<type>(from + frame * size);
+        }
       }
+    } else if constexpr (type == T::S16) {
+      std::memcpy(to, data, frames * channels * sizeof(std::int16_t));
+    } else {
+      for (std::size_t i = 0; i < frames * channels; ++i) to[i] = convert<type>(data + i * size);
     }
   });
 }

@@ -17,9 +17,17 @@ class LibopusPacketDecoder final : public OpusPacketDecoder {
   LibopusPacketDecoder(const LibopusPacketDecoder&) = delete;
   LibopusPacketDecoder& operator=(const LibopusPacketDecoder&) = delete;
 
-  void reset() override { opus_decoder_ctl(decoder_, OPUS_RESET_STATE); }
+  // A decoder that has decoded nothing since it was made or reset is left
+  // alone: libopus probes the processor on every reset, which costs as much
+  // as decoding a packet where that probe traps to a hypervisor.
+  void reset() override {
+    if (clean_) return;
+    opus_decoder_ctl(decoder_, OPUS_RESET_STATE);
+    clean_ = true;
+  }
 
   AudioResult<std::uint32_t> decode(std::span<const std::uint8_t> packet, std::vector<std::int16_t>& out) override {
+    clean_ = false;
     const std::size_t before = out.size();
     out.resize(before + std::size_t{kMaxOpusPacketSamples} * kStereo);
     // An empty packet is a lost one: libopus conceals its duration.
@@ -36,6 +44,7 @@ class LibopusPacketDecoder final : public OpusPacketDecoder {
 
  private:
   ::OpusDecoder* decoder_;
+  bool clean_ = true;
 };
 
 }  // namespace
