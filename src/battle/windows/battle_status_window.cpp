@@ -108,10 +108,88 @@ std::int32_t BattleStatusWindow::row_count(const runtime::GameState& game) const
 }
 
 void BattleStatusWindow::refresh(runtime::GameState& game) {
-  clear_contents();
   item_count = row_count(game);
+  DrawnKey key = drawn_key(game);
+  if (key == drawn) return;
+  clear_contents();
   for (std::int32_t row = 0; row < item_count; ++row) draw_row(game, row);
   draw_gauges(game);
+  key.contents = contents->change_stamp();
+  drawn = std::move(key);
+}
+
+BattleStatusWindow::DrawnKey BattleStatusWindow::drawn_key(runtime::GameState& game) const {
+  const lcf::Database& db = game.database;
+  DrawnKey key{
+      .rows = {},
+      .item_count = item_count,
+      .index = index,
+      .line_height = line_height,
+      .gauge_panel_y = gauge_panel_y,
+      .troop_mode = troop_mode,
+      .engine_flags = game.engine_flags,
+      .battle_type = db.battlecommands.battle_type,
+      .window_size = db.battlecommands.window_size,
+      .transparency = db.battlecommands.transparency,
+      .rpg2k_battle_system = db.system.cext_use_rpg2k_battle_system,
+      .small_actor_hp = below_1000(game, runtime::LimitKind::ActorMaxHp),
+      .small_actor_sp = below_1000(game, runtime::LimitKind::ActorMaxSp),
+      .enemy_hp_limit = db.system.cext_max_enemy_hp,
+      .enemy_sp_limit = db.system.cext_max_enemy_sp,
+      .hp_term = db.terms.hp_short,
+      .sp_term = db.terms.sp_short,
+      .normal_term = db.terms.normal_status,
+      .font = scenes::main_font(game),
+      .exfont = game.graphics.exfont,
+      .system_graphic = system_graphic ? system_graphic->change_stamp() : gfx::ChangeStamp{},
+      .system2 = {},
+      .contents = contents ? contents->change_stamp() : gfx::ChangeStamp{},
+  };
+  for (std::int32_t row = 0; row < item_count; ++row) key.rows[static_cast<std::size_t>(row)] = row_key(game, row);
+  if (!uses_2000_layout(game)) {
+    auto system2 = game.graphics.image_cache.load(game.file_system, gfx::ImageFolder::System2,
+                                                  db.system.system2_name, true);
+    if (system2 && *system2) key.system2 = (*system2)->change_stamp();
+  }
+  return key;
+}
+
+BattleStatusWindow::RowKey BattleStatusWindow::row_key(runtime::GameState& game, std::int32_t row) const {
+  const lcf::Database& db = game.database;
+  const auto gauge_key = [](std::int64_t gauge) {
+    return GaugeKey{fill_width(gauge, runtime::kAtbGaugeFull), gauge == runtime::kAtbGaugeFull,
+                    gauge >= runtime::kAtbGaugeFull};
+  };
+  RowKey key;
+  if (troop_mode) {
+    const auto battler = resolve(BattlerRef::enemy(static_cast<std::uint64_t>(row)), game);
+    if (!battler) return key;
+    key.present = true;
+    key.name = battler->name(db);
+    key.state = battler->top_priority_state(db);
+    key.hp = battler->hp();
+    key.sp = battler->sp();
+    key.text_max_hp = battler->base_max_hp(db, game.engine_limits, game.engine_flags);
+    key.text_max_sp = battler->base_max_sp(db, game.engine_limits);
+    key.gauge = gauge_key(battler->battler_data().battle_value);
+    return key;
+  }
+  runtime::GameActor* actor = scenes::find_actor(game, game.party.party[static_cast<std::size_t>(row)]);
+  if (actor == nullptr) return key;
+  const runtime::Battler battler(*actor);
+  key.present = true;
+  key.name = actor->name(db);
+  key.state = battler.top_priority_state(db);
+  key.hp = actor->saved.current_hp;
+  key.sp = actor->saved.current_sp;
+  key.text_max_hp = actor->calc_max_hp(true, db, game.engine_limits, game.engine_flags);
+  key.text_max_sp = actor->calc_max_sp(true, db, game.engine_limits);
+  key.fill_max_hp = battler.max_hp(db, game.engine_limits, game.engine_flags);
+  key.fill_max_sp = battler.max_sp(db, game.engine_limits);
+  key.gauge = gauge_key(actor->battler.battle_value);
+  key.face_name = actor->saved.face_name;
+  key.face_index = actor->saved.face_id;
+  return key;
 }
 
 void BattleStatusWindow::draw_row(runtime::GameState& game, std::int32_t row) {

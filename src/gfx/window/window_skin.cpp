@@ -5,6 +5,7 @@
 
 #include "gfx/transform/nine_slice.hpp"
 #include "gfx/transform/transformed_blit.hpp"
+#include "gfx/window/window_pieces.hpp"
 #include "lcf/arith.hpp"
 
 namespace corvalen::gfx {
@@ -43,19 +44,30 @@ std::shared_ptr<Bitmap> vertical_piece(const Bitmap& sheet, std::int32_t height,
   return bitmap;
 }
 
-void rebuild_frame(WindowSkin& w) {
-  w.frame_top = w.frame_bottom = w.frame_left = w.frame_right = nullptr;
-  if (w.system_graphic) {
-    const Bitmap& sheet = *w.system_graphic;
-    const std::int32_t width = std::max(w.width, 0);
-    const std::int32_t height = std::max(w.height, 0);
-    w.frame_top = horizontal_piece(sheet, width, kTop);
-    w.frame_bottom = horizontal_piece(sheet, width, kBottom);
-    if (height > 16) {
-      w.frame_left = vertical_piece(sheet, height, kLeftEdge);
-      w.frame_right = vertical_piece(sheet, height, kRightEdge);
-    }
+// What the window's background and frame are made from now.
+SkinPieceKey piece_key(const WindowSkin& w) {
+  return {w.system_graphic->change_stamp(), std::max(w.width, 0), std::max(w.height, 0), w.stretch};
+}
+
+FramePieces build_frame(const Bitmap& sheet, std::int32_t width, std::int32_t height) {
+  FramePieces pieces{horizontal_piece(sheet, width, kTop), horizontal_piece(sheet, width, kBottom), nullptr, nullptr};
+  if (height > 16) {
+    pieces.left = vertical_piece(sheet, height, kLeftEdge);
+    pieces.right = vertical_piece(sheet, height, kRightEdge);
   }
+  return pieces;
+}
+
+void rebuild_frame(WindowSkin& w) {
+  FramePieces pieces;
+  if (w.system_graphic) {
+    const SkinPieceKey key = piece_key(w);
+    pieces = shared_frame(key, [&] { return build_frame(*w.system_graphic, key.width, key.height); });
+  }
+  w.frame_top = std::move(pieces.top);
+  w.frame_bottom = std::move(pieces.bottom);
+  w.frame_left = std::move(pieces.left);
+  w.frame_right = std::move(pieces.right);
   w.skin_dirty = false;
   ++w.builds.frame;
 }
@@ -207,10 +219,14 @@ const Bitmap& framed_background(WindowSkin& w) {
                        w.framed_background_builds.background == w.builds.background &&
                        w.framed_background_builds.frame == w.builds.frame;
   if (!current) {
-    auto image = Bitmap::create(width, height, false);
-    draw_background(w, *image, 0, 0, w.height / 2, 0);
-    draw_frame(w, *image, 0, 0, w.height / 2, 0);
-    w.framed_background = std::move(image);
+    const FramedBackgroundKey key{w.background_cache->change_stamp(),
+                                  w.frame_top ? w.frame_top->change_stamp() : ChangeStamp{}, w.width, w.height};
+    w.framed_background = shared_framed_background(key, [&] {
+      auto image = Bitmap::create(width, height, false);
+      draw_background(w, *image, 0, 0, w.height / 2, 0);
+      draw_frame(w, *image, 0, 0, w.height / 2, 0);
+      return image;
+    });
     w.framed_background_builds = w.builds;
   }
   return *w.framed_background;
@@ -280,16 +296,19 @@ void draw_window_skin(WindowSkin& w, Bitmap& destination) {
 void rebuild_window_background(WindowSkin& w) {
   w.background_cache = nullptr;
   if (w.system_graphic) {
-    const std::int32_t width = std::max(w.width, 0);
-    const std::int32_t height = std::max(w.height, 0);
-    auto background = Bitmap::create(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), false);
-    if (w.stretch) {
-      blit_scaled(*background, {0, 0, width, height}, *w.system_graphic, kBackground, kFullOpacity, BlitMode::Normal);
-    } else {
-      blit_tiled(*background, 0, 0, kBackground, *w.system_graphic, {0, 0, width, height}, kFullOpacity,
-                 BlitMode::Normal);
-    }
-    w.background_cache = std::move(background);
+    const SkinPieceKey key = piece_key(w);
+    const Bitmap& sheet = *w.system_graphic;
+    w.background_cache = shared_background(key, [&] {
+      const PixelRect area{0, 0, key.width, key.height};
+      auto background =
+          Bitmap::create(static_cast<std::uint32_t>(key.width), static_cast<std::uint32_t>(key.height), false);
+      if (key.stretch) {
+        blit_scaled(*background, area, sheet, kBackground, kFullOpacity, BlitMode::Normal);
+      } else {
+        blit_tiled(*background, 0, 0, kBackground, sheet, area, kFullOpacity, BlitMode::Normal);
+      }
+      return background;
+    });
   }
   w.background_dirty = false;
   ++w.builds.background;

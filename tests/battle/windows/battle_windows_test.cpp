@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <utility>
 
 #include "battle/windows/battle_message_window.hpp"
 #include "battle/windows/battle_status_window.hpp"
@@ -203,6 +205,48 @@ TEST_F(BattleWindowsTest, StatusWindowLayouts) {
   layout(0);
   show(status(true), 5);
   EXPECT_TRUE(matches_golden("BattleStatusWindowLayouts", *canvas));
+}
+
+// The battle refreshes the window every frame: it draws only when what it
+// shows changed, and then shows what a new window would.
+TEST_F(BattleWindowsTest, ARefreshDrawsOnlyWhenWhatItShowsChanged) {
+  game.engine_flags = flags::kRpg2003;
+  game.party.party = {1, 2};
+  actor(1).battler.battle_value = 0;
+  layout(1, 1);
+  BattleStatusWindow window = status();
+  window.index = 0;
+  window.refresh(game);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool draws;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"a gauge within its pixel", [&] { actor(1).battler.battle_value = runtime::kAtbGaugeFull / 25 - 1; }, false},
+      {"a gauge by a pixel", [&] { actor(1).battler.battle_value = runtime::kAtbGaugeFull / 25; }, true},
+      {"a full gauge", [&] { actor(1).battler.battle_value = runtime::kAtbGaugeFull; }, true},
+      {"HP", [&] { actor(2).saved.current_hp -= 1; }, true},
+      {"SP", [&] { actor(2).saved.current_sp += 1; }, true},
+      {"a state", [&] { actor(2).saved.status = {0, 1}; }, true},
+      {"a name", [&] { actor(2).saved.name = "Zed"; }, true},
+      {"the selection, which hides its gauge", [&] { window.index = 1; }, true},
+      {"the layout", [&] { layout(0); }, true},
+      {"the contents, drawn over by another", [&] { window.clear_contents(); }, true},
+  };
+  for (const Case& c : cases) {
+    const gfx::ChangeStamp before = window.contents->change_stamp();
+    c.change();
+    window.refresh(game);
+    EXPECT_EQ(window.contents->change_stamp() != before, c.draws) << c.what;
+    BattleStatusWindow fresh = status();
+    fresh.index = window.index;
+    fresh.refresh(game);
+    // Read through const: a writable access counts as a change.
+    const gfx::Bitmap& shown = *window.contents;
+    EXPECT_TRUE(std::ranges::equal(shown.pixels(), std::as_const(*fresh.contents).pixels())) << c.what;
+  }
 }
 
 TEST_F(BattleWindowsTest, MessageLogWrapsEnglishLines) {

@@ -1,7 +1,8 @@
 // Window skins: which parts a window draws at its size, opacity, opening
 // state, cursor phase and arrow settings, where the contents land, and
-// that the cached pieces are rebuilt only when asked, and that the kept
-// image of an opaque window follows every change.
+// that the cached pieces are rebuilt only when asked and shared by windows
+// made from the same inputs, and that the kept image of an opaque window
+// follows every change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -313,6 +314,50 @@ TEST(WindowSkinTest, PiecesAreRebuiltOnlyWhenAsked) {
                                             before.cursor + c.rebuilt.cursor}));
     EXPECT_TRUE(w.background_cache && w.frame_top && w.frame_left && w.cursor_frames[0] && w.cursor_frames[1]);
   }
+}
+
+// Windows drawn from the same System graphic at the same size share their
+// pieces; any other input, a change to the graphic's pixels included,
+// builds its own.
+TEST(WindowSkinTest, WindowsShareThePiecesOfTheSameInputs) {
+  const auto graphic = builtin_system_graphic();
+  const auto drawn = [&](std::int32_t x, std::function<void(WindowSkin&)> change) {
+    WindowSkin w = skinned_window(x, 10, 40, 30);
+    w.system_graphic = graphic;
+    change(w);
+    auto canvas = floor_canvas();
+    draw_window_skin(w, *canvas);
+    return w;
+  };
+  const WindowSkin first = drawn(10, [](WindowSkin&) {});
+  const auto other = std::make_shared<Bitmap>(*graphic);
+  struct Case {
+    std::string name;
+    std::function<void(WindowSkin&)> change;
+    bool same_background;
+    bool same_frame;
+  };
+  const std::vector<Case> cases = {
+      {"the same elsewhere", [](WindowSkin&) {}, true, true},
+      {"wider", [](WindowSkin& w) { w.width = 48; }, false, false},
+      {"taller", [](WindowSkin& w) { w.height = 36; }, false, false},
+      {"tiled background", [](WindowSkin& w) { w.stretch = false; }, false, true},
+      {"another graphic", [&](WindowSkin& w) { w.system_graphic = other; }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WindowSkin w = drawn(50, c.change);
+    EXPECT_EQ(w.background_cache == first.background_cache, c.same_background);
+    EXPECT_EQ(w.frame_top == first.frame_top, c.same_frame);
+    EXPECT_EQ(w.frame_left == first.frame_left, c.same_frame);
+    EXPECT_EQ(w.framed_background == first.framed_background, c.same_background && c.same_frame);
+  }
+
+  graphic->set_pixel(0, 0, 0xff0000ffu);
+  const WindowSkin changed = drawn(10, [](WindowSkin&) {});
+  EXPECT_NE(changed.background_cache, first.background_cache);
+  EXPECT_NE(changed.frame_top, first.frame_top);
+  EXPECT_EQ(changed.background_cache->pixel(0, 0), 0xff0000ffu);
 }
 
 // The kept image of an opaque window, changed in each way that shows,
