@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "lcf/database/database.hpp"
+#include "lcf/map/map_tree.hpp"
 #include "lcf/text/unicode.hpp"
 #include "vfs/translation/translation.hpp"
 

@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "lcf/database/database.hpp"
 #include "lcf/limits.hpp"
+#include "lcf/map/map_tree.hpp"
 #include "lcf/propagate.hpp"
 #include "lcf/text/ini.hpp"
 #include "lcf/text/unicode.hpp"

@@ -16,12 +16,15 @@
 #include <string_view>
 #include <vector>
 
-#include "lcf/database/database.hpp"
 #include "lcf/log_sink.hpp"
-#include "lcf/map/map_tree.hpp"
 #include "vfs/translation/po_reader.hpp"
 #include "vfs/translation/text_originals.hpp"
 #include "vfs/fs/view.hpp"
+
+namespace corvalen::lcf {
+struct Database;
+struct TreeMap;
+}  // namespace corvalen::lcf
 
 namespace corvalen::vfs {
 

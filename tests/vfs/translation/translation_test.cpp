@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lcf/database/database.hpp"
+#include "lcf/map/map_tree.hpp"
 #include "vfs/fs/native_fs.hpp"
 #include "vfs/vfs_fixtures.hpp"
 
