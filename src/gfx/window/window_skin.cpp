@@ -5,7 +5,7 @@
 
 #include "gfx/transform/nine_slice.hpp"
 #include "gfx/transform/transformed_blit.hpp"
-#include "gfx/window/window_pieces.hpp"
+#include "gfx/window/window_skin_cache.hpp"
 #include "lcf/arith.hpp"
 
 namespace corvalen::gfx {
@@ -45,29 +45,29 @@ std::shared_ptr<Bitmap> vertical_piece(const Bitmap& sheet, std::int32_t height,
 }
 
 // What the window's background and frame are made from now.
-SkinPieceKey piece_key(const WindowSkin& w) {
+SkinImageKey image_key(const WindowSkin& w) {
   return {w.system_graphic->change_stamp(), std::max(w.width, 0), std::max(w.height, 0), w.stretch};
 }
 
-FramePieces build_frame(const Bitmap& sheet, std::int32_t width, std::int32_t height) {
-  FramePieces pieces{horizontal_piece(sheet, width, kTop), horizontal_piece(sheet, width, kBottom), nullptr, nullptr};
+FrameEdges build_frame(const Bitmap& sheet, std::int32_t width, std::int32_t height) {
+  FrameEdges edges{horizontal_piece(sheet, width, kTop), horizontal_piece(sheet, width, kBottom), nullptr, nullptr};
   if (height > 16) {
-    pieces.left = vertical_piece(sheet, height, kLeftEdge);
-    pieces.right = vertical_piece(sheet, height, kRightEdge);
+    edges.left = vertical_piece(sheet, height, kLeftEdge);
+    edges.right = vertical_piece(sheet, height, kRightEdge);
   }
-  return pieces;
+  return edges;
 }
 
 void rebuild_frame(WindowSkin& w) {
-  FramePieces pieces;
+  FrameEdges edges;
   if (w.system_graphic) {
-    const SkinPieceKey key = piece_key(w);
-    pieces = shared_frame(key, [&] { return build_frame(*w.system_graphic, key.width, key.height); });
+    const SkinImageKey key = image_key(w);
+    edges = shared_frame(key, [&] { return build_frame(*w.system_graphic, key.width, key.height); });
   }
-  w.frame_top = std::move(pieces.top);
-  w.frame_bottom = std::move(pieces.bottom);
-  w.frame_left = std::move(pieces.left);
-  w.frame_right = std::move(pieces.right);
+  w.frame_top = std::move(edges.top);
+  w.frame_bottom = std::move(edges.bottom);
+  w.frame_left = std::move(edges.left);
+  w.frame_right = std::move(edges.right);
   w.skin_dirty = false;
   ++w.builds.frame;
 }
@@ -296,7 +296,7 @@ void draw_window_skin(WindowSkin& w, Bitmap& destination) {
 void rebuild_window_background(WindowSkin& w) {
   w.background_cache = nullptr;
   if (w.system_graphic) {
-    const SkinPieceKey key = piece_key(w);
+    const SkinImageKey key = image_key(w);
     const Bitmap& sheet = *w.system_graphic;
     w.background_cache = shared_background(key, [&] {
       const PixelRect area{0, 0, key.width, key.height};

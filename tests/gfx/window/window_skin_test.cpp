@@ -317,9 +317,9 @@ TEST(WindowSkinTest, PiecesAreRebuiltOnlyWhenAsked) {
 }
 
 // Windows drawn from the same System graphic at the same size share their
-// pieces; any other input, a change to the graphic's pixels included,
+// background and frame; any other input, a change to the graphic's pixels included,
 // builds its own.
-TEST(WindowSkinTest, WindowsShareThePiecesOfTheSameInputs) {
+TEST(WindowSkinTest, WindowsShareTheImagesOfTheSameInputs) {
   const auto graphic = builtin_system_graphic();
   const auto drawn = [&](std::int32_t x, std::function<void(WindowSkin&)> change) {
     WindowSkin w = skinned_window(x, 10, 40, 30);
