@@ -2,7 +2,8 @@
 // split at its first two NUL bytes gives "RPG_RT.ini", "Corvalen.ini" and
 // "Meta.ini". The boot must finish without a crash, either booted or with
 // one of the boot's own failure messages, and keep the screen inside the
-// host's range.
+// host's range. The demo's database and map tree, the same for every input,
+// are parsed once and handed to each boot.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -16,7 +17,9 @@
 #include <vector>
 
 #include "lcf/limits.hpp"
+#include "lcf/environment.hpp"
 #include "player/player.hpp"
+#include "runtime/game_opener.hpp"
 #include "runtime/state/game_state.hpp"
 #include "vfs/fs/native_fs.hpp"
 
@@ -103,6 +106,16 @@ class DemoCopy {
   Listing pristine_;
 };
 
+corvalen::vfs::FileSystemView folder_view(const std::string& path) {
+  return corvalen::vfs::FileSystemView::from_filesystem(std::make_shared<corvalen::vfs::NativeFs>(path));
+}
+
+const corvalen::runtime::OpenedGame& opened_demo() {
+  static const auto opened = corvalen::runtime::open_game(folder_view(CORVALEN_FUZZ_DEMO_DIR), corvalen::lcf::process_environment());
+  require(opened.has_value());
+  return *opened;
+}
+
 bool is_boot_failure(std::string_view message) {
   for (const std::string_view known :
        {"No valid game was found (missing RPG_RT.ldb and RPG_RT.lmt)", "Missing ", "Error loading ", "Error reading ",
@@ -130,9 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> args = {"corvalen-player", "--config-path", demo.config()};
   const auto player = player::Player::from_args(args);
   auto& game = player->game();
-  game.file_system.game_view =
-      corvalen::vfs::FileSystemView::from_filesystem(std::make_shared<corvalen::vfs::NativeFs>(demo.game()));
-  const auto booted = player->boot_game();
+  game.file_system.game_view = folder_view(demo.game());
+  const auto booted = player->boot_game(opened_demo());
   if (!booted) {
     const auto* platform = std::get_if<player::PlayerError::Platform>(&booted.error().value);
     require(platform != nullptr && is_boot_failure(platform->message));

@@ -118,7 +118,11 @@ bool Player::read_game_ini(const vfs::FileSystemView& view) {
   return full_package;
 }
 
-PlayerResult<void> Player::boot_game() {
+PlayerResult<void> Player::boot_game() { return boot(nullptr); }
+
+PlayerResult<void> Player::boot_game(const runtime::OpenedGame& opened) { return boot(&opened); }
+
+PlayerResult<void> Player::boot(const runtime::OpenedGame* opened) {
   runtime::GameState& game = *game_;
   if (!game.file_system.game_view)
     return std::unexpected(PlayerError::platform("Game filesystem not mounted"));
@@ -145,8 +149,11 @@ PlayerResult<void> Player::boot_game() {
   game.file_system.saves_in_game_dir = !game_path.empty() && save_view && save_view->full_path() == game_path;
   if (!game.file_system.saves_in_game_dir) game.file_system.import_saves();
 
-  CORVALEN_RETURN_IF_ERROR(xml_project_ ? load_xml_game_data(game, view)
-                                         : load_binary_game_data(game, std::move(*binary_files)));
+  // The XML form's texts are UTF-8 whatever the encoding.
+  if (opened && (opened->xml_project != xml_project_ || (!xml_project_ && opened->encoding != game.encoding)))
+    opened = nullptr;
+  CORVALEN_RETURN_IF_ERROR(xml_project_ ? load_xml_game_data(game, view, opened)
+                                         : load_binary_game_data(game, std::move(*binary_files), opened));
   if (!xml_project_) {
     const std::int32_t start_map = launch_.start_map_id.value_or(game.map_tree.start.party_map_id);
     if (!find_file(view, fmt::format("Map{:04}.lmu", start_map))) vfs::guess_map_extension(view, meta, file_aliases_);

@@ -8,6 +8,7 @@
 #include "lcf/database/database.hpp"
 #include "lcf/map/map_file.hpp"
 #include "lcf/propagate.hpp"
+#include "runtime/game_opener.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::player {
@@ -48,6 +49,11 @@ void clear_game_data(runtime::GameState& game) {
   game.map_tree = lcf::TreeMap{};
 }
 
+void copy_opened(runtime::GameState& game, const runtime::OpenedGame& opened) {
+  game.database = opened.database;
+  game.map_tree = opened.map_tree;
+}
+
 PlayerResult<void> load_xml(runtime::GameState& game, const vfs::FileSystemView& view) {
   CORVALEN_ASSIGN_OR_RETURN(const std::string database_path, find_data_file(view, kXmlDatabase));
   CORVALEN_ASSIGN_OR_RETURN(const vfs::Bytes database_bytes,
@@ -64,9 +70,13 @@ PlayerResult<vfs::Bytes> read_binary(const vfs::FileSystemView& view, const std:
   return read_data_file(view, path, name, "Error loading");
 }
 
-PlayerResult<void> load_binary(runtime::GameState& game, const BinaryDataFiles& files) {
-  CORVALEN_ASSIGN_OR_RETURN(game.database, parsed(lcf::read_ldb(files.database, game.encoding), "LDB"));
-  CORVALEN_ASSIGN_OR_RETURN(game.map_tree, parsed(lcf::read_lmt(files.map_tree, game.encoding), "LMT"));
+PlayerResult<void> load_binary(runtime::GameState& game, const BinaryDataFiles& files, const runtime::OpenedGame* opened) {
+  if (opened) {
+    copy_opened(game, *opened);
+  } else {
+    CORVALEN_ASSIGN_OR_RETURN(game.database, parsed(lcf::read_ldb(files.database, game.encoding), "LDB"));
+    CORVALEN_ASSIGN_OR_RETURN(game.map_tree, parsed(lcf::read_lmt(files.map_tree, game.encoding), "LMT"));
+  }
   // The checksums cost a pass over both files: only a recording keeps them.
   if (game.input.recording()) {
     game.input.record_event('L', fmt::format("ldb 0x{}", vfs::crc_hex(files.database)));
@@ -84,15 +94,21 @@ PlayerResult<BinaryDataFiles> read_binary_data_files(const vfs::FileSystemView& 
   return files;
 }
 
-PlayerResult<void> load_xml_game_data(runtime::GameState& game, const vfs::FileSystemView& view) {
+PlayerResult<void> load_xml_game_data(runtime::GameState& game, const vfs::FileSystemView& view,
+                                      const runtime::OpenedGame* opened) {
+  if (opened) {
+    copy_opened(game, *opened);
+    return {};
+  }
   clear_game_data(game);
   return load_xml(game, view);
 }
 
-PlayerResult<void> load_binary_game_data(runtime::GameState& game, PlayerResult<BinaryDataFiles> files) {
+PlayerResult<void> load_binary_game_data(runtime::GameState& game, PlayerResult<BinaryDataFiles> files,
+                                         const runtime::OpenedGame* opened) {
   clear_game_data(game);
   CORVALEN_ASSIGN_OR_RETURN(const BinaryDataFiles read, std::move(files));
-  return load_binary(game, read);
+  return load_binary(game, read, opened);
 }
 
 }  // namespace corvalen::player

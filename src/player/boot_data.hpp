@@ -11,6 +11,7 @@
 
 namespace corvalen::runtime {
 class GameState;
+struct OpenedGame;
 }  // namespace corvalen::runtime
 
 namespace corvalen::player {
@@ -33,8 +34,12 @@ PlayerResult<BinaryDataFiles> read_binary_data_files(const vfs::FileSystemView& 
 // a failing map tree stays; while input is recorded, the CRC-32 of each
 // binary file goes into the recording. Fail with "Missing {}", "Error
 // loading {}: {}", "Error reading {}: {}" or the parse error of the file's
-// form.
-PlayerResult<void> load_xml_game_data(runtime::GameState& game, const vfs::FileSystemView& view);
-PlayerResult<void> load_binary_game_data(runtime::GameState& game, PlayerResult<BinaryDataFiles> files);
+// form. With `opened`, the game's data as opened before in the same form
+// and encoding, its database and map tree are copied instead of parsed
+// (the binary files are still read, for their failure and checksums).
+PlayerResult<void> load_xml_game_data(runtime::GameState& game, const vfs::FileSystemView& view,
+                                      const runtime::OpenedGame* opened = nullptr);
+PlayerResult<void> load_binary_game_data(runtime::GameState& game, PlayerResult<BinaryDataFiles> files,
+                                         const runtime::OpenedGame* opened = nullptr);
 
 }  // namespace corvalen::player

@@ -109,7 +109,10 @@ Player::Player(std::span<const std::string> args, LaunchConfig launch, std::uniq
   runtime::GameState& game = *game_;
   game.screen_width = ui_->width();
   game.screen_height = ui_->height();
-  game.graphics.resize(static_cast<std::uint32_t>(game.screen_width), static_cast<std::uint32_t>(game.screen_height));
+  // A new state's frame is already black at its size.
+  const auto width = static_cast<std::uint32_t>(game.screen_width);
+  const auto height = static_cast<std::uint32_t>(game.screen_height);
+  if (game.graphics.width != width || game.graphics.height != height) game.graphics.resize(width, height);
   game.user_config = launch_.user;
   game.game_config = launch_.game;
   game.battle_test = launch_.battle_test;

@@ -31,6 +31,7 @@ class AudioService;
 
 namespace corvalen::runtime {
 class GameState;
+struct OpenedGame;
 }  // namespace corvalen::runtime
 
 namespace corvalen::player {
@@ -71,6 +72,12 @@ class Player {
   PlayerResult<BootInfo> start(std::optional<std::string> folder = std::nullopt);
   // Turns the mounted game folder into a loaded game; pushes no scene.
   PlayerResult<void> boot_game();
+  // As boot_game(), for a caller that boots the same game many times: the
+  // database and map tree are copied from `opened` (runtime::open_game on
+  // this game's folder) instead of parsed from the data files again, when
+  // the boot settles on the form and the encoding they were read in. All
+  // else is read again, as the configuration files may have changed since.
+  PlayerResult<void> boot_game(const runtime::OpenedGame& opened);
   // Resets every database-dependent part of the game state.
   PlayerResult<void> reset_game_data();
   void start_new_game();
@@ -184,6 +191,7 @@ class Player {
   // files' form, the text encoding, the game's "RPG_RT.ini", and the
   // executable with the engine variant (the patched build's limits are
   // returned for after the reset).
+  PlayerResult<void> boot(const runtime::OpenedGame* opened);
   void load_game_config(const vfs::FileSystemView& view);
   PlayerResult<void> settle_data_files(const vfs::FileSystemView& view, vfs::GameMeta& meta);
   // Over the binary data files when they could be read (none for the XML

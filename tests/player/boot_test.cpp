@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "boot_fixture.hpp"
+#include "lcf/environment.hpp"
+#include "lcf/save/save.hpp"
 #include "lcf/text/encoding.hpp"
 #include "lcf/text/encoding_detection.hpp"
 #include "lcf/text/unicode.hpp"
+#include "runtime/game_opener.hpp"
 #include "runtime/state/game_state.hpp"
 #include "support/game/demo_game.hpp"
 #include "support/map/map_builder.hpp"
@@ -310,6 +313,44 @@ TEST_F(Boot, AGuessedEncodingReadsEachDataFileOnce) {
   EXPECT_EQ(game().encoding, "ibm-943_P15A-2003");
   EXPECT_EQ(game().database.actors.at(0).name, "アレックス");
   for (const char* name : {"RPG_RT.ldb", "RPG_RT.lmt"}) EXPECT_EQ(counting->opens(name), 1) << name;
+}
+
+// A game opened once boots many times on the database and map tree it
+// read: each boot comes out as a boot from the files, and takes the data
+// from the opened game unless the boot settles on another encoding than
+// the one they were read in (the XML form's texts are UTF-8 whatever it is).
+TEST_F(Boot, AnOpenedGameLendsItsDataToEveryBoot) {
+  for (const char* name : {"demo", "demo-lcf"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(dir / "game");
+    copy_game(name);
+    const auto view = vfs::FileSystemView::from_filesystem(std::make_shared<vfs::NativeFs>(game_path()));
+    auto opened = runtime::open_game(view, lcf::process_environment());
+    ASSERT_TRUE(opened.has_value());
+    const auto boot = [&](const runtime::OpenedGame* data, Strings options = {}) {
+      make_player(std::move(options));
+      game().file_system.game_view = view;
+      const auto booted = data ? player().boot_game(*data) : player().boot_game();
+      ASSERT_TRUE(booted.has_value()) << failure(booted.error());
+    };
+
+    boot(nullptr);
+    const lcf::Database database = game().database;
+    const lcf::TreeMap map_tree = game().map_tree;
+    const lcf::Save save = game().make_save(1, 0.0);
+    const std::string title = player().game_title();
+    boot(&*opened);
+    EXPECT_EQ(game().database, database);
+    EXPECT_EQ(game().map_tree, map_tree);
+    EXPECT_TRUE(game().make_save(1, 0.0) == save);
+    EXPECT_EQ(player().game_title(), title);
+
+    opened->database.actors.at(0).name = "Lent";
+    boot(&*opened);
+    EXPECT_EQ(game().database.actors.at(0).name, "Lent");
+    boot(&*opened, {"--encoding", "windows-1250"});
+    EXPECT_EQ(game().database.actors.at(0).name, std::string_view(name) == "demo" ? "Lent" : database.actors.at(0).name);
+  }
 }
 
 TEST_F(Boot, AGameWithoutItsDatabaseGetsTheLocaleEncodingAndFails) {

@@ -1,6 +1,7 @@
 // The engine's own pictures decoded, standing in where a game has none.
 // Their stored files cannot fail to decode in practice; if one ever did, a
-// plain stand-in of the same size keeps the engine running.
+// plain stand-in of the same size keeps the engine running. Each is
+// decoded once per process and copied for every call.
 #pragma once
 
 #include <memory>

@@ -2,6 +2,7 @@
 // load tells whether the next load read it again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -219,12 +220,27 @@ TEST(ImageCacheBuiltins, BuiltInImagesDecodeWithTheKey) {
   EXPECT_EQ(system.alpha_class(), AlphaClass::TwoLevel);  // index 0 see-through
 
   const auto sheet = builtin_exfont();
-  EXPECT_NE(builtin_exfont(), sheet);  // decoded anew every time
   ASSERT_EQ(sheet->width(), 156u);
   ASSERT_EQ(sheet->height(), 48u);
   for (const Pixel p : sheet->pixels()) EXPECT_TRUE(p == 0 || p == 0xFFFFFFFF) << std::hex << p;
   EXPECT_EQ(sheet->alpha_class(), AlphaClass::TwoLevel);
   EXPECT_EQ(cache.exfont()->pixels().size(), sheet->pixels().size());
+}
+
+// Each call hands out a bitmap of its own: what one holder draws into its
+// copy, the next call does not get.
+TEST(ImageCacheBuiltins, EachCallGetsItsOwnCopy) {
+  for (const auto make : {builtin_exfont, builtin_system_graphic}) {
+    const auto first = make();
+    const std::vector<Pixel> pristine(first->pixels().begin(), first->pixels().end());
+    const auto stamp = first->change_stamp();
+    std::ranges::fill(first->pixels(), kRed);
+    const auto second = make();
+    EXPECT_NE(second, first);
+    EXPECT_NE(second->change_stamp().id, stamp.id);
+    EXPECT_TRUE(std::ranges::equal(second->pixels(), pristine));
+    EXPECT_EQ(second->alpha_class(), first->alpha_class());
+  }
 }
 
 TEST(ImageCacheBuiltins, AGameExFontThatFailsLeavesTheSheet) {
