@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -164,6 +165,11 @@ class RuntimeBridge {
   virtual std::string string_var(std::int32_t id) = 0;
   // An empty text removes the string variable.
   virtual void set_string_var(std::int32_t id, std::string text) = 0;
+  // The longest text a command builds, and the bytes all string variables
+  // hold together: a command that copies a text to many variables stops
+  // once it has written that many.
+  virtual std::size_t text_value_limit() = 0;
+  virtual std::size_t stored_text_limit() = 0;
   // Mode 0 the literal, 1 string variable `index`, 2 the string variable
   // whose id is in variable `index`.
   virtual std::string resolve_string_operand(std::string_view literal, std::int32_t mode, std::int32_t index) = 0;

@@ -138,6 +138,10 @@ void GameStateBridge::set_string_var(std::int32_t id, std::string text) {
   }
 }
 
+std::size_t GameStateBridge::text_value_limit() { return limits::kMaxTextValueBytes; }
+
+std::size_t GameStateBridge::stored_text_limit() { return limits::kMaxStoredTextBytes; }
+
 std::string GameStateBridge::resolve_string_operand(std::string_view literal, std::int32_t mode, std::int32_t index) {
   switch (mode) {
     case 1: return string_var(index);

@@ -88,6 +88,8 @@ class GameStateBridge final : public RuntimeBridge {
   // --- String variables and text files -----------------------------------
   std::string string_var(std::int32_t id) override;
   void set_string_var(std::int32_t id, std::string text) override;
+  std::size_t text_value_limit() override;
+  std::size_t stored_text_limit() override;
   std::string resolve_string_operand(std::string_view literal, std::int32_t mode, std::int32_t index) override;
   std::string read_string_operand(std::string_view literal, std::int32_t mode, std::int32_t count, std::size_t& position) override;
   std::string format_message_text(std::string_view text, bool hex_variables) override;

@@ -171,6 +171,24 @@ TEST(ManiacControlStrings, HugeCountsFinishAtOnce) {
             static_cast<std::size_t>(limits::kMaxVariableId) + limits::kMaxIndexedStrings);
 }
 
+// A bridge with smaller limits caps what one command builds, on a
+// character boundary, and how much it copies.
+TEST(ManiacControlStrings, TheBridgesLimitsCapTextsAndCopies) {
+  InterpreterFixture f;
+  f.bridge.settings.maniac = 1;
+  f.bridge.text_limit = 8;
+  f.bridge.string_budget = 20;
+  f.push({control_strings({modes(0), 20, 0, op(0, 0), 0, kMax}, "w"),
+          control_strings({modes(0), 21, 0, op(0, 10), 0, 1, kMax}, "\xE2\x82\xAC")});
+  f.update();
+  EXPECT_EQ(f.bridge.string_var(20), std::string(8, ' '));
+  EXPECT_EQ(f.bridge.string_var(21), "\xE2\x82\xAC\xE2\x82\xAC");
+  const std::size_t before = f.bridge.call_count("set_string_var");
+  f.push({control_strings({modes(1), 30, 40, op(0, 0)}, "abcdefgh")});
+  f.update();
+  EXPECT_EQ(f.bridge.call_count("set_string_var") - before, 3u) << "three copies pass the 20 bytes the store holds";
+}
+
 TEST(ManiacTextOps, CapsCutOnACharacterBoundary) {
   std::string text = "ab\xC3\xA4";
   maniac::cap_text(text, 3);

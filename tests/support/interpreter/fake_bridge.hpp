@@ -176,6 +176,8 @@ class FakeBridge final : public RuntimeBridge {
   // past it is ignored, as the game's store ignores one. Fuzzing lowers it
   // to keep a run's memory small.
   std::size_t string_budget = limits::kMaxStoredTextBytes;
+  // The longest text a command builds. Fuzzing lowers it too.
+  std::size_t text_limit = limits::kMaxTextValueBytes;
   runtime::GameMessage message;
   MessageWindowStandIn window;
   ScriptedButtons buttons;
@@ -269,6 +271,8 @@ class FakeBridge final : public RuntimeBridge {
   void store_actor_party_index(std::int32_t) override;
   std::string string_var(std::int32_t id) override;
   void set_string_var(std::int32_t id, std::string text) override;
+  std::size_t text_value_limit() override { return text_limit; }
+  std::size_t stored_text_limit() override { return string_budget; }
   std::string resolve_string_operand(std::string_view literal, std::int32_t mode, std::int32_t index) override;
   std::string read_string_operand(std::string_view literal, std::int32_t mode, std::int32_t count, std::size_t& position) override;
   std::string format_message_text(std::string_view text, bool) override;

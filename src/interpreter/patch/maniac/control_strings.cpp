@@ -52,7 +52,7 @@ std::int32_t as_id(std::int64_t id) { return static_cast<std::int32_t>(std::clam
 class Command {
  public:
   Command(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge)
-      : interpreter_(interpreter), command_(command), bridge_(bridge) {}
+      : interpreter_(interpreter), command_(command), bridge_(bridge), limit_(bridge.text_value_limit()) {}
 
   std::int32_t p(std::size_t i) const { return i < command_.parameters.size() ? command_.parameters[i] : 0; }
   // The 4-bit field n of p0: 0 the target mode, 1 to 3 the modes of S, A, B.
@@ -78,11 +78,14 @@ class Command {
   }
 
   RuntimeBridge& bridge() const { return bridge_; }
+  // The longest text the command builds.
+  std::size_t limit() const { return limit_; }
 
  private:
   Interpreter& interpreter_;
   const lcf::EventCommand& command_;
   RuntimeBridge& bridge_;
+  const std::size_t limit_;
   std::size_t cursor_ = 0;
 };
 
@@ -153,7 +156,7 @@ void for_targets(const Targets& ids, std::optional<std::int64_t> base, Each each
 // variables, or the decimal text of variables. Entries outside their store
 // are empty, so only separators stand for them.
 std::string join(RuntimeBridge& bridge, std::string_view separator, std::int64_t start, std::int64_t n,
-                 bool strings) {
+                 bool strings, std::size_t limit) {
   std::string out;
   if (n <= 0) return out;
   const std::int64_t last = start + n - 1;
@@ -165,13 +168,13 @@ std::string join(RuntimeBridge& bridge, std::string_view separator, std::int64_t
     if (count <= 0) return true;
     const std::int64_t separators = joined == 0 ? count - 1 : count;
     joined += count;
-    return append_repeated(out, separator, separators);
+    return append_repeated(out, separator, separators, limit);
   };
   if (!empties(std::min(n, low - start))) return out;
   for (std::int64_t id = low; id <= high; ++id) {
-    if (joined++ > 0 && !append_capped(out, separator)) return out;
+    if (joined++ > 0 && !append_capped(out, separator, limit)) return out;
     const std::string entry = strings ? bridge.string_var(as_id(id)) : std::to_string(bridge.variable(as_id(id)));
-    if (!append_capped(out, entry)) return out;
+    if (!append_capped(out, entry, limit)) return out;
   }
   empties(n - joined);
   return out;
@@ -180,11 +183,11 @@ std::string join(RuntimeBridge& bridge, std::string_view separator, std::int64_t
 std::string source_text(Command& c) {
   RuntimeBridge& bridge = c.bridge();
   switch (c.source()) {
-    case 0: return pad(c.whole(1), c.a(), ' ');
-    case 1: return pad(std::to_string(c.number(1)), c.a(), '0');
+    case 0: return pad(c.whole(1), c.a(), ' ', c.limit());
+    case 1: return pad(std::to_string(c.number(1)), c.a(), '0', c.limit());
     case 2: {
       const std::int32_t id = c.mode(1) == 1 ? bridge.variable(c.p(4)) : c.p(4);
-      return pad(bridge.switch_value(id) ? "ON" : "OFF", c.a(), ' ');
+      return pad(bridge.switch_value(id) ? "ON" : "OFF", c.a(), ' ', c.limit());
     }
     case 3:
     case 4: {
@@ -194,26 +197,26 @@ std::string source_text(Command& c) {
     }
     case 6: {
       std::string out = c.next(1);
-      append_capped(out, c.next(2));
-      append_capped(out, c.next(3));
+      append_capped(out, c.next(2), c.limit());
+      append_capped(out, c.next(3), c.limit());
       return out;
     }
     case 7: {
       const std::string text = c.next(1);
       const std::string piece = c.next(3);
-      return insert_text(text, piece, c.a());
+      return insert_text(text, piece, c.a(), c.limit());
     }
     case 8:
     case 14: {
       const std::string text = c.next(1);
       const std::string from = c.next(2);
       const std::string to = c.next(3);
-      return replace_text(text, from, to, c.source() == 14 && c.bit(19));
+      return replace_text(text, from, to, c.source() == 14 && c.bit(19), c.limit());
     }
     case 9: return substring(c.whole(1), std::max(c.a(), 0), c.b());
     case 10: {
       const std::int32_t start = c.operand((c.p(0) >> 8) & 1, c.p(5));
-      return join(bridge, c.whole(1), start, c.b(), c.mode(2) < 2);
+      return join(bridge, c.whole(1), start, c.b(), c.mode(2) < 2, c.limit());
     }
     case 12: return bridge.read_text_file(c.whole(1), c.p(5)).value_or(std::string());
     case 13: return remove_text(c.whole(1), std::max(c.a(), 0), c.b());
@@ -228,12 +231,13 @@ void assign_text(Command& c, const Targets& ids, bool append) {
   RuntimeBridge& bridge = c.bridge();
   std::string text = source_text(c);
   if (c.bit(18)) text = bridge.format_message_text(text, c.bit(17));
-  cap_text(text);
+  cap_text(text, c.limit());
+  const std::size_t stored = bridge.stored_text_limit();
   std::size_t written = 0;
   for_targets(ids, std::nullopt, [&](std::int32_t id, std::int64_t) {
-    if (written > limits::kMaxStoredTextBytes) return;
+    if (written > stored) return;
     std::string value = append ? bridge.string_var(id) : std::string();
-    append_capped(value, text);
+    append_capped(value, text, c.limit());
     written += value.size();
     bridge.set_string_var(id, std::move(value));
   });

@@ -5,8 +5,10 @@
 // commands) does nothing unless Maniac is on for the interpreter.
 //
 // Game data can ask for far more than memory holds: built texts stop at
-// limits::kMaxTextValueBytes, and target ranges, split counters and joins
-// stop once nothing left lands within the string-variable or variable ids.
+// the bridge's text_value_limit (limits::kMaxTextValueBytes in a game), a
+// text copied to many targets stops once the bridge's stored_text_limit is
+// written, and target ranges, split counters and joins stop once nothing
+// left lands within the string-variable or variable ids.
 // A source file that does not exist gives the empty text.
 #pragma once
 
