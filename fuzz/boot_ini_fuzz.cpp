@@ -3,7 +3,11 @@
 // "Meta.ini". The boot must finish without a crash, either booted or with
 // one of the boot's own failure messages, and keep the screen inside the
 // host's range. The demo's database and map tree, the same for every input,
-// are parsed once and handed to each boot.
+// are parsed once and handed to each boot. The INI files ask for screens of
+// any size up to 4096 x 4096, so frames of many sizes pass through the
+// allocator: the harness runs with a smaller quarantine
+// (boot_ini.asan_options), which keeps its memory down and spares it much
+// of the time the allocator spent recycling large frames.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>

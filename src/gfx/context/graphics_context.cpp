@@ -1,5 +1,7 @@
 #include "gfx/context/graphics_context.hpp"
 
+#include <utility>
+
 #include "gfx/text/font_selection.hpp"
 #include "lcf/propagate.hpp"
 
@@ -9,7 +11,10 @@ namespace {
 constexpr std::uint8_t kGothic = 0;
 constexpr std::uint8_t kMincho = 1;
 
-Bitmap black_frame(std::uint32_t width, std::uint32_t height) { return *Bitmap::create(width, height, false); }
+// Moved out of the new bitmap: a copy would fill the frame's pixels twice.
+Bitmap black_frame(std::uint32_t width, std::uint32_t height) {
+  return std::move(*Bitmap::create(width, height, false));
+}
 
 }  // namespace
 
