@@ -140,8 +140,9 @@ inline runtime::GameState& reused_game_state() {
 // runs an input a second time, with the leak checker, whenever the input
 // allocated more blocks than it freed; a record set back at the start of
 // an input frees what the previous input left and keeps what this one
-// leaves, so that about every other input ran twice. Set back at the end,
-// an input leaves only what the caches keep. Declared before anything
+// leaves, so that many inputs ran twice (four in ten of the menu
+// harness's). Set back at the end, an input leaves little more than what
+// the caches keep. Declared before anything
 // that holds onto the record (a scene stack), so that it outlives them.
 class ReusedGameState {
  public:
