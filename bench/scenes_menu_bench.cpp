@@ -12,6 +12,10 @@
 // window redraws its four walking sprites every 15 frames. It prints the
 // mean frame and the slowest ("slowest_us"); the target: the slowest
 // under 0.3 ms in Release.
+//
+// And the shop opened over the map and closed again, one of each an
+// iteration: its windows are built and drawn, and the fades in and out
+// start from snapshots of the frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +26,8 @@
 #include <vector>
 
 #include "gfx/bitmap/bitmap.hpp"
+#include "player/placeholder_scene.hpp"
+#include "player/scene_stack.hpp"
 #include "runtime/party/game_party.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/scene_factory.hpp"
@@ -113,5 +119,18 @@ void BM_ShopBuyListFrame(benchmark::State& state) {
   state.counters["slowest_us"] = slowest;
 }
 BENCHMARK(BM_ShopBuyListFrame)->Iterations(kShopFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenAndCloseShop(benchmark::State& state) {
+  const auto harness = demo_on_its_first_map();
+  runtime::GameState& game = harness->game();
+  player::SceneStack stack;
+  stack.push(game, std::make_unique<player::PlaceholderScene>());
+  const runtime::SceneRequest shop = runtime::scene_requests::Shop{.item_ids = {1, 2, 3, 4}, .can_buy = true};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(stack.apply(game, runtime::scene_actions::Push{shop}));
+    benchmark::DoNotOptimize(stack.apply(game, runtime::scene_actions::Pop{}));
+  }
+}
+BENCHMARK(BM_OpenAndCloseShop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

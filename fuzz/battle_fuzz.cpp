@@ -9,7 +9,7 @@
 // up to 600 frames on a scene stack over a placeholder; the run ends with
 // the input. No input may crash or hang the battle, and a battle that
 // ended hands down one of the four results. The game runs on the record of
-// reused_game_state.hpp.
+// reused_game_state.hpp, set back when the input ends.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr std::int32_t kFlags[] = {lcf::engine_flags::kRpg2000, lcf::engine_flags::kRpg2000 | 4,
                                      lcf::engine_flags::kRpg2000 | 8, lcf::engine_flags::kRpg2003};
   const std::uint8_t setup = next_byte(bytes);
-  runtime::GameState& game = fuzz::reused_game_state();
+  fuzz::ReusedGameState record;
+  runtime::GameState& game = record.game();
   if (!test::start_battle_game(game, kFlags[setup % 4])) return 0;
   game.database.system.cext_use_rpg2k_battle_system = (setup & 16) != 0;
   const std::uint8_t layout = next_byte(bytes);

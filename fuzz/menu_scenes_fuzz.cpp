@@ -15,7 +15,8 @@
 // them: the settings, the language choice, the import report, the debug
 // screen over the save's saved interpreter stack (hostile like the rest of
 // the save; it may make items) and the game browser over a small temporary
-// tree. The game runs on the record of reused_game_state.hpp.
+// tree. The game runs on the record of reused_game_state.hpp, set back
+// when the input ends.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -154,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bytes.remove_prefix(save_size);
   auto save = lcf::read_lsd(save_bytes, "windows-1252");
   if (!save) return 0;
-  runtime::GameState& game = fuzz::reused_game_state();
+  fuzz::ReusedGameState record;
+  runtime::GameState& game = record.game();
   if (!test::install_menu_game(game)) return 0;
   test::add_menu_equipment(game.database);
   if (!test::load_state_game_save(game, std::move(*save))) return 0;

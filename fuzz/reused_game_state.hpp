@@ -1,7 +1,8 @@
 // One game record per process for the harnesses that run on it. Building
 // the record (its fonts, the built-in System graphic and glyph sheet) costs
-// more than most inputs, so it is built once, and before every input every
-// part of it is set back to what a new record holds: the parts a new game
+// more than most inputs, so it is built once, and before every input (or
+// after it, see ReusedGameState) every part of it is set back to what a new
+// record holds: the parts a new game
 // or a load replaces, and those they keep (the generator, the global save,
 // the configuration, the audio, the frame, the fonts, the pending scene
 // action and teleport). The harness then installs, starts or loads its
@@ -28,11 +29,18 @@
 
 namespace corvalen::fuzz {
 
-inline runtime::GameState& reused_game_state() {
-  static const test::ClockedState pristine = test::clocked_state();
+namespace detail {
+
+inline runtime::GameState& reused_record() {
   static const test::ClockedState reused = test::clocked_state();
+  return *reused.state;
+}
+
+// Sets every part of the record back to what a new record holds and
+// checks that it saves as one.
+inline void reset_record(runtime::GameState& s) {
+  static const test::ClockedState pristine = test::clocked_state();
   const runtime::GameState& p = *pristine.state;
-  runtime::GameState& s = *reused.state;
 
   s.database = p.database;
   s.map_tree = p.map_tree;
@@ -116,7 +124,37 @@ inline runtime::GameState& reused_game_state() {
   // left something behind that the lines above do not set back.
   static const lcf::Save pristine_save = p.make_save(1, 0.0);
   if (!(s.make_save(1, 0.0) == pristine_save)) std::abort();
+}
+
+}  // namespace detail
+
+// The record, set back before the input.
+inline runtime::GameState& reused_game_state() {
+  runtime::GameState& s = detail::reused_record();
+  detail::reset_record(s);
   return s;
 }
+
+// The record for the input in scope, set back when it ends (whichever
+// way the input returns) rather than when the next input begins. libFuzzer
+// runs an input a second time, with the leak checker, whenever the input
+// allocated more blocks than it freed; a record set back at the start of
+// an input frees what the previous input left and keeps what this one
+// leaves, so that many inputs ran twice (four in ten of the menu
+// harness's). Set back at the end, an input leaves little more than what
+// the caches keep. Declared before anything
+// that holds onto the record (a scene stack), so that it outlives them.
+class ReusedGameState {
+ public:
+  ReusedGameState() = default;
+  ~ReusedGameState() { detail::reset_record(game_); }
+  ReusedGameState(const ReusedGameState&) = delete;
+  ReusedGameState& operator=(const ReusedGameState&) = delete;
+
+  runtime::GameState& game() { return game_; }
+
+ private:
+  runtime::GameState& game_ = detail::reused_record();
+};
 
 }  // namespace corvalen::fuzz

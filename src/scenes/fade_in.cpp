@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "gfx/transition/black_screen.hpp"
+
 namespace corvalen::scenes {
 
 namespace {
@@ -9,7 +11,7 @@ constexpr std::int32_t kFadeFrames = 6;
 }
 
 void fade_in_from_black(gfx::GraphicsContext& graphics) {
-  auto black = gfx::Bitmap::create_filled(graphics.frame.width(), graphics.frame.height(), 0xFF000000);
+  auto black = gfx::black_screen(graphics.frame.width(), graphics.frame.height());
   auto copy = std::make_shared<gfx::Bitmap>(graphics.frame);
   graphics.transition.start(0, std::move(black), std::move(copy), kFadeFrames, false);
 }

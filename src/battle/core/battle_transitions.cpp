@@ -1,5 +1,6 @@
 // How the battle comes onto the screen and leaves it.
 #include "battle/core/battle_core.hpp"
+#include "gfx/transition/black_screen.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/fade_in.hpp"
 #include "scenes/map_scene/system_transitions.hpp"
@@ -21,7 +22,7 @@ void BattleCore::transition_in(runtime::GameState& game, runtime::SceneType prev
   }
   graphics.transition.start(
       scenes::system_transition_kind(game.database.system, game.system, scenes::SystemTransition::BattleStartShow),
-      gfx::Bitmap::create_filled(graphics.frame.width(), graphics.frame.height(), 0xFF000000),
+      gfx::black_screen(graphics.frame.width(), graphics.frame.height()),
       std::make_shared<gfx::Bitmap>(graphics.frame), std::nullopt, false);
 }
 

@@ -5,6 +5,7 @@
 #include "battle/field/draw_key.hpp"
 #include "battle/model/battler_place.hpp"
 #include "battle/rules/battle_formulas.hpp"
+#include "gfx/bitmap/fill_pixels.hpp"
 #include "gfx/image/image_folder.hpp"
 #include "gfx/text/text_draw.hpp"
 #include "lcf/database/database.hpp"
@@ -145,7 +146,7 @@ void BattleSpriteset::update_weather(const runtime::GameState& game) {
 }
 
 void BattleSpriteset::draw(runtime::GameState& game, gfx::Bitmap& frame) {
-  std::ranges::fill(frame.pixels(), gfx::rgba(0, 0, 0, 255));
+  gfx::fill_pixels(frame.pixels(), gfx::rgba(0, 0, 0, 255));
   backdrop.draw(frame);
 
   std::vector<DrawEntry> order;

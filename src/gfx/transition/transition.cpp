@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gfx/transition/black_screen.hpp"
 #include "gfx/transition/transition_order.hpp"
 
 namespace corvalen::gfx {
@@ -61,7 +62,7 @@ void Transition::start(std::uint8_t new_kind, std::shared_ptr<const Bitmap> from
 void Transition::start_erase(std::uint8_t new_kind, std::shared_ptr<const Bitmap> from_snapshot,
                              std::optional<std::int32_t> length, std::optional<TransitionFocus> focus) {
   std::shared_ptr<const Bitmap> black;
-  if (from_snapshot) black = Bitmap::create_filled(from_snapshot->width(), from_snapshot->height(), 0xff000000);
+  if (from_snapshot) black = black_screen(from_snapshot->width(), from_snapshot->height());
   start(new_kind, std::move(from_snapshot), std::move(black), length, true, focus);
 }
 

@@ -264,12 +264,14 @@ const Bitmap* composed_image(WindowSkin& w) {
   };
   if (!w.composed || key != w.composed_key) {
     // The framed background replaces every pixel of a kept image of its
-    // size. A copied window shares the image until one of them redraws it.
+    // size; a new image starts as its copy. A copied window shares the
+    // image until one of them redraws it.
     if (!w.composed || w.composed->width() != width || w.composed->height() != height) {
-      w.composed = Bitmap::create(width, height, false);
+      w.composed = std::make_shared<Bitmap>(framed_background(w));
+    } else {
+      std::ranges::copy(framed_background(w).pixels(), make_private(w.composed).pixels().begin());
     }
-    Bitmap& image = make_private(w.composed);
-    std::ranges::copy(framed_background(w).pixels(), image.pixels().begin());
+    Bitmap& image = *w.composed;
     draw_cursor(w, image, 0, 0);
     draw_contents(w, image, 0, 0);
     w.composed_key = key;

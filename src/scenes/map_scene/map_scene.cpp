@@ -7,6 +7,7 @@
 #include <ranges>
 #include <utility>
 
+#include "gfx/transition/black_screen.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/fade_in.hpp"
@@ -113,7 +114,7 @@ void MapScene::transition_in(GameState& game, SceneType previous) {
   gfx::GraphicsContext& graphics = game.graphics;
   graphics.transition.start(
       system_transition_kind(game.database.system, game.system, SystemTransition::BattleEndShow),
-      gfx::Bitmap::create_filled(graphics.frame.width(), graphics.frame.height(), 0xFF000000),
+      gfx::black_screen(graphics.frame.width(), graphics.frame.height()),
       std::make_shared<gfx::Bitmap>(graphics.frame), std::nullopt, false);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "gfx/bitmap/fill_pixels.hpp"
 #include "gfx/image/image_folder.hpp"
 #include "gfx/text/text_draw.hpp"
 #include "gfx/text/text_measure.hpp"
@@ -139,7 +140,7 @@ void Window::clear_rect(gfx::PixelRect rect) {
 
 void Window::clear_contents() {
   gfx::Bitmap& bitmap = contents_mut();
-  std::ranges::fill(bitmap.pixels(), gfx::Pixel{0});
+  gfx::fill_pixels(bitmap.pixels(), gfx::Pixel{0});
   glyph_runs.clear();
 }
 

@@ -1,7 +1,6 @@
 #include "scenes/windows/menu_area.hpp"
 
-#include <algorithm>
-
+#include "gfx/bitmap/fill_pixels.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/windows/base.hpp"
 
@@ -17,7 +16,7 @@ void place_window(Window& window, std::int32_t x, std::int32_t y) {
 }
 
 void draw_menu_screen(const GameState& game, gfx::Bitmap& frame, std::span<gfx::WindowSkin* const> windows) {
-  std::ranges::fill(frame.pixels(), game.graphics.background_colour);
+  gfx::fill_pixels(frame.pixels(), game.graphics.background_colour);
   for (gfx::WindowSkin* window : windows)
     if (window) gfx::draw_window_skin(*window, frame);
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <random>
+#include <span>
+#include <vector>
 
 #include "gfx/bitmap/bitmap.hpp"
+#include "gfx/bitmap/fill_pixels.hpp"
 #include "gfx/random_bitmaps.hpp"
 
 namespace corvalen::gfx {
@@ -133,6 +137,18 @@ TEST(FillTest, MaskedDrawsMatchTheirRulesPixelByPixel) {
       reference_masked(*slow, rect, *mask, mx, my, source.get(), sx, sy, 0);
     }
     ASSERT_TRUE(std::ranges::equal(fast->pixels(), slow->pixels())) << "round " << round;
+  }
+}
+
+TEST(FillTest, FillPixelsSetsEveryPixelOfTheRunAndNothingBeyond) {
+  // Lengths around the doublings the fill copies by, and a screen's.
+  for (const std::size_t length : {0u, 1u, 2u, 3u, 4u, 5u, 63u, 64u, 65u, 320u * 240u}) {
+    SCOPED_TRACE(length);
+    std::vector<Pixel> pixels(length + 2, rgba(1, 2, 3, 4));
+    fill_pixels(std::span(pixels).subspan(1, length), rgba(10, 20, 30, 255));
+    EXPECT_EQ(pixels.front(), rgba(1, 2, 3, 4));
+    EXPECT_EQ(pixels.back(), rgba(1, 2, 3, 4));
+    EXPECT_TRUE(std::all_of(pixels.begin() + 1, pixels.end() - 1, [](Pixel p) { return p == rgba(10, 20, 30, 255); }));
   }
 }
 

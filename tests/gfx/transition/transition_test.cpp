@@ -6,6 +6,7 @@
 #include <numeric>
 #include <vector>
 
+#include "gfx/transition/black_screen.hpp"
 #include "support/base/golden.hpp"
 
 namespace corvalen::gfx {
@@ -286,6 +287,36 @@ TEST(TransitionTest, ErasingAnErasedScreenDoesNothingAndOnlyAShowClearsIt) {
   EXPECT_EQ(transition.frames, 35);
   transition.start(kNoTransition, kFrom, kTo, std::nullopt, true);
   EXPECT_FALSE(transition.erased);
+}
+
+TEST(TransitionTest, ErasesShareOneBlackScreenUntilTheSizeChanges) {
+  const std::shared_ptr<const Bitmap> black = black_screen(kWidth, kHeight);
+  ASSERT_EQ(black->width(), static_cast<std::uint32_t>(kWidth));
+  ASSERT_EQ(black->height(), static_cast<std::uint32_t>(kHeight));
+  // As create_filled makes it: the flags select the blits it is drawn with.
+  EXPECT_TRUE(black->transparent());
+  EXPECT_EQ(black->alpha_class(), AlphaClass::Mixed);
+  EXPECT_TRUE(std::ranges::all_of(black->pixels(), [](Pixel p) { return p == kBlack; }));
+
+  Transition first;
+  first.start_erase(1, kFrom, std::nullopt);
+  Transition second;
+  second.start_erase(1, kTo, std::nullopt);
+  EXPECT_EQ(first.to, black);
+  EXPECT_EQ(second.to, black);
+
+  // Another size gets its own picture, which then replaces the kept one.
+  const auto small = Bitmap::create(8, 4, false);
+  Transition other;
+  other.start_erase(1, small, std::nullopt);
+  ASSERT_NE(other.to, black);
+  EXPECT_EQ(other.to->width(), 8u);
+  EXPECT_EQ(other.to->height(), 4u);
+  EXPECT_EQ(other.to->pixel(7, 3), kBlack);
+  EXPECT_EQ(black_screen(8, 4), other.to);
+  EXPECT_NE(black_screen(kWidth, kHeight), black);
+  // The first transitions still hold theirs, unchanged.
+  EXPECT_EQ(first.to->pixel(kWidth - 1, kHeight - 1), kBlack);
 }
 
 // The cells of the new picture visible on a screen, as cell indices.

@@ -300,7 +300,9 @@ lcf::FlagSet flags_of(std::size_t count, std::initializer_list<std::int32_t> ids
   return made;
 }
 
-lcf::Database battle_database() {
+namespace {
+
+lcf::Database build_battle_database() {
   lcf::Database db = state_game_database();
   add_states(db);
   db.attributes.push_back(attribute(battle_attribute_id::kSlash, 0, {150, 100, 100, 50, -50}));
@@ -331,6 +333,15 @@ lcf::Database battle_database() {
   for (const std::int32_t id : {battle_skill_id::kHeal, battle_skill_id::kHealAll, battle_skill_id::kRaise})
     db.actors[1].skills.push_back({.id = id, .level = 1, .skill_id = id});
   return db;
+}
+
+}  // namespace
+
+// Built once: a copy costs less than the building, and the fuzzer and the
+// benchmarks start a battle game for every run.
+lcf::Database battle_database() {
+  static const lcf::Database built = build_battle_database();
+  return built;
 }
 
 }  // namespace corvalen::test

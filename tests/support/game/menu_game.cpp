@@ -108,8 +108,14 @@ void add_menu_records(lcf::Database& db) {
 }
 
 runtime::RuntimeResult<void> install_menu_game(runtime::GameState& state) {
-  state.database = state_game_database();
-  add_menu_records(state.database);
+  // Built once: a copy costs less than the building, and the menu fuzzer
+  // installs the game for every input.
+  static const lcf::Database built = [] {
+    lcf::Database db = state_game_database();
+    add_menu_records(db);
+    return db;
+  }();
+  state.database = built;
   state.map_tree = state_game_tree();
   CORVALEN_RETURN_IF_ERROR(state.reset_game_data());
   runtime::GameActor& alex = state.actors.front();
