@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/model/battle_game.hpp"
 #include "battle/model/battle_state.hpp"
 #include "battle/rules/strategies.hpp"
 #include "battle/windows/battle_message_window.hpp"
@@ -163,11 +164,11 @@ class BattleCore {
 };
 
 // The names of the troop members that exist, in troop order.
-std::vector<std::string> enemy_target_names(const runtime::GameState& game);
+std::vector<std::string> enemy_target_names(const BattleGame& game);
 
 // The troop members that exist, in troop order (the enemy target window's
 // rows).
-std::vector<BattlerRef> existing_enemies(const runtime::GameState& game);
+std::vector<BattlerRef> existing_enemies(const BattleGame& game);
 
 // The battler's index in the Maniac hooks: the troop index, or the
 // actor's party position (-1 when not in the party).

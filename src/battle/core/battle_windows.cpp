@@ -41,7 +41,7 @@ BattleArea battle_area(const runtime::GameState& game) {
   return {(game.screen_width - 320) / 2, (game.screen_height - 240) / 2};
 }
 
-std::vector<BattlerRef> existing_enemies(const runtime::GameState& game) {
+std::vector<BattlerRef> existing_enemies(const BattleGame& game) {
   std::vector<BattlerRef> members;
   for (std::size_t index = 0; index < game.troop.enemies.size(); ++index) {
     if (battler_exists(BattlerRef::enemy(index), game)) members.push_back(BattlerRef::enemy(index));
@@ -49,7 +49,7 @@ std::vector<BattlerRef> existing_enemies(const runtime::GameState& game) {
   return members;
 }
 
-std::vector<std::string> enemy_target_names(const runtime::GameState& game) {
+std::vector<std::string> enemy_target_names(const BattleGame& game) {
   std::vector<std::string> names;
   for (const BattlerRef& member : existing_enemies(game))
     names.emplace_back(resolve(member, game)->name(game.database));

@@ -8,12 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/model/battle_game.hpp"
 #include "battle/model/battler_ref.hpp"
 #include "gfx/animation/battle_animation.hpp"
-
-namespace corvalen::runtime {
-class GameState;
-}
 
 namespace corvalen::battle {
 
@@ -30,16 +27,16 @@ struct AnimationSlot {
   // duration counts when 0 <= it < 2 x frames.
   static AnimationSlot start(const lcf::Animation& record, std::vector<BattlerRef> targets,
                              std::array<std::uint8_t, 2> options, std::int32_t explicit_duration,
-                             runtime::GameState& game);
+                             const BattleGame& game);
 
   // One game frame: the animation steps and its cues take effect.
-  void advance(runtime::GameState& game);
+  void advance(const BattleGame& game);
   bool done() const { return elapsed >= duration; }
 };
 
 // Carries out cues of the slot's animation: sounds are played, flashes and
 // shakes go to the battle screen or to every target that resolves.
 void apply_animation_cues(const AnimationSlot& slot, const std::vector<gfx::BattleAnimationEffect>& cues,
-                          runtime::GameState& game);
+                          const BattleGame& game);
 
 }  // namespace corvalen::battle

@@ -35,7 +35,7 @@ BattleType battle_type(const runtime::GameState& game) {
   return static_cast<BattleType>(game.database.battlecommands.battle_type);
 }
 
-bool small_window(const runtime::GameState& game) {
+bool small_window(runtime::GameState& game) {
   return is_rpg2003(game) && game.database.battlecommands.window_size == 1;
 }
 
