@@ -1,6 +1,6 @@
 // How the battle comes onto the screen and leaves it.
 #include "battle/core/battle_core.hpp"
-#include "runtime/state/game_state.hpp"
+#include "lcf/database/database.hpp"
 #include "scenes/fade_in.hpp"
 #include "scenes/map_scene/system_transitions.hpp"
 
@@ -13,7 +13,7 @@ constexpr std::uint8_t kCutToBlack = 36;
 
 }  // namespace
 
-void BattleCore::transition_in(runtime::GameState& game, runtime::SceneType previous) const {
+void BattleCore::transition_in(const runtime::GameParts& game, runtime::SceneType previous) const {
   gfx::GraphicsContext& graphics = game.graphics;
   if (previous == runtime::SceneType::Debug) {
     scenes::fade_in_from_black(graphics);
@@ -25,7 +25,7 @@ void BattleCore::transition_in(runtime::GameState& game, runtime::SceneType prev
       std::make_shared<gfx::Bitmap>(graphics.frame), std::nullopt, false);
 }
 
-void BattleCore::transition_out(runtime::GameState& game, runtime::SceneType next) const {
+void BattleCore::transition_out(const runtime::GameParts& game, runtime::SceneType next) const {
   gfx::GraphicsContext& graphics = game.graphics;
   auto snapshot = std::make_shared<gfx::Bitmap>(graphics.frame);
   switch (next) {

@@ -44,7 +44,7 @@ std::string damage_text(std::int64_t amount) {
 
 void place_damage_number(BattleState& battle, const HookContext* hooks, const BattlerRef& battler,
                          std::int32_t colour, const std::string& text, std::uint8_t positive,
-                         const BattleGame& game) {
+                         const runtime::GameParts& game) {
   ScreenPoint at = battle_area_offset(game);
   if (const auto resolved = resolve(battler, game)) at = battler_screen_point(*resolved, game, true);
   if (hooks != nullptr && game.game_config.maniac.value > 0)

@@ -53,7 +53,7 @@ const lcf::Sound& system_sound(const lcf::Sound& saved, const lcf::Sound& databa
   return saved.name.empty() ? database : saved;
 }
 
-bool enemy_attacks_in_2000_style(const BattleAction& action, const BattleGame& game) {
+bool enemy_attacks_in_2000_style(const BattleAction& action, const runtime::GameParts& game) {
   return action.kind == BattleActionKind::Attack && action.source.is_enemy() &&
          uses_2000_layout(game);
 }
@@ -76,7 +76,7 @@ std::int32_t BattleAction::battler_pose() const {
   }
 }
 
-std::int32_t BattleAction::movement(const BattleGame& game) const {
+std::int32_t BattleAction::movement(const runtime::GameParts& game) const {
   const auto user = resolve(source, game);
   if (!user || user->as_actor() == nullptr) return 0;
   const lcf::BattlerAnimationItemSkill* entry = nullptr;
@@ -91,7 +91,7 @@ std::int32_t BattleAction::movement(const BattleGame& game) const {
   return entry != nullptr ? entry->movement : 0;
 }
 
-std::int32_t BattleAction::animation_id(std::int32_t index, const BattleGame& game) const {
+std::int32_t BattleAction::animation_id(std::int32_t index, const runtime::GameParts& game) const {
   if (const auto* skill = payload_as<SkillPayload>(); skill && kind == BattleActionKind::Skill) {
     const std::int32_t type = skill->skill.type;
     return index == 0 && (type == 0 || type > skill_type::kSwitch) ? skill->skill.animation_id : 0;
@@ -109,7 +109,7 @@ std::int32_t BattleAction::animation_id(std::int32_t index, const BattleGame& ga
   return index == 0 && weapons.empty() ? basic_attack_animation(*user, game) : 0;
 }
 
-std::optional<lcf::Sound> BattleAction::sound_effect(const BattleGame& game) const {
+std::optional<lcf::Sound> BattleAction::sound_effect(const runtime::GameParts& game) const {
   const lcf::SaveSystem& saved = game.system;
   const lcf::System& database = game.database.system;
   if (enemy_attacks_in_2000_style(*this, game)) return system_sound(saved.enemy_attack_se, database.enemy_attack_se);

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "battle/model/battle_game.hpp"
 #include "battle/model/battler_ref.hpp"
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::lcf {
 struct Skill;
@@ -15,14 +15,14 @@ namespace corvalen::battle {
 
 // Costs, held states' seals, the weapons a physical skill needs and the
 // skill's type.
-bool can_use_skill_in_battle(const runtime::Battler& battler, std::int32_t skill_id, const BattleGame& game);
+bool can_use_skill_in_battle(const runtime::Battler& battler, std::int32_t skill_id, const runtime::GameParts& game);
 std::int32_t skill_sp_cost_of(const runtime::Battler& battler, const lcf::Skill& skill,
-                              const BattleGame& game);
+                              const runtime::GameParts& game);
 std::int32_t skill_hp_cost_of(const runtime::Battler& battler, const lcf::Skill& skill,
-                              const BattleGame& game);
+                              const runtime::GameParts& game);
 // The skill has an effect on the target (a dead or missing one only for
 // reviving skills). `emulation`: judge as the original engine does.
 bool action_target_valid(const lcf::Skill& skill, const BattlerRef& target, bool emulation,
-                         const BattleGame& game);
+                         const runtime::GameParts& game);
 
 }  // namespace corvalen::battle
