@@ -20,6 +20,7 @@
 #include "runtime/battle/battle_request.hpp"
 #include "runtime/scene/scene_action.hpp"
 #include "runtime/scene/scene_type.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/command.hpp"
 #include "scenes/windows/help.hpp"
 #include "scenes/windows/item_list.hpp"
@@ -124,20 +125,20 @@ class BattleCore {
   // The Maniac action hook, then the battler joins the turn queue.
   void record_action_start(const BattlerRef& battler, runtime::GameState& game);
   // Applies EXP, gold and drops; the victory's message lines.
-  std::vector<std::string> grant_victory_rewards(runtime::GameState& game);
+  std::vector<std::string> grant_victory_rewards(const runtime::GameParts& game);
   // Effects of every battler and the battle animations, once a frame.
   void update_enemies(runtime::GameState& game);
   // One frame of the active-time gauges: each battler without an action
   // fills by its share of the battle's agility, up to a full gauge.
   void update_atb_gauges(runtime::GameState& game);
 
-  void create_windows(runtime::GameState& game);
-  void build_party_command_window(runtime::GameState& game);
-  void update_windows(runtime::GameState& game);
+  void create_windows(const runtime::GameParts& game);
+  void build_party_command_window(const runtime::GameParts& game);
+  void update_windows(const runtime::GameParts& game);
   // The actor's skill list (of the skill type `subset`, 0: every skill) or
   // its battle items opened with the decision sound, in their phase.
-  void open_skill_list(std::int32_t actor_id, std::int32_t subset, runtime::GameState& game);
-  void open_item_list(std::int32_t actor_id, runtime::GameState& game);
+  void open_skill_list(std::int32_t actor_id, std::int32_t subset, const runtime::GameParts& game);
+  void open_item_list(std::int32_t actor_id, const runtime::GameParts& game);
   // The party command, actor command, target, item, skill and help windows
   // inactive and invisible; the status window inactive.
   void hide_windows();
@@ -147,8 +148,8 @@ class BattleCore {
   void update_world(runtime::GameState& game);
   void draw_windows(gfx::Bitmap& frame);
 
-  void transition_in(runtime::GameState& game, runtime::SceneType previous) const;
-  void transition_out(runtime::GameState& game, runtime::SceneType next) const;
+  void transition_in(const runtime::GameParts& game, runtime::SceneType previous) const;
+  void transition_out(const runtime::GameParts& game, runtime::SceneType next) const;
 
   const AutoBattleStrategy& auto_battle() const { return kAutoBattleStrategies[auto_battle_strategy]; }
   // The member's own enemy strategy when its database record names a valid
@@ -158,16 +159,16 @@ class BattleCore {
   bool event_running() const { return !interpreter.idle(); }
 
  private:
-  void choose_strategies(const runtime::GameState& game);
+  void choose_strategies(const runtime::GameParts& game);
   std::uint8_t choose_skill_with(const lcf::Skill& skill, const lcf::Item* item, runtime::GameState& game);
 };
 
 // The names of the troop members that exist, in troop order.
-std::vector<std::string> enemy_target_names(const runtime::GameState& game);
+std::vector<std::string> enemy_target_names(const runtime::GameParts& game);
 
 // The troop members that exist, in troop order (the enemy target window's
 // rows).
-std::vector<BattlerRef> existing_enemies(const runtime::GameState& game);
+std::vector<BattlerRef> existing_enemies(const runtime::GameParts& game);
 
 // The battler's index in the Maniac hooks: the troop index, or the
 // actor's party position (-1 when not in the party).
@@ -178,7 +179,7 @@ struct BattleArea {
   std::int32_t x = 0;
   std::int32_t y = 0;
 };
-BattleArea battle_area(const runtime::GameState& game);
+BattleArea battle_area(const runtime::GameParts& game);
 
 // The band of windows along the bottom of the battle area: its top and
 // height, and the widths of a command window and of the status window

@@ -1,7 +1,7 @@
 // How the battle comes onto the screen and leaves it.
 #include "battle/core/battle_core.hpp"
 #include "gfx/transition/black_screen.hpp"
-#include "runtime/state/game_state.hpp"
+#include "lcf/database/database.hpp"
 #include "scenes/fade_in.hpp"
 #include "scenes/map_scene/system_transitions.hpp"
 
@@ -14,7 +14,7 @@ constexpr std::uint8_t kCutToBlack = 36;
 
 }  // namespace
 
-void BattleCore::transition_in(runtime::GameState& game, runtime::SceneType previous) const {
+void BattleCore::transition_in(const runtime::GameParts& game, runtime::SceneType previous) const {
   gfx::GraphicsContext& graphics = game.graphics;
   if (previous == runtime::SceneType::Debug) {
     scenes::fade_in_from_black(graphics);
@@ -26,7 +26,7 @@ void BattleCore::transition_in(runtime::GameState& game, runtime::SceneType prev
       std::make_shared<gfx::Bitmap>(graphics.frame), std::nullopt, false);
 }
 
-void BattleCore::transition_out(runtime::GameState& game, runtime::SceneType next) const {
+void BattleCore::transition_out(const runtime::GameParts& game, runtime::SceneType next) const {
   gfx::GraphicsContext& graphics = game.graphics;
   auto snapshot = std::make_shared<gfx::Bitmap>(graphics.frame);
   switch (next) {

@@ -5,7 +5,8 @@
 
 #include "battle/core/battle_core.hpp"
 #include "gfx/window/window_skin.hpp"
-#include "runtime/state/game_state.hpp"
+#include "lcf/database/database.hpp"
+#include "runtime/battle/game_troop.hpp"
 #include "scenes/windows/system_sound.hpp"
 
 namespace corvalen::battle {
@@ -26,7 +27,7 @@ std::string party_command_text(PartyCommandKind kind, const lcf::Terms& terms) {
 }
 
 template <typename W>
-void update_if(std::optional<W>& window, runtime::GameState& game) {
+void update_if(std::optional<W>& window, const runtime::GameParts& game) {
   if (window) window->update(game);
 }
 
@@ -37,11 +38,11 @@ void draw_if(std::optional<W>& window, gfx::Bitmap& frame) {
 
 }  // namespace
 
-BattleArea battle_area(const runtime::GameState& game) {
+BattleArea battle_area(const runtime::GameParts& game) {
   return {(game.screen_width - 320) / 2, (game.screen_height - 240) / 2};
 }
 
-std::vector<BattlerRef> existing_enemies(const runtime::GameState& game) {
+std::vector<BattlerRef> existing_enemies(const runtime::GameParts& game) {
   std::vector<BattlerRef> members;
   for (std::size_t index = 0; index < game.troop.enemies.size(); ++index) {
     if (battler_exists(BattlerRef::enemy(index), game)) members.push_back(BattlerRef::enemy(index));
@@ -49,14 +50,14 @@ std::vector<BattlerRef> existing_enemies(const runtime::GameState& game) {
   return members;
 }
 
-std::vector<std::string> enemy_target_names(const runtime::GameState& game) {
+std::vector<std::string> enemy_target_names(const runtime::GameParts& game) {
   std::vector<std::string> names;
   for (const BattlerRef& member : existing_enemies(game))
     names.emplace_back(resolve(member, game)->name(game.database));
   return names;
 }
 
-void BattleCore::build_party_command_window(runtime::GameState& game) {
+void BattleCore::build_party_command_window(const runtime::GameParts& game) {
   party_command_kinds.clear();
   for (const std::int16_t value : game.database.system.corvalen_battle_options)
     party_command_kinds.push_back(value >= 1 && value <= 4 ? static_cast<PartyCommandKind>(value)
@@ -73,7 +74,7 @@ void BattleCore::build_party_command_window(runtime::GameState& game) {
   party_command_window->height = kBandHeight;
 }
 
-void BattleCore::create_windows(runtime::GameState& game) {
+void BattleCore::create_windows(const runtime::GameParts& game) {
   const BattleArea area = battle_area(game);
   build_party_command_window(game);
   help_window = scenes::HelpWindow::with_system_graphic(game, area.x, area.y, 320, 32);
@@ -86,7 +87,7 @@ void BattleCore::create_windows(runtime::GameState& game) {
   message_window = scenes::MessageWindow::make(game, area.x, area.y + kBandTop, 320, kBandHeight);
 }
 
-void BattleCore::update_windows(runtime::GameState& game) {
+void BattleCore::update_windows(const runtime::GameParts& game) {
   update_if(party_command_window, game);
   // The frame's common step refreshes the status window after this: a
   // redraw now would be wiped.
@@ -101,7 +102,7 @@ void BattleCore::update_windows(runtime::GameState& game) {
   if (!message_window->visible && !game.message.is_pending()) game.message.active = false;
 }
 
-void BattleCore::open_skill_list(std::int32_t actor_id, std::int32_t subset, runtime::GameState& game) {
+void BattleCore::open_skill_list(std::int32_t actor_id, std::int32_t subset, const runtime::GameParts& game) {
   scenes::play_system_se(game, scenes::kDecisionSe);
   skill_window->actor_id = actor_id;
   skill_window->skill_type_filter = subset;
@@ -113,7 +114,7 @@ void BattleCore::open_skill_list(std::int32_t actor_id, std::int32_t subset, run
   change_phase(kSkillWindowPhase);
 }
 
-void BattleCore::open_item_list(std::int32_t actor_id, runtime::GameState& game) {
+void BattleCore::open_item_list(std::int32_t actor_id, const runtime::GameParts& game) {
   scenes::play_system_se(game, scenes::kDecisionSe);
   item_window->has_actor = true;
   item_window->actor_id = actor_id;

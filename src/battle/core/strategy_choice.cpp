@@ -4,7 +4,8 @@
 #include <span>
 
 #include "battle/core/battle_core.hpp"
-#include "runtime/state/game_state.hpp"
+#include "lcf/database/database.hpp"
+#include "runtime/config.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -29,7 +30,7 @@ std::size_t strategy_index(std::span<const Strategy> strategies, std::string_vie
 
 }  // namespace
 
-void BattleCore::choose_strategies(const runtime::GameState& game) {
+void BattleCore::choose_strategies(const runtime::GameParts& game) {
   const lcf::System& system = game.database.system;
   auto_battle_strategy = strategy_index<AutoBattleStrategy>(
       kAutoBattleStrategies, game.user_config.player.autobattle_algo.value, system.cext_default_actorai, game.test_play);

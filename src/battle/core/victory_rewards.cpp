@@ -4,20 +4,24 @@
 
 #include "battle/core/battle_core.hpp"
 #include "lcf/arith.hpp"
+#include "lcf/database/database.hpp"
+#include "runtime/actors/game_actor.hpp"
+#include "runtime/battle/game_troop.hpp"
+#include "runtime/config.hpp"
 #include "runtime/messages/battle_texts.hpp"
 #include "runtime/party/game_party.hpp"
-#include "runtime/state/game_state.hpp"
 #include "runtime/state/message_context.hpp"
+#include "runtime/values/game_variables.hpp"
 
 namespace corvalen::battle {
 namespace {
 
-runtime::GameActor* member_actor(std::int16_t id, runtime::GameState& game) {
+runtime::GameActor* member_actor(std::int16_t id, const runtime::GameParts& game) {
   if (id < 1 || static_cast<std::size_t>(id) > game.actors.size()) return nullptr;
   return &game.actors[static_cast<std::size_t>(id) - 1];
 }
 
-std::int32_t average_party_level(runtime::GameState& game) {
+std::int32_t average_party_level(const runtime::GameParts& game) {
   std::int64_t sum = 0;
   std::int64_t count = 0;
   for (const std::int16_t id : game.party.party) {
@@ -31,7 +35,7 @@ std::int32_t average_party_level(runtime::GameState& game) {
 
 // The EXP of party position `position`: with EXPlus, each position has a
 // bonus percentage in its own variable.
-std::int32_t exp_gain(std::int32_t exp, std::size_t position, const runtime::GameState& game) {
+std::int32_t exp_gain(std::int32_t exp, std::size_t position, const runtime::GameParts& game) {
   const std::int32_t boost_variable = game.game_config.explus_var_exp_boost.value;
   if (boost_variable < 1) return exp;
   const std::int64_t id = static_cast<std::int64_t>(boost_variable) + static_cast<std::int64_t>(position);
@@ -42,7 +46,7 @@ std::int32_t exp_gain(std::int32_t exp, std::size_t position, const runtime::Gam
 
 }  // namespace
 
-std::vector<std::string> BattleCore::grant_victory_rewards(runtime::GameState& game) {
+std::vector<std::string> BattleCore::grant_victory_rewards(const runtime::GameParts& game) {
   const runtime::RewardScaling scaling{.settings = &game.game_config,
                                        .switches = &game.switches,
                                        .variables = &game.variables,
@@ -53,7 +57,7 @@ std::vector<std::string> BattleCore::grant_victory_rewards(runtime::GameState& g
 
   std::vector<std::string> lines;
   runtime::push_message_line(lines, game.database.terms.victory, nullptr);
-  const runtime::TermContext terms = runtime::term_context(game);
+  const runtime::TermContext terms = game.term_context();
   if (exp > 0) runtime::push_message_line(lines, runtime::format_exp_received_message(terms, exp), nullptr);
   if (gold > 0) runtime::push_message_line(lines, runtime::format_gold_received_message(terms, gold), nullptr);
   for (const std::int32_t item_id : drops) {

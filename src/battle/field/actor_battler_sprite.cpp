@@ -5,11 +5,12 @@
 
 #include "battle/field/draw_key.hpp"
 #include "battle/rules/battle_formulas.hpp"
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/image/image_folder.hpp"
 #include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/screen/game_screen.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -28,7 +29,7 @@ bool long_pose(std::int32_t p) { return p >= 9 && p <= 11; }
 
 }  // namespace
 
-const lcf::BattlerAnimation* actor_battler_animation(std::int32_t actor_id, const runtime::GameState& game) {
+const lcf::BattlerAnimation* actor_battler_animation(std::int32_t actor_id, const runtime::GameParts& game) {
   if (is_rpg2000(game)) return nullptr;
   const runtime::GameActor* actor = runtime::find_record(game.actors, actor_id);
   const lcf::Actor* record = runtime::find_record(game.database.actors, actor_id);
@@ -47,12 +48,12 @@ const lcf::BattlerAnimation* actor_battler_animation(std::int32_t actor_id, cons
   return runtime::find_record(game.database.battleranimations, std::max(id, 1));
 }
 
-std::int32_t fixed_facing(std::int32_t option, std::int32_t condition, const runtime::GameState& game) {
+std::int32_t fixed_facing(std::int32_t option, std::int32_t condition, const runtime::GameParts& game) {
   const bool kept = (option == 1 || option == 2) && (condition == 0 || condition == 1) && !uses_2000_layout(game);
   return kept ? option : 0;
 }
 
-ActorBattlerSprite::ActorBattlerSprite(std::int32_t actor_id, std::int32_t condition, runtime::GameState& game)
+ActorBattlerSprite::ActorBattlerSprite(std::int32_t actor_id, std::int32_t condition, const runtime::GameParts& game)
     : actor_id_(actor_id) {
   const ScreenPoint at = position(game);
   sprite_.x = at.x;
@@ -64,30 +65,30 @@ ActorBattlerSprite::ActorBattlerSprite(std::int32_t actor_id, std::int32_t condi
   done_ = true;
 }
 
-ScreenPoint ActorBattlerSprite::position(const runtime::GameState& game) const {
+ScreenPoint ActorBattlerSprite::position(const runtime::GameParts& game) const {
   const auto battler = resolve(BattlerRef::actor(actor_id_), game);
   if (!battler) return battle_area_offset(game);
   return battler_screen_point(*battler, game, false);
 }
 
-bool ActorBattlerSprite::defending(const runtime::GameState& game) const {
+bool ActorBattlerSprite::defending(const runtime::GameParts& game) const {
   const auto battler = resolve(BattlerRef::actor(actor_id_), game);
   return battler && battler->is_defending();
 }
 
-bool ActorBattlerSprite::mirrored(const runtime::GameState& game) const {
+bool ActorBattlerSprite::mirrored(const runtime::GameParts& game) const {
   const auto battler = resolve(BattlerRef::actor(actor_id_), game);
   return battler && battler->battler_data().mirrored;
 }
 
-const lcf::BattlerAnimationPose* ActorBattlerSprite::pose_record(const runtime::GameState& game) const {
+const lcf::BattlerAnimationPose* ActorBattlerSprite::pose_record(const runtime::GameParts& game) const {
   const lcf::BattlerAnimation* animation = actor_battler_animation(actor_id_, game);
   if (animation == nullptr) return nullptr;
   const auto index = static_cast<std::size_t>(std::max(pose_ - 1, 0));
   return index < animation->poses.size() ? &animation->poses[index] : nullptr;
 }
 
-void ActorBattlerSprite::set_pose(std::int32_t p, PoseLoop loop, std::int32_t animation, runtime::GameState& game) {
+void ActorBattlerSprite::set_pose(std::int32_t p, PoseLoop loop, std::int32_t animation, const runtime::GameParts& game) {
   pose_ = p == pose::kBadStateRequest ? pose::kBadState : p;
   loop_ = loop;
   counter_ = 0;
@@ -117,7 +118,7 @@ void ActorBattlerSprite::set_pose(std::int32_t p, PoseLoop loop, std::int32_t an
   sprite_.src_rect = {0, lcf::saturating_cast<std::int32_t>(row), kCell, kCell};
 }
 
-void ActorBattlerSprite::choose_idle_pose(runtime::GameState& game) {
+void ActorBattlerSprite::choose_idle_pose(const runtime::GameParts& game) {
   std::int32_t chosen = pose::kIdle;
   PoseLoop loop = PoseLoop::Repeat;
   const auto battler = resolve(BattlerRef::actor(actor_id_), game);
@@ -142,7 +143,7 @@ void ActorBattlerSprite::choose_idle_pose(runtime::GameState& game) {
   done_ = true;
 }
 
-void ActorBattlerSprite::update(runtime::GameState& game) {
+void ActorBattlerSprite::update(const runtime::GameParts& game) {
   const auto battler = resolve(BattlerRef::actor(actor_id_), game);
   const bool hidden = !battler || battler->is_hidden();
   if (was_hidden_ && !hidden) choose_idle_pose(game);
@@ -160,7 +161,7 @@ void ActorBattlerSprite::update(runtime::GameState& game) {
   z = battle_draw_key(key_base, BattlerTag::Actor, actor_id_);
 }
 
-void ActorBattlerSprite::update_animation(runtime::GameState& game) {
+void ActorBattlerSprite::update_animation(const runtime::GameParts& game) {
   AnimationSlot& slot = *animation_;
   slot.animation.update(gfx::Pixel{});
   ++slot.elapsed;
@@ -179,7 +180,7 @@ void ActorBattlerSprite::update_animation(runtime::GameState& game) {
   }
 }
 
-void ActorBattlerSprite::update_sheet(runtime::GameState& game) {
+void ActorBattlerSprite::update_sheet(const runtime::GameParts& game) {
   const std::int32_t step = defending(game) ? 0 : kColumns[static_cast<std::size_t>(std::min(counter_ / kCellsPerStep, 4))];
   const std::int32_t shown = mirrored(game) ? 2 - step : step;
   if (shown != column_) {
@@ -199,7 +200,7 @@ void ActorBattlerSprite::update_sheet(runtime::GameState& game) {
   }
 }
 
-void ActorBattlerSprite::draw(runtime::GameState& game, gfx::Bitmap& frame) {
+void ActorBattlerSprite::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   const auto battler = resolve(BattlerRef::actor(actor_id_), game);
   if (!battler || battler->is_hidden() || no_graphic_ || !visible) return;
   const ScreenPoint at = position(game);

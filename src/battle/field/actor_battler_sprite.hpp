@@ -11,6 +11,7 @@
 #include "battle/model/animation_slot.hpp"
 #include "battle/model/battler_place.hpp"
 #include "gfx/sprite/sprite.hpp"
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::lcf {
 struct BattlerAnimation;
@@ -38,16 +39,16 @@ class ActorBattlerSprite {
   static constexpr std::int32_t kCell = 48;
 
   // At the actor's place, idle; `condition` fixes the facing.
-  ActorBattlerSprite(std::int32_t actor_id, std::int32_t condition, runtime::GameState& game);
+  ActorBattlerSprite(std::int32_t actor_id, std::int32_t condition, const runtime::GameParts& game);
 
   // Pose p (101 as 7) in a loop mode; an animation pose plays `animation`
   // when above 0, else the pose's own.
-  void set_pose(std::int32_t p, PoseLoop loop, std::int32_t animation, runtime::GameState& game);
+  void set_pose(std::int32_t p, PoseLoop loop, std::int32_t animation, const runtime::GameParts& game);
   // Defending, the ruling state's pose, dead, or idle.
-  void choose_idle_pose(runtime::GameState& game);
+  void choose_idle_pose(const runtime::GameParts& game);
   // One frame of the pose.
-  void update(runtime::GameState& game);
-  void draw(runtime::GameState& game, gfx::Bitmap& frame);
+  void update(const runtime::GameParts& game);
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame);
 
   std::int32_t actor_id() const { return actor_id_; }
   std::int32_t current_pose() const { return pose_; }
@@ -61,13 +62,13 @@ class ActorBattlerSprite {
   bool visible = true;
 
  private:
-  const lcf::BattlerAnimationPose* pose_record(const runtime::GameState& game) const;
-  bool defending(const runtime::GameState& game) const;
+  const lcf::BattlerAnimationPose* pose_record(const runtime::GameParts& game) const;
+  bool defending(const runtime::GameParts& game) const;
   // The actor's mirror flag: it faces the other way.
-  bool mirrored(const runtime::GameState& game) const;
-  ScreenPoint position(const runtime::GameState& game) const;
-  void update_sheet(runtime::GameState& game);
-  void update_animation(runtime::GameState& game);
+  bool mirrored(const runtime::GameParts& game) const;
+  ScreenPoint position(const runtime::GameParts& game) const;
+  void update_sheet(const runtime::GameParts& game);
+  void update_animation(const runtime::GameParts& game);
 
   std::int32_t actor_id_ = 0;
   gfx::Sprite sprite_;
@@ -87,10 +88,10 @@ class ActorBattlerSprite {
 
 // The actor's battler animation: its own override, its class's, or its
 // database actor's (0 counting as 1); none in a 2000 game.
-const lcf::BattlerAnimation* actor_battler_animation(std::int32_t actor_id, const runtime::GameState& game);
+const lcf::BattlerAnimation* actor_battler_animation(std::int32_t actor_id, const runtime::GameParts& game);
 
 // The facing mode of a fixed-facing option (1 or 2) for battle condition
 // `condition`: kept only in 2003 battles without a pincer or surround.
-std::int32_t fixed_facing(std::int32_t option, std::int32_t condition, const runtime::GameState& game);
+std::int32_t fixed_facing(std::int32_t option, std::int32_t condition, const runtime::GameParts& game);
 
 }  // namespace corvalen::battle

@@ -130,7 +130,7 @@ void BattleSpriteset::update(std::string_view name, runtime::GameState& game) {
   effects.flash = game.screen.flash_color();
 }
 
-void BattleSpriteset::update_weather(const runtime::GameState& game) {
+void BattleSpriteset::update_weather(runtime::GameState& game) {
   const std::int32_t kind = game.screen.weather >= 1 && game.screen.weather <= 4 ? game.screen.weather : 0;
   if (kind != weather.kind || game.screen.weather_strength != weather.strength) {
     weather.kind = kind;
@@ -173,7 +173,7 @@ void BattleSpriteset::draw(runtime::GameState& game, gfx::Bitmap& frame) {
 }
 
 std::vector<TargetPlace> battler_screen_positions(std::span<const BattlerRef> refs, const BattleSpriteset* spriteset,
-                                                  const runtime::GameState& game) {
+                                                  runtime::GameState& game) {
   std::vector<TargetPlace> places;
   for (const BattlerRef& ref : refs) {
     const auto battler = resolve(ref, game);
@@ -192,7 +192,7 @@ std::vector<TargetPlace> battler_screen_positions(std::span<const BattlerRef> re
   return places;
 }
 
-void draw_battle_animation(AnimationSlot& slot, const runtime::GameState& game, const BattleSpriteset* spriteset,
+void draw_battle_animation(AnimationSlot& slot, runtime::GameState& game, const BattleSpriteset* spriteset,
                            gfx::Bitmap& frame) {
   gfx::BattleAnimation& animation = slot.animation;
   if (animation.finished()) return;

@@ -55,7 +55,7 @@ class BattleSpriteset {
   gfx::ScreenEffects effects;
 
  private:
-  void update_weather(const runtime::GameState& game);
+  void update_weather(runtime::GameState& game);
 };
 
 // One target's place for a battle animation.
@@ -71,11 +71,11 @@ struct TargetPlace {
 // that does not resolve stands at the centring offset with height 0.
 // Heights come from the spriteset's sprites (0 without one).
 std::vector<TargetPlace> battler_screen_positions(std::span<const BattlerRef> refs, const BattleSpriteset* spriteset,
-                                                  const runtime::GameState& game);
+                                                  runtime::GameState& game);
 
 // Draws a playing animation over each visible target (at its top, middle
 // or bottom), or once over the battle area for a whole-screen one.
-void draw_battle_animation(AnimationSlot& slot, const runtime::GameState& game, const BattleSpriteset* spriteset,
+void draw_battle_animation(AnimationSlot& slot, runtime::GameState& game, const BattleSpriteset* spriteset,
                            gfx::Bitmap& frame);
 
 }  // namespace corvalen::battle

@@ -7,8 +7,9 @@
 #include "battle/model/battle_state.hpp"
 #include "lcf/arith.hpp"
 #include "lcf/database/database.hpp"
+#include "runtime/battle/game_troop.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/party/game_party.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -84,7 +85,7 @@ std::int64_t clamp_y(std::int64_t y, std::int64_t half) { return y < half ? half
 
 }  // namespace
 
-BattleGrid battle_grid(const BattleState& battle, const runtime::GameState& game) {
+BattleGrid battle_grid(const BattleState& battle, const runtime::GameParts& game) {
   if (battle.terrain_id < 1) return battle.formation == 2 ? kSecondFormationGrid : kDefaultGrid;
   const lcf::Terrain* terrain = runtime::find_record(game.database.terrains, battle.terrain_id);
   if (terrain == nullptr) return kDefaultGrid;
@@ -92,7 +93,7 @@ BattleGrid battle_grid(const BattleState& battle, const runtime::GameState& game
 }
 
 BattlePosition actor_battle_position(const BattleState& battle, std::int32_t actor_id,
-                                     std::optional<SpriteSize> sprite, const runtime::GameState& game) {
+                                     std::optional<SpriteSize> sprite, const runtime::GameParts& game) {
   const SpriteSize size = sprite.value_or(SpriteSize{kDefaultSpriteSide, kDefaultSpriteSide});
   const std::int64_t hw = size.width / 2;
   const std::int64_t hh = size.height / 2;
@@ -131,7 +132,7 @@ BattlePosition actor_battle_position(const BattleState& battle, std::int32_t act
 }
 
 BattlePosition enemy_battle_position(const BattleState& battle, std::size_t troop_index,
-                                     std::optional<SpriteSize> sprite, const runtime::GameState& game) {
+                                     std::optional<SpriteSize> sprite, const runtime::GameParts& game) {
   const auto& members = game.troop.enemies;
   if (troop_index >= members.size()) return {};
   const runtime::GameEnemy& member = members[troop_index];

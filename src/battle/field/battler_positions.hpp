@@ -10,9 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace corvalen::runtime {
-class GameState;
-}
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::battle {
 
@@ -42,15 +40,15 @@ struct BattleGrid {
 
 // The grid of the battle's terrain, or the default grid of its formation
 // when the terrain id is below 1 or past the terrain table.
-BattleGrid battle_grid(const BattleState& battle, const runtime::GameState& game);
+BattleGrid battle_grid(const BattleState& battle, const runtime::GameParts& game);
 
 // An actor's place; `sprite` is its battler sprite's frame (48 x 48
 // without one). An actor outside the party stands at the first slot.
 BattlePosition actor_battle_position(const BattleState& battle, std::int32_t actor_id,
-                                     std::optional<SpriteSize> sprite, const runtime::GameState& game);
+                                     std::optional<SpriteSize> sprite, const runtime::GameParts& game);
 // A troop member's place; `sprite` is its monster graphic's size (none:
 // 0 x 0). Past the troop: (0, 0).
 BattlePosition enemy_battle_position(const BattleState& battle, std::size_t troop_index,
-                                     std::optional<SpriteSize> sprite, const runtime::GameState& game);
+                                     std::optional<SpriteSize> sprite, const runtime::GameParts& game);
 
 }  // namespace corvalen::battle

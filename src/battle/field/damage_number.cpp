@@ -10,7 +10,7 @@
 #include "battle/rules/battle_action.hpp"
 #include "interpreter/core/interpreter.hpp"
 #include "lcf/arith.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/config.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -44,7 +44,7 @@ std::string damage_text(std::int64_t amount) {
 
 void place_damage_number(BattleState& battle, const HookContext* hooks, const BattlerRef& battler,
                          std::int32_t colour, const std::string& text, std::uint8_t positive,
-                         runtime::GameState& game) {
+                         const runtime::GameParts& game) {
   ScreenPoint at = battle_area_offset(game);
   if (const auto resolved = resolve(battler, game)) at = battler_screen_point(*resolved, game, true);
   if (hooks != nullptr && game.game_config.maniac.value > 0)

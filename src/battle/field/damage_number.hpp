@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/model/battler_ref.hpp"
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::battle {
 
@@ -38,6 +39,6 @@ std::string damage_text(std::int64_t amount);
 // not one, else saturated to 32 bits) and `positive` (2 for a miss).
 void place_damage_number(BattleState& battle, const HookContext* hooks, const BattlerRef& battler,
                          std::int32_t colour, const std::string& text, std::uint8_t positive,
-                         runtime::GameState& game);
+                         const runtime::GameParts& game);
 
 }  // namespace corvalen::battle

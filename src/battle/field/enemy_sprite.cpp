@@ -4,10 +4,12 @@
 
 #include "battle/field/draw_key.hpp"
 #include "battle/model/battler_place.hpp"
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/effects/hue_shift.hpp"
 #include "gfx/image/image_folder.hpp"
 #include "runtime/battle/game_enemy.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/battle/game_troop.hpp"
+#include "runtime/screen/game_screen.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -15,17 +17,17 @@ namespace {
 // Transparent enemies show at this opacity out of 255.
 constexpr std::int32_t kTransparentOpacity = 160;
 
-const runtime::GameEnemy* member_of(const EnemySprite& sprite, const runtime::GameState& game) {
+const runtime::GameEnemy* member_of(const EnemySprite& sprite, const runtime::GameParts& game) {
   const auto index = static_cast<std::size_t>(sprite.member_index);
   return sprite.member_index >= 0 && index < game.troop.enemies.size() ? &game.troop.enemies[index] : nullptr;
 }
 
-const lcf::Enemy* record_of(const EnemySprite& sprite, const runtime::GameState& game) {
+const lcf::Enemy* record_of(const EnemySprite& sprite, const runtime::GameParts& game) {
   const runtime::GameEnemy* member = member_of(sprite, game);
   return member != nullptr ? member->record(game.database) : nullptr;
 }
 
-void place(EnemySprite& sprite, runtime::GameState& game) {
+void place(EnemySprite& sprite, const runtime::GameParts& game) {
   if (const auto battler = resolve(sprite.battler, game)) {
     const ScreenPoint point = battler_screen_point(*battler, game, true);
     sprite.sprite.x = point.x;
@@ -35,7 +37,7 @@ void place(EnemySprite& sprite, runtime::GameState& game) {
 
 }  // namespace
 
-void load_enemy_graphic(EnemySprite& sprite, runtime::GameState& game) {
+void load_enemy_graphic(EnemySprite& sprite, const runtime::GameParts& game) {
   const lcf::Enemy* enemy = record_of(sprite, game);
   sprite.graphic_name = enemy != nullptr ? enemy->battler_name : std::string();
   sprite.hue = enemy != nullptr ? enemy->battler_hue : 0;
@@ -61,14 +63,14 @@ void load_enemy_graphic(EnemySprite& sprite, runtime::GameState& game) {
   sprite.z = enemy_draw_key(sprite, game);
 }
 
-void refresh_enemy_graphic_if_changed(EnemySprite& sprite, runtime::GameState& game) {
+void refresh_enemy_graphic_if_changed(EnemySprite& sprite, const runtime::GameParts& game) {
   const lcf::Enemy* enemy = record_of(sprite, game);
   const std::string_view name = enemy != nullptr ? std::string_view(enemy->battler_name) : std::string_view();
   const std::int32_t hue = enemy != nullptr ? enemy->battler_hue : 0;
   if (name != sprite.graphic_name || hue != sprite.hue) load_enemy_graphic(sprite, game);
 }
 
-std::uint64_t enemy_draw_key(const EnemySprite& sprite, const runtime::GameState& game) {
+std::uint64_t enemy_draw_key(const EnemySprite& sprite, const runtime::GameParts& game) {
   const runtime::GameEnemy* member = member_of(sprite, game);
   std::int64_t base = 0;
   if (member != nullptr) {
@@ -78,7 +80,7 @@ std::uint64_t enemy_draw_key(const EnemySprite& sprite, const runtime::GameState
   return battle_draw_key(base, BattlerTag::Enemy, sprite.member_index);
 }
 
-void update_enemy_sprite(EnemySprite& sprite, runtime::GameState& game, gfx::Bitmap& frame) {
+void update_enemy_sprite(EnemySprite& sprite, const runtime::GameParts& game, gfx::Bitmap& frame) {
   const runtime::GameEnemy* member = member_of(sprite, game);
   if (member == nullptr) return;
   const auto battler = resolve(sprite.battler, game);

@@ -10,6 +10,7 @@
 
 #include "battle/model/battler_ref.hpp"
 #include "gfx/sprite/sprite.hpp"
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::battle {
 
@@ -30,13 +31,13 @@ struct EnemySprite {
 // (Re)loads the monster graphic, then places the sprite and sets its key.
 // A failed load keeps the old bitmap but the new name and hue, so it is
 // not tried again.
-void load_enemy_graphic(EnemySprite& sprite, runtime::GameState& game);
+void load_enemy_graphic(EnemySprite& sprite, const runtime::GameParts& game);
 // Loads again when the member's graphic name or hue changed.
-void refresh_enemy_graphic_if_changed(EnemySprite& sprite, runtime::GameState& game);
+void refresh_enemy_graphic_if_changed(EnemySprite& sprite, const runtime::GameParts& game);
 // The sprite's key from the member's battle y and its bitmap's height.
-std::uint64_t enemy_draw_key(const EnemySprite& sprite, const runtime::GameState& game);
+std::uint64_t enemy_draw_key(const EnemySprite& sprite, const runtime::GameParts& game);
 // One frame: blink, fades, transparency, tone, place, flash and facing,
 // then drawn when visible.
-void update_enemy_sprite(EnemySprite& sprite, runtime::GameState& game, gfx::Bitmap& frame);
+void update_enemy_sprite(EnemySprite& sprite, const runtime::GameParts& game, gfx::Bitmap& frame);
 
 }  // namespace corvalen::battle

@@ -4,10 +4,11 @@
 #include <utility>
 #include <variant>
 
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/image/image_folder.hpp"
 #include "lcf/arith.hpp"
+#include "runtime/screen/game_screen.hpp"
 #include "runtime/sound/sound_front.hpp"
-#include "runtime/state/game_state.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // Animation scope that plays over the whole screen.
 constexpr std::int32_t kScreenScope = 1;
 
-std::shared_ptr<gfx::Bitmap> load_sheet(runtime::GameState& game, const lcf::Animation& record) {
+std::shared_ptr<gfx::Bitmap> load_sheet(const runtime::GameParts& game, const lcf::Animation& record) {
   if (record.animation_name.empty()) return nullptr;
   const auto folder = record.large ? gfx::ImageFolder::Battle2 : gfx::ImageFolder::Battle;
   auto sheet = game.graphics.image_cache.load(game.file_system, folder, record.animation_name, true);
@@ -23,7 +24,7 @@ std::shared_ptr<gfx::Bitmap> load_sheet(runtime::GameState& game, const lcf::Ani
 }
 
 template <typename Apply>
-void for_each_target(const AnimationSlot& slot, runtime::GameState& game, Apply apply) {
+void for_each_target(const AnimationSlot& slot, const runtime::GameParts& game, Apply apply) {
   for (const BattlerRef& target : slot.targets)
     if (auto battler = resolve(target, game)) apply(battler->battler_data_mut());
 }
@@ -32,7 +33,7 @@ void for_each_target(const AnimationSlot& slot, runtime::GameState& game, Apply 
 
 AnimationSlot AnimationSlot::start(const lcf::Animation& record, std::vector<BattlerRef> targets,
                                    std::array<std::uint8_t, 2> options, std::int32_t explicit_duration,
-                                   runtime::GameState& game) {
+                                   const runtime::GameParts& game) {
   AnimationSlot slot{gfx::BattleAnimation(record, load_sheet(game, record)), std::move(targets), 0, 0, options};
   slot.animation.screen = record.scope == kScreenScope;
   slot.animation.position = record.position;
@@ -43,13 +44,13 @@ AnimationSlot AnimationSlot::start(const lcf::Animation& record, std::vector<Bat
   return slot;
 }
 
-void AnimationSlot::advance(runtime::GameState& game) {
+void AnimationSlot::advance(const runtime::GameParts& game) {
   apply_animation_cues(*this, animation.update(gfx::Pixel{}), game);
   elapsed = lcf::saturating_add(elapsed, 1);
 }
 
 void apply_animation_cues(const AnimationSlot& slot, const std::vector<gfx::BattleAnimationEffect>& cues,
-                          runtime::GameState& game) {
+                          const runtime::GameParts& game) {
   for (const gfx::BattleAnimationEffect& cue : cues) {
     if (const auto* sound = std::get_if<gfx::PlaySound>(&cue)) {
       const lcf::Sound played{.name = sound->name, .volume = sound->volume, .tempo = sound->tempo,

@@ -10,10 +10,7 @@
 
 #include "battle/model/battler_ref.hpp"
 #include "gfx/animation/battle_animation.hpp"
-
-namespace corvalen::runtime {
-class GameState;
-}
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::battle {
 
@@ -30,16 +27,16 @@ struct AnimationSlot {
   // duration counts when 0 <= it < 2 x frames.
   static AnimationSlot start(const lcf::Animation& record, std::vector<BattlerRef> targets,
                              std::array<std::uint8_t, 2> options, std::int32_t explicit_duration,
-                             runtime::GameState& game);
+                             const runtime::GameParts& game);
 
   // One game frame: the animation steps and its cues take effect.
-  void advance(runtime::GameState& game);
+  void advance(const runtime::GameParts& game);
   bool done() const { return elapsed >= duration; }
 };
 
 // Carries out cues of the slot's animation: sounds are played, flashes and
 // shakes go to the battle screen or to every target that resolves.
 void apply_animation_cues(const AnimationSlot& slot, const std::vector<gfx::BattleAnimationEffect>& cues,
-                          runtime::GameState& game);
+                          const runtime::GameParts& game);
 
 }  // namespace corvalen::battle

@@ -22,7 +22,7 @@ enum class EnemyCommandTarget : std::int32_t { LivingTroop = 1, Actor = 2, Livin
 
 std::int32_t within(std::int32_t value, std::int32_t highest) { return value >= 0 && value <= highest ? value : 0; }
 
-std::vector<BattlerRef> existing(Side side, const runtime::GameState& game) {
+std::vector<BattlerRef> existing(Side side, const runtime::GameParts& game) {
   std::vector<BattlerRef> members = side_battlers(side, game);
   std::erase_if(members, [&](const BattlerRef& ref) { return !battler_exists(ref, game); });
   return members;
@@ -35,7 +35,7 @@ BattleState::~BattleState() = default;
 BattleState::BattleState(BattleState&&) noexcept = default;
 BattleState& BattleState::operator=(BattleState&&) noexcept = default;
 
-void BattleState::reset_actors(runtime::GameState& game) {
+void BattleState::reset_actors(const runtime::GameParts& game) {
   for (runtime::GameActor& actor : game.actors) {
     actor.reset_battler();
     actor.battler.frame_counter =
@@ -81,7 +81,7 @@ interpreter::Interpreter BattleState::setup(const BattleSetup& setup, runtime::G
   return interpreter;
 }
 
-void BattleState::teardown(runtime::GameState& game) {
+void BattleState::teardown(const runtime::GameParts& game) {
   if (!active) return;
   spriteset.reset();
   slot_a.reset();
@@ -103,7 +103,7 @@ void BattleState::teardown(runtime::GameState& game) {
 
 std::int32_t BattleState::show_animation(std::int32_t animation_id, std::span<const BattlerRef> targets,
                                          std::array<std::uint8_t, 2> options, std::int32_t explicit_duration,
-                                         runtime::GameState& game) {
+                                         const runtime::GameParts& game) {
   const auto index = static_cast<std::size_t>(std::max(animation_id - 1, 0));
   if (index >= game.database.animations.size()) return 0;
   const lcf::Animation& record = game.database.animations[index];
@@ -128,7 +128,7 @@ std::int32_t BattleState::show_animation(std::int32_t animation_id, std::span<co
   return duration;
 }
 
-void BattleState::update_animations(runtime::GameState& game) {
+void BattleState::update_animations(const runtime::GameParts& game) {
   for (auto* slot : {&slot_a, &slot_b}) {
     if (!*slot) continue;
     (*slot)->advance(game);
@@ -137,8 +137,10 @@ void BattleState::update_animations(runtime::GameState& game) {
 }
 
 bool BattleState::all_enemies_defeated(const runtime::GameState& state) {
-  return std::ranges::none_of(side_battlers(kTroopSide, state),
-                              [&](const BattlerRef& ref) { return battler_exists(ref, state); });
+  // The check only reads the troop.
+  const runtime::GameParts game(const_cast<runtime::GameState&>(state));
+  return std::ranges::none_of(side_battlers(kTroopSide, game),
+                              [&](const BattlerRef& ref) { return battler_exists(ref, game); });
 }
 
 void BattleState::set_battle_background(runtime::GameState&, std::string_view name) { background_name = name; }

@@ -80,7 +80,7 @@ class BattleState final : public interpreter::BattleBridge {
   // troop's event pages.
   interpreter::Interpreter setup(const BattleSetup& setup, runtime::GameState& game);
   // Restores the game after the battle; nothing unless set up.
-  void teardown(runtime::GameState& game);
+  void teardown(const runtime::GameParts& game);
 
   // Starts the database animation (ids below 1 name the first) on the
   // targets: those on the first target's side in one slot, the others in
@@ -88,9 +88,9 @@ class BattleState final : public interpreter::BattleBridge {
   // started. A negative explicit duration means none.
   std::int32_t show_animation(std::int32_t animation_id, std::span<const BattlerRef> targets,
                               std::array<std::uint8_t, 2> options, std::int32_t explicit_duration,
-                              runtime::GameState& game);
+                              const runtime::GameParts& game);
   // One game frame of both slots; a slot is emptied at its duration.
-  void update_animations(runtime::GameState& game);
+  void update_animations(const runtime::GameParts& game);
 
   // --- BattleBridge ---
   bool battle_flag() override { return active; }
@@ -116,7 +116,7 @@ class BattleState final : public interpreter::BattleBridge {
 
  private:
   // Step 5 of set-up and tear-down alike.
-  static void reset_actors(runtime::GameState& game);
+  static void reset_actors(const runtime::GameParts& game);
 };
 
 }  // namespace corvalen::battle

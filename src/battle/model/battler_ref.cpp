@@ -4,7 +4,9 @@
 
 #include "battle/model/battle_random.hpp"
 #include "lcf/arith.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/actors/game_actor.hpp"
+#include "runtime/battle/game_troop.hpp"
+#include "runtime/party/game_party.hpp"
 
 namespace corvalen::battle {
 
@@ -15,7 +17,7 @@ bool operator==(const BattlerRef& a, const BattlerRef& b) {
   return true;
 }
 
-std::optional<runtime::Battler> resolve(const BattlerRef& ref, runtime::GameState& game) {
+std::optional<runtime::Battler> resolve(const BattlerRef& ref, const runtime::GameParts& game) {
   if (ref.is_actor()) {
     if (ref.actor_id < 1 || static_cast<std::size_t>(ref.actor_id) > game.actors.size()) return std::nullopt;
     return runtime::Battler(game.actors[static_cast<std::size_t>(ref.actor_id) - 1]);
@@ -27,14 +29,7 @@ std::optional<runtime::Battler> resolve(const BattlerRef& ref, runtime::GameStat
   return std::nullopt;
 }
 
-std::optional<const runtime::Battler> resolve(const BattlerRef& ref, const runtime::GameState& game) {
-  // The view is handed out read-only.
-  auto battler = resolve(ref, const_cast<runtime::GameState&>(game));
-  if (!battler) return std::nullopt;
-  return *battler;
-}
-
-std::vector<BattlerRef> side_battlers(Side side, const runtime::GameState& game) {
+std::vector<BattlerRef> side_battlers(Side side, const runtime::GameParts& game) {
   std::vector<BattlerRef> members;
   if (side == kPartySide) {
     members.reserve(game.party.party.size());
@@ -46,22 +41,22 @@ std::vector<BattlerRef> side_battlers(Side side, const runtime::GameState& game)
   return members;
 }
 
-bool battler_is_dead(const BattlerRef& ref, const runtime::GameState& game) {
+bool battler_is_dead(const BattlerRef& ref, const runtime::GameParts& game) {
   const auto battler = resolve(ref, game);
   return battler && battler->is_dead();
 }
 
-bool battler_exists(const BattlerRef& ref, const runtime::GameState& game) {
+bool battler_exists(const BattlerRef& ref, const runtime::GameParts& game) {
   const auto battler = resolve(ref, game);
   return battler && battler->exists();
 }
 
-bool battler_is_hidden(const BattlerRef& ref, const runtime::GameState& game) {
+bool battler_is_hidden(const BattlerRef& ref, const runtime::GameParts& game) {
   const auto battler = resolve(ref, game);
   return battler && battler->is_hidden();
 }
 
-std::int32_t side_average_stat(Side side, const runtime::GameState& game) {
+std::int32_t side_average_stat(Side side, const runtime::GameParts& game) {
   const auto members = side_battlers(side, game);
   if (members.empty()) return 1;
   std::int64_t sum = 0;
@@ -71,7 +66,7 @@ std::int32_t side_average_stat(Side side, const runtime::GameState& game) {
   return lcf::saturating_cast<std::int32_t>(sum / static_cast<std::int64_t>(members.size()));
 }
 
-BattlerRef next_battler_after(Side side, const BattlerRef& ref, const runtime::GameState& game) {
+BattlerRef next_battler_after(Side side, const BattlerRef& ref, const runtime::GameParts& game) {
   const auto members = side_battlers(side, game);
   const auto found = std::ranges::find(members, ref);
   if (found == members.end()) return BattlerRef::none();
@@ -83,7 +78,7 @@ BattlerRef next_battler_after(Side side, const BattlerRef& ref, const runtime::G
   return BattlerRef::none();
 }
 
-BattlerRef random_battler(Side side, runtime::GameState& game) {
+BattlerRef random_battler(Side side, const runtime::GameParts& game) {
   std::vector<BattlerRef> kept;
   for (const BattlerRef& ref : side_battlers(side, game))
     if (battler_exists(ref, game)) kept.push_back(ref);

@@ -10,10 +10,7 @@
 #include <vector>
 
 #include "runtime/battler/battler.hpp"
-
-namespace corvalen::runtime {
-class GameState;
-}
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::battle {
 
@@ -47,30 +44,29 @@ struct BattlerRef {
 };
 
 // The battler the reference names now, or none.
-std::optional<runtime::Battler> resolve(const BattlerRef& ref, runtime::GameState& game);
-std::optional<const runtime::Battler> resolve(const BattlerRef& ref, const runtime::GameState& game);
+std::optional<runtime::Battler> resolve(const BattlerRef& ref, const runtime::GameParts& game);
 
 // The members of a side in side order: one actor reference per party entry
 // (even an id that names no actor), or every troop member, hidden and
 // defeated ones included.
-std::vector<BattlerRef> side_battlers(Side side, const runtime::GameState& game);
+std::vector<BattlerRef> side_battlers(Side side, const runtime::GameParts& game);
 
 // The reference resolves and its battler is dead.
-bool battler_is_dead(const BattlerRef& ref, const runtime::GameState& game);
+bool battler_is_dead(const BattlerRef& ref, const runtime::GameParts& game);
 // The reference resolves and its battler exists (not hidden, not dead).
-bool battler_exists(const BattlerRef& ref, const runtime::GameState& game);
-bool battler_is_hidden(const BattlerRef& ref, const runtime::GameState& game);
+bool battler_exists(const BattlerRef& ref, const runtime::GameParts& game);
+bool battler_is_hidden(const BattlerRef& ref, const runtime::GameParts& game);
 
 // The agility summed over the side's resolving members, divided by all of
 // its members; 1 for an empty side.
-std::int32_t side_average_stat(Side side, const runtime::GameState& game);
+std::int32_t side_average_stat(Side side, const runtime::GameParts& game);
 
 // The first existing member after `ref` in side order, wrapping round, never
 // `ref` itself; none when `ref` is not on the side or nobody else exists.
-BattlerRef next_battler_after(Side side, const BattlerRef& ref, const runtime::GameState& game);
+BattlerRef next_battler_after(Side side, const BattlerRef& ref, const runtime::GameParts& game);
 
 // A uniformly drawn existing member of the side, or none (then nothing is
 // drawn).
-BattlerRef random_battler(Side side, runtime::GameState& game);
+BattlerRef random_battler(Side side, const runtime::GameParts& game);
 
 }  // namespace corvalen::battle

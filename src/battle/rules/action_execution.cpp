@@ -5,20 +5,22 @@
 #include <optional>
 #include <span>
 
-#include "battle/rules/record_kinds.hpp"
 #include "battle/model/battle_random.hpp"
 #include "battle/model/battler_place.hpp"
 #include "battle/rules/battle_action.hpp"
 #include "battle/rules/battle_formulas.hpp"
+#include "battle/rules/record_kinds.hpp"
 #include "battle/rules/skill_usage.hpp"
 #include "interpreter/core/interpreter.hpp"
 #include "lcf/arith.hpp"
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/actors/weapon_choice.hpp"
 #include "runtime/battle/game_enemy.hpp"
 #include "runtime/battler/battler_rates.hpp"
 #include "runtime/battler_records/state_add.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/config.hpp"
+#include "runtime/values/game_switches.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -44,12 +46,12 @@ struct StateWork {
   bool kept_state(std::size_t index) const { return index < kept.size() && kept[index]; }
 };
 
-StateWork state_work(const runtime::Battler& target, const runtime::GameState& game) {
+StateWork state_work(const runtime::Battler& target, const runtime::GameParts& game) {
   return {target.states(), target.equipment_states(game.database, game.engine_flags), target.is_dead(),
           runtime::BattlerRates(target, game.database, game.engine_flags), std::nullopt};
 }
 
-void release_in_copy(StateWork& work, std::int32_t rate, ActionResult& result, runtime::GameState& game) {
+void release_in_copy(StateWork& work, std::int32_t rate, ActionResult& result, const runtime::GameParts& game) {
   release_states_by_damage(work.states, work.kept, rate, result.state_changes, game);
   work.summary.reset();
 }
@@ -68,7 +70,7 @@ void remove_in_copy(ActionResult& result, StateWork& work, std::size_t index) {
 }
 
 // Adds a state to the working copy (forced) and records it when added.
-bool inflict_in_copy(ActionResult& result, StateWork& work, std::size_t index, const runtime::GameState& game) {
+bool inflict_in_copy(ActionResult& result, StateWork& work, std::size_t index, const runtime::GameParts& game) {
   if (!runtime::add_state_to_list(static_cast<std::int32_t>(index + 1), work.states, work.kept, true,
                                   game.database.states, work.summary))
     return false;
@@ -82,7 +84,7 @@ bool state_roll(std::int32_t chance, const StateWork& work, std::size_t index, r
 }
 
 void enemy_attack_states(const runtime::GameEnemy& enemy, ActionResult& result, StateWork& work,
-                         runtime::GameState& game) {
+                         const runtime::GameParts& game) {
   const lcf::Enemy* record = enemy.record(game.database);
   if (record == nullptr || record->cext_state_chance < 1) return;
   const std::size_t count = std::min(record->cext_state_set.size(), game.database.states.size());
@@ -104,7 +106,7 @@ std::int32_t best_state_chance(std::span<const lcf::Item* const> weapons, std::s
 }
 
 void weapon_attack_states(const runtime::GameActor& actor, std::uint8_t weapon, ActionResult& result,
-                          StateWork& work, runtime::GameState& game) {
+                          StateWork& work, const runtime::GameParts& game) {
   const bool rpg2003 = is_rpg2003(game);
   // The chosen weapons (at most one a slot), parted into those that remove
   // their states (2003 only) and those that inflict them. Per state the
@@ -145,7 +147,7 @@ void weapon_attack_states(const runtime::GameActor& actor, std::uint8_t weapon, 
 }
 
 bool execute_attack(BattleAction& action, runtime::Battler& user, runtime::Battler& target, std::int32_t condition,
-                    runtime::GameState& game) {
+                    const runtime::GameParts& game) {
   ActionResult& result = action.result;
   const std::uint8_t weapon = action.weapon_choice();
   if (percent_roll(game.rng) >= attack_hit_chance(user, target, weapon, condition, game)) return false;
@@ -166,7 +168,7 @@ bool execute_attack(BattleAction& action, runtime::Battler& user, runtime::Battl
 
 // Parameter changes of a skill: attack, defense, spirit, agility.
 void skill_parameters(const lcf::Skill& skill, std::int32_t s, std::int32_t chance, bool absorb,
-                      const runtime::Battler& target, ActionResult& result, runtime::GameState& game) {
+                      const runtime::Battler& target, ActionResult& result, const runtime::GameParts& game) {
   const auto& db = game.database;
   const auto& limits = game.engine_limits;
   const bool affects[4] = {skill.affect_attack, skill.affect_defense, skill.affect_spirit, skill.affect_agility};
@@ -187,7 +189,7 @@ void skill_parameters(const lcf::Skill& skill, std::int32_t s, std::int32_t chan
 
 // Returns true when death was inflicted outside removal mode.
 bool skill_states(const lcf::Skill& skill, bool positive, std::int32_t chance, ActionResult& result,
-                  StateWork& work, runtime::GameState& game) {
+                  StateWork& work, const runtime::GameParts& game) {
   const std::int32_t chance_s = skill.cext_state_hit == -1 ? chance : skill.cext_state_hit;
   const bool removal = is_rpg2000(game) ? positive : positive != skill.reverse_state_effect;
   const std::size_t count = std::min(skill.state_effects.size(), game.database.states.size());
@@ -215,7 +217,7 @@ bool skill_states(const lcf::Skill& skill, bool positive, std::int32_t chance, A
 }
 
 void skill_attribute_shifts(const lcf::Skill& skill, bool positive, std::int32_t chance,
-                            const runtime::Battler& target, ActionResult& result, runtime::GameState& game) {
+                            const runtime::Battler& target, ActionResult& result, const runtime::GameParts& game) {
   const std::int32_t chance_a = skill.cext_attribute_hit == -1 ? chance : skill.cext_attribute_hit;
   const std::int32_t step = positive ? 1 : -1;
   if (!positive && target.immune_to_attribute_downshifts(game.database)) return;
@@ -233,7 +235,7 @@ void skill_attribute_shifts(const lcf::Skill& skill, bool positive, std::int32_t
 }
 
 bool execute_skill(BattleAction& action, runtime::Battler& user, runtime::Battler& target, std::int32_t condition,
-                   runtime::GameState& game) {
+                   const runtime::GameParts& game) {
   ActionResult& result = action.result;
   const lcf::Skill& skill = action.payload_as<SkillPayload>()->skill;
   if (skill.type == skill_type::kSwitch) {
@@ -302,7 +304,7 @@ bool execute_skill(BattleAction& action, runtime::Battler& user, runtime::Battle
   return result.success;
 }
 
-bool execute_item(BattleAction& action, runtime::Battler& target, runtime::GameState& game) {
+bool execute_item(BattleAction& action, runtime::Battler& target, const runtime::GameParts& game) {
   ActionResult& result = action.result;
   const lcf::Item& item = action.payload_as<ItemPayload>()->item;
   if (item.type == item_kind::kSwitch) {
@@ -334,7 +336,7 @@ bool execute_item(BattleAction& action, runtime::Battler& target, runtime::GameS
 }
 
 bool execute_self_destruct(BattleAction& action, runtime::Battler& user, runtime::Battler& target,
-                           runtime::GameState& game) {
+                           const runtime::GameParts& game) {
   ActionResult& result = action.result;
   const std::int32_t damage = self_destruct_damage(user, target, game);
   result.hp = {-damage, true, false};
@@ -358,7 +360,7 @@ bool payload_matches(const BattleAction& action) {
 }
 
 // HP within 0 and the maximum; death at 0. Returns the change made.
-std::int32_t change_hp_to(runtime::Battler& battler, std::int64_t wanted, runtime::GameState& game) {
+std::int32_t change_hp_to(runtime::Battler& battler, std::int64_t wanted, const runtime::GameParts& game) {
   const auto& db = game.database;
   const std::int32_t old = battler.hp();
   const std::int64_t max_hp = std::max(battler.max_hp(db, game.engine_limits, game.engine_flags), 0);
@@ -368,7 +370,7 @@ std::int32_t change_hp_to(runtime::Battler& battler, std::int64_t wanted, runtim
   return battler.hp() - old;
 }
 
-std::int32_t change_sp_to(runtime::Battler& battler, std::int64_t wanted, runtime::GameState& game) {
+std::int32_t change_sp_to(runtime::Battler& battler, std::int64_t wanted, const runtime::GameParts& game) {
   const std::int32_t old = battler.sp();
   const std::int64_t max_sp = std::max(battler.max_sp(game.database, game.engine_limits), 0);
   battler.set_sp(static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted, 0, max_sp)), game.database,
@@ -377,7 +379,7 @@ std::int32_t change_sp_to(runtime::Battler& battler, std::int64_t wanted, runtim
 }
 
 std::int32_t change_modifier(runtime::Battler& battler, BattleParameter parameter, std::int32_t delta,
-                             const runtime::GameState& game) {
+                             const runtime::GameParts& game) {
   const auto& db = game.database;
   const auto& limits = game.engine_limits;
   switch (parameter) {
@@ -401,7 +403,7 @@ void ActionResult::clear() {
   attribute_shifts = std::move(shifts);
 }
 
-bool BattleAction::execute(std::int32_t condition, runtime::GameState& game) {
+bool BattleAction::execute(std::int32_t condition, const runtime::GameParts& game) {
   result.clear();
   switch (kind) {
     case BattleActionKind::Attack:
@@ -422,7 +424,7 @@ bool BattleAction::execute(std::int32_t condition, runtime::GameState& game) {
   }
 }
 
-void BattleAction::apply_result(runtime::GameState& game, const HookContext* hooks) {
+void BattleAction::apply_result(const runtime::GameParts& game, const HookContext* hooks) {
   const auto& db = game.database;
   const auto& limits = game.engine_limits;
   const std::int32_t flags = game.engine_flags;

@@ -2,13 +2,14 @@
 // animations and the sound.
 #include <vector>
 
-#include "battle/rules/record_kinds.hpp"
 #include "battle/rules/battle_action.hpp"
 #include "battle/rules/battle_formulas.hpp"
 #include "battle/rules/battler_info.hpp"
+#include "battle/rules/record_kinds.hpp"
+#include "lcf/database/database.hpp"
+#include "lcf/save/save_system.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battle/game_enemy.hpp"
-#include "runtime/state/game_state.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -52,7 +53,7 @@ const lcf::Sound& system_sound(const lcf::Sound& saved, const lcf::Sound& databa
   return saved.name.empty() ? database : saved;
 }
 
-bool enemy_attacks_in_2000_style(const BattleAction& action, const runtime::GameState& game) {
+bool enemy_attacks_in_2000_style(const BattleAction& action, const runtime::GameParts& game) {
   return action.kind == BattleActionKind::Attack && action.source.is_enemy() &&
          uses_2000_layout(game);
 }
@@ -75,7 +76,7 @@ std::int32_t BattleAction::battler_pose() const {
   }
 }
 
-std::int32_t BattleAction::movement(const runtime::GameState& game) const {
+std::int32_t BattleAction::movement(const runtime::GameParts& game) const {
   const auto user = resolve(source, game);
   if (!user || user->as_actor() == nullptr) return 0;
   const lcf::BattlerAnimationItemSkill* entry = nullptr;
@@ -90,7 +91,7 @@ std::int32_t BattleAction::movement(const runtime::GameState& game) const {
   return entry != nullptr ? entry->movement : 0;
 }
 
-std::int32_t BattleAction::animation_id(std::int32_t index, const runtime::GameState& game) const {
+std::int32_t BattleAction::animation_id(std::int32_t index, const runtime::GameParts& game) const {
   if (const auto* skill = payload_as<SkillPayload>(); skill && kind == BattleActionKind::Skill) {
     const std::int32_t type = skill->skill.type;
     return index == 0 && (type == 0 || type > skill_type::kSwitch) ? skill->skill.animation_id : 0;
@@ -108,7 +109,7 @@ std::int32_t BattleAction::animation_id(std::int32_t index, const runtime::GameS
   return index == 0 && weapons.empty() ? basic_attack_animation(*user, game) : 0;
 }
 
-std::optional<lcf::Sound> BattleAction::sound_effect(const runtime::GameState& game) const {
+std::optional<lcf::Sound> BattleAction::sound_effect(const runtime::GameParts& game) const {
   const lcf::SaveSystem& saved = game.system;
   const lcf::System& database = game.database.system;
   if (enemy_attacks_in_2000_style(*this, game)) return system_sound(saved.enemy_attack_se, database.enemy_attack_se);

@@ -1,4 +1,3 @@
-#include "battle/rules/record_kinds.hpp"
 #include "battle/rules/action_targets.hpp"
 
 #include <algorithm>
@@ -6,18 +5,20 @@
 
 #include "battle/model/battle_state.hpp"
 #include "battle/rules/battle_formulas.hpp"
+#include "battle/rules/record_kinds.hpp"
 #include "battle/rules/skill_usage.hpp"
 #include "lcf/arith.hpp"
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/party/game_party.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/values/game_switches.hpp"
 
 namespace corvalen::battle {
 namespace {
 
 
 BattleAction make_action(const BattlerRef& source, BattleActionKind kind, ActionPayload payload,
-                         std::vector<BattlerRef> targets, TargetScope scope, runtime::GameState& game) {
+                         std::vector<BattlerRef> targets, TargetScope scope, const runtime::GameParts& game) {
   if (auto battler = resolve(source, game)) battler->battler_data_mut().defending = false;
   BattleAction action;
   action.source = source;
@@ -30,13 +31,13 @@ BattleAction make_action(const BattlerRef& source, BattleActionKind kind, Action
   return action;
 }
 
-BattleAction on_self(const BattlerRef& source, BattleActionKind kind, runtime::GameState& game,
+BattleAction on_self(const BattlerRef& source, BattleActionKind kind, const runtime::GameParts& game,
                      ActionPayload payload = std::monostate{}) {
   return make_action(source, kind, std::move(payload), {source}, TargetScope::Chosen, game);
 }
 
 BattleAction attack(const BattlerRef& source, std::vector<BattlerRef> targets, TargetScope scope,
-                    std::int32_t repeat, bool split, runtime::GameState& game) {
+                    std::int32_t repeat, bool split, const runtime::GameParts& game) {
   BattleAction action =
       make_action(source, BattleActionKind::Attack, AttackPayload{repeat, -1, false}, std::move(targets), scope, game);
   action.compute_hit_count(split, game);
@@ -51,7 +52,7 @@ bool holds_weapon(const runtime::GameActor& actor, std::size_t slot, const lcf::
 }
 
 // SP lowered by a cost, within 0 and the maximum.
-void pay_sp(runtime::Battler& battler, std::int32_t cost, const runtime::GameState& game) {
+void pay_sp(runtime::Battler& battler, std::int32_t cost, const runtime::GameParts& game) {
   const std::int32_t max_sp = battler.max_sp(game.database, game.engine_limits);
   const std::int32_t sp = std::clamp(lcf::saturating_sub(battler.sp(), cost), 0, std::max(max_sp, 0));
   battler.set_sp(sp, game.database, game.engine_limits);
@@ -59,72 +60,72 @@ void pay_sp(runtime::Battler& battler, std::int32_t cost, const runtime::GameSta
 
 }  // namespace
 
-BattleAction new_null_action(const BattlerRef& source, runtime::GameState& game) {
+BattleAction new_null_action(const BattlerRef& source, const runtime::GameParts& game) {
   return on_self(source, BattleActionKind::None, game);
 }
 
-BattleAction new_defend_action(const BattlerRef& source, runtime::GameState& game) {
+BattleAction new_defend_action(const BattlerRef& source, const runtime::GameParts& game) {
   BattleAction action = on_self(source, BattleActionKind::Defend, game);
   if (auto battler = resolve(source, game)) battler->battler_data_mut().defending = true;
   return action;
 }
 
-BattleAction new_observe_action(const BattlerRef& source, runtime::GameState& game) {
+BattleAction new_observe_action(const BattlerRef& source, const runtime::GameParts& game) {
   return on_self(source, BattleActionKind::Observe, game);
 }
 
-BattleAction new_charge_action(const BattlerRef& source, runtime::GameState& game) {
+BattleAction new_charge_action(const BattlerRef& source, const runtime::GameParts& game) {
   return on_self(source, BattleActionKind::Charge, game);
 }
 
-BattleAction new_escape_action(const BattlerRef& source, runtime::GameState& game) {
+BattleAction new_escape_action(const BattlerRef& source, const runtime::GameParts& game) {
   return on_self(source, BattleActionKind::Escape, game);
 }
 
-BattleAction new_transform_action(const BattlerRef& source, std::int32_t enemy_id, runtime::GameState& game) {
+BattleAction new_transform_action(const BattlerRef& source, std::int32_t enemy_id, const runtime::GameParts& game) {
   return on_self(source, BattleActionKind::Transform, game, TransformPayload{enemy_id});
 }
 
-BattleAction new_wait_action(const BattlerRef& source, runtime::GameState& game) {
+BattleAction new_wait_action(const BattlerRef& source, const runtime::GameParts& game) {
   return on_self(source, BattleActionKind::DoNothing, game);
 }
 
-BattleAction new_self_destruct_action(const BattlerRef& source, TargetScope scope, runtime::GameState& game) {
+BattleAction new_self_destruct_action(const BattlerRef& source, TargetScope scope, const runtime::GameParts& game) {
   return make_action(source, BattleActionKind::SelfDestruct, SelfDestructPayload{}, {}, scope, game);
 }
 
 BattleAction new_item_action(const BattlerRef& source, TargetScope scope, const lcf::Item& item,
-                             runtime::GameState& game) {
+                             const runtime::GameParts& game) {
   return make_action(source, BattleActionKind::Item, ItemPayload{item}, {}, scope, game);
 }
 
 BattleAction new_item_action_with_target(const BattlerRef& source, const BattlerRef& target, const lcf::Item& item,
-                                         runtime::GameState& game) {
+                                         const runtime::GameParts& game) {
   return make_action(source, BattleActionKind::Item, ItemPayload{item}, {target}, TargetScope::Chosen, game);
 }
 
 BattleAction new_skill_action(const BattlerRef& source, TargetScope scope, const lcf::Skill& skill,
-                              runtime::GameState& game) {
+                              const runtime::GameParts& game) {
   return make_action(source, BattleActionKind::Skill, SkillPayload{skill, std::nullopt}, {}, scope, game);
 }
 
 BattleAction new_skill_action_with_target(const BattlerRef& source, const BattlerRef& target,
-                                          const lcf::Skill& skill, const lcf::Item* item, runtime::GameState& game) {
+                                          const lcf::Skill& skill, const lcf::Item* item, const runtime::GameParts& game) {
   SkillPayload payload{skill, item != nullptr ? std::optional<lcf::Item>(*item) : std::nullopt};
   return make_action(source, BattleActionKind::Skill, std::move(payload), {target}, TargetScope::Chosen, game);
 }
 
 BattleAction new_attack_action(const BattlerRef& source, TargetScope scope, std::int32_t repeat, bool split,
-                               runtime::GameState& game) {
+                               const runtime::GameParts& game) {
   return attack(source, {}, scope, repeat, split, game);
 }
 
 BattleAction new_attack_action_with_target(const BattlerRef& source, const BattlerRef& target,
-                                           std::int32_t repeat, bool split, runtime::GameState& game) {
+                                           std::int32_t repeat, bool split, const runtime::GameParts& game) {
   return attack(source, {target}, TargetScope::Chosen, repeat, split, game);
 }
 
-void BattleAction::compute_hit_count(bool split, runtime::GameState& game) {
+void BattleAction::compute_hit_count(bool split, const runtime::GameParts& game) {
   auto* attack = payload_as<AttackPayload>();
   if (attack == nullptr) return;
   const auto battler = resolve(source, game);
@@ -152,7 +153,7 @@ std::uint8_t BattleAction::weapon_choice() const {
   return hits_done < attack->first_weapon_hits ? 1 : 2;
 }
 
-bool BattleAction::is_valid_target(const BattlerRef& target, const runtime::GameState& game) const {
+bool BattleAction::is_valid_target(const BattlerRef& target, const runtime::GameParts& game) const {
   if (const auto* item = payload_as<ItemPayload>(); item != nullptr && kind == BattleActionKind::Item)
     return item->item.type == item_kind::kMedicine || item->item.type == item_kind::kSwitch;
   if (const auto* skill = payload_as<SkillPayload>(); skill != nullptr && kind == BattleActionKind::Skill) {
@@ -164,14 +165,14 @@ bool BattleAction::is_valid_target(const BattlerRef& target, const runtime::Game
   return battler_exists(target, game);
 }
 
-bool BattleAction::next_target(const runtime::GameState& game) {
+bool BattleAction::next_target(const runtime::GameParts& game) {
   std::uint64_t index = current < targets.size() ? current + 1 : targets.size();
   while (index < targets.size() && !is_valid_target(targets[index], game)) ++index;
   current = index;
   return has_current();
 }
 
-bool BattleAction::resolve_targets(runtime::GameState& game) {
+bool BattleAction::resolve_targets(const runtime::GameParts& game) {
   reflected_from.reset();
   if (target_scope == TargetScope::Chosen) {
     if (targets.size() > chosen_count) targets.resize(chosen_count);
@@ -214,7 +215,7 @@ bool BattleAction::resolve_targets(runtime::GameState& game) {
   return next_target(game);
 }
 
-bool BattleAction::apply_reflection(runtime::GameState& game) {
+bool BattleAction::apply_reflection(const runtime::GameParts& game) {
   const auto* skill = payload_as<SkillPayload>();
   if (kind != BattleActionKind::Skill || skill == nullptr || skill->item || skill->skill.cext_ignore_reflect)
     return false;
@@ -228,7 +229,7 @@ bool BattleAction::apply_reflection(runtime::GameState& game) {
   return add_targets(false, targets.size(), game);
 }
 
-bool BattleAction::add_targets(bool redirect, std::uint64_t index, const runtime::GameState& game) {
+bool BattleAction::add_targets(bool redirect, std::uint64_t index, const runtime::GameParts& game) {
   if (!redirect || index >= targets.size()) return false;
   reflected_from = targets[index];
   const std::uint64_t first = targets.size();
@@ -243,7 +244,7 @@ bool BattleAction::add_targets(bool redirect, std::uint64_t index, const runtime
   return true;
 }
 
-bool BattleAction::is_still_usable(runtime::GameState& game) const {
+bool BattleAction::is_still_usable(const runtime::GameParts& game) const {
   const auto held = [&](std::int32_t item_id) {
     return runtime::party_item_count_including_equipped(game.party, item_id, game.actors) > 0;
   };
@@ -260,7 +261,7 @@ bool BattleAction::is_still_usable(runtime::GameState& game) const {
 }
 
 std::int32_t BattleAction::start_animation(std::int32_t animation_id, BattleState& battle,
-                                           runtime::GameState& game) const {
+                                           const runtime::GameParts& game) const {
   if (animation_id == 0) return 0;
   const std::uint64_t start = targets.size() > chosen_count ? chosen_count : 0;
   std::vector<BattlerRef> shown;
@@ -272,7 +273,7 @@ std::int32_t BattleAction::start_animation(std::int32_t animation_id, BattleStat
   return battle.show_animation(animation_id, shown, {0, 0}, -1, game);
 }
 
-void BattleAction::apply_switches(runtime::GameState& game) const {
+void BattleAction::apply_switches(const runtime::GameParts& game) const {
   for (const std::int32_t id : switches_on) game.switches.set(id, true);
   for (const std::int32_t id : switches_off) game.switches.set(id, false);
 }

@@ -10,8 +10,9 @@
 #include "battle/rules/record_kinds.hpp"
 #include "battle/rules/skill_usage.hpp"
 #include "battle/rules/strategies.hpp"
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/battle/game_troop.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -31,7 +32,7 @@ double sum_of(const std::vector<double>& scores) {
 }
 
 template <typename Score>
-std::vector<double> scores_over(Side side, const runtime::GameState& game, const Score& score) {
+std::vector<double> scores_over(Side side, const runtime::GameParts& game, const Score& score) {
   std::vector<double> scores;
   for (const BattlerRef& member : side_battlers(side, game)) scores.push_back(score(member));
   return scores;
@@ -39,7 +40,7 @@ std::vector<double> scores_over(Side side, const runtime::GameState& game, const
 
 // The member with the highest score above 0 (the first of equal ones).
 template <typename Score>
-std::optional<BattlerRef> best_target(Side side, const runtime::GameState& game, const Score& score) {
+std::optional<BattlerRef> best_target(Side side, const runtime::GameParts& game, const Score& score) {
   std::optional<BattlerRef> chosen;
   double best = 0.0;
   for (const BattlerRef& member : side_battlers(side, game)) {
@@ -52,7 +53,7 @@ std::optional<BattlerRef> best_target(Side side, const runtime::GameState& game,
   return chosen;
 }
 
-bool first_existing_enemy(const BattlerRef& target, const runtime::GameState& game) {
+bool first_existing_enemy(const BattlerRef& target, const runtime::GameParts& game) {
   if (!target.is_enemy()) return false;
   // Asked for every target scored: the troop is walked in place rather
   // than listed.
@@ -63,25 +64,25 @@ bool first_existing_enemy(const BattlerRef& target, const runtime::GameState& ga
   return false;
 }
 
-std::int32_t raw_sp_cost(const runtime::Battler& actor, const lcf::Skill& skill, const runtime::GameState& game) {
+std::int32_t raw_sp_cost(const runtime::Battler& actor, const lcf::Skill& skill, const runtime::GameParts& game) {
   if (is_rpg2003(game) && skill.sp_type == 1)
     return scaled(actor.max_sp(game.database, game.engine_limits), skill.sp_percent, 100);
   return skill.sp_cost;
 }
 
-double roll_fraction(runtime::GameState& game) { return percent_roll(game.rng) / 100.0; }
+double roll_fraction(const runtime::GameParts& game) { return percent_roll(game.rng) / 100.0; }
 
 }  // namespace
 
 std::int32_t scoring_sp_cost(const BattlerRef& actor, const lcf::Skill& skill, bool emulation,
-                             const runtime::GameState& game) {
+                             const runtime::GameParts& game) {
   const auto user = resolve(actor, game);
   if (!user) return 0;
   return emulation ? raw_sp_cost(*user, skill, game) : skill_sp_cost_of(*user, skill, game);
 }
 
 double enemy_skill_target_score(const BattlerRef& actor, const BattlerRef& target, const lcf::Skill& skill,
-                                std::int32_t condition, bool emulation, runtime::GameState& game) {
+                                std::int32_t condition, bool emulation, const runtime::GameParts& game) {
   const auto user = resolve(actor, game);
   const auto foe = resolve(target, game);
   if (!skill.affect_hp || !user || !foe || !foe->exists() || foe->hp() <= 0) return 0.0;
@@ -96,7 +97,7 @@ double enemy_skill_target_score(const BattlerRef& actor, const BattlerRef& targe
 }
 
 double ally_skill_target_score(const BattlerRef& actor, const BattlerRef& target, const lcf::Skill& skill,
-                               std::int32_t condition, bool emulation, runtime::GameState& game) {
+                               std::int32_t condition, bool emulation, const runtime::GameParts& game) {
   const auto user = resolve(actor, game);
   const auto ally = resolve(target, game);
   if (!user || !ally) return 0.0;
@@ -114,7 +115,7 @@ double ally_skill_target_score(const BattlerRef& actor, const BattlerRef& target
 }
 
 double skill_score(const BattlerRef& actor, const lcf::Skill& skill, std::int32_t condition, bool emulation,
-                   runtime::GameState& game) {
+                   const runtime::GameParts& game) {
   const auto user = resolve(actor, game);
   if (!user || !can_use_skill_in_battle(*user, skill.id, game)) return 0.0;
   if (skill.type == skill_type::kTeleport || skill.type == skill_type::kEscape || skill.type == skill_type::kSwitch)
@@ -139,7 +140,7 @@ double skill_score(const BattlerRef& actor, const lcf::Skill& skill, std::int32_
 }
 
 double attack_target_score(const BattlerRef& actor, const BattlerRef& target, std::int32_t condition,
-                           bool emulation, runtime::GameState& game) {
+                           bool emulation, const runtime::GameParts& game) {
   const auto user = resolve(actor, game);
   const auto foe = resolve(target, game);
   if (!user || !foe || !foe->exists() || foe->hp() < 1) return 0.0;
@@ -162,7 +163,7 @@ double attack_target_score(const BattlerRef& actor, const BattlerRef& target, st
   return r > 0.0 ? r * 1.5 + roll_fraction(game) : r;
 }
 
-double attack_score(const BattlerRef& actor, std::int32_t condition, bool emulation, runtime::GameState& game) {
+double attack_score(const BattlerRef& actor, std::int32_t condition, bool emulation, const runtime::GameParts& game) {
   const auto user = resolve(actor, game);
   const bool all = user && user->attacks_all(0, game.database);
   const auto scores = scores_over(kTroopSide, game, [&](const BattlerRef& target) {
@@ -172,7 +173,7 @@ double attack_score(const BattlerRef& actor, std::int32_t condition, bool emulat
 }
 
 std::optional<BattleAction> choose_auto_battle_action(std::int32_t actor_id, std::int32_t condition,
-                                                      bool consider_skills, bool emulation, runtime::GameState& game) {
+                                                      bool consider_skills, bool emulation, const runtime::GameParts& game) {
   const BattlerRef actor = BattlerRef::actor(actor_id);
   const auto user = resolve(actor, game);
   const lcf::Skill* best_skill = nullptr;
@@ -222,19 +223,19 @@ std::optional<BattleAction> choose_auto_battle_action(std::int32_t actor_id, std
 }
 
 BattleAction AutoBattleStrategy::choose_action(const BattlerRef& battler, std::int32_t condition,
-                                               runtime::GameState& game) const {
+                                               const runtime::GameParts& game) const {
   if (auto action = try_choose_action(battler, condition, game)) return std::move(*action);
   return new_null_action(battler, game);
 }
 
 std::optional<BattleAction> AutoBattleStrategy::try_choose_action(const BattlerRef& battler, std::int32_t condition,
-                                                                  runtime::GameState& game) const {
+                                                                  const runtime::GameParts& game) const {
   if (!battler.is_actor()) return std::nullopt;
   return choose_auto_battle_action(battler.actor_id, condition, considers_skills, emulation, game);
 }
 
 void AutoBattleStrategy::choose_and_store(const BattlerRef& battler, BattleState& battle,
-                                          runtime::GameState& game) const {
+                                          const runtime::GameParts& game) const {
   battle.pending_actions.store(battler, choose_action(battler, battle.condition, game));
 }
 

@@ -13,16 +13,13 @@
 
 #include "battle/model/battler_ref.hpp"
 #include "lcf/database/skill.hpp"
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::interpreter {
 class BattleBridge;
 class Interpreter;
 class RuntimeBridge;
 }  // namespace corvalen::interpreter
-
-namespace corvalen::runtime {
-class GameState;
-}
 
 namespace corvalen::battle {
 
@@ -161,34 +158,34 @@ struct BattleAction {
   // --- Targets and costs (action_targets.cpp) ---
   // The hit count from the user's weapons; `split` lets two weapons strike
   // their own hits one after the other.
-  void compute_hit_count(bool split, runtime::GameState& game);
+  void compute_hit_count(bool split, const runtime::GameParts& game);
   // Which weapons strike the next hit: 0 all, 1 the first, 2 the second.
   std::uint8_t weapon_choice() const;
-  bool is_valid_target(const BattlerRef& target, const runtime::GameState& game) const;
+  bool is_valid_target(const BattlerRef& target, const runtime::GameParts& game) const;
   // Once, when the action starts: the targets fixed and the costs paid.
   // Whether a valid current target exists.
-  bool resolve_targets(runtime::GameState& game);
-  bool next_target(const runtime::GameState& game);
+  bool resolve_targets(const runtime::GameParts& game);
+  bool next_target(const runtime::GameParts& game);
   // A skill meeting a target that reflects magic turns round.
-  bool apply_reflection(runtime::GameState& game);
-  bool add_targets(bool redirect, std::uint64_t index, const runtime::GameState& game);
-  bool is_still_usable(runtime::GameState& game) const;
+  bool apply_reflection(const runtime::GameParts& game);
+  bool add_targets(bool redirect, std::uint64_t index, const runtime::GameParts& game);
+  bool is_still_usable(const runtime::GameParts& game) const;
   // Starts the animation on the valid targets and the dead party members;
   // the frames it lasts (0: none).
-  std::int32_t start_animation(std::int32_t animation_id, BattleState& battle, runtime::GameState& game) const;
-  void apply_switches(runtime::GameState& game) const;
+  std::int32_t start_animation(std::int32_t animation_id, BattleState& battle, const runtime::GameParts& game) const;
+  void apply_switches(const runtime::GameParts& game) const;
 
   // --- Presentation (action_presentation.cpp) ---
   std::int32_t battler_pose() const;
-  std::int32_t movement(const runtime::GameState& game) const;
-  std::int32_t animation_id(std::int32_t index, const runtime::GameState& game) const;
-  std::optional<lcf::Sound> sound_effect(const runtime::GameState& game) const;
+  std::int32_t movement(const runtime::GameParts& game) const;
+  std::int32_t animation_id(std::int32_t index, const runtime::GameParts& game) const;
+  std::optional<lcf::Sound> sound_effect(const runtime::GameParts& game) const;
 
   // --- Execution (action_execution.cpp) ---
   // Rolls the result on the current target (battle condition c).
-  bool execute(std::int32_t condition, runtime::GameState& game);
+  bool execute(std::int32_t condition, const runtime::GameParts& game);
   // Writes the result into the battlers, switches and states.
-  void apply_result(runtime::GameState& game, const HookContext* hooks);
+  void apply_result(const runtime::GameParts& game, const HookContext* hooks);
 
   bool has_current() const { return current < targets.size(); }
   const BattlerRef& current_target() const { return targets[current]; }

@@ -1,4 +1,3 @@
-#include "battle/rules/record_kinds.hpp"
 #include "battle/rules/battle_formulas.hpp"
 
 #include <algorithm>
@@ -6,12 +5,14 @@
 #include <limits>
 
 #include "battle/model/battle_random.hpp"
+#include "battle/rules/record_kinds.hpp"
 #include "lcf/arith.hpp"
+#include "lcf/database/database.hpp"
 #include "lcf/engine_flags.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battle/game_enemy.hpp"
 #include "runtime/battler/battler_rates.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/config.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -25,7 +26,7 @@ constexpr std::int32_t kSurrounded = 3;
 
 // The agility rule of the hit chance, for a hit chance h.
 std::int32_t evasion_chance(const runtime::Battler& user, const runtime::Battler& target, WeaponChoice weapon,
-                            std::int32_t h, const runtime::GameState& game) {
+                            std::int32_t h, const runtime::GameParts& game) {
   const auto& db = game.database;
   if (user.ignores_evasion(weapon, db)) return h;
   const float user_agility = static_cast<float>(std::max(user.agility(weapon, db, game.engine_limits), 1));
@@ -39,7 +40,7 @@ std::int32_t evasion_chance(const runtime::Battler& user, const runtime::Battler
 
 // Steps 3 to 5 of the attack rule.
 std::int32_t agility_hit_chance(const runtime::Battler& user, const runtime::Battler& target, WeaponChoice weapon,
-                                std::int32_t hit, const runtime::GameState& game) {
+                                std::int32_t hit, const runtime::GameParts& game) {
   if (!target.can_act(game.database)) return 100;
   const std::int32_t h = scaled(hit, target.state_hit_ratio(game.database), 100);
   return evasion_chance(user, target, weapon, h, game);
@@ -57,7 +58,7 @@ const lcf::FlagSet& set_of(const lcf::FlagSet* set) { return *set; }
 // `apply_attribute_rates` over sets held or borrowed.
 template <typename Set>
 std::int32_t weigh_attribute_rates(std::int32_t value, const runtime::Battler& target, std::span<const Set> sets,
-                                   const runtime::GameState& game) {
+                                   const runtime::GameParts& game) {
   const auto& attributes = game.database.attributes;
   constexpr std::int32_t kAbsent = std::numeric_limits<std::int32_t>::min();
   std::int32_t physical = kAbsent;
@@ -86,19 +87,19 @@ std::int32_t weigh_attribute_rates(std::int32_t value, const runtime::Battler& t
 
 }  // namespace
 
-bool is_rpg2000(const runtime::GameState& game) { return (game.engine_flags & lcf::engine_flags::kRpg2000) != 0; }
+bool is_rpg2000(const runtime::GameParts& game) { return (game.engine_flags & lcf::engine_flags::kRpg2000) != 0; }
 
-bool is_rpg2003(const runtime::GameState& game) { return (game.engine_flags & lcf::engine_flags::kRpg2003) != 0; }
+bool is_rpg2003(const runtime::GameParts& game) { return (game.engine_flags & lcf::engine_flags::kRpg2003) != 0; }
 
-bool is_updated_release(const runtime::GameState& game) {
+bool is_updated_release(const runtime::GameParts& game) {
   return (game.engine_flags & lcf::engine_flags::kUpdatedRelease) != 0;
 }
 
-bool uses_2000_layout(const runtime::GameState& game) {
+bool uses_2000_layout(const runtime::GameParts& game) {
   return is_rpg2000(game) || game.database.system.cext_use_rpg2k_battle_system;
 }
 
-bool row_mode(const runtime::GameState& game) {
+bool row_mode(const runtime::GameParts& game) {
   return !uses_2000_layout(game) && !game.database.battlecommands.cext_disable_row_feature;
 }
 
@@ -115,7 +116,7 @@ bool stands_in_front(const runtime::Battler& battler, std::int32_t condition) {
 }
 
 std::int32_t attack_hit_chance(const runtime::Battler& user, const runtime::Battler& target, WeaponChoice weapon,
-                               std::int32_t condition, const runtime::GameState& game) {
+                               std::int32_t condition, const runtime::GameParts& game) {
   if (target.avoids_attacks(game.database)) return 0;
   std::int32_t chance = agility_hit_chance(user, target, weapon, user.hit_rate(weapon, game.database), game);
   if (row_mode(game) && target_in_rear_for_hit(target, condition)) chance = lcf::saturating_sub(chance, kRowEvasion);
@@ -123,7 +124,7 @@ std::int32_t attack_hit_chance(const runtime::Battler& user, const runtime::Batt
 }
 
 std::int32_t skill_hit_chance(const runtime::Battler& user, const runtime::Battler& target, const lcf::Skill& skill,
-                              std::int32_t condition, const runtime::GameState& game) {
+                              std::int32_t condition, const runtime::GameParts& game) {
   const std::int32_t hit = skill.hit == -1 ? user.hit_rate(0, game.database) : skill.hit;
   const bool on_enemies = skill.scope <= skill_scope::kAllEnemies;
   if (on_enemies && skill.cext_affected_by_evade_all_physical_attacks && target.avoids_attacks(game.database))
@@ -136,20 +137,20 @@ std::int32_t skill_hit_chance(const runtime::Battler& user, const runtime::Battl
 }
 
 std::int32_t critical_chance_of(const runtime::Battler& user, const lcf::Skill* skill, WeaponChoice weapon,
-                                const runtime::GameState& game) {
+                                const runtime::GameParts& game) {
   if (skill != nullptr && skill->cext_critical_hit_chance != -1) return skill->cext_critical_hit_chance;
   const float probability = user.critical_chance(skill != nullptr ? 0 : weapon, game.database);
   return lcf::saturating_cast<std::int32_t>(probability * 100.0f);
 }
 
 bool rolls_critical(const runtime::Battler& user, const runtime::Battler& target, std::int32_t chance,
-                    runtime::GameState& game) {
+                    const runtime::GameParts& game) {
   const bool hit = percent_roll(game.rng) < chance;
   return hit && user.is_enemy() != target.is_enemy() && !target.prevents_critical(game.database);
 }
 
 std::int32_t attack_base_damage(const runtime::Battler& user, const runtime::Battler& target, WeaponChoice weapon,
-                                std::int32_t condition, const runtime::GameState& game) {
+                                std::int32_t condition, const runtime::GameParts& game) {
   const auto& db = game.database;
   const std::int32_t attack = user.attack(weapon, db, game.engine_limits);
   const std::int32_t defense = target.defense(0, db, game.engine_limits);
@@ -162,7 +163,7 @@ std::int32_t attack_base_damage(const runtime::Battler& user, const runtime::Bat
 }
 
 std::int32_t attack_damage(const runtime::Battler& user, const runtime::Battler& target, WeaponChoice weapon,
-                           bool critical, bool charged, std::int32_t condition, runtime::GameState& game) {
+                           bool critical, bool charged, std::int32_t condition, const runtime::GameParts& game) {
   std::int32_t base = attack_base_damage(user, target, weapon, condition, game);
   if (critical) base = scaled(base, 3, 1);
   else if (charged) base = scaled(base, 2, 1);
@@ -171,7 +172,7 @@ std::int32_t attack_damage(const runtime::Battler& user, const runtime::Battler&
 }
 
 std::int32_t skill_effect_value(const runtime::Battler& user, const runtime::Battler& target, const lcf::Skill& skill,
-                                std::int32_t condition, const runtime::GameState& game) {
+                                std::int32_t condition, const runtime::GameParts& game) {
   const auto& db = game.database;
   const auto& limits = game.engine_limits;
   std::int64_t value = std::int64_t{skill.power} + scaled(skill.physical_rate, user.attack(0, db, limits), 20) +
@@ -192,14 +193,14 @@ std::int32_t skill_effect_value(const runtime::Battler& user, const runtime::Bat
 
 std::int32_t skill_damage_estimate(const runtime::Battler& user, const runtime::Battler& target,
                                    const lcf::Skill& skill, std::int32_t condition, bool with_variance,
-                                   runtime::GameState& game) {
+                                   const runtime::GameParts& game) {
   const std::int32_t v = skill_effect_value(user, target, skill, condition, game);
   if (!with_variance || skill.variance < 1 || (v < 1 && is_updated_release(game))) return v;
   return spread(game.rng, v, skill.variance);
 }
 
 std::int32_t self_destruct_damage(const runtime::Battler& user, const runtime::Battler& target,
-                                  runtime::GameState& game) {
+                                  const runtime::GameParts& game) {
   const auto& db = game.database;
   const std::int32_t v = lcf::saturating_sub(user.attack(0, db, game.engine_limits),
                                              target.defense(0, db, game.engine_limits) / 2);
@@ -210,17 +211,17 @@ std::int32_t self_destruct_damage(const runtime::Battler& user, const runtime::B
 }
 
 std::int32_t apply_attribute_rates(std::int32_t value, const runtime::Battler& target,
-                                   std::span<const lcf::FlagSet> sets, const runtime::GameState& game) {
+                                   std::span<const lcf::FlagSet> sets, const runtime::GameParts& game) {
   return weigh_attribute_rates(value, target, sets, game);
 }
 
 std::int32_t apply_attribute_rates(std::int32_t value, const runtime::Battler& target,
-                                   std::span<const lcf::FlagSet* const> sets, const runtime::GameState& game) {
+                                   std::span<const lcf::FlagSet* const> sets, const runtime::GameParts& game) {
   return weigh_attribute_rates(value, target, sets, game);
 }
 
 std::int32_t apply_defend_reduction(std::int32_t value, const runtime::Battler& target,
-                                    const runtime::GameState& game) {
+                                    const runtime::GameParts& game) {
   if (!target.is_defending()) return value;
   const bool strong = target.super_guard();
   const std::int32_t normal_percent = game.game_config.guard_revamp_normal_defense.value;
@@ -232,13 +233,13 @@ std::int32_t apply_defend_reduction(std::int32_t value, const runtime::Battler& 
   return strong ? value / 4 : value / 2;
 }
 
-std::int32_t limit_damage(std::int32_t value, const runtime::GameState& game) {
+std::int32_t limit_damage(std::int32_t value, const runtime::GameParts& game) {
   const std::int32_t limit = std::max(runtime::damage_limit(game.engine_limits, game.database, game.engine_flags), 0);
   return std::clamp(value, -limit, limit);
 }
 
 void release_states_by_damage(runtime::StateList& states, const runtime::KeptStates& kept, std::int32_t rate,
-                              std::vector<StateChange>& changes, runtime::GameState& game) {
+                              std::vector<StateChange>& changes, const runtime::GameParts& game) {
   const auto& table = game.database.states;
   const std::size_t count = std::min(states.size(), table.size());
   for (std::size_t index = 0; index < count; ++index) {

@@ -11,9 +11,10 @@
 #include "battle/rules/skill_usage.hpp"
 #include "battle/rules/strategies.hpp"
 #include "lcf/arith.hpp"
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battle/game_enemy.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/values/game_switches.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -40,7 +41,7 @@ const lcf::Skill* find_skill(std::int32_t id, const lcf::Database& db) {
   return &db.skills[static_cast<std::size_t>(id) - 1];
 }
 
-std::int64_t party_average_level(const runtime::GameState& game) {
+std::int64_t party_average_level(const runtime::GameParts& game) {
   std::int64_t sum = 0;
   std::int64_t count = 0;
   for (const BattlerRef& member : side_battlers(kPartySide, game)) {
@@ -52,7 +53,7 @@ std::int64_t party_average_level(const runtime::GameState& game) {
   return count == 0 ? 0 : sum / count;
 }
 
-std::int64_t party_exhaustion(const runtime::GameState& game) {
+std::int64_t party_exhaustion(const runtime::GameParts& game) {
   std::int64_t hp = 0, max_hp = 0, sp = 0, max_sp = 0;
   for (const BattlerRef& member : side_battlers(kPartySide, game)) {
     const auto battler = resolve(member, game);
@@ -72,23 +73,23 @@ std::int64_t party_exhaustion(const runtime::GameState& game) {
 bool normal_skill(const lcf::Skill& skill) { return skill.type == 0 || skill.type > skill_type::kSwitch; }
 
 // The troop members the skill would help.
-std::vector<BattlerRef> valid_troop_targets(const lcf::Skill& skill, bool emulation, const runtime::GameState& game) {
+std::vector<BattlerRef> valid_troop_targets(const lcf::Skill& skill, bool emulation, const runtime::GameParts& game) {
   std::vector<BattlerRef> members = side_battlers(kTroopSide, game);
   std::erase_if(members, [&](const BattlerRef& member) { return !action_target_valid(skill, member, emulation, game); });
   return members;
 }
 
-bool split_attacks(const runtime::GameState& game) { return !uses_2000_layout(game); }
+bool split_attacks(const runtime::GameParts& game) { return !uses_2000_layout(game); }
 
 std::optional<BattleAction> attack_random(const BattlerRef& enemy, Side side, std::int32_t repeat,
-                                          runtime::GameState& game) {
+                                          const runtime::GameParts& game) {
   const BattlerRef target = random_battler(side, game);
   if (target.is_none()) return std::nullopt;
   return new_attack_action_with_target(enemy, target, repeat, split_attacks(game), game);
 }
 
 std::optional<BattleAction> build_skill_action(const BattlerRef& enemy, const lcf::Skill& skill, bool emulation,
-                                               runtime::GameState& game) {
+                                               const runtime::GameParts& game) {
   switch (skill.scope) {
     case skill_scope::kOneEnemy: {
       const BattlerRef target = random_battler(kPartySide, game);
@@ -109,7 +110,7 @@ std::optional<BattleAction> build_skill_action(const BattlerRef& enemy, const lc
 }
 
 std::optional<BattleAction> build_basic_action(const BattlerRef& enemy, std::int32_t basic,
-                                               runtime::GameState& game) {
+                                               const runtime::GameParts& game) {
   switch (basic) {
     case 0:
     case 1: return attack_random(enemy, kPartySide, basic + 1, game);
@@ -126,7 +127,7 @@ std::optional<BattleAction> build_basic_action(const BattlerRef& enemy, std::int
 }  // namespace
 
 bool enemy_pattern_condition_met(std::uint64_t troop_index, const lcf::EnemyAction& pattern, std::int32_t turn,
-                                 const runtime::GameState& game) {
+                                 const runtime::GameParts& game) {
   const auto enemy = resolve(BattlerRef::enemy(troop_index), game);
   if (!enemy) return false;
   if (pattern.kind == kSkillPattern && !can_use_skill_in_battle(*enemy, pattern.skill_id, game)) return false;
@@ -159,7 +160,7 @@ bool enemy_pattern_condition_met(std::uint64_t troop_index, const lcf::EnemyActi
 }
 
 std::optional<BattleAction> build_enemy_action(std::uint64_t troop_index, const lcf::EnemyAction& pattern,
-                                               bool emulation, runtime::GameState& game) {
+                                               bool emulation, const runtime::GameParts& game) {
   const BattlerRef enemy = BattlerRef::enemy(troop_index);
   std::optional<BattleAction> action;
   switch (pattern.kind) {
@@ -179,7 +180,7 @@ std::optional<BattleAction> build_enemy_action(std::uint64_t troop_index, const 
 }
 
 std::optional<BattleAction> choose_enemy_action(std::uint64_t troop_index, bool emulation, std::int32_t turn,
-                                                runtime::GameState& game) {
+                                                const runtime::GameParts& game) {
   const auto enemy = resolve(BattlerRef::enemy(troop_index), game);
   if (!enemy) return std::nullopt;
   const lcf::Enemy* record = enemy->as_enemy()->record(game.database);
@@ -221,7 +222,7 @@ std::optional<BattleAction> choose_enemy_action(std::uint64_t troop_index, bool 
   return std::nullopt;
 }
 
-std::optional<BattleAction> restricted_enemy_action(std::uint64_t troop_index, runtime::GameState& game) {
+std::optional<BattleAction> restricted_enemy_action(std::uint64_t troop_index, const runtime::GameParts& game) {
   const BattlerRef enemy = BattlerRef::enemy(troop_index);
   const auto battler = resolve(enemy, game);
   if (!battler) return new_null_action(enemy, game);
@@ -243,19 +244,19 @@ std::optional<BattleAction> restricted_enemy_action(std::uint64_t troop_index, r
 }
 
 BattleAction EnemyAiStrategy::choose_action(const BattlerRef& battler, std::int32_t turn,
-                                            runtime::GameState& game) const {
+                                            const runtime::GameParts& game) const {
   if (auto action = try_choose_action(battler, turn, game)) return std::move(*action);
   return new_null_action(battler, game);
 }
 
 std::optional<BattleAction> EnemyAiStrategy::try_choose_action(const BattlerRef& battler, std::int32_t turn,
-                                                               runtime::GameState& game) const {
+                                                               const runtime::GameParts& game) const {
   if (!battler.is_enemy()) return std::nullopt;
   return choose_enemy_action(battler.troop_index, emulation, turn, game);
 }
 
 void EnemyAiStrategy::choose_and_store(const BattlerRef& battler, BattleState& battle,
-                                       runtime::GameState& game) const {
+                                       const runtime::GameParts& game) const {
   battle.pending_actions.store(battler, choose_action(battler, battle.turn, game));
 }
 

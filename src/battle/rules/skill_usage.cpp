@@ -1,12 +1,12 @@
-#include "battle/rules/record_kinds.hpp"
 #include "battle/rules/skill_usage.hpp"
 
 #include <algorithm>
 
 #include "battle/rules/battle_formulas.hpp"
+#include "battle/rules/record_kinds.hpp"
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battle/game_enemy.hpp"
-#include "runtime/state/game_state.hpp"
 
 namespace corvalen::battle {
 namespace {
@@ -18,7 +18,7 @@ const lcf::Skill* find_skill(std::int32_t id, const lcf::Database& db) {
 }
 
 // Some held state seals the skill.
-bool sealed(const runtime::Battler& battler, const lcf::Skill& skill, const runtime::GameState& game) {
+bool sealed(const runtime::Battler& battler, const lcf::Skill& skill, const runtime::GameParts& game) {
   const auto& table = game.database.states;
   const auto& states = battler.states();
   for (std::size_t index = 0; index < states.size() && index < table.size(); ++index) {
@@ -35,7 +35,7 @@ bool sealed(const runtime::Battler& battler, const lcf::Skill& skill, const runt
 // Every physical attribute of the skill is carried by one of the actor's
 // weapons.
 bool weapons_carry_attributes(const runtime::GameActor& actor, const lcf::Skill& skill,
-                              const runtime::GameState& game) {
+                              const runtime::GameParts& game) {
   const auto& attributes = game.database.attributes;
   const auto weapons = actor.chosen_weapons(0, game.database);
   for (std::size_t index = 0; index < skill.attribute_effects.size() && index < attributes.size(); ++index) {
@@ -55,7 +55,7 @@ bool affects_a_value(const lcf::Skill& skill) {
 }  // namespace
 
 std::int32_t skill_sp_cost_of(const runtime::Battler& battler, const lcf::Skill& skill,
-                              const runtime::GameState& game) {
+                              const runtime::GameParts& game) {
   if (const runtime::GameActor* actor = battler.as_actor())
     return actor->skill_sp_cost(skill.id, game.database, game.engine_limits, game.engine_flags);
   if (is_rpg2003(game) && skill.sp_type == 1) {
@@ -66,7 +66,7 @@ std::int32_t skill_sp_cost_of(const runtime::Battler& battler, const lcf::Skill&
 }
 
 std::int32_t skill_hp_cost_of(const runtime::Battler& battler, const lcf::Skill& skill,
-                              const runtime::GameState& game) {
+                              const runtime::GameParts& game) {
   if (const runtime::GameActor* actor = battler.as_actor())
     return actor->skill_hp_cost(skill.id, game.database, game.engine_limits, game.engine_flags);
   if (is_rpg2003(game) && skill.cext_hp_type == 1) {
@@ -76,7 +76,7 @@ std::int32_t skill_hp_cost_of(const runtime::Battler& battler, const lcf::Skill&
   return skill.cext_hp_cost;
 }
 
-bool can_use_skill_in_battle(const runtime::Battler& battler, std::int32_t skill_id, const runtime::GameState& game) {
+bool can_use_skill_in_battle(const runtime::Battler& battler, std::int32_t skill_id, const runtime::GameParts& game) {
   const lcf::Skill* skill = find_skill(skill_id, game.database);
   if (skill == nullptr) return false;
   if (battler.sp() < skill_sp_cost_of(battler, *skill, game)) return false;
@@ -91,7 +91,7 @@ bool can_use_skill_in_battle(const runtime::Battler& battler, std::int32_t skill
 }
 
 bool action_target_valid(const lcf::Skill& skill, const BattlerRef& target, bool emulation,
-                         const runtime::GameState& game) {
+                         const runtime::GameParts& game) {
   if (skill.type == skill_type::kSwitch) return true;
   if (skill.type == skill_type::kTeleport || skill.type == skill_type::kEscape) return false;
   if (skill.scope <= skill_scope::kAllEnemies) return battler_exists(target, game);

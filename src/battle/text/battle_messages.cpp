@@ -11,30 +11,29 @@
 #include "lcf/database/database.hpp"
 #include "runtime/battler_records/find_record.hpp"
 #include "runtime/messages/term_codes.hpp"
-#include "runtime/state/game_state.hpp"
 #include "runtime/state/message_context.hpp"
 
 namespace corvalen::battle {
 namespace {
 
-bool template_style(const runtime::GameState& game) { return runtime::template_style(runtime::term_context(game)); }
+bool template_style(const runtime::GameParts& game) { return runtime::template_style(game.term_context()); }
 
-const lcf::Terms& terms(const runtime::GameState& game) { return game.database.terms; }
+const lcf::Terms& terms(const runtime::GameParts& game) { return game.database.terms; }
 
-std::string sentence(const std::string& term, const BattlerRef& source, const runtime::GameState& game) {
+std::string sentence(const std::string& term, const BattlerRef& source, const runtime::GameParts& game) {
   return phrase_with_name(term, battler_name(source, game), game);
 }
 
 // The built-in text stands in for "default_term"; else the term with the
 // source's name, whatever the style.
 std::string label(const std::string& term, std::string_view builtin, const BattlerRef& source,
-                  const runtime::GameState& game) {
+                  const runtime::GameParts& game) {
   if (term == lcf::kDefaultTerm) return std::string(builtin);
   return runtime::fill_term_codes(term, {{'S', battler_name(source, game)}});
 }
 
 // A skill's target as "%O" names it.
-std::string_view skill_object(const BattlerRef& target, const lcf::Skill& skill, const runtime::GameState& game) {
+std::string_view skill_object(const BattlerRef& target, const lcf::Skill& skill, const runtime::GameParts& game) {
   const bool shows = !target.is_none() && (skill.type == 0 || skill.type >= 4) &&
                      (skill.scope == skill_scope::kOneEnemy || skill.scope == skill_scope::kUser ||
                       skill.scope == skill_scope::kOneAlly);
@@ -42,10 +41,10 @@ std::string_view skill_object(const BattlerRef& target, const lcf::Skill& skill,
 }
 
 std::string use_line(const BattlerRef& source, const BattlerRef& target, const lcf::Skill& skill, bool second,
-                     const runtime::GameState& game) {
+                     const runtime::GameParts& game) {
   std::optional<std::string_view> target_name;
   if (!target.is_none()) target_name = battler_name(target, game);
-  return runtime::format_skill_use_message(runtime::term_context(game), battler_name(source, game), target_name, skill,
+  return runtime::format_skill_use_message(game.term_context(), battler_name(source, game), target_name, skill,
                                            second);
 }
 
@@ -55,7 +54,7 @@ BattlerRef single_target(const BattleAction& action) {
 }
 
 std::string skill_announcement(const BattleAction& action, const lcf::Skill& skill, std::int32_t line,
-                               const runtime::GameState& game) {
+                               const runtime::GameParts& game) {
   const BattlerRef target = single_target(action);
   if (!uses_2000_layout(game)) return line == 0 ? skill_label(action.source, target, skill, game) : std::string();
   if (line == 0)
@@ -65,21 +64,21 @@ std::string skill_announcement(const BattleAction& action, const lcf::Skill& ski
   return {};
 }
 
-std::string item_announcement(const BattleAction& action, const lcf::Item& item, const runtime::GameState& game) {
+std::string item_announcement(const BattleAction& action, const lcf::Item& item, const runtime::GameParts& game) {
   return uses_2000_layout(game) ? item_use_message(action.source, item, game) : item_label(action.source, item, game);
 }
 
-using Builder = std::string (*)(const BattlerRef&, const runtime::GameState&);
+using Builder = std::string (*)(const BattlerRef&, const runtime::GameParts&);
 
 // A one-line action: a sentence in the 2000 layout, else a label that only
 // troop members get.
 std::string simple_announcement(const BattleAction& action, Builder message, Builder label_of,
-                                 const runtime::GameState& game) {
+                                 const runtime::GameParts& game) {
   if (uses_2000_layout(game)) return message(action.source, game);
   return action.source.is_enemy() ? label_of(action.source, game) : std::string();
 }
 
-std::string transform_announcement(const BattleAction& action, const runtime::GameState& game) {
+std::string transform_announcement(const BattleAction& action, const runtime::GameParts& game) {
   const auto* payload = action.payload_as<TransformPayload>();
   if (!uses_2000_layout(game) || payload == nullptr) return {};
   const lcf::Enemy* enemy = runtime::find_record(game.database.enemies, payload->enemy_id);
@@ -90,7 +89,7 @@ std::string transform_announcement(const BattleAction& action, const runtime::Ga
   return std::string(name) + terms(game).enemy_transform;
 }
 
-std::string first_line(const BattleAction& action, const runtime::GameState& game) {
+std::string first_line(const BattleAction& action, const runtime::GameParts& game) {
   switch (action.kind) {
     case BattleActionKind::Attack: {
       if (uses_2000_layout(game)) return attack_message(action.source, game);
@@ -115,13 +114,13 @@ std::string first_line(const BattleAction& action, const runtime::GameState& gam
 
 }  // namespace
 
-std::string phrase_with_name(const std::string& term, std::string_view name, const runtime::GameState& game) {
+std::string phrase_with_name(const std::string& term, std::string_view name, const runtime::GameParts& game) {
   if (template_style(game)) return runtime::fill_term_codes(term, {{'S', name}});
   std::string text(name);
   return text += term;
 }
 
-std::string battle_action_message(const BattleAction& action, std::int32_t line, const runtime::GameState& game) {
+std::string battle_action_message(const BattleAction& action, std::int32_t line, const runtime::GameParts& game) {
   if (action.kind == BattleActionKind::Skill) {
     const auto* payload = action.payload_as<SkillPayload>();
     if (payload == nullptr) return {};
@@ -133,7 +132,7 @@ std::string battle_action_message(const BattleAction& action, std::int32_t line,
   return line == 0 ? first_line(action, game) : std::string();
 }
 
-std::string battle_miss_message(const BattleAction& action, const runtime::GameState& game) {
+std::string battle_miss_message(const BattleAction& action, const runtime::GameParts& game) {
   if (!action.has_current()) return {};
   static const std::string kNoTerm;
   const lcf::Terms& t = terms(game);
@@ -150,46 +149,46 @@ std::string battle_miss_message(const BattleAction& action, const runtime::GameS
   return text += *term;
 }
 
-std::string attack_message(const BattlerRef& source, const runtime::GameState& game) {
+std::string attack_message(const BattlerRef& source, const runtime::GameParts& game) {
   return sentence(terms(game).attacking, source, game);
 }
-std::string defend_message(const BattlerRef& source, const runtime::GameState& game) {
+std::string defend_message(const BattlerRef& source, const runtime::GameParts& game) {
   return sentence(terms(game).defending, source, game);
 }
-std::string observe_message(const BattlerRef& source, const runtime::GameState& game) {
+std::string observe_message(const BattlerRef& source, const runtime::GameParts& game) {
   return sentence(terms(game).observing, source, game);
 }
-std::string charge_message(const BattlerRef& source, const runtime::GameState& game) {
+std::string charge_message(const BattlerRef& source, const runtime::GameParts& game) {
   return sentence(terms(game).focus, source, game);
 }
-std::string self_destruct_message(const BattlerRef& source, const runtime::GameState& game) {
+std::string self_destruct_message(const BattlerRef& source, const runtime::GameParts& game) {
   return sentence(terms(game).autodestruction, source, game);
 }
-std::string enemy_escape_message(const BattlerRef& source, const runtime::GameState& game) {
+std::string enemy_escape_message(const BattlerRef& source, const runtime::GameParts& game) {
   return sentence(terms(game).enemy_escape, source, game);
 }
 
-std::string double_attack_label(const BattlerRef& source, const runtime::GameState& game) {
+std::string double_attack_label(const BattlerRef& source, const runtime::GameParts& game) {
   return label(terms(game).corvalen_battle2k3_double_attack, "Double Attack", source, game);
 }
-std::string defend_label(const BattlerRef& source, const runtime::GameState& game) {
+std::string defend_label(const BattlerRef& source, const runtime::GameParts& game) {
   return label(terms(game).corvalen_battle2k3_defend, "Defend", source, game);
 }
-std::string observe_label(const BattlerRef& source, const runtime::GameState& game) {
+std::string observe_label(const BattlerRef& source, const runtime::GameParts& game) {
   return label(terms(game).corvalen_battle2k3_observe, "Observe", source, game);
 }
-std::string charge_label(const BattlerRef& source, const runtime::GameState& game) {
+std::string charge_label(const BattlerRef& source, const runtime::GameParts& game) {
   return label(terms(game).corvalen_battle2k3_charge, "Charge Up", source, game);
 }
-std::string self_destruct_label(const BattlerRef& source, const runtime::GameState& game) {
+std::string self_destruct_label(const BattlerRef& source, const runtime::GameParts& game) {
   return label(terms(game).corvalen_battle2k3_selfdestruct, "Self-Destruct", source, game);
 }
-std::string escape_label(const BattlerRef& source, const runtime::GameState& game) {
+std::string escape_label(const BattlerRef& source, const runtime::GameParts& game) {
   return label(terms(game).corvalen_battle2k3_escape, "Escape", source, game);
 }
 
 std::string skill_label(const BattlerRef& source, const BattlerRef& target, const lcf::Skill& skill,
-                        const runtime::GameState& game) {
+                        const runtime::GameParts& game) {
   const std::string* template_text = &skill.corvalen_battle2k3_message;
   if (*template_text == lcf::kDefaultMessage) template_text = &terms(game).corvalen_battle2k3_skill;
   if (*template_text == lcf::kDefaultTerm) return skill.name;
@@ -197,7 +196,7 @@ std::string skill_label(const BattlerRef& source, const BattlerRef& target, cons
               {{'S', battler_name(source, game)}, {'O', skill_object(target, skill, game)}, {'U', skill.name}});
 }
 
-std::string item_label(const BattlerRef& source, const lcf::Item& item, const runtime::GameState& game) {
+std::string item_label(const BattlerRef& source, const lcf::Item& item, const runtime::GameParts& game) {
   const std::string* template_text = &item.cext_using_message;
   if (*template_text == lcf::kDefaultMessage) template_text = &terms(game).corvalen_battle2k3_item;
   if (*template_text == lcf::kDefaultTerm) return item.name;
@@ -205,17 +204,17 @@ std::string item_label(const BattlerRef& source, const lcf::Item& item, const ru
 }
 
 std::string skill_use_message(const BattlerRef& source, const BattlerRef& target, const lcf::Skill& skill,
-                              const runtime::GameState& game) {
+                              const runtime::GameParts& game) {
   return use_line(source, target, skill, false, game);
 }
 
 std::string skill_use_message_second(const BattlerRef& source, const BattlerRef& target, const lcf::Skill& skill,
-                                     const runtime::GameState& game) {
+                                     const runtime::GameParts& game) {
   return use_line(source, target, skill, true, game);
 }
 
-std::string item_use_message(const BattlerRef& source, const lcf::Item& item, const runtime::GameState& game) {
-  return runtime::format_item_use_message(runtime::term_context(game), battler_name(source, game), item);
+std::string item_use_message(const BattlerRef& source, const lcf::Item& item, const runtime::GameParts& game) {
+  return runtime::format_item_use_message(game.term_context(), battler_name(source, game), item);
 }
 
 }  // namespace corvalen::battle

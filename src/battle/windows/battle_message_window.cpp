@@ -5,10 +5,10 @@
 
 #include "battle/text/battle_messages.hpp"
 #include "battle/text/line_wrap.hpp"
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/text/text_measure.hpp"
 #include "runtime/messages/game_message.hpp"
 #include "runtime/messages/term_codes.hpp"
-#include "runtime/state/game_state.hpp"
 #include "runtime/state/message_context.hpp"
 
 namespace corvalen::battle {
@@ -32,7 +32,7 @@ void for_each_piece(std::string_view text, Push push) {
 
 }  // namespace
 
-BattleMessageWindow BattleMessageWindow::make(runtime::GameState& game, std::int32_t x, std::int32_t y,
+BattleMessageWindow BattleMessageWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y,
                                               std::int32_t width, std::int32_t height) {
   BattleMessageWindow window;
   static_cast<scenes::Window&>(window) = scenes::Window::with_system_graphic(game, x, y, width, height);
@@ -41,18 +41,18 @@ BattleMessageWindow BattleMessageWindow::make(runtime::GameState& game, std::int
 }
 
 void BattleMessageWindow::push_message(std::string_view template_text, std::string_view name,
-                                       runtime::GameState& game) {
+                                       const runtime::GameParts& game) {
   push_text(phrase_with_name(std::string(template_text), name, game), game);
 }
 
-void BattleMessageWindow::push_text(std::string_view text, runtime::GameState& game) {
+void BattleMessageWindow::push_text(std::string_view text, const runtime::GameParts& game) {
   for_each_piece(text, [&](std::string_view piece) { push_line(piece, game); });
 }
 
-void BattleMessageWindow::push_line(std::string_view line, runtime::GameState& game) {
+void BattleMessageWindow::push_line(std::string_view line, const runtime::GameParts& game) {
   needs_refresh = true;
   const std::int32_t limit = width - kWrapMargin;
-  if (!runtime::template_style(runtime::term_context(game)) || limit < 1) {
+  if (!runtime::template_style(game.term_context()) || limit < 1) {
     runtime::push_plain_message_line(lines, std::string(line));
     return;
   }
@@ -66,7 +66,7 @@ void BattleMessageWindow::push_line(std::string_view line, runtime::GameState& g
     runtime::push_plain_message_line(lines, std::move(piece));
 }
 
-void BattleMessageWindow::refresh(runtime::GameState& game) {
+void BattleMessageWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const auto first = static_cast<std::size_t>(std::max(first_line, 0));
   for (std::size_t i = first; i < lines.size() && i < first + kShownLines; ++i)

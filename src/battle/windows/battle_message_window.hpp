@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 
 namespace corvalen::battle {
@@ -21,18 +22,18 @@ struct BattleMessageWindow : scenes::Window {
   std::int32_t first_line = 0;
   bool needs_refresh = false;
 
-  static BattleMessageWindow make(runtime::GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static BattleMessageWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                   std::int32_t height);
 
   // The template said about `name` in the current style, split at line
   // feeds, each piece pushed as a line.
-  void push_message(std::string_view template_text, std::string_view name, runtime::GameState& game);
+  void push_message(std::string_view template_text, std::string_view name, const runtime::GameParts& game);
   // The text split at line feeds, each piece pushed unformatted.
-  void push_text(std::string_view text, runtime::GameState& game);
+  void push_text(std::string_view text, const runtime::GameParts& game);
   // One line, broken to the window's width in template style.
-  void push_line(std::string_view line, runtime::GameState& game);
+  void push_line(std::string_view line, const runtime::GameParts& game);
   // Draws the shown lines.
-  void refresh(runtime::GameState& game);
+  void refresh(const runtime::GameParts& game);
 };
 
 }  // namespace corvalen::battle

@@ -6,13 +6,16 @@
 
 #include "battle/rules/battle_formulas.hpp"
 #include "gfx/bitmap/bitmap.hpp"
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/image/image_folder.hpp"
 #include "gfx/transform/transformed_blit.hpp"
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/battle/atb_gauge.hpp"
 #include "runtime/battle/game_enemy.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/battle/game_troop.hpp"
+#include "runtime/input/input_state.hpp"
 #include "scenes/windows/actor_texts.hpp"
 #include "scenes/windows/system_sound.hpp"
 
@@ -31,17 +34,17 @@ constexpr std::int32_t kFacePanelWidth = 80;
 
 enum class BattleType : std::int32_t { Traditional = 0, Alternative = 1, Gauge = 2 };
 
-BattleType battle_type(const runtime::GameState& game) {
+BattleType battle_type(const runtime::GameParts& game) {
   return static_cast<BattleType>(game.database.battlecommands.battle_type);
 }
 
-bool small_window(const runtime::GameState& game) {
+bool small_window(const runtime::GameParts& game) {
   return is_rpg2003(game) && game.database.battlecommands.window_size == 1;
 }
 
-bool transparent_gauges(const runtime::GameState& game) { return game.database.battlecommands.transparency != 0; }
+bool transparent_gauges(const runtime::GameParts& game) { return game.database.battlecommands.transparency != 0; }
 
-bool below_1000(const runtime::GameState& game, runtime::LimitKind kind) {
+bool below_1000(const runtime::GameParts& game, runtime::LimitKind kind) {
   return runtime::resolve_limit(kind, game.engine_limits, game.database.system, game.engine_flags) < 1000;
 }
 
@@ -73,7 +76,7 @@ void draw_fill(gfx::Bitmap& contents, const gfx::Bitmap& system2, std::int32_t w
 
 }  // namespace
 
-BattleStatusWindow BattleStatusWindow::make(runtime::GameState& game, std::int32_t x, std::int32_t y,
+BattleStatusWindow BattleStatusWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y,
                                             std::int32_t width, std::int32_t height, bool troop_mode) {
   BattleStatusWindow w;
   std::int32_t vertical_padding = 8;
@@ -102,12 +105,12 @@ BattleStatusWindow BattleStatusWindow::make(runtime::GameState& game, std::int32
 
 std::int32_t BattleStatusWindow::row_y(std::int32_t row) const { return row * line_height + line_height / 8; }
 
-std::int32_t BattleStatusWindow::row_count(const runtime::GameState& game) const {
+std::int32_t BattleStatusWindow::row_count(const runtime::GameParts& game) const {
   const std::size_t members = troop_mode ? game.troop.enemies.size() : game.party.party.size();
   return static_cast<std::int32_t>(std::min<std::size_t>(members, kMaxRows));
 }
 
-void BattleStatusWindow::refresh(runtime::GameState& game) {
+void BattleStatusWindow::refresh(const runtime::GameParts& game) {
   item_count = row_count(game);
   DrawnKey key = drawn_key(game);
   if (key == drawn) return;
@@ -118,7 +121,7 @@ void BattleStatusWindow::refresh(runtime::GameState& game) {
   drawn = std::move(key);
 }
 
-BattleStatusWindow::DrawnKey BattleStatusWindow::drawn_key(runtime::GameState& game) const {
+BattleStatusWindow::DrawnKey BattleStatusWindow::drawn_key(const runtime::GameParts& game) const {
   const lcf::Database& db = game.database;
   DrawnKey key{
       .rows = {},
@@ -154,7 +157,7 @@ BattleStatusWindow::DrawnKey BattleStatusWindow::drawn_key(runtime::GameState& g
   return key;
 }
 
-BattleStatusWindow::RowKey BattleStatusWindow::row_key(runtime::GameState& game, std::int32_t row) const {
+BattleStatusWindow::RowKey BattleStatusWindow::row_key(const runtime::GameParts& game, std::int32_t row) const {
   const lcf::Database& db = game.database;
   const auto gauge_key = [](std::int64_t gauge) {
     return GaugeKey{fill_width(gauge, runtime::kAtbGaugeFull), gauge == runtime::kAtbGaugeFull,
@@ -192,7 +195,7 @@ BattleStatusWindow::RowKey BattleStatusWindow::row_key(runtime::GameState& game,
   return key;
 }
 
-void BattleStatusWindow::draw_row(runtime::GameState& game, std::int32_t row) {
+void BattleStatusWindow::draw_row(const runtime::GameParts& game, std::int32_t row) {
   const std::int32_t y = row_y(row);
   const bool layout_2000 = uses_2000_layout(game);
   const BattleType type = battle_type(game);
@@ -259,7 +262,7 @@ void BattleStatusWindow::draw_row(runtime::GameState& game, std::int32_t row) {
   }
 }
 
-void BattleStatusWindow::draw_condition(runtime::GameState& game, const runtime::Battler& battler, std::int32_t x,
+void BattleStatusWindow::draw_condition(const runtime::GameParts& game, const runtime::Battler& battler, std::int32_t x,
                                         std::int32_t y) {
   if (const lcf::State* state = battler.top_priority_state(game.database))
     draw_text(game, x, y, state->color, state->name);
@@ -267,7 +270,7 @@ void BattleStatusWindow::draw_condition(runtime::GameState& game, const runtime:
     draw_text(game, x, y, kNormalColour, game.database.terms.normal_status);
 }
 
-void BattleStatusWindow::draw_gauges(runtime::GameState& game) {
+void BattleStatusWindow::draw_gauges(const runtime::GameParts& game) {
   if (uses_2000_layout(game)) return;
   if (battle_type(game) == BattleType::Alternative) clear_rect({192, 0, 45, small_window(game) ? 58 : 64});
   auto system2 = game.graphics.image_cache.load(game.file_system, gfx::ImageFolder::System2,
@@ -276,7 +279,7 @@ void BattleStatusWindow::draw_gauges(runtime::GameState& game) {
   for (std::int32_t row = 0; row < item_count; ++row) draw_row_gauge(game, **system2, row);
 }
 
-void BattleStatusWindow::draw_row_gauge(runtime::GameState& game, const gfx::Bitmap& system2, std::int32_t row) {
+void BattleStatusWindow::draw_row_gauge(const runtime::GameParts& game, const gfx::Bitmap& system2, std::int32_t row) {
   const BattleType type = battle_type(game);
   const std::int32_t y = row_y(row) - 2;
   // With transparent gauges, the selected row shows none.
@@ -307,7 +310,7 @@ void BattleStatusWindow::draw_row_gauge(runtime::GameState& game, const gfx::Bit
   }
 }
 
-void BattleStatusWindow::draw_face_panel(runtime::GameState& game, const gfx::Bitmap& system2, std::int32_t row) {
+void BattleStatusWindow::draw_face_panel(const runtime::GameParts& game, const gfx::Bitmap& system2, std::int32_t row) {
   runtime::GameActor& actor = *scenes::find_actor(game, game.party.party[static_cast<std::size_t>(row)]);
   const runtime::Battler battler(actor);
   const std::int32_t x0 = kFacePanelWidth * row;
@@ -358,7 +361,7 @@ void BattleStatusWindow::draw_gauge_number(const gfx::Bitmap& system2, std::int6
   }
 }
 
-bool BattleStatusWindow::row_selectable(std::int32_t row, runtime::GameState& game) const {
+bool BattleStatusWindow::row_selectable(std::int32_t row, const runtime::GameParts& game) const {
   const BattlerRef ref =
       troop_mode ? BattlerRef::enemy(static_cast<std::uint64_t>(row))
                  : BattlerRef::actor(game.party.party[static_cast<std::size_t>(row)]);
@@ -373,7 +376,7 @@ bool BattleStatusWindow::row_selectable(std::int32_t row, runtime::GameState& ga
   }
 }
 
-void BattleStatusWindow::move_cursor(runtime::GameState& game) {
+void BattleStatusWindow::move_cursor(const runtime::GameParts& game) {
   using runtime::InputButton;
   const runtime::InputState& input = game.input;
   game.input.input_polled = true;
@@ -393,7 +396,7 @@ void BattleStatusWindow::move_cursor(runtime::GameState& game) {
   }
 }
 
-void BattleStatusWindow::update_cursor(const runtime::GameState& game) {
+void BattleStatusWindow::update_cursor(const runtime::GameParts& game) {
   if (battle_type(game) == BattleType::Gauge || index < 0) {
     set_cursor_rect({0, 0, 0, 0});
     return;
@@ -402,7 +405,7 @@ void BattleStatusWindow::update_cursor(const runtime::GameState& game) {
   set_cursor_rect({0, index * line_height, contents_width, line_height});
 }
 
-void BattleStatusWindow::update(runtime::GameState& game, bool redraw) {
+void BattleStatusWindow::update(const runtime::GameParts& game, bool redraw) {
   scenes::Window::update(game);
   if (!redraw)
     item_count = row_count(game);

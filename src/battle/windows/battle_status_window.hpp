@@ -17,6 +17,7 @@
 #include "gfx/bitmap/bitmap.hpp"
 #include "gfx/text/font.hpp"
 #include "runtime/battler_records/state_list.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/selectable.hpp"
 
 namespace corvalen::lcf {
@@ -35,23 +36,23 @@ struct BattleStatusWindow : scenes::SelectableWindow {
   std::int32_t gauge_panel_y = 24;
 
   // Built for the database's battle layout and drawn.
-  static BattleStatusWindow make(runtime::GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static BattleStatusWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                  std::int32_t height, bool troop_mode);
 
   std::int32_t row_y(std::int32_t row) const;
 
   // Draws the rows and gauges anew, unless nothing they show changed.
-  void refresh(runtime::GameState& game);
+  void refresh(const runtime::GameParts& game);
   // The frame, a refresh when the row count changed (else the gauges),
   // and the cursor moved by the direction buttons to an allowed row.
   // Without `redraw` nothing is drawn, for a window refreshed later in the
   // same frame, whose redraw here would be wiped; the row count follows
   // the party all the same, as the cursor moves by it.
-  void update(runtime::GameState& game, bool redraw = true);
+  void update(const runtime::GameParts& game, bool redraw = true);
   // The 2003 gauges and face panels; nothing in the 2000 layout.
-  void draw_gauges(runtime::GameState& game);
+  void draw_gauges(const runtime::GameParts& game);
 
-  void draw_condition(runtime::GameState& game, const runtime::Battler& battler, std::int32_t x, std::int32_t y);
+  void draw_condition(const runtime::GameParts& game, const runtime::Battler& battler, std::int32_t x, std::int32_t y);
   // A gauge of 0..300000 from the System2 graphic.
   void draw_atb_gauge(const gfx::Bitmap& system2, std::int64_t gauge, std::int32_t x, std::int32_t y,
                       std::int32_t opacity);
@@ -114,15 +115,15 @@ struct BattleStatusWindow : scenes::SelectableWindow {
   // Set by each drawing, with the contents' stamp after it.
   std::optional<DrawnKey> drawn;
 
-  DrawnKey drawn_key(runtime::GameState& game) const;
-  RowKey row_key(runtime::GameState& game, std::int32_t row) const;
-  std::int32_t row_count(const runtime::GameState& game) const;
-  bool row_selectable(std::int32_t row, runtime::GameState& game) const;
-  void move_cursor(runtime::GameState& game);
-  void update_cursor(const runtime::GameState& game);
-  void draw_row(runtime::GameState& game, std::int32_t row);
-  void draw_row_gauge(runtime::GameState& game, const gfx::Bitmap& system2, std::int32_t row);
-  void draw_face_panel(runtime::GameState& game, const gfx::Bitmap& system2, std::int32_t row);
+  DrawnKey drawn_key(const runtime::GameParts& game) const;
+  RowKey row_key(const runtime::GameParts& game, std::int32_t row) const;
+  std::int32_t row_count(const runtime::GameParts& game) const;
+  bool row_selectable(std::int32_t row, const runtime::GameParts& game) const;
+  void move_cursor(const runtime::GameParts& game);
+  void update_cursor(const runtime::GameParts& game);
+  void draw_row(const runtime::GameParts& game, std::int32_t row);
+  void draw_row_gauge(const runtime::GameParts& game, const gfx::Bitmap& system2, std::int32_t row);
+  void draw_face_panel(const runtime::GameParts& game, const gfx::Bitmap& system2, std::int32_t row);
 };
 
 }  // namespace corvalen::battle

@@ -5,17 +5,18 @@
 #include "interpreter/state_bridge/battler_info.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/arith.hpp"
+#include "lcf/database/database.hpp"
 #include "runtime/actors/exp_curve.hpp"
+#include "runtime/actors/game_actor.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/state/message_context.hpp"
 #include "runtime/party/game_party.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/state/message_context.hpp"
 
 namespace corvalen::interpreter {
 
 namespace {
 
-runtime::GameActor* find_actor(runtime::GameState& state, std::int32_t actor_id) {
+runtime::GameActor* find_actor(const runtime::GameParts& state, std::int32_t actor_id) {
   if (actor_id < 1 || static_cast<std::uint64_t>(actor_id) > state.actors.size()) return nullptr;
   return &state.actors[static_cast<std::size_t>(actor_id - 1)];
 }
@@ -41,8 +42,8 @@ GraphicRef actor_graphic(const runtime::GameActor& actor, const std::string& nam
 // Runs a change that may report level-ups and learned skills, collecting
 // its lines when asked and appending them to `lines` in order.
 template <typename Change>
-void with_messages(const runtime::GameState& state, bool collect, std::vector<std::string>& lines, Change change) {
-  const runtime::TermContext terms = runtime::term_context(state);
+void with_messages(const runtime::GameParts& state, bool collect, std::vector<std::string>& lines, Change change) {
+  const runtime::TermContext terms = state.term_context();
   std::vector<std::string> collected;
   change(collect ? runtime::ActorMessages{&collected, &terms} : runtime::ActorMessages{});
   lines.insert(lines.end(), std::make_move_iterator(collected.begin()), std::make_move_iterator(collected.end()));

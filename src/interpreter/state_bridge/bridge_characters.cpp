@@ -11,9 +11,13 @@
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/arith.hpp"
 #include "lcf/map/move_route.hpp"
+#include "runtime/config.hpp"
+#include "runtime/map/game_map.hpp"
+#include "runtime/map/map_update_context.hpp"
 #include "runtime/map/view/pan_screen.hpp"
 #include "runtime/party/party_sprite.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/scene/pending_teleport.hpp"
+#include "runtime/screen/game_screen.hpp"
 
 namespace corvalen::interpreter {
 namespace {
@@ -59,7 +63,7 @@ std::int32_t pan_speed_for(std::uint32_t speed) {
 // still ahead of it and a jump's start, against the display position and the
 // shake. On a map that loops horizontally the value wraps into the map's
 // width, with the character's half-cell reach to the left kept.
-std::int32_t character_screen_x(const runtime::GameCharacter& character, const runtime::GameState& state) {
+std::int32_t character_screen_x(const runtime::GameCharacter& character, const runtime::GameParts& state) {
   const runtime::GameMap& map = state.map;
   const std::int64_t rest = character.remaining_step;
   std::int64_t x = std::int64_t{character.position_x} * 256;
@@ -84,7 +88,7 @@ std::int32_t character_screen_x(const runtime::GameCharacter& character, const r
 
 // The character's y on the screen, in pixels, by the vehicles' rule (which
 // adds the airship's altitude; other characters never fly).
-std::int32_t character_screen_y(runtime::CharacterRef ref, const runtime::GameState& state) {
+std::int32_t character_screen_y(runtime::CharacterRef ref, const runtime::GameParts& state) {
   const runtime::GameMap& map = state.map;
   runtime::GameVehicle as_vehicle;
   if (ref.is_vehicle()) {

@@ -6,8 +6,9 @@
 #include <optional>
 
 #include "interpreter/state_bridge/game_state_bridge.hpp"
+#include "runtime/input/clock.hpp"
+#include "runtime/input/input_state.hpp"
 #include "runtime/input/virtual_keys.hpp"
-#include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter {
 namespace {
@@ -94,8 +95,8 @@ bool GameStateBridge::raw_key_state(std::int32_t virtual_key) {
   return key != RawKey::NONE && state_.input.raw[runtime::InputState::index(key)] != 0;
 }
 
-const runtime::GameState* GameStateBridge::runtime_state() { return &state_; }
-runtime::GameState* GameStateBridge::runtime_state_mut() { return &state_; }
+const runtime::GameState* GameStateBridge::runtime_state() { return &record_; }
+runtime::GameState* GameStateBridge::runtime_state_mut() { return &record_; }
 runtime::KeyPatch& GameStateBridge::key_patch() { return state_.key_patch; }
 
 std::optional<std::int64_t> GameStateBridge::wall_time() {

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "interpreter/state_bridge/game_state_bridge.hpp"
+#include "lcf/database/database.hpp"
 #include "lcf/map/event_command.hpp"
 #include "lcf/map/map_tree.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/map/game_map.hpp"
 
 namespace corvalen::interpreter {
 namespace {

@@ -79,16 +79,16 @@ std::optional<std::int32_t> GameStateBridge::take_message_result() { return stat
 // --- Scene requests and saves --------------------------------------------
 
 bool GameStateBridge::has_scene_request() {
-  return !std::holds_alternative<runtime::scene_actions::None>(state_.pending_scene_action);
+  return !std::holds_alternative<runtime::scene_actions::None>(record_.pending_scene_action);
 }
 
 runtime::SceneType GameStateBridge::pending_scene_type() {
-  return runtime::scene_type_after(state_.pending_scene_action);
+  return runtime::scene_type_after(record_.pending_scene_action);
 }
 
 void GameStateBridge::request_scene(runtime::SceneRequest request) {
-  if (ends_the_game(state_.pending_scene_action)) return;
-  state_.pending_scene_action = runtime::scene_actions::Push{std::move(request)};
+  if (ends_the_game(record_.pending_scene_action)) return;
+  record_.pending_scene_action = runtime::scene_actions::Push{std::move(request)};
 }
 
 bool GameStateBridge::any_save_exists() { return state_.file_system.count_save_files() > 0; }

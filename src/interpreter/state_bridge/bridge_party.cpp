@@ -3,8 +3,8 @@
 
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/arith.hpp"
+#include "runtime/map/game_map.hpp"
 #include "runtime/party/party_status.hpp"
-#include "runtime/state/game_state.hpp"
 
 namespace corvalen::interpreter {
 

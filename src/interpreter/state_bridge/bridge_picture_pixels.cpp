@@ -5,12 +5,15 @@
 #include <optional>
 
 #include "gfx/bitmap/pixel.hpp"
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/image/image_cache.hpp"
 #include "gfx/image/png.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/limits.hpp"
+#include "runtime/pictures/game_picture.hpp"
+#include "runtime/pictures/game_pictures.hpp"
 #include "runtime/state/event_file.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/values/game_variables.hpp"
 
 namespace corvalen::interpreter {
 
@@ -24,7 +27,7 @@ struct PictureImage {
 // A shown picture of the list with its image as the cache has it (edited
 // images included); none for an id outside the list, an erased picture or
 // an image that cannot be loaded.
-std::optional<PictureImage> picture_image(runtime::GameState& state, std::int32_t picture_id) {
+std::optional<PictureImage> picture_image(const runtime::GameParts& state, std::int32_t picture_id) {
   const auto& list = state.pictures.list;
   if (picture_id < 1 || static_cast<std::size_t>(picture_id) > list.size()) return std::nullopt;
   const runtime::GamePicture& picture = list[static_cast<std::size_t>(picture_id) - 1];

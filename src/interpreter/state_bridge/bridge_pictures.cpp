@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/image/image_cache.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/arith.hpp"
+#include "lcf/database/database.hpp"
 #include "lcf/limits.hpp"
+#include "runtime/pictures/game_picture.hpp"
+#include "runtime/pictures/game_pictures.hpp"
+#include "runtime/pictures/game_windows.hpp"
 #include "runtime/pictures/picture_sheets.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/screen/game_screen.hpp"
 
 namespace corvalen::interpreter {
 

@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <array>
 
+#include "audio/service/audio_service.hpp"
 #include "interpreter/bridge/transition_kinds.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
+#include "lcf/database/database.hpp"
+#include "lcf/save/save_system.hpp"
 #include "runtime/sound/sound_front.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/state/maniac_game_options.hpp"
+#include "runtime/values/game_targets.hpp"
 
 namespace corvalen::interpreter {
 
@@ -37,7 +41,7 @@ std::int32_t default_transition(const lcf::System& system, std::uint32_t kind) {
 }
 
 // The saved system sound when it names one, else the database's.
-void play_system_sound(runtime::GameState& state, const lcf::Sound& saved, const lcf::Sound& database) {
+void play_system_sound(const runtime::GameParts& state, const lcf::Sound& saved, const lcf::Sound& database) {
   runtime::play_sound(saved.name.empty() ? database : saved, false, state.sound_context());
 }
 

@@ -3,7 +3,8 @@
 // changes nothing.
 #include "interpreter/state_bridge/battler_info.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
-#include "runtime/state/game_state.hpp"
+#include "lcf/database/database.hpp"
+#include "runtime/battle/game_troop.hpp"
 
 namespace corvalen::interpreter {
 
@@ -11,7 +12,7 @@ namespace {
 
 // The fade of a member that dies or flees runs on its second countdown.
 
-runtime::GameEnemy* find_enemy(runtime::GameState& state, std::int32_t index) {
+runtime::GameEnemy* find_enemy(const runtime::GameParts& state, std::int32_t index) {
   if (index < 0 || static_cast<std::uint64_t>(index) >= state.troop.enemies.size()) return nullptr;
   return &state.troop.enemies[static_cast<std::size_t>(index)];
 }

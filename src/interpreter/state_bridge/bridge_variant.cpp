@@ -2,11 +2,16 @@
 // numbers.
 #include <algorithm>
 
+#include "gfx/context/graphics_context.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "lcf/arith.hpp"
+#include "lcf/database/database.hpp"
 #include "lcf/log_sink.hpp"
 #include "runtime/base/engine_rules.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/base/game_log.hpp"
+#include "runtime/config.hpp"
+#include "runtime/random/game_rng.hpp"
+#include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::interpreter {
 

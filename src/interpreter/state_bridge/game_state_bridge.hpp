@@ -7,12 +7,13 @@
 #pragma once
 
 #include "interpreter/bridge/runtime_bridge.hpp"
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::interpreter {
 
 class GameStateBridge final : public RuntimeBridge {
  public:
-  explicit GameStateBridge(runtime::GameState& state) : state_(state) {}
+  explicit GameStateBridge(runtime::GameState& state) : record_(state), state_(state) {}
 
 
   // --- Engine variant and patch settings ---------------------------------
@@ -331,7 +332,11 @@ class GameStateBridge final : public RuntimeBridge {
   std::optional<std::int64_t> wall_time() override;
 
  private:
-  runtime::GameState& state_;
+  // The record itself, for what is handed on whole (the battle interface,
+  // scene requests).
+  runtime::GameState& record_;
+  // Its parts, which the operations reach into.
+  runtime::GameParts state_;
 };
 
 }  // namespace corvalen::interpreter

@@ -4,7 +4,8 @@
 #include "ios/c_api/runtime_api.hpp"
 #include "ios/c_api/runtime_call.hpp"
 #include "lcf/text/unicode.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/config.hpp"
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::ios {
 
@@ -16,7 +17,7 @@ namespace {
 void show_in_game(HostRuntime& runtime, const std::string& soundfont, bool loaded) {
   player::Player* player = runtime.player();
   if (player == nullptr) return;
-  runtime::AudioConfig& audio = player->game().user_config.audio;
+  runtime::AudioConfig& audio = runtime::GameParts(player->game()).user_config.audio;
   audio.soundfont.set(soundfont);
   if (loaded) audio.fluidsynth.set(true);
 }

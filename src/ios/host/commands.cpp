@@ -7,7 +7,8 @@
 #include <string>
 
 #include "audio/decoders/sf2/soundfont_cache.hpp"
-#include "runtime/state/game_state.hpp"
+#include "lcf/save/save_system.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "vfs/fs/save_file_names.hpp"
 
 namespace corvalen::ios {
@@ -104,7 +105,7 @@ std::int32_t save_slot(HostRuntime& runtime, std::int32_t slot) {
   if (auto saved = player->save_game(slot); !saved) {
     return fail(runtime, fmt::format("Save slot {} failed: {}", slot, saved.error().format_message()));
   }
-  runtime.counters().count_save(player->game().system.save_count);
+  runtime.counters().count_save(runtime::GameParts(player->game()).system.save_count);
   runtime.recount_save_files();
   return 0;
 }

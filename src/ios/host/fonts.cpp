@@ -14,7 +14,7 @@
 #include "lcf/text/unicode.hpp"
 #include "player/host_file.hpp"
 #include "player/player.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::ios {
 namespace {
@@ -85,7 +85,7 @@ void HostFonts::remember_defaults(const gfx::GraphicsContext& graphics) {
 }
 
 std::expected<void, std::string> HostFonts::apply(player::Player& player) {
-  if (!defaults_[0] || !defaults_[1]) remember_defaults(player.game().graphics);
+  if (!defaults_[0] || !defaults_[1]) remember_defaults(runtime::GameParts(player.game()).graphics);
   const std::int32_t size = font_pixel_size(text_scale);
   bool changed = false;
   for (std::size_t slot = 0; slot < defaults_.size(); ++slot) {

@@ -4,10 +4,10 @@
 // drawing it both ask here, so a sheet is kept exactly when it is drawn.
 #pragma once
 
+#include "runtime/state/game_parts.hpp"
+
 namespace corvalen::runtime {
 
-class GameState;
-
-bool uses_picture_sheets(const GameState& game);
+bool uses_picture_sheets(const GameParts& game);
 
 }  // namespace corvalen::runtime

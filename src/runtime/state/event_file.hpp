@@ -9,10 +9,10 @@
 
 namespace corvalen::runtime {
 
-class GameState;
+struct GameParts;
 
 // Writes `bytes` whole as `name` in the save folder; false (with one
 // warning in the game's log) when the name is refused or the write fails.
-bool write_event_file(GameState& state, std::string_view name, std::span<const std::uint8_t> bytes);
+bool write_event_file(const GameParts& state, std::string_view name, std::span<const std::uint8_t> bytes);
 
 }  // namespace corvalen::runtime

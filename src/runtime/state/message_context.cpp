@@ -3,21 +3,22 @@
 #include <string>
 
 #include "runtime/battler_records/find_record.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "runtime/state/game_state.hpp"
 
 namespace corvalen::runtime {
 
-MessageContext message_context(const GameState& state, bool hex_variables) {
+MessageContext message_context(const GameParts& state, bool hex_variables) {
   std::optional<std::int32_t> default_actor;
   if (!state.party.party.empty()) default_actor = state.party.party.front();
   return MessageContext{
       .default_actor = default_actor,
       .variables = state.variables,
       .strings = state.strings,
-      .name_source = [&state](std::int32_t actor_id) -> std::optional<std::string> {
-        const GameActor* actor = find_record(state.actors, actor_id);
+      .name_source = [&actors = state.actors, &database = state.database](std::int32_t actor_id) -> std::optional<std::string> {
+        const GameActor* actor = find_record(actors, actor_id);
         if (actor == nullptr) return std::nullopt;
-        return std::string(actor->name(state.database));
+        return std::string(actor->name(database));
       },
       .escape = static_cast<char32_t>(state.escape_char),
       .string_codes = state.game_config.maniac.value > 0,

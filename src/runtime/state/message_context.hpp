@@ -11,9 +11,10 @@
 namespace corvalen::runtime {
 
 class GameState;
+struct GameParts;
 
-// The context borrows `state`, which must outlive it.
-MessageContext message_context(const GameState& state, bool hex_variables);
+// The context borrows the record behind `state`, which must outlive it.
+MessageContext message_context(const GameParts& state, bool hex_variables);
 
 // The database, engine flags, word order of the game's encoding and the
 // Maniac setting; borrows `state` as above.

@@ -1,10 +1,11 @@
 #include "scenes/map_scene/interpreter_states.hpp"
 
-#include "runtime/state/game_state.hpp"
+#include "runtime/base/engine_rules.hpp"
+#include "runtime/config.hpp"
 
 namespace corvalen::scenes {
 
-SaveFlags save_flags(const runtime::GameState& game) {
+SaveFlags save_flags(const runtime::GameParts& game) {
   return {.is_2003 = runtime::has_engine_flags(game.engine_flags, runtime::engine_flags::kRpg2003),
           .maniac = game.game_config.maniac.value > 0};
 }

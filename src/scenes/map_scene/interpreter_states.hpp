@@ -7,10 +7,7 @@
 
 #include "interpreter/core/interpreter.hpp"
 #include "lcf/save/save_event_exec.hpp"
-
-namespace corvalen::runtime {
-class GameState;
-}
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::scenes {
 
@@ -20,7 +17,7 @@ struct SaveFlags {
   bool maniac = false;
 };
 
-SaveFlags save_flags(const runtime::GameState& game);
+SaveFlags save_flags(const runtime::GameParts& game);
 
 // A saved parallel state worth restoring: its first frame has commands.
 bool runs_commands(const lcf::SaveEventExecState& state);

@@ -17,7 +17,7 @@ using runtime::InputButton;
 
 constexpr std::int32_t kWholePartyScope = 4;
 
-bool skill_reaches_party(const GameState& game, std::int32_t skill_id) {
+bool skill_reaches_party(const runtime::GameParts& game, std::int32_t skill_id) {
   const lcf::Skill* skill = runtime::find_record(game.database.skills, skill_id);
   return skill && skill->scope == kWholePartyScope;
 }
@@ -26,7 +26,7 @@ bool item_held(const GameState& game, std::int32_t item_id) { return runtime::pa
 
 }  // namespace
 
-bool ActorTargetScene::whole_party(const GameState& game) const {
+bool ActorTargetScene::whole_party(const runtime::GameParts& game) const {
   if (!is_item_) return skill_reaches_party(game, skill_id_);
   const lcf::Item* item = runtime::find_record(game.database.items, item_id_);
   if (item == nullptr) return false;
@@ -64,7 +64,7 @@ SceneAction ActorTargetScene::update(GameState& game) {
   return is_item_ ? use_item(game) : use_skill(game);
 }
 
-std::int32_t ActorTargetScene::chosen_target(const GameState& game) const {
+std::int32_t ActorTargetScene::chosen_target(const runtime::GameParts& game) const {
   if (whole_party(game) || !target_window_ || target_window_->index < 0) return 0;
   return party_member_actor_id(game, static_cast<std::uint64_t>(target_window_->index));
 }

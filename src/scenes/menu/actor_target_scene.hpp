@@ -28,9 +28,9 @@ class ActorTargetScene final : public Scene {
   const std::optional<TargetStatusWindow>& target_window() const { return target_window_; }
 
  private:
-  bool whole_party(const GameState& game) const;
+  bool whole_party(const runtime::GameParts& game) const;
   // The actor id under the cursor, or 0 for the whole party.
-  std::int32_t chosen_target(const GameState& game) const;
+  std::int32_t chosen_target(const runtime::GameParts& game) const;
   SceneAction use_item(GameState& game);
   SceneAction use_skill(GameState& game);
   void redraw(GameState& game);

@@ -19,12 +19,12 @@ using runtime::InputButton;
 constexpr std::int32_t kListWidth = 88;
 constexpr std::int32_t kDisabledColour = 3;
 
-std::string member_name(const GameState& game, std::int32_t actor_id) {
+std::string member_name(const runtime::GameParts& game, std::int32_t actor_id) {
   const runtime::GameActor* actor = find_actor(game, actor_id);
   return actor ? std::string(actor->name(game.database)) : std::string();
 }
 
-std::vector<std::string> member_names(const GameState& game, const std::vector<std::int32_t>& ids) {
+std::vector<std::string> member_names(const runtime::GameParts& game, const std::vector<std::int32_t>& ids) {
   std::vector<std::string> names;
   for (const std::int32_t id : ids) names.push_back(member_name(game, id));
   return names;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "runtime/actors/game_actor.hpp"
-#include "runtime/state/game_state.hpp"
 #include "runtime/battler_records/find_record.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/windows/actor_texts.hpp"
 #include "scenes/windows/system_sound.hpp"
 
@@ -16,7 +16,7 @@ constexpr std::uint8_t kTeleportWithoutTransition = 2;
 
 }  // namespace
 
-std::int32_t party_member_actor_id(const GameState& game, std::uint64_t member_index) {
+std::int32_t party_member_actor_id(const runtime::GameParts& game, std::uint64_t member_index) {
   const auto& party = game.party.party;
   if (member_index >= party.size()) return 0;
   const std::int32_t id = party[static_cast<std::size_t>(member_index)];

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "runtime/state/game_parts.hpp"
 #include "runtime/values/game_targets.hpp"
 
 namespace corvalen::runtime {
@@ -26,7 +27,7 @@ inline constexpr std::int32_t kSwitch = 3;
 
 // The actor id at the party position, or 0 when the position is past the
 // party or its id names no actor.
-std::int32_t party_member_actor_id(const GameState& game, std::uint64_t member_index);
+std::int32_t party_member_actor_id(const runtime::GameParts& game, std::uint64_t member_index);
 // The actor at the party position, or null as above.
 runtime::GameActor* party_member(GameState& game, std::uint64_t member_index);
 

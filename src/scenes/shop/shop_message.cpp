@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "runtime/state/game_state.hpp"
+#include "lcf/database/database.hpp"
+#include "runtime/input/input_state.hpp"
 #include "scenes/windows/system_sound.hpp"
 
 namespace corvalen::scenes {
@@ -40,7 +41,7 @@ bool shows_commands(ShopMessageKind kind) {
 
 }  // namespace
 
-ShopMessageWindow ShopMessageWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+ShopMessageWindow ShopMessageWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                           std::int32_t height, std::int32_t style, bool can_buy, bool can_sell) {
   ShopMessageWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
@@ -53,7 +54,7 @@ ShopMessageWindow ShopMessageWindow::make(GameState& game, std::int32_t x, std::
   return w;
 }
 
-void ShopMessageWindow::refresh(GameState& game) {
+void ShopMessageWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const auto k = static_cast<std::size_t>(kind);
   if (static_cast<std::int32_t>(kind) >= 0 && k < kKindText.size()) draw_text(game, 0, 2, 0, texts[kKindText[k]]);
@@ -69,7 +70,7 @@ void ShopMessageWindow::refresh(GameState& game) {
 
 void ShopMessageWindow::place_cursor() { set_cursor_rect({0, 16 + 16 * cursor, std::max(width - 16, 0), 16}); }
 
-void ShopMessageWindow::show(GameState& game, ShopMessageKind shown) {
+void ShopMessageWindow::show(const runtime::GameParts& game, ShopMessageKind shown) {
   kind = shown;
   decided = false;
   if (shows_commands(kind)) cursor = 0;
@@ -77,7 +78,7 @@ void ShopMessageWindow::show(GameState& game, ShopMessageKind shown) {
   active = shows_commands(kind);
 }
 
-void ShopMessageWindow::update(GameState& game) {
+void ShopMessageWindow::update(const runtime::GameParts& game) {
   Window::update(game);
   if (!active || !shows_commands(kind)) return;
   const runtime::InputState& input = game.input;

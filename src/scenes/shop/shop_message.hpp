@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 
 namespace corvalen::scenes {
@@ -44,15 +45,15 @@ struct ShopMessageWindow : Window {
   bool can_sell = false;
 
   // Copies the set's texts and draws the greeting.
-  static ShopMessageWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static ShopMessageWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                 std::int32_t height, std::int32_t style, bool can_buy, bool can_sell);
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
   // The window's frame, then the commands' cursor and choice while active
   // and greeting.
-  void update(GameState& game);
+  void update(const runtime::GameParts& game);
   // Shows another text with `decided` cleared; active only for the
   // greetings.
-  void show(GameState& game, ShopMessageKind shown);
+  void show(const runtime::GameParts& game, ShopMessageKind shown);
 
  private:
   void place_cursor();

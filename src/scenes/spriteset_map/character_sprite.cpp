@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/image/image_folder.hpp"
+#include "lcf/database/database.hpp"
 #include "runtime/base/engine_rules.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/config.hpp"
+#include "runtime/map/game_map.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -20,7 +23,7 @@ std::int32_t clamp_to_screen(std::int64_t v) {
 
 // The 16 x 16 image of a tile of the map's chipset; transparent when the
 // chipset is missing.
-std::shared_ptr<gfx::Bitmap> tile_image(runtime::GameState& game, std::int32_t tile_id) {
+std::shared_ptr<gfx::Bitmap> tile_image(const runtime::GameParts& game, std::int32_t tile_id) {
   const auto& chipsets = game.database.chipsets;
   const std::int32_t id = game.map.current_chipset;
   if (id >= 1 && static_cast<std::size_t>(id) <= chipsets.size()) {
@@ -58,7 +61,7 @@ const runtime::GameCharacter* owner_character(const runtime::GameMap& map, const
 CharacterSprite::CharacterSprite(CharacterOwner owner, std::int64_t wrap_x, std::int64_t wrap_y)
     : owner_(owner), wrap_x_(wrap_x), wrap_y_(wrap_y) {}
 
-void CharacterSprite::update(runtime::GameState& game, const MapView& view) {
+void CharacterSprite::update(const runtime::GameParts& game, const MapView& view) {
   const runtime::GameCharacter* character = owner_character(game.map, owner_);
   if (character == nullptr) {
     visible_ = false;
@@ -78,7 +81,7 @@ void CharacterSprite::update(runtime::GameState& game, const MapView& view) {
   sort_key_ = key;
 }
 
-void CharacterSprite::load_graphic(runtime::GameState& game) {
+void CharacterSprite::load_graphic(const runtime::GameParts& game) {
   if (name_.empty()) {
     sprite_.set_bitmap(tile_image(game, tile_id_));
     sprite_.src_rect = {0, 0, kTileSize, kTileSize};
@@ -102,7 +105,7 @@ void CharacterSprite::load_graphic(runtime::GameState& game) {
   sprite_.origin_y = block_.cell_height;
 }
 
-void CharacterSprite::draw(const runtime::GameState& game, const MapView& view, const MapPlacement& placement,
+void CharacterSprite::draw(const runtime::GameParts& game, const MapView& view, const MapPlacement& placement,
                            gfx::Tone tone, gfx::Bitmap& frame) {
   const runtime::GameCharacter* character = owner_character(game.map, owner_);
   if (!visible_ || character == nullptr || !sprite_.bitmap) return;

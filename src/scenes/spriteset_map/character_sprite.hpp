@@ -11,12 +11,12 @@
 #include "gfx/effects/tone.hpp"
 #include "gfx/sprite/sprite.hpp"
 #include "runtime/map/characters/game_character.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "scenes/spriteset_map/character_cells.hpp"
 #include "scenes/spriteset_map/map_view.hpp"
 
 namespace corvalen::runtime {
 class GameMap;
-class GameState;
 }  // namespace corvalen::runtime
 
 namespace corvalen::scenes {
@@ -39,8 +39,8 @@ class CharacterSprite {
 
   // Follows the character; reloads the image only when its name, sprite id
   // or tile changed, or after mark_for_refresh.
-  void update(runtime::GameState& game, const MapView& view);
-  void draw(const runtime::GameState& game, const MapView& view, const MapPlacement& placement, gfx::Tone tone,
+  void update(const runtime::GameParts& game, const MapView& view);
+  void draw(const runtime::GameParts& game, const MapView& view, const MapPlacement& placement, gfx::Tone tone,
             gfx::Bitmap& frame);
 
   // After a chipset change: tile characters take the new tiles.
@@ -51,7 +51,7 @@ class CharacterSprite {
   bool visible() const { return visible_; }
 
  private:
-  void load_graphic(runtime::GameState& game);
+  void load_graphic(const runtime::GameParts& game);
 
   CharacterOwner owner_;
   std::int64_t wrap_x_;

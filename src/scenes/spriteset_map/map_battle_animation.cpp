@@ -4,9 +4,12 @@
 #include <memory>
 #include <variant>
 
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/image/image_folder.hpp"
+#include "lcf/database/database.hpp"
+#include "runtime/map/game_map.hpp"
+#include "runtime/screen/game_screen.hpp"
 #include "runtime/sound/sound_front.hpp"
-#include "runtime/state/game_state.hpp"
 #include "scenes/spriteset_map/map_view.hpp"
 
 namespace corvalen::scenes {
@@ -35,7 +38,7 @@ const runtime::GameCharacter* target_character(const runtime::GameMap& map, std:
   return nullptr;
 }
 
-std::shared_ptr<gfx::Bitmap> load_sheet(runtime::GameState& game, const lcf::Animation& animation) {
+std::shared_ptr<gfx::Bitmap> load_sheet(const runtime::GameParts& game, const lcf::Animation& animation) {
   if (animation.animation_name.empty()) return nullptr;
   const auto folder = animation.large ? gfx::ImageFolder::Battle2 : gfx::ImageFolder::Battle;
   auto sheet = game.graphics.image_cache.load(game.file_system, folder, animation.animation_name, true);
@@ -44,7 +47,7 @@ std::shared_ptr<gfx::Bitmap> load_sheet(runtime::GameState& game, const lcf::Ani
 
 }  // namespace
 
-void MapBattleAnimation::update(runtime::GameState& game) {
+void MapBattleAnimation::update(const runtime::GameParts& game) {
   runtime::GameScreen& screen = game.screen;
   if (!screen.battle_animation_active) {
     animation_.reset();
@@ -76,7 +79,7 @@ void MapBattleAnimation::update(runtime::GameState& game) {
   }
 }
 
-AnimationAnchor map_battle_animation_anchor(const runtime::GameState& game, const MapPlacement& placement) {
+AnimationAnchor map_battle_animation_anchor(const runtime::GameParts& game, const MapPlacement& placement) {
   const auto* target = target_character(game.map, game.screen.battle_animation[1]);
   if (target == nullptr) return {game.screen_width / 2, game.screen_height / 2};
   const ScreenPosition at = screen_position(*target, current_map_view(game));
@@ -86,7 +89,7 @@ AnimationAnchor map_battle_animation_anchor(const runtime::GameState& game, cons
   return {to_screen(at.x - 8 + placement.offset_x), to_screen(at.drawn_y + placement.offset_y)};
 }
 
-void MapBattleAnimation::draw(const runtime::GameState& game, const MapPlacement& placement, gfx::Bitmap& frame) {
+void MapBattleAnimation::draw(const runtime::GameParts& game, const MapPlacement& placement, gfx::Bitmap& frame) {
   if (!animation_) return;
   const AnimationAnchor at = map_battle_animation_anchor(game, placement);
   // A global animation repeats one screen size off on every side.

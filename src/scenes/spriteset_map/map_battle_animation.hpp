@@ -9,10 +9,7 @@
 
 #include "gfx/animation/battle_animation.hpp"
 #include "gfx/bitmap/bitmap.hpp"
-
-namespace corvalen::runtime {
-class GameState;
-}
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::scenes {
 
@@ -30,17 +27,17 @@ struct AnimationAnchor {
 // on the map. Targets 10001 to 10004 are the player, boat, ship and
 // airship, 10005 the event with id 0, others the first event of that id.
 // Clamped far outside the screen for characters a save put far away.
-AnimationAnchor map_battle_animation_anchor(const runtime::GameState& game, const MapPlacement& placement);
+AnimationAnchor map_battle_animation_anchor(const runtime::GameParts& game, const MapPlacement& placement);
 
 class MapBattleAnimation {
  public:
   // One frame of the screen's request; drops the animation when the request
   // is gone or the animation ended. Ids outside the database keep what is
   // held.
-  void update(runtime::GameState& game);
+  void update(const runtime::GameParts& game);
 
   // At its anchor.
-  void draw(const runtime::GameState& game, const MapPlacement& placement, gfx::Bitmap& frame);
+  void draw(const runtime::GameParts& game, const MapPlacement& placement, gfx::Bitmap& frame);
 
   bool active() const { return animation_.has_value(); }
 

@@ -1,7 +1,8 @@
 #include "scenes/spriteset_map/map_view.hpp"
 
 #include "lcf/arith.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/map/game_map.hpp"
+#include "runtime/screen/game_screen.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -59,7 +60,7 @@ bool needs_wrap_copies(std::int32_t screen, std::int32_t cells, bool loops) {
 
 }  // namespace
 
-MapView current_map_view(const runtime::GameState& game) {
+MapView current_map_view(const runtime::GameParts& game) {
   const runtime::GameMap& map = game.map;
   return {.origin_x = std::int64_t{game.screen.shake_x} * 16 + map.map_info.position_x,
           .origin_y = std::int64_t{game.screen.shake_y} * 16 + map.map_info.position_y,

@@ -7,10 +7,7 @@
 #include <cstdint>
 
 #include "runtime/map/characters/game_character.hpp"
-
-namespace corvalen::runtime {
-class GameState;
-}
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::scenes {
 
@@ -27,7 +24,7 @@ struct MapView {
 };
 
 // The map's view this frame: its display position with the screen shake.
-MapView current_map_view(const runtime::GameState& game);
+MapView current_map_view(const runtime::GameParts& game);
 
 // A character's place on the screen, in pixels: its cell spans screen x
 // - 16 to screen x and ends at the drawn y.

@@ -6,10 +6,13 @@
 #include <numbers>
 
 #include "gfx/bitmap/blend.hpp"
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/image/image_folder.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "runtime/config.hpp"
+#include "runtime/map/game_map.hpp"
 #include "runtime/pictures/picture_sheets.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/screen/game_screen.hpp"
 #include "scenes/spriteset_map/picture_keys.hpp"
 #include "scenes/spriteset_map/picture_window.hpp"
 
@@ -40,7 +43,7 @@ gfx::BlitMode blend_mode(std::int32_t code) {
 
 // Screen space without a fake resolution, else the map centred on the
 // wider screen (fixed pictures) or the 320 x 240 area centred on it.
-std::pair<std::int64_t, std::int64_t> placement_shift(const runtime::GameState& game, bool fixed_to_map) {
+std::pair<std::int64_t, std::int64_t> placement_shift(const runtime::GameParts& game, bool fixed_to_map) {
   if (!game.game_config.fake_resolution.value) return {0, 0};
   if (fixed_to_map) {
     const std::int64_t dx = game.screen_width - std::int64_t{16} * game.map.loaded_map.width;
@@ -55,11 +58,11 @@ std::pair<std::int64_t, std::int64_t> placement_shift(const runtime::GameState& 
 PictureSprite::PictureSprite(std::int32_t id)
     : id_(id), sort_key_(static_cast<std::uint64_t>(std::int64_t{id}) + (kDefaultPictureBand << 56)) {}
 
-void PictureSprite::refresh_sort_key(const runtime::GameState& game) {
+void PictureSprite::refresh_sort_key(const runtime::GameParts& game) {
   sort_key_ = picture_sort_key(game.pictures, id_, game.engine_flags, game.in_battle);
 }
 
-bool PictureSprite::update_bitmap(runtime::GameState& game, const runtime::GamePicture& picture) {
+bool PictureSprite::update_bitmap(const runtime::GameParts& game, const runtime::GamePicture& picture) {
   if (picture.cext_type == 0) {
     if (cached_name_ == picture.name && cached_transparent_ == picture.use_transparent_color && sprite_.bitmap)
       return true;
@@ -86,7 +89,7 @@ bool PictureSprite::update_bitmap(runtime::GameState& game, const runtime::GameP
   return sprite_.bitmap != nullptr;
 }
 
-void PictureSprite::draw(runtime::GameState& game, gfx::Bitmap& frame) {
+void PictureSprite::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   if (id_ <= 0 || static_cast<std::size_t>(id_) > game.pictures.list.size()) return;
   runtime::GamePicture& stored = game.pictures.list[static_cast<std::size_t>(id_) - 1];
   const runtime::GamePicture picture = stored;

@@ -12,9 +12,9 @@
 #include "gfx/bitmap/bitmap.hpp"
 #include "gfx/sprite/sprite.hpp"
 #include "runtime/pictures/game_windows.hpp"
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::runtime {
-class GameState;
 struct GamePicture;
 }  // namespace corvalen::runtime
 
@@ -26,14 +26,14 @@ class PictureSprite {
 
   std::int32_t id() const { return id_; }
   std::uint64_t sort_key() const { return sort_key_; }
-  void refresh_sort_key(const runtime::GameState& game);
+  void refresh_sort_key(const runtime::GameParts& game);
 
   // Brings the sprite up to date with its picture and draws it.
-  void draw(runtime::GameState& game, gfx::Bitmap& frame);
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame);
 
  private:
   // False when there is nothing to draw this frame.
-  bool update_bitmap(runtime::GameState& game, const runtime::GamePicture& picture);
+  bool update_bitmap(const runtime::GameParts& game, const runtime::GamePicture& picture);
 
   std::int32_t id_;
   std::uint64_t sort_key_;

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/image/image_folder.hpp"
 #include "gfx/text/text_draw.hpp"
 #include "gfx/window/window_skin.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/base/game_log.hpp"
 #include "scenes/spriteset_map/picture_window_layout.hpp"
 #include "scenes/windows/base.hpp"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr std::int64_t kMinFramedSide = 16;
 
 // The window skin named by the description, else the game's System graphic.
-std::shared_ptr<gfx::Bitmap> window_skin(runtime::GameState& game, const runtime::GameWindow& window) {
+std::shared_ptr<gfx::Bitmap> window_skin(const runtime::GameParts& game, const runtime::GameWindow& window) {
   if (!window.system_name.empty()) {
     auto loaded = game.graphics.image_cache.load(game.file_system, gfx::ImageFolder::System, window.system_name, true);
     if (loaded && *loaded) return *loaded;
@@ -27,7 +28,7 @@ std::shared_ptr<gfx::Bitmap> window_skin(runtime::GameState& game, const runtime
 
 }  // namespace
 
-std::shared_ptr<gfx::Bitmap> render_picture_window(runtime::GameState& game, const runtime::GameWindow& window) {
+std::shared_ptr<gfx::Bitmap> render_picture_window(const runtime::GameParts& game, const runtime::GameWindow& window) {
   const PictureWindowLayout layout = layout_picture_window(
       window, [&game](std::string_view run) { return std::int64_t{measure_text(game, run).width}; });
   if (!fits_image_cap(layout)) {

@@ -7,15 +7,12 @@
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "runtime/pictures/game_windows.hpp"
-
-namespace corvalen::runtime {
-class GameState;
-}
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::scenes {
 
 // None, with a warning in the game's log, when the window would exceed the
 // decoded-image cap: the description comes from event commands and saves.
-std::shared_ptr<gfx::Bitmap> render_picture_window(runtime::GameState& game, const runtime::GameWindow& window);
+std::shared_ptr<gfx::Bitmap> render_picture_window(const runtime::GameParts& game, const runtime::GameWindow& window);
 
 }  // namespace corvalen::scenes

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "gfx/bitmap/blend.hpp"
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/image/image_folder.hpp"
-#include "runtime/state/game_state.hpp"
+#include "lcf/database/database.hpp"
+#include "lcf/save/save_system.hpp"
+#include "runtime/map/game_map.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -21,14 +24,14 @@ std::int32_t shadow_level(const runtime::GameVehicle& airship) {
   return 16;
 }
 
-ShadowSprite::ShadowSprite(runtime::GameState& game, std::int64_t wrap_x, std::int64_t wrap_y)
+ShadowSprite::ShadowSprite(const runtime::GameParts& game, std::int64_t wrap_x, std::int64_t wrap_y)
     : wrap_x(wrap_x), wrap_y(wrap_y) {
   sprite_.origin_x = kSize / 2;
   sprite_.origin_y = kSize;
   load_graphic(game);
 }
 
-void ShadowSprite::load_graphic(runtime::GameState& game) {
+void ShadowSprite::load_graphic(const runtime::GameParts& game) {
   auto shadow = gfx::Bitmap::create(kSize, kSize, true);
   const std::string& name =
       game.system.graphics_name.empty() ? game.database.system.system_name : game.system.graphics_name;
@@ -42,7 +45,7 @@ void ShadowSprite::load_graphic(runtime::GameState& game) {
   sprite_.set_bitmap(std::move(shadow));
 }
 
-void ShadowSprite::draw(const runtime::GameState& game, const MapView& view, const MapPlacement& placement,
+void ShadowSprite::draw(const runtime::GameParts& game, const MapView& view, const MapPlacement& placement,
                         gfx::Bitmap& frame) {
   if (!visible) return;
   // Counters from a save may leave 0..16: the opacity stays a byte.

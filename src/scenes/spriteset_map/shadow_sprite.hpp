@@ -6,11 +6,8 @@
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "gfx/sprite/sprite.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "scenes/spriteset_map/map_view.hpp"
-
-namespace corvalen::runtime {
-class GameState;
-}
 
 namespace corvalen::scenes {
 
@@ -21,12 +18,12 @@ std::int32_t shadow_level(const runtime::GameVehicle& airship);
 class ShadowSprite {
  public:
   // Hidden until the renderer shows it.
-  ShadowSprite(runtime::GameState& game, std::int64_t wrap_x, std::int64_t wrap_y);
+  ShadowSprite(const runtime::GameParts& game, std::int64_t wrap_x, std::int64_t wrap_y);
 
   // Builds the 16 x 16 shadow from the System graphic in force, so a
   // changed System graphic is picked up.
-  void load_graphic(runtime::GameState& game);
-  void draw(const runtime::GameState& game, const MapView& view, const MapPlacement& placement, gfx::Bitmap& frame);
+  void load_graphic(const runtime::GameParts& game);
+  void draw(const runtime::GameParts& game, const MapView& view, const MapPlacement& placement, gfx::Bitmap& frame);
 
   std::uint64_t sort_key = key_band(kCharacterFlying) - 1;
   bool visible = false;

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/image/image_folder.hpp"
-#include "runtime/state/game_state.hpp"
+#include "lcf/database/database.hpp"
+#include "lcf/save/save_system.hpp"
+#include "runtime/config.hpp"
+#include "runtime/map/game_map.hpp"
+#include "runtime/screen/game_screen.hpp"
 #include "scenes/spriteset_map/picture_keys.hpp"
 
 namespace corvalen::scenes {
@@ -14,20 +19,20 @@ constexpr std::int32_t kPixelsPerCell = 16;
 
 std::uint32_t at_least_one(std::int32_t size) { return static_cast<std::uint32_t>(std::max(size, 1)); }
 
-const lcf::Chipset* current_chipset(const runtime::GameState& game) {
+const lcf::Chipset* current_chipset(const runtime::GameParts& game) {
   const std::int32_t id = game.map.current_chipset;
   const auto& chipsets = game.database.chipsets;
   if (id < 1 || static_cast<std::size_t>(id) > chipsets.size()) return nullptr;
   return &chipsets[static_cast<std::size_t>(id - 1)];
 }
 
-std::string chipset_name(const runtime::GameState& game) {
+std::string chipset_name(const runtime::GameParts& game) {
   const lcf::Chipset* chipset = current_chipset(game);
   return chipset != nullptr ? chipset->chipset_name : std::string{};
 }
 
 // The event's override, else the map's own panorama when it uses one.
-std::string panorama_name(const runtime::GameState& game) {
+std::string panorama_name(const runtime::GameParts& game) {
   const auto& map = game.map;
   if (!map.map_info.parallax_name.empty()) return map.map_info.parallax_name;
   return map.loaded_map.parallax_flag ? map.loaded_map.parallax_name : std::string{};
@@ -35,7 +40,7 @@ std::string panorama_name(const runtime::GameState& game) {
 
 // A map too small for the screen sits in its middle unless the Maniac
 // rules without a fake resolution ask for no centring.
-bool centres_map(const runtime::GameState& game) {
+bool centres_map(const runtime::GameParts& game) {
   return !(game.game_config.maniac.value > 0 && !game.game_config.fake_resolution.value);
 }
 
@@ -59,13 +64,13 @@ std::int32_t to_i32(std::int64_t value) {
 
 }  // namespace
 
-SpritesetMap::SpritesetMap(runtime::GameState& game)
+SpritesetMap::SpritesetMap(const runtime::GameParts& game)
     : weather_(at_least_one(game.screen.screen_width), at_least_one(game.screen.screen_height)),
       timers_{TimerSprite(game, 0), TimerSprite(game, 1)} {
   refresh_tilemaps(game);
 }
 
-void SpritesetMap::hand_over_passability(runtime::GameState& game) {
+void SpritesetMap::hand_over_passability(const runtime::GameParts& game) {
   lower_.passability = game.map.lower_passability;
   upper_.passability = game.map.upper_passability;
   lower_.rebuild_cells();
@@ -74,7 +79,7 @@ void SpritesetMap::hand_over_passability(runtime::GameState& game) {
   lower_.anim_type = game.map.chipset_animation_type;
 }
 
-void SpritesetMap::refresh_tilemaps(runtime::GameState& game) {
+void SpritesetMap::refresh_tilemaps(const runtime::GameParts& game) {
   const MapView view = current_map_view(game);
   for (gfx::Tilemap* tilemap : {&lower_, &upper_}) {
     tilemap->width = view.width;
@@ -122,7 +127,7 @@ void SpritesetMap::refresh_tilemaps(runtime::GameState& game) {
   }
 }
 
-void SpritesetMap::load_chipset(runtime::GameState& game) {
+void SpritesetMap::load_chipset(const runtime::GameParts& game) {
   chipset_name_ = chipset_name(game);
   std::shared_ptr<gfx::Bitmap> chipset;
   if (!chipset_name_.empty()) {
@@ -135,7 +140,7 @@ void SpritesetMap::load_chipset(runtime::GameState& game) {
   for (CharacterSprite& sprite : characters_) sprite.mark_for_refresh();
 }
 
-void SpritesetMap::load_panorama(runtime::GameState& game) {
+void SpritesetMap::load_panorama(const runtime::GameParts& game) {
   std::string name = panorama_name(game);
   if (name == panorama_name_ && panorama_.bitmap) return;
   panorama_name_ = std::move(name);
@@ -158,7 +163,7 @@ void SpritesetMap::add_character_sprites(CharacterOwner owner) {
                   [&](std::int64_t x, std::int64_t y) { characters_.emplace_back(owner, x, y); });
 }
 
-void SpritesetMap::add_arrived_vehicles(const runtime::GameState& game) {
+void SpritesetMap::add_arrived_vehicles(const runtime::GameParts& game) {
   const runtime::GameVehicle* vehicles[] = {&game.map.boat, &game.map.ship, &game.map.airship};
   for (std::size_t i = 0; i < vehicle_sprites_.size(); ++i) {
     if (vehicle_sprites_[i] || vehicles[i]->map_id != game.map.player.map_id) continue;
@@ -167,7 +172,7 @@ void SpritesetMap::add_arrived_vehicles(const runtime::GameState& game) {
   }
 }
 
-void SpritesetMap::update(runtime::GameState& game) {
+void SpritesetMap::update(const runtime::GameParts& game) {
   if (chipset_name(game) != chipset_name_) load_chipset(game);
   if (panorama_name(game) != panorama_name_) load_panorama(game);
 
@@ -224,7 +229,7 @@ void SpritesetMap::update(runtime::GameState& game) {
   animation_.update(game);
 }
 
-void SpritesetMap::sync_pictures(runtime::GameState& game) {
+void SpritesetMap::sync_pictures(const runtime::GameParts& game) {
   const std::vector<std::int32_t> in_use = map_pictures_in_use(game.pictures);
   std::erase_if(pictures_, [&](const PictureSprite& sprite) { return !std::ranges::binary_search(in_use, sprite.id()); });
   for (const std::int32_t id : in_use) {
@@ -235,20 +240,20 @@ void SpritesetMap::sync_pictures(runtime::GameState& game) {
   std::ranges::stable_sort(pictures_, {}, &PictureSprite::sort_key);
 }
 
-void SpritesetMap::draw_pictures(runtime::GameState& game, std::uint8_t first, std::uint8_t last,
+void SpritesetMap::draw_pictures(const runtime::GameParts& game, std::uint8_t first, std::uint8_t last,
                                  gfx::Bitmap& frame) {
   const PictureBand band{first, last};
   for (PictureSprite& sprite : pictures_)
     if (band.holds(sprite.sort_key())) sprite.draw(game, frame);
 }
 
-void SpritesetMap::draw_characters(runtime::GameState& game, const MapView& view, bool above, gfx::Bitmap& frame) {
+void SpritesetMap::draw_characters(const runtime::GameParts& game, const MapView& view, bool above, gfx::Bitmap& frame) {
   for (CharacterSprite& sprite : characters_) {
     if ((sprite.sort_key() >= key_band(0x32)) == above) sprite.draw(game, view, placement_, tone_, frame);
   }
 }
 
-void SpritesetMap::draw(runtime::GameState& game, std::int32_t message_top, gfx::Bitmap& frame) {
+void SpritesetMap::draw(const runtime::GameParts& game, std::int32_t message_top, gfx::Bitmap& frame) {
   std::ranges::fill(frame.pixels(), gfx::rgba(0, 0, 0, 255));
   sync_pictures(game);
   const MapView view = current_map_view(game);

@@ -19,6 +19,7 @@
 #include "gfx/effects/screen_effects.hpp"
 #include "gfx/tilemap/tilemap.hpp"
 #include "gfx/weather/weather_renderer.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "scenes/spriteset_map/character_sprite.hpp"
 #include "scenes/spriteset_map/map_battle_animation.hpp"
 #include "scenes/spriteset_map/map_view.hpp"
@@ -26,39 +27,35 @@
 #include "scenes/spriteset_map/shadow_sprite.hpp"
 #include "scenes/spriteset_map/timer_sprite.hpp"
 
-namespace corvalen::runtime {
-class GameState;
-}
-
 namespace corvalen::scenes {
 
 class SpritesetMap {
  public:
   // The renderer of the current map, already refreshed for it.
-  explicit SpritesetMap(runtime::GameState& game);
+  explicit SpritesetMap(const runtime::GameParts& game);
 
   // Rebuilds everything that depends on the loaded map: after a new map,
   // a teleport or a loaded game.
-  void refresh_tilemaps(runtime::GameState& game);
+  void refresh_tilemaps(const runtime::GameParts& game);
   // Once per frame, after the world update.
-  void update(runtime::GameState& game);
+  void update(const runtime::GameParts& game);
   // `message_top`: the message window's top y, or the screen height minus
   // 80 without one; only the timers use it.
-  void draw(runtime::GameState& game, std::int32_t message_top, gfx::Bitmap& frame);
+  void draw(const runtime::GameParts& game, std::int32_t message_top, gfx::Bitmap& frame);
 
   // The map scene reloads the shadows on resume, for a changed System graphic.
   std::vector<ShadowSprite>& shadow_sprites() { return shadows_; }
   const MapPlacement& placement() const { return placement_; }
 
  private:
-  void load_chipset(runtime::GameState& game);
-  void load_panorama(runtime::GameState& game);
-  void hand_over_passability(runtime::GameState& game);
+  void load_chipset(const runtime::GameParts& game);
+  void load_panorama(const runtime::GameParts& game);
+  void hand_over_passability(const runtime::GameParts& game);
   void add_character_sprites(CharacterOwner owner);
-  void add_arrived_vehicles(const runtime::GameState& game);
-  void sync_pictures(runtime::GameState& game);
-  void draw_pictures(runtime::GameState& game, std::uint8_t first, std::uint8_t last, gfx::Bitmap& frame);
-  void draw_characters(runtime::GameState& game, const MapView& view, bool above, gfx::Bitmap& frame);
+  void add_arrived_vehicles(const runtime::GameParts& game);
+  void sync_pictures(const runtime::GameParts& game);
+  void draw_pictures(const runtime::GameParts& game, std::uint8_t first, std::uint8_t last, gfx::Bitmap& frame);
+  void draw_characters(const runtime::GameParts& game, const MapView& view, bool above, gfx::Bitmap& frame);
 
   gfx::Tilemap lower_{0};
   gfx::Tilemap upper_{1};

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "gfx/bitmap/blend.hpp"
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/image/image_folder.hpp"
-#include "runtime/state/game_state.hpp"
+#include "lcf/database/database.hpp"
+#include "lcf/save/save_system.hpp"
+#include "runtime/party/game_party.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -44,10 +47,10 @@ std::int32_t timer_y(std::int32_t screen_height, std::int32_t message_top, bool 
   return message_top >= 20 ? margin + 4 : screen_height - margin - 20;
 }
 
-TimerSprite::TimerSprite(const runtime::GameState& game, std::int32_t index)
+TimerSprite::TimerSprite(const runtime::GameParts& game, std::int32_t index)
     : index_(index), x_(timer_x(game.screen_width, index)) {}
 
-void TimerSprite::draw(runtime::GameState& game, std::int32_t message_top, gfx::Bitmap& frame) const {
+void TimerSprite::draw(const runtime::GameParts& game, std::int32_t message_top, gfx::Bitmap& frame) const {
   const TimerState timer = timer_state(game.party, index_);
   if (!timer.visible || (game.in_battle && !timer.in_battle)) return;
   const std::string& name =

@@ -7,10 +7,7 @@
 #include <cstdint>
 
 #include "gfx/bitmap/bitmap.hpp"
-
-namespace corvalen::runtime {
-class GameState;
-}
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::scenes {
 
@@ -35,11 +32,11 @@ class TimerSprite {
   static constexpr std::int32_t kWidth = 40;
   static constexpr std::int32_t kHeight = 16;
 
-  TimerSprite(const runtime::GameState& game, std::int32_t index);
+  TimerSprite(const runtime::GameParts& game, std::int32_t index);
 
   // Draws the timer when it is visible (in a battle only with its battle
   // flag) and the System graphic loads.
-  void draw(runtime::GameState& game, std::int32_t message_top, gfx::Bitmap& frame) const;
+  void draw(const runtime::GameParts& game, std::int32_t message_top, gfx::Bitmap& frame) const;
 
  private:
   std::int32_t index_;

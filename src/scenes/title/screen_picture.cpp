@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/transform/transformed_blit.hpp"
-#include "runtime/state/game_state.hpp"
 
 namespace corvalen::scenes {
 
@@ -26,7 +26,7 @@ void draw_screen_picture(gfx::Bitmap& target, const gfx::Bitmap* picture) {
   }
 }
 
-std::shared_ptr<gfx::Bitmap> load_screen_picture(runtime::GameState& game, gfx::ImageFolder folder,
+std::shared_ptr<gfx::Bitmap> load_screen_picture(const runtime::GameParts& game, gfx::ImageFolder folder,
                                                  const std::string& name) {
   if (name.empty()) return nullptr;
   auto loaded = game.graphics.image_cache.load(game.file_system, folder, name, false);

@@ -7,10 +7,7 @@
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "gfx/image/image_folder.hpp"
-
-namespace corvalen::runtime {
-class GameState;
-}  // namespace corvalen::runtime
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::scenes {
 
@@ -23,7 +20,7 @@ void draw_screen_picture(gfx::Bitmap& target, const gfx::Bitmap* picture);
 // The picture `name` of the folder, decoded without transparency; none
 // for an empty name or when it fails (the image cache records a missing
 // file itself).
-std::shared_ptr<gfx::Bitmap> load_screen_picture(runtime::GameState& game, gfx::ImageFolder folder,
+std::shared_ptr<gfx::Bitmap> load_screen_picture(const runtime::GameParts& game, gfx::ImageFolder folder,
                                                  const std::string& name);
 
 }  // namespace corvalen::scenes

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/state/game_state.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -16,7 +16,7 @@ constexpr std::int32_t kCrisisColour = 4;
 constexpr std::int32_t kKnockedOutColour = 5;
 constexpr std::uint8_t kRightAligned = 2;
 
-std::int32_t limit(const GameState& game, runtime::LimitKind kind) {
+std::int32_t limit(const runtime::GameParts& game, runtime::LimitKind kind) {
   return runtime::resolve_limit(kind, game.engine_limits, game.database.system, game.engine_flags);
 }
 
@@ -25,27 +25,23 @@ bool in_crisis(std::int32_t value, std::int32_t maximum) { return maximum > 0 &&
 
 }  // namespace
 
-const runtime::GameActor* find_actor(const GameState& game, std::int32_t actor_id) {
-  return runtime::find_record(game.actors, actor_id);
-}
-
-runtime::GameActor* find_actor(GameState& game, std::int32_t actor_id) {
+runtime::GameActor* find_actor(const runtime::GameParts& game, std::int32_t actor_id) {
   return const_cast<runtime::GameActor*>(runtime::find_record(game.actors, actor_id));
 }
 
-std::int32_t hp_colour(const GameState& game, const runtime::GameActor& actor) {
+std::int32_t hp_colour(const runtime::GameParts& game, const runtime::GameActor& actor) {
   const std::int32_t hp = actor.saved.current_hp;
   if (hp == 0) return kKnockedOutColour;
   return in_crisis(hp, actor.calc_max_hp(true, game.database, game.engine_limits, game.engine_flags)) ? kCrisisColour
                                                                                                       : kNormalColour;
 }
 
-std::int32_t sp_colour(const GameState& game, const runtime::GameActor& actor) {
+std::int32_t sp_colour(const runtime::GameParts& game, const runtime::GameActor& actor) {
   return in_crisis(actor.saved.current_sp, actor.calc_max_sp(true, game.database, game.engine_limits)) ? kCrisisColour
                                                                                                       : kNormalColour;
 }
 
-void draw_gauge_row(Window& window, GameState& game, const GaugeRow& row) {
+void draw_gauge_row(Window& window, const runtime::GameParts& game, const GaugeRow& row) {
   window.draw_text(game, row.label_x, row.y, kLabelColour, row.label);
   window.draw_text(game, row.value_right, row.y, row.colour, row.value, kRightAligned);
   if (!row.maximum) return;
@@ -53,23 +49,23 @@ void draw_gauge_row(Window& window, GameState& game, const GaugeRow& row) {
   window.draw_text(game, row.maximum_right, row.y, kNormalColour, *row.maximum, kRightAligned);
 }
 
-std::int32_t hp_digits(const GameState& game) {
+std::int32_t hp_digits(const runtime::GameParts& game) {
   const std::int32_t highest = limit(game, runtime::LimitKind::ActorMaxHp);
   if (highest >= 10000) return 5;
   return highest < 1000 ? 3 : 4;
 }
 
-void draw_actor_name(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x,
+void draw_actor_name(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x,
                      std::int32_t y) {
   window.draw_text(game, x, y, kNormalColour, actor.name(game.database));
 }
 
-void draw_actor_title(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x,
+void draw_actor_title(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x,
                       std::int32_t y) {
   window.draw_text(game, x, y, kNormalColour, actor.title(game.database));
 }
 
-void draw_actor_class(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x,
+void draw_actor_class(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x,
                       std::int32_t y) {
   std::int32_t class_id = actor.saved.class_id;
   if (class_id < 0) {
@@ -80,7 +76,7 @@ void draw_actor_class(Window& window, GameState& game, const runtime::GameActor&
     window.draw_text(game, x, y, kNormalColour, record->name);
 }
 
-void draw_actor_level(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x,
+void draw_actor_level(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x,
                       std::int32_t y) {
   window.draw_text(game, x, y, kLabelColour, game.database.terms.lvl_short);
   const std::int32_t width = game.database.system.cext_max_level >= 100 ? 30 : 24;
@@ -89,7 +85,7 @@ void draw_actor_level(Window& window, GameState& game, const runtime::GameActor&
 
 namespace {
 
-void draw_gauge(Window& window, GameState& game, const std::string& label, std::int32_t value, std::int32_t maximum,
+void draw_gauge(Window& window, const runtime::GameParts& game, const std::string& label, std::int32_t value, std::int32_t maximum,
                 std::int32_t colour, std::int32_t x, std::int32_t y, std::int32_t digits, bool show_max) {
   draw_gauge_row(window, game,
                  {.label = label,
@@ -104,21 +100,21 @@ void draw_gauge(Window& window, GameState& game, const std::string& label, std::
 
 }  // namespace
 
-void draw_actor_hp(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y,
+void draw_actor_hp(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y,
                    std::int32_t digits, bool show_max) {
   const std::int32_t maximum = actor.calc_max_hp(true, game.database, game.engine_limits, game.engine_flags);
   draw_gauge(window, game, game.database.terms.hp_short, actor.saved.current_hp, maximum, hp_colour(game, actor), x, y,
              digits, show_max);
 }
 
-void draw_actor_sp(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y,
+void draw_actor_sp(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y,
                    std::int32_t digits, bool show_max) {
   const std::int32_t maximum = actor.calc_max_sp(true, game.database, game.engine_limits);
   draw_gauge(window, game, game.database.terms.sp_short, actor.saved.current_sp, maximum, sp_colour(game, actor), x, y,
              digits, show_max);
 }
 
-void draw_actor_state(Window& window, GameState& game, const runtime::StateList& states, std::int32_t x,
+void draw_actor_state(Window& window, const runtime::GameParts& game, const runtime::StateList& states, std::int32_t x,
                       std::int32_t y) {
   const lcf::State* shown = nullptr;
   for (std::size_t i = 0; i < states.size(); ++i) {
@@ -137,7 +133,7 @@ void draw_actor_state(Window& window, GameState& game, const runtime::StateList&
     window.draw_text(game, x, y, kNormalColour, game.database.terms.normal_status);
 }
 
-void draw_actor_exp(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y) {
+void draw_actor_exp(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y) {
   const bool wide = limit(game, runtime::LimitKind::Exp) >= 1000000;
   const std::size_t field = wide ? 7 : 6;
   if (!wide) window.draw_text(game, x, y, kLabelColour, game.database.terms.exp_short);

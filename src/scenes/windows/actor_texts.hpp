@@ -10,22 +10,22 @@
 #include <string_view>
 
 #include "runtime/battler_records/state_list.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 
 namespace corvalen::scenes {
 
 // The actor an id names (actor n at index n - 1), or null.
-const runtime::GameActor* find_actor(const GameState& game, std::int32_t actor_id);
-runtime::GameActor* find_actor(GameState& game, std::int32_t actor_id);
+runtime::GameActor* find_actor(const runtime::GameParts& game, std::int32_t actor_id);
 
 // Digits of the HP numbers: 5 when the highest HP is 10000 or more, 3
 // below 1000, else 4.
-std::int32_t hp_digits(const GameState& game);
+std::int32_t hp_digits(const runtime::GameParts& game);
 
 // The colours of the HP and SP numbers: 5 at 0 HP (SP has no such
 // colour), 4 at a quarter of a positive maximum or less, else 0.
-std::int32_t hp_colour(const GameState& game, const runtime::GameActor& actor);
-std::int32_t sp_colour(const GameState& game, const runtime::GameActor& actor);
+std::int32_t hp_colour(const runtime::GameParts& game, const runtime::GameActor& actor);
+std::int32_t sp_colour(const runtime::GameParts& game, const runtime::GameActor& actor);
 
 // A label (colour 1) at `label_x`, the value right-aligned at
 // `value_right` in its colour and, with a maximum, "/" from `value_right`
@@ -40,12 +40,12 @@ struct GaugeRow {
   std::optional<std::string> maximum;
   std::int32_t maximum_right = 0;
 };
-void draw_gauge_row(Window& window, GameState& game, const GaugeRow& row);
+void draw_gauge_row(Window& window, const runtime::GameParts& game, const GaugeRow& row);
 
 // A window about one actor at (x, y) with contents of its inner size,
 // drawn (its `refresh` shows nothing for an id naming no actor).
 template <typename W>
-W make_actor_window(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+W make_actor_window(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                     std::int32_t actor_id) {
   W w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
@@ -56,32 +56,32 @@ W make_actor_window(GameState& game, std::int32_t x, std::int32_t y, std::int32_
 }
 
 // The name (the database's while the stored one is the marker byte).
-void draw_actor_name(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y);
+void draw_actor_name(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y);
 // The title, by the same rule.
-void draw_actor_title(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x,
+void draw_actor_title(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x,
                       std::int32_t y);
 // The class name: the actor's class, else the database actor's; nothing for
 // none.
-void draw_actor_class(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x,
+void draw_actor_class(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x,
                       std::int32_t y);
 // The level label and the level, right-aligned 24 (30 with levels of 100
 // or more) pixels on.
-void draw_actor_level(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x,
+void draw_actor_level(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x,
                       std::int32_t y);
 // The label, the HP right-aligned at x + 6 digits + 12 and, when asked,
 // "/" and the maximum right-aligned at x + 12 digits + 18.
-void draw_actor_hp(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y,
+void draw_actor_hp(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y,
                    std::int32_t digits, bool show_max);
 // The same for SP, which has no knocked-out colour.
-void draw_actor_sp(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y,
+void draw_actor_sp(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y,
                    std::int32_t digits, bool show_max);
 // The state shown: death whenever held, else the highest priority (a
 // later state winning a tie, negative priorities never); none: the normal
 // term.
-void draw_actor_state(Window& window, GameState& game, const runtime::StateList& states, std::int32_t x,
+void draw_actor_state(Window& window, const runtime::GameParts& game, const runtime::StateList& states, std::int32_t x,
                       std::int32_t y);
 // The 2000 EXP line: EXP "/" next EXP, in fields of 6 after the label, or
 // of 7 without it when the highest EXP reaches 1,000,000.
-void draw_actor_exp(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y);
+void draw_actor_exp(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y);
 
 }  // namespace corvalen::scenes

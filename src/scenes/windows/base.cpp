@@ -6,14 +6,16 @@
 #include <utility>
 
 #include "gfx/bitmap/fill_pixels.hpp"
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/image/image_folder.hpp"
 #include "gfx/text/text_draw.hpp"
 #include "gfx/text/text_measure.hpp"
 #include "gfx/transform/transformed_blit.hpp"
+#include "lcf/database/database.hpp"
+#include "lcf/save/save_system.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/state/game_state.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -22,25 +24,25 @@ constexpr std::int32_t kFaceSide = 48;
 
 std::int32_t inner_side(std::int32_t side, std::int32_t padding) { return std::max(side - 2 * padding, 0); }
 
-bool uses_saved_system(const GameState& game) { return !game.system.graphics_name.empty(); }
+bool uses_saved_system(const runtime::GameParts& game) { return !game.system.graphics_name.empty(); }
 
 }  // namespace
 
-const gfx::SharedFont& main_font(const GameState& game) {
+const gfx::SharedFont& main_font(const runtime::GameParts& game) {
   const std::int32_t choice = uses_saved_system(game) ? game.system.font_id : game.database.system.font_id;
   return choice == 1 ? game.graphics.font2 : game.graphics.font1;
 }
 
-bool frame_setting_stretches(const GameState& game) {
+bool frame_setting_stretches(const runtime::GameParts& game) {
   const std::int32_t v = uses_saved_system(game) ? game.system.message_stretch : game.database.system.message_stretch;
   return v != 1 && v != 2;
 }
 
-gfx::PixelRect measure_text(const GameState& game, std::string_view text) {
+gfx::PixelRect measure_text(const runtime::GameParts& game, std::string_view text) {
   return gfx::measure_text_size(*main_font(game), *game.graphics.exfont, text);
 }
 
-std::shared_ptr<gfx::Bitmap> load_system_graphic(GameState& game, bool lookup_flag) {
+std::shared_ptr<gfx::Bitmap> load_system_graphic(const runtime::GameParts& game, bool lookup_flag) {
   const std::string& name = uses_saved_system(game) ? game.system.graphics_name : game.database.system.system_name;
   std::shared_ptr<gfx::Bitmap> graphic = game.graphics.image_cache.system_graphic();
   if (!name.empty()) {
@@ -73,7 +75,7 @@ void Window::set_cursor_rect(gfx::PixelRect rect) {
   cursor_rect = rect;
 }
 
-Window Window::with_system_graphic(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+Window Window::with_system_graphic(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                    std::int32_t height) {
   Window window;
   window.x = x;
@@ -99,7 +101,7 @@ void Window::create_contents(std::int32_t w, std::int32_t h) {
   glyph_runs.clear();
 }
 
-gfx::DrawnSize Window::draw_text(GameState& game, std::int32_t tx, std::int32_t ty, std::int32_t colour,
+gfx::DrawnSize Window::draw_text(const runtime::GameParts& game, std::int32_t tx, std::int32_t ty, std::int32_t colour,
                                  std::string_view text, std::uint8_t align) {
   if (text.empty()) return {};
   const std::shared_ptr<gfx::Bitmap> colours =
@@ -156,7 +158,7 @@ void Window::advance_counters_and_openness() {
   }
 }
 
-void Window::update(GameState& game) {
+void Window::update(const runtime::GameParts& game) {
   advance_counters_and_openness();
   if (auto_refresh_graphic) refresh_system_graphic(game);
   if (move_duration > 0 && move_count <= move_duration) {
@@ -172,7 +174,7 @@ void Window::update(GameState& game) {
   }
 }
 
-void Window::refresh_system_graphic(GameState& game) {
+void Window::refresh_system_graphic(const runtime::GameParts& game) {
   if (runtime::has_engine_flags(game.engine_flags, runtime::engine_flags::kRpg2000)) graphic_lookup_flag = true;
   std::shared_ptr<gfx::Bitmap> graphic = load_system_graphic(game, graphic_lookup_flag);
   if (!system_graphic || system_graphic != graphic) {
@@ -255,7 +257,7 @@ void Window::publish_text_lines(std::vector<gfx::TextLayoutBlock>& blocks, std::
   }
 }
 
-void Window::draw_face(GameState& game, std::string_view face_name, std::int32_t face_index, std::int32_t fx,
+void Window::draw_face(const runtime::GameParts& game, std::string_view face_name, std::int32_t face_index, std::int32_t fx,
                        std::int32_t fy, bool flip) {
   if (face_name.empty()) return;
   auto faces = game.graphics.image_cache.load(game.file_system, gfx::ImageFolder::FaceSet, face_name, true);
@@ -267,7 +269,7 @@ void Window::draw_face(GameState& game, std::string_view face_name, std::int32_t
   gfx::blit_flipped(contents_mut(), fx, fy, **faces, cell, flip, false, gfx::kFullOpacity, gfx::BlitMode::Normal);
 }
 
-void Window::draw_actor_face(GameState& game, const runtime::GameActor& actor, std::int32_t fx, std::int32_t fy) {
+void Window::draw_actor_face(const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t fx, std::int32_t fy) {
   if (!actor.saved.face_name.empty()) {
     draw_face(game, actor.saved.face_name, actor.saved.face_id, fx, fy, false);
   } else if (const lcf::Actor* record = runtime::find_record(game.database.actors, actor.saved.id)) {

@@ -18,10 +18,10 @@
 #include "gfx/context/text_layout.hpp"
 #include "gfx/text/font.hpp"
 #include "gfx/window/window_skin.hpp"
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::runtime {
 struct GameActor;
-class GameState;
 }  // namespace corvalen::runtime
 
 namespace corvalen::scenes {
@@ -59,7 +59,7 @@ struct Window : gfx::WindowSkin {
   // (height - 16) at once, sides of 16 or less giving 0.
   static Window make(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
   // The System graphic and frame setting loaded now; contents on first use.
-  static Window with_system_graphic(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static Window with_system_graphic(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                     std::int32_t height);
 
   // The contents, made when missing and private to this window.
@@ -68,7 +68,7 @@ struct Window : gfx::WindowSkin {
   void create_contents(std::int32_t w, std::int32_t h);
   // Draws in the colour of the System graphic; 0: x is the left edge, 1:
   // the centre, other values: the right edge. (0, 0) for an empty text.
-  gfx::DrawnSize draw_text(GameState& game, std::int32_t x, std::int32_t y, std::int32_t colour, std::string_view text,
+  gfx::DrawnSize draw_text(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t colour, std::string_view text,
                            std::uint8_t align = 0);
   // Clears the rectangle (clipped to the contents) and forgets every run
   // with a character centred in it.
@@ -78,8 +78,8 @@ struct Window : gfx::WindowSkin {
   // Sets the cursor rectangle, marking the cursor dirty on a size change.
   void set_cursor_rect(gfx::PixelRect rect);
   // The animations of one frame and the System graphic refresh.
-  void update(GameState& game);
-  void refresh_system_graphic(GameState& game);
+  void update(const runtime::GameParts& game);
+  void refresh_system_graphic(const runtime::GameParts& game);
   // The recorded text in view, joined by newlines, as one block.
   void publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks, std::string_view block_id,
                            gfx::TextLayoutRole role) const;
@@ -88,23 +88,23 @@ struct Window : gfx::WindowSkin {
   void publish_text_lines(std::vector<gfx::TextLayoutBlock>& blocks, std::string_view prefix,
                           gfx::TextLayoutRole role) const;
   // One 48 x 48 cell of a FaceSet image into the contents.
-  void draw_face(GameState& game, std::string_view face_name, std::int32_t face_index, std::int32_t x, std::int32_t y,
+  void draw_face(const runtime::GameParts& game, std::string_view face_name, std::int32_t face_index, std::int32_t x, std::int32_t y,
                  bool flip);
   // The actor's own face, else its database actor's; never flipped.
-  void draw_actor_face(GameState& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y);
+  void draw_actor_face(const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x, std::int32_t y);
   // The first steps of `update`: the counters and the open/close animation.
   void advance_counters_and_openness();
 };
 
 // The game's main font (its font choice).
-const gfx::SharedFont& main_font(const GameState& game);
+const gfx::SharedFont& main_font(const runtime::GameParts& game);
 // {0, 0, width, height} of the text in the main font with the ExFont.
-gfx::PixelRect measure_text(const GameState& game, std::string_view text);
+gfx::PixelRect measure_text(const runtime::GameParts& game, std::string_view text);
 // The active System graphic (built-in when unnamed or unreadable); records
 // its name and the screen background colour in the game.
-std::shared_ptr<gfx::Bitmap> load_system_graphic(GameState& game, bool lookup_flag);
+std::shared_ptr<gfx::Bitmap> load_system_graphic(const runtime::GameParts& game, bool lookup_flag);
 // The frame setting in force: the saved one when a System graphic is saved.
-bool frame_setting_stretches(const GameState& game);
+bool frame_setting_stretches(const runtime::GameParts& game);
 
 // The screen rectangle where a contents cluster shows, or nothing when it
 // lies outside the window's inner area.

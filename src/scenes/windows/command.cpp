@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <utility>
 
-#include "runtime/state/game_state.hpp"
+#include "lcf/database/database.hpp"
 
 namespace corvalen::scenes {
 
-std::int32_t list_line_height(const GameState& game) {
+std::int32_t list_line_height(const runtime::GameParts& game) {
   return std::max(std::max(main_font(game)->pixel_size(), 1) + 4, 16);
 }
 
-std::vector<std::string> yes_no_commands(const GameState& game) {
+std::vector<std::string> yes_no_commands(const runtime::GameParts& game) {
   const lcf::Terms& terms = game.database.terms;
   return {terms.yes.empty() ? "Yes" : terms.yes, terms.no.empty() ? "No" : terms.no};
 }
 
-CommandWindow CommandWindow::make(GameState& game, std::vector<std::string> commands, std::int32_t width,
+CommandWindow CommandWindow::make(const runtime::GameParts& game, std::vector<std::string> commands, std::int32_t width,
                                   std::int32_t rows) {
   if (width < 0) {
     width = 0;
@@ -32,7 +32,7 @@ CommandWindow CommandWindow::make(GameState& game, std::vector<std::string> comm
   return w;
 }
 
-void CommandWindow::set_commands(GameState& game, std::vector<std::string> new_commands) {
+void CommandWindow::set_commands(const runtime::GameParts& game, std::vector<std::string> new_commands) {
   commands = std::move(new_commands);
   enabled.assign(commands.size(), true);
   item_count = static_cast<std::int32_t>(commands.size());
@@ -52,18 +52,18 @@ std::int32_t command_colour(const CommandWindow& window, std::int32_t i) {
 
 }  // namespace
 
-void CommandWindow::refresh(GameState& game) {
+void CommandWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   for (std::int32_t i = 0; i < item_count; ++i) draw_item(game, i, command_colour(*this, i));
 }
 
-void CommandWindow::set_item_text(GameState& game, std::int32_t i, std::string text) {
+void CommandWindow::set_item_text(const runtime::GameParts& game, std::int32_t i, std::string text) {
   if (i < 0 || static_cast<std::size_t>(i) >= commands.size()) return;
   commands[static_cast<std::size_t>(i)] = std::move(text);
   draw_item(game, i, command_colour(*this, i));
 }
 
-void CommandWindow::draw_item(GameState& game, std::int32_t i, std::int32_t colour) {
+void CommandWindow::draw_item(const runtime::GameParts& game, std::int32_t i, std::int32_t colour) {
   if (i < 0 || static_cast<std::size_t>(i) >= commands.size()) return;
   const std::int32_t lh = line_height;
   clear_rect({0, i * lh, static_cast<std::int32_t>(contents_mut().width()), lh});

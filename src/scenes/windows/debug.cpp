@@ -5,10 +5,16 @@
 #include <algorithm>
 #include <string_view>
 
+#include "lcf/database/database.hpp"
+#include "lcf/map/map_tree.hpp"
 #include "lcf/save/save_event_exec.hpp"
+#include "lcf/save/save_system.hpp"
 #include "runtime/battler_records/find_record.hpp"
+#include "runtime/map/game_map.hpp"
 #include "runtime/party/game_party.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/patch/global_save.hpp"
+#include "runtime/pictures/game_pictures.hpp"
+#include "runtime/values/game_strings.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -36,7 +42,7 @@ struct Row {
   std::int32_t colour = 0;
 };
 
-Row debug_row(GameState& game, DebugListKind kind, std::int32_t id) {
+Row debug_row(const runtime::GameParts& game, DebugListKind kind, std::int32_t id) {
   const lcf::Database& db = game.database;
   switch (kind) {
     case DebugListKind::None:
@@ -76,7 +82,7 @@ Row debug_row(GameState& game, DebugListKind kind, std::int32_t id) {
 }
 
 // The name of the event a saved frame runs, as far as it can be told.
-std::string frame_name(const GameState& game, const lcf::SaveEventExecFrame& frame) {
+std::string frame_name(const runtime::GameParts& game, const lcf::SaveEventExecFrame& frame) {
   if ((frame.maniac_event_info & kMapEventFrame) != 0) {
     const auto& events = game.map.events;
     const auto event = std::ranges::find(events, frame.event_id, &runtime::GameEvent::event_id);
@@ -99,7 +105,7 @@ std::vector<std::string> debug_range_labels(std::int32_t page) {
   return labels;
 }
 
-DebugListWindow DebugListWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+DebugListWindow DebugListWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                       std::int32_t height) {
   DebugListWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
@@ -109,7 +115,7 @@ DebugListWindow DebugListWindow::make(GameState& game, std::int32_t x, std::int3
   return w;
 }
 
-void DebugListWindow::refresh(GameState& game) {
+void DebugListWindow::refresh(const runtime::GameParts& game) {
   item_count = kListRows;
   const std::int32_t c = std::max(columns, 1);
   create_contents(width - 16, std::max(height - 16, kRowHeight * ((kListRows + c - 1) / c)));
@@ -123,7 +129,7 @@ void DebugListWindow::refresh(GameState& game) {
   }
 }
 
-DebugTextWindow DebugTextWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+DebugTextWindow DebugTextWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                       std::int32_t height) {
   DebugTextWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
@@ -131,7 +137,7 @@ DebugTextWindow DebugTextWindow::make(GameState& game, std::int32_t x, std::int3
   return w;
 }
 
-void DebugTextWindow::set_text(GameState& game, std::string new_text) {
+void DebugTextWindow::set_text(const runtime::GameParts& game, std::string new_text) {
   text = std::move(new_text);
   clear_contents();
   std::string_view rest = text;
@@ -144,7 +150,7 @@ void DebugTextWindow::set_text(GameState& game, std::string new_text) {
   }
 }
 
-std::string debug_map_info(const GameState& game) {
+std::string debug_map_info(const runtime::GameParts& game) {
   const runtime::GameMap& map = game.map;
   const std::int32_t map_id = map.player.map_id;
   const lcf::MapInfo* node = runtime::find_map_info(game.map_tree, map_id);
@@ -155,7 +161,7 @@ std::string debug_map_info(const GameState& game) {
                      game.system.frame_count);
 }
 
-InterpreterStackWindow InterpreterStackWindow::make(GameState& game, std::int32_t x, std::int32_t y,
+InterpreterStackWindow InterpreterStackWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y,
                                                     std::int32_t width, std::int32_t height) {
   InterpreterStackWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
@@ -164,7 +170,7 @@ InterpreterStackWindow InterpreterStackWindow::make(GameState& game, std::int32_
   return w;
 }
 
-void InterpreterStackWindow::set_lines(GameState& game, const lcf::SaveEventExecState& state) {
+void InterpreterStackWindow::set_lines(const runtime::GameParts& game, const lcf::SaveEventExecState& state) {
   lines.clear();
   const auto& stack = state.stack;
   for (std::size_t i = 0; i < stack.size(); ++i) {
@@ -178,7 +184,7 @@ void InterpreterStackWindow::set_lines(GameState& game, const lcf::SaveEventExec
   refresh(game);
 }
 
-void InterpreterStackWindow::refresh(GameState& game) {
+void InterpreterStackWindow::refresh(const runtime::GameParts& game) {
   size_contents(game, false, "interpreter stack");
   const std::int32_t c = std::max(columns, 1);
   const std::int32_t column_width = width / c;
@@ -188,7 +194,7 @@ void InterpreterStackWindow::refresh(GameState& game) {
   }
 }
 
-PictureInfoWindow PictureInfoWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+PictureInfoWindow PictureInfoWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                           std::int32_t height) {
   PictureInfoWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
@@ -196,7 +202,7 @@ PictureInfoWindow PictureInfoWindow::make(GameState& game, std::int32_t x, std::
   return w;
 }
 
-void PictureInfoWindow::refresh(GameState& game) {
+void PictureInfoWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const runtime::GamePicture* p = find_record(game.pictures.list, picture_id);
   if (p == nullptr) {

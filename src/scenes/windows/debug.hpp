@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/state/game_parts.hpp"
 #include "runtime/values/game_switches.hpp"
 #include "runtime/values/game_variables.hpp"
 #include "scenes/windows/list_entries.hpp"
@@ -46,40 +47,40 @@ struct DebugListWindow : SelectableWindow {
   std::int32_t first_id = 1;
   DebugListKind list_kind = DebugListKind::None;
 
-  static DebugListWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static DebugListWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                               std::int32_t height);
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
 };
 
 struct DebugTextWindow : Window {
   std::string text;
 
-  static DebugTextWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static DebugTextWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                               std::int32_t height);
   // Draws the lines that fit from the top; the rest is cut.
-  void set_text(GameState& game, std::string new_text);
+  void set_text(const runtime::GameParts& game, std::string new_text);
 };
 
 // "Map ID: .. Frames: .." of the current map.
-std::string debug_map_info(const GameState& game);
+std::string debug_map_info(const runtime::GameParts& game);
 
 struct InterpreterStackWindow : ListEntries {
   // Text and colour, top frame first.
   std::vector<std::pair<std::string, std::int32_t>> lines;
 
-  static InterpreterStackWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static InterpreterStackWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                      std::int32_t height);
   // One line per frame of the saved stack, the top (innermost) first.
-  void set_lines(GameState& game, const lcf::SaveEventExecState& state);
-  void refresh(GameState& game);
+  void set_lines(const runtime::GameParts& game, const lcf::SaveEventExecState& state);
+  void refresh(const runtime::GameParts& game);
 };
 
 struct PictureInfoWindow : Window {
   std::int32_t picture_id = 1;
 
-  static PictureInfoWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static PictureInfoWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                 std::int32_t height);
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
 };
 
 }  // namespace corvalen::scenes

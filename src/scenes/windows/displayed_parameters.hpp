@@ -8,22 +8,23 @@
 #include <array>
 #include <cstdint>
 
+#include "runtime/state/game_parts.hpp"
+
 namespace corvalen::runtime {
 struct GameActor;
-class GameState;
 }  // namespace corvalen::runtime
 
 namespace corvalen::scenes {
 
 using runtime::GameState;
 
-std::int32_t displayed_attack(const GameState& game, const runtime::GameActor& actor);
-std::int32_t displayed_defense(const GameState& game, const runtime::GameActor& actor);
-std::int32_t displayed_spirit(const GameState& game, const runtime::GameActor& actor);
-std::int32_t displayed_agility(const GameState& game, const runtime::GameActor& actor);
+std::int32_t displayed_attack(const runtime::GameParts& game, const runtime::GameActor& actor);
+std::int32_t displayed_defense(const runtime::GameParts& game, const runtime::GameActor& actor);
+std::int32_t displayed_spirit(const runtime::GameParts& game, const runtime::GameActor& actor);
+std::int32_t displayed_agility(const runtime::GameParts& game, const runtime::GameActor& actor);
 
 // The four in that order.
 using ParameterValues = std::array<std::int32_t, 4>;
-ParameterValues displayed_parameters(const GameState& game, const runtime::GameActor& actor);
+ParameterValues displayed_parameters(const runtime::GameParts& game, const runtime::GameActor& actor);
 
 }  // namespace corvalen::scenes

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "gfx/text/text_token.hpp"
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/state/game_state.hpp"
 #include "scenes/windows/actor_texts.hpp"
 
 namespace corvalen::scenes {
@@ -37,11 +37,11 @@ const std::string& parameter_term(const lcf::Terms& terms, std::size_t k) {
   }
 }
 
-std::int32_t text_width(const GameState& game, std::string_view text) { return measure_text(game, text).width; }
+std::int32_t text_width(const runtime::GameParts& game, std::string_view text) { return measure_text(game, text).width; }
 
 // The longest start of `text`, whole characters, that is at most `width`
 // wide.
-std::string_view cut_to_width(const GameState& game, std::string_view text, std::int32_t width) {
+std::string_view cut_to_width(const runtime::GameParts& game, std::string_view text, std::int32_t width) {
   std::size_t end = 0;
   while (end < text.size()) {
     const gfx::TextToken token = gfx::next_text_token(text.substr(end), std::nullopt);
@@ -66,7 +66,7 @@ struct ParameterColumns {
   std::int32_t preview_right = 0;
 };
 
-ParameterColumns parameter_columns(const GameState& game, const ParameterValues& shown,
+ParameterColumns parameter_columns(const runtime::GameParts& game, const ParameterValues& shown,
                                    const ParameterValues* preview, std::int32_t width) {
   std::int32_t label = 0;
   for (std::size_t k = 0; k < shown.size(); ++k) {
@@ -97,7 +97,7 @@ std::int32_t preview_colour(std::int32_t preview, std::int32_t shown) {
 
 }  // namespace
 
-void draw_parameter_rows(Window& window, GameState& game, const ParameterValues& values, std::int32_t y0,
+void draw_parameter_rows(Window& window, const runtime::GameParts& game, const ParameterValues& values, std::int32_t y0,
                          std::int32_t value_right, std::int32_t label_width) {
   for (std::size_t k = 0; k < values.size(); ++k) {
     const std::int32_t y = y0 + 16 * static_cast<std::int32_t>(k);
@@ -107,7 +107,7 @@ void draw_parameter_rows(Window& window, GameState& game, const ParameterValues&
   }
 }
 
-void draw_equip_slot_label(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x,
+void draw_equip_slot_label(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x,
                            std::int32_t y, std::int32_t slot_index) {
   const lcf::Terms& terms = game.database.terms;
   const std::string* term = nullptr;
@@ -122,7 +122,7 @@ void draw_equip_slot_label(Window& window, GameState& game, const runtime::GameA
   window.draw_text(game, x, y, kLabelColour, *term);
 }
 
-void EquipStatusWindow::refresh(GameState& game) {
+void EquipStatusWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const runtime::GameActor* actor = find_actor(game, actor_id);
   if (actor == nullptr) return;
@@ -144,7 +144,7 @@ void EquipStatusWindow::refresh(GameState& game) {
   }
 }
 
-EquipWindow EquipWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+EquipWindow EquipWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                               std::int32_t height, std::int32_t actor_id) {
   EquipWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
@@ -158,7 +158,7 @@ EquipWindow EquipWindow::make(GameState& game, std::int32_t x, std::int32_t y, s
   return w;
 }
 
-void EquipWindow::refresh(GameState& game) {
+void EquipWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   item_ids.fill(0);
   const runtime::GameActor* actor = find_actor(game, actor_id);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/displayed_parameters.hpp"
 #include "scenes/windows/selectable.hpp"
 
@@ -18,12 +19,12 @@ inline constexpr std::int32_t kEquipSlots = 5;
 // The four parameter terms (colour 1) at (0, y0 + 16 k) with the values
 // right-aligned at `value_right` (colour 0); with a `label_width` of 0 or
 // more, a term is cut to whole characters within it.
-void draw_parameter_rows(Window& window, GameState& game, const ParameterValues& values, std::int32_t y0,
+void draw_parameter_rows(Window& window, const runtime::GameParts& game, const ParameterValues& values, std::int32_t y0,
                          std::int32_t value_right, std::int32_t label_width = -1);
 
 // The slot's term in colour 1: the second slot says `weapon` for an actor
 // with two weapons; indices past the slots draw nothing.
-void draw_equip_slot_label(Window& window, GameState& game, const runtime::GameActor& actor, std::int32_t x,
+void draw_equip_slot_label(Window& window, const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t x,
                            std::int32_t y, std::int32_t slot_index);
 
 // The actor's name and parameters; with the preview, "->" and the values
@@ -37,7 +38,7 @@ struct EquipStatusWindow : Window {
   ParameterValues preview{};
   bool show_name = true;
   bool show_preview = false;
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
 };
 
 // The five slots with the items worn, in colour 3 while the equipment is
@@ -49,9 +50,9 @@ struct EquipWindow : SelectableWindow {
 
   // Five rows with the cursor on the first, drawn; the page buttons do
   // not move it (the screens page through the members with them).
-  static EquipWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+  static EquipWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                           std::int32_t actor_id);
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
   // The item id in the slot under the cursor, 0 for none.
   std::int32_t selected_item() const;
 };

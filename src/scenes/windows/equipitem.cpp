@@ -1,9 +1,10 @@
 #include "scenes/windows/equipitem.hpp"
 
+#include "lcf/database/database.hpp"
 #include "lcf/database/terms.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/party/game_party.hpp"
 #include "scenes/windows/actor_texts.hpp"
 
 namespace corvalen::scenes {
@@ -14,7 +15,7 @@ constexpr std::int32_t kShieldType = 2;
 
 }  // namespace
 
-bool fits_equip_slot(const GameState& game, const runtime::GameActor& actor, std::int32_t slot_index,
+bool fits_equip_slot(const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t slot_index,
                      std::int32_t item_id) {
   const lcf::Item* item = runtime::find_record(game.database.items, item_id);
   if (item == nullptr || slot_index < 0 || slot_index > 4) return false;
@@ -28,7 +29,7 @@ bool fits_equip_slot(const GameState& game, const runtime::GameActor& actor, std
   return fits && actor.is_item_allowed(item_id, game.database, game.engine_flags);
 }
 
-EquipItemWindow EquipItemWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+EquipItemWindow EquipItemWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                       std::int32_t height, std::int32_t actor_id, std::int32_t slot_index) {
   EquipItemWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
@@ -39,7 +40,7 @@ EquipItemWindow EquipItemWindow::make(GameState& game, std::int32_t x, std::int3
   return w;
 }
 
-void EquipItemWindow::refresh(GameState& game) {
+void EquipItemWindow::refresh(const runtime::GameParts& game) {
   items.clear();
   if (const runtime::GameActor* actor = find_actor(game, actor_id)) {
     for (const std::int16_t id : game.party.item_ids)

@@ -11,7 +11,7 @@ constexpr std::int32_t kRowHeight = 16;
 
 }  // namespace
 
-GameListWindow GameListWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+GameListWindow GameListWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                     std::int32_t height) {
   GameListWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
@@ -20,7 +20,7 @@ GameListWindow GameListWindow::make(GameState& game, std::int32_t x, std::int32_
   return w;
 }
 
-void GameListWindow::set_entries(GameState& game, std::string folder, std::vector<GameEntry> new_entries) {
+void GameListWindow::set_entries(const runtime::GameParts& game, std::string folder, std::vector<GameEntry> new_entries) {
   directory = std::move(folder);
   entries = std::move(new_entries);
   item_count = static_cast<std::int32_t>(entries.size());
@@ -29,7 +29,7 @@ void GameListWindow::set_entries(GameState& game, std::string folder, std::vecto
   refresh(game);
 }
 
-void GameListWindow::refresh(GameState& game) {
+void GameListWindow::refresh(const runtime::GameParts& game) {
   size_contents(game, false, "game");
   if (entries.empty()) {
     draw_text(game, 4, 2, 3, "No games found in the current directory.");

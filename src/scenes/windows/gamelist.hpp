@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/list_entries.hpp"
 
 namespace corvalen::scenes {
@@ -23,11 +24,11 @@ struct GameListWindow : ListEntries {
   // The folder listed, relative to the browser's root.
   std::string directory;
 
-  static GameListWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static GameListWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                              std::int32_t height);
   // Lists the entries with the cursor on the first.
-  void set_entries(GameState& game, std::string folder, std::vector<GameEntry> new_entries);
-  void refresh(GameState& game);
+  void set_entries(const runtime::GameParts& game, std::string folder, std::vector<GameEntry> new_entries);
+  void refresh(const runtime::GameParts& game);
 };
 
 }  // namespace corvalen::scenes

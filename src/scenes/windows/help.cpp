@@ -10,14 +10,14 @@ HelpWindow HelpWindow::make(std::int32_t x, std::int32_t y, std::int32_t width, 
   return w;
 }
 
-HelpWindow HelpWindow::with_system_graphic(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+HelpWindow HelpWindow::with_system_graphic(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                            std::int32_t height) {
   HelpWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
   return w;
 }
 
-void HelpWindow::set_text(GameState& game, std::string_view new_text) {
+void HelpWindow::set_text(const runtime::GameParts& game, std::string_view new_text) {
   if (new_text == text && colour == 0 && !centred) return;
   text.clear();
   pen_x = text_width = scroll = 0;
@@ -26,7 +26,7 @@ void HelpWindow::set_text(GameState& game, std::string_view new_text) {
   append_text(game, new_text);
 }
 
-void HelpWindow::append_text(GameState& game, std::string_view more) {
+void HelpWindow::append_text(const runtime::GameParts& game, std::string_view more) {
   const std::int32_t w = measure_text(game, more).width;
   draw_text(game, pen_x, 2, 0, more);
   text += more;
@@ -36,7 +36,7 @@ void HelpWindow::append_text(GameState& game, std::string_view more) {
   text_width = pen_x;
 }
 
-void HelpWindow::update(GameState& game) {
+void HelpWindow::update(const runtime::GameParts& game) {
   Window::update(game);
   const std::int32_t inner = std::max(width - 2 * padding_x, 0);
   if (marquee == 0 || text.empty() || text_width - inner <= 0) return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 
 namespace corvalen::scenes {
@@ -27,12 +28,12 @@ struct HelpWindow : Window {
 
   static HelpWindow make(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
   // With the System graphic and frame setting loaded now (the menus).
-  static HelpWindow with_system_graphic(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static HelpWindow with_system_graphic(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                         std::int32_t height);
   // The same text again (left-aligned in colour 0) draws nothing.
-  void set_text(GameState& game, std::string_view new_text);
-  void append_text(GameState& game, std::string_view more);
-  void update(GameState& game);
+  void set_text(const runtime::GameParts& game, std::string_view new_text);
+  void append_text(const runtime::GameParts& game, std::string_view more);
+  void update(const runtime::GameParts& game);
 };
 
 }  // namespace corvalen::scenes

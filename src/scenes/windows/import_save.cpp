@@ -4,7 +4,7 @@
 
 namespace corvalen::scenes {
 
-ImportSaveWindow ImportSaveWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+ImportSaveWindow ImportSaveWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                         std::int32_t height) {
   ImportSaveWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
@@ -12,7 +12,7 @@ ImportSaveWindow ImportSaveWindow::make(GameState& game, std::int32_t x, std::in
   return w;
 }
 
-void ImportSaveWindow::refresh(GameState& game) {
+void ImportSaveWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   draw_text(game, 4, 2, 0, fmt::format("Scanning for savegames... {}%", progress));
   draw_text(game, 4, 20, 1, message);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 
 namespace corvalen::scenes {
@@ -14,9 +15,9 @@ struct ImportSaveWindow : Window {
   // Per cent of the scan done.
   std::int32_t progress = 0;
 
-  static ImportSaveWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static ImportSaveWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                std::int32_t height);
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
 };
 
 }  // namespace corvalen::scenes

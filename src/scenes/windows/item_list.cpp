@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "lcf/database/database.hpp"
 #include "lcf/database/terms.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/party/game_party.hpp"
 #include "scenes/windows/actor_texts.hpp"
 
 namespace corvalen::scenes {
@@ -18,7 +19,7 @@ std::int32_t equipped_count(const runtime::GameActor& actor, std::int32_t item_i
 
 }  // namespace
 
-ItemListWindow ItemListWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+ItemListWindow ItemListWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                     std::int32_t height) {
   ItemListWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
@@ -26,11 +27,11 @@ ItemListWindow ItemListWindow::make(GameState& game, std::int32_t x, std::int32_
   return w;
 }
 
-const runtime::GameActor* ItemListWindow::actor(const GameState& game) const {
+const runtime::GameActor* ItemListWindow::actor(const runtime::GameParts& game) const {
   return has_actor ? find_actor(game, actor_id) : nullptr;
 }
 
-void ItemListWindow::refresh(GameState& game) {
+void ItemListWindow::refresh(const runtime::GameParts& game) {
   items.clear();
   for (const std::int16_t id : game.party.item_ids)
     if (id > 0) items.push_back(id);
@@ -48,7 +49,7 @@ void ItemListWindow::refresh(GameState& game) {
   for (std::int32_t i = 0; i < item_count; ++i) draw_item(game, i);
 }
 
-void ItemListWindow::draw_item(GameState& game, std::int32_t i) {
+void ItemListWindow::draw_item(const runtime::GameParts& game, std::int32_t i) {
   const Place place = entry_place(i);
   const std::int32_t id = items[static_cast<std::size_t>(i)];
   if (id <= 0) return;
@@ -62,7 +63,7 @@ void ItemListWindow::draw_item(GameState& game, std::int32_t i) {
   draw_count(game, place, lcf::term_or_default(game.database.terms.cext_item_number_separator, ":"), count, colour);
 }
 
-bool ItemListWindow::is_enabled(const GameState& game, std::int32_t item_id) const {
+bool ItemListWindow::is_enabled(const runtime::GameParts& game, std::int32_t item_id) const {
   const lcf::Item* item = runtime::find_record(game.database.items, item_id);
   if (item == nullptr) return false;
   if (purpose == Purpose::Sale) return item->price > 0;
@@ -71,12 +72,12 @@ bool ItemListWindow::is_enabled(const GameState& game, std::int32_t item_id) con
                                  game.engine_flags);
 }
 
-const lcf::Item* ItemListWindow::selected_item(const GameState& game) const {
+const lcf::Item* ItemListWindow::selected_item(const runtime::GameParts& game) const {
   if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return nullptr;
   return runtime::find_record(game.database.items, items[static_cast<std::size_t>(index)]);
 }
 
-void ItemListWindow::update_help(GameState& game, HelpWindow& help) const {
+void ItemListWindow::update_help(const runtime::GameParts& game, HelpWindow& help) const {
   const lcf::Item* item = selected_item(game);
   help.set_text(game, item ? std::string_view(item->description) : std::string_view());
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/help.hpp"
 #include "scenes/windows/list_entries.hpp"
 
@@ -29,19 +30,19 @@ struct ItemListWindow : ListEntries {
   Purpose purpose = Purpose::Use;
 
   // Two columns, no cursor, with the System graphic; nothing listed yet.
-  static ItemListWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static ItemListWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                              std::int32_t height);
 
-  void refresh(GameState& game);
-  bool is_enabled(const GameState& game, std::int32_t item_id) const;
+  void refresh(const runtime::GameParts& game);
+  bool is_enabled(const runtime::GameParts& game, std::int32_t item_id) const;
   // None for no cursor, an empty entry or an id naming no item.
-  const lcf::Item* selected_item(const GameState& game) const;
+  const lcf::Item* selected_item(const runtime::GameParts& game) const;
   // The selected item's description, or an empty text.
-  void update_help(GameState& game, HelpWindow& help) const;
+  void update_help(const runtime::GameParts& game, HelpWindow& help) const;
 
  private:
-  const runtime::GameActor* actor(const GameState& game) const;
-  void draw_item(GameState& game, std::int32_t i);
+  const runtime::GameActor* actor(const runtime::GameParts& game) const;
+  void draw_item(const runtime::GameParts& game, std::int32_t i);
 };
 
 }  // namespace corvalen::scenes

@@ -1,6 +1,6 @@
 #include "scenes/windows/keyboard.hpp"
 
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
 #include "scenes/windows/system_sound.hpp"
 
 namespace corvalen::scenes {
@@ -52,7 +52,7 @@ const KeyboardPage kSymbolPageKeys = {{
 }};
 // clang-format on
 
-KeyboardWindow KeyboardWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+KeyboardWindow KeyboardWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                     std::int32_t height, std::int32_t page) {
   KeyboardWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
@@ -68,7 +68,7 @@ const KeyboardPage& KeyboardWindow::page() const {
 
 std::int32_t KeyboardWindow::key_width() const { return (width - 16) / kKeyboardColumns; }
 
-void KeyboardWindow::refresh(GameState& game) {
+void KeyboardWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const KeyboardPage& keys = page();
   const std::int32_t kw = key_width();
@@ -94,7 +94,7 @@ void KeyboardWindow::place_cursor() {
   }
 }
 
-void KeyboardWindow::update(GameState& game) {
+void KeyboardWindow::update(const runtime::GameParts& game) {
   Window::update(game);
   if (!active) return;
   const runtime::InputState& input = game.input;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 
 namespace corvalen::scenes {
@@ -36,12 +37,12 @@ struct KeyboardWindow : Window {
   std::uint8_t keyboard_page = 0;
 
   // `page` 0..3 is taken, others start on page 0; drawn at once.
-  static KeyboardWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static KeyboardWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                              std::int32_t height, std::int32_t page);
   const KeyboardPage& page() const;
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
   // The cursor moves while active (UP, DOWN, LEFT, RIGHT, wrapping).
-  void update(GameState& game);
+  void update(const runtime::GameParts& game);
   // The text under the cursor: a character, a button's key text or empty.
   std::string_view selected() const;
 

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
-#include "runtime/state/game_state.hpp"
+#include "lcf/log_sink.hpp"
+#include "runtime/base/game_log.hpp"
 
 namespace corvalen::scenes {
 
-void ListEntries::size_contents(GameState& game, bool clamp_index, std::string_view what) {
+void ListEntries::size_contents(const runtime::GameParts& game, bool clamp_index, std::string_view what) {
   const std::int32_t c = std::max(columns, 1);
   const std::int64_t rows = (std::int64_t{std::max(item_count, 0)} + c - 1) / c;
   const std::int64_t h = std::max<std::int64_t>(rows * line_height, height - 2 * padding_y);
@@ -29,7 +30,7 @@ ListEntries::Place ListEntries::entry_place(std::int32_t i) const {
   return {cw * k, r * lh + lh / 8, cw};
 }
 
-void ListEntries::draw_count(GameState& game, const Place& place, std::string_view separator, std::int32_t value,
+void ListEntries::draw_count(const runtime::GameParts& game, const Place& place, std::string_view separator, std::int32_t value,
                              std::int32_t colour) {
   draw_text(game, place.x + place.column_width - 40, place.y, colour, fmt::format("{}{:>3}", separator, value));
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/selectable.hpp"
 
 namespace corvalen::scenes {
@@ -18,7 +19,7 @@ struct ListEntries : SelectableWindow {
   // Contents for `item_count` entries (at least the inner area), the index
   // kept within the list when `clamp_index`, the cursor placed; nothing
   // drawn yet.
-  void size_contents(GameState& game, bool clamp_index, std::string_view what);
+  void size_contents(const runtime::GameParts& game, bool clamp_index, std::string_view what);
   // Where entry i's text starts in its column (the contents are fresh
   // from size_contents: nothing to clear).
   struct Place {
@@ -28,7 +29,7 @@ struct ListEntries : SelectableWindow {
   };
   Place entry_place(std::int32_t i) const;
   // The separator and the value right-aligned in three characters.
-  void draw_count(GameState& game, const Place& place, std::string_view separator, std::int32_t value,
+  void draw_count(const runtime::GameParts& game, const Place& place, std::string_view separator, std::int32_t value,
                   std::int32_t colour);
 };
 

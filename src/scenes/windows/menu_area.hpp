@@ -11,10 +11,7 @@
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "gfx/window/window_skin.hpp"
-
-namespace corvalen::runtime {
-class GameState;
-}
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::scenes {
 
@@ -28,7 +25,7 @@ struct MenuOrigin {
   std::int32_t x = 0;
   std::int32_t y = 0;
 };
-MenuOrigin menu_origin(const GameState& game);
+MenuOrigin menu_origin(const runtime::GameParts& game);
 
 struct Window;
 // Puts the window at (x, y) at once (no move animation from where it was).
@@ -41,8 +38,8 @@ gfx::WindowSkin* shown(std::optional<W>& window) {
 }
 
 // The background fill, then every window (null ones skipped) in order.
-void draw_menu_screen(const GameState& game, gfx::Bitmap& frame, std::span<gfx::WindowSkin* const> windows);
-inline void draw_menu_screen(const GameState& game, gfx::Bitmap& frame,
+void draw_menu_screen(const runtime::GameParts& game, gfx::Bitmap& frame, std::span<gfx::WindowSkin* const> windows);
+inline void draw_menu_screen(const runtime::GameParts& game, gfx::Bitmap& frame,
                              std::initializer_list<gfx::WindowSkin*> windows) {
   draw_menu_screen(game, frame, std::span<gfx::WindowSkin* const>(windows.begin(), windows.size()));
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "runtime/actors/game_actor.hpp"
 #include "runtime/base/engine_rules.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/party/game_party.hpp"
 #include "scenes/windows/actor_texts.hpp"
 
 namespace corvalen::scenes {
@@ -17,7 +18,7 @@ constexpr std::int32_t kLeftmostGauge = 134;
 
 }  // namespace
 
-std::vector<const runtime::GameActor*> drawn_members(const GameState& game) {
+std::vector<const runtime::GameActor*> drawn_members(const runtime::GameParts& game) {
   std::vector<const runtime::GameActor*> members;
   for (const std::int16_t id : game.party.party)
     if (const runtime::GameActor* actor = find_actor(game, id)) members.push_back(actor);
@@ -32,7 +33,7 @@ gfx::PixelRect member_cursor_rect(const SelectableWindow& window) {
   return {52, kMemberBand * window.index, width, 48};
 }
 
-MenuStatusWindow MenuStatusWindow::make(GameState& game, std::int32_t x, std::int32_t y) {
+MenuStatusWindow MenuStatusWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y) {
   MenuStatusWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, kWidth, kHeight);
   w.line_height = kMemberLineHeight;
@@ -42,7 +43,7 @@ MenuStatusWindow MenuStatusWindow::make(GameState& game, std::int32_t x, std::in
   return w;
 }
 
-void MenuStatusWindow::refresh(GameState& game) {
+void MenuStatusWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   item_count = static_cast<std::int32_t>(game.party.party.size());
   const std::int32_t d = hp_digits(game);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/selectable.hpp"
 
 namespace corvalen::scenes {
@@ -16,15 +17,15 @@ inline constexpr std::int32_t kMemberBand = 58;
 inline constexpr std::int32_t kWholePartyIndex = -100;
 
 // The members that name an actor, in party order.
-std::vector<const runtime::GameActor*> drawn_members(const GameState& game);
+std::vector<const runtime::GameActor*> drawn_members(const runtime::GameParts& game);
 // Around member `index`'s band; every band for the whole party; empty for
 // no cursor.
 gfx::PixelRect member_cursor_rect(const SelectableWindow& window);
 
 struct MenuStatusWindow : SelectableWindow {
   // At (x, y), 232 x 240, inactive and without cursor; drawn.
-  static MenuStatusWindow make(GameState& game, std::int32_t x, std::int32_t y);
-  void refresh(GameState& game);
+  static MenuStatusWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y);
+  void refresh(const runtime::GameParts& game);
 };
 
 }  // namespace corvalen::scenes

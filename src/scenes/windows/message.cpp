@@ -7,8 +7,13 @@
 #include <fmt/format.h>
 
 #include "gfx/text/text_token.hpp"
+#include "lcf/database/database.hpp"
+#include "lcf/save/save_system.hpp"
 #include "runtime/base/engine_rules.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
+#include "runtime/map/game_map.hpp"
+#include "runtime/state/maniac_game_options.hpp"
+#include "runtime/values/game_variables.hpp"
 #include "scenes/spriteset_map/map_view.hpp"
 #include "scenes/windows/gold.hpp"
 #include "scenes/windows/message_typing.hpp"
@@ -20,16 +25,16 @@ namespace {
 using runtime::InputButton;
 namespace flags = runtime::engine_flags;
 
-bool has(const GameState& game, std::int32_t bit) { return (game.engine_flags & bit) != 0; }
+bool has(const runtime::GameParts& game, std::int32_t bit) { return (game.engine_flags & bit) != 0; }
 
-bool confirm_pressed(const GameState& game) {
+bool confirm_pressed(const runtime::GameParts& game) {
   return game.input.is_triggered(InputButton::DECISION) ||
          (game.maniac_game_options.option4 && game.input.is_triggered(InputButton::MOUSE_LEFT));
 }
 
 // The keys the window acted on this frame are spent: the map does not also
 // talk, act or open the menu with the press that closed a message.
-void take_keys(GameState& game) {
+void take_keys(const runtime::GameParts& game) {
   for (const InputButton button : {InputButton::DECISION, InputButton::CANCEL}) {
     if (game.input.is_triggered(button)) game.input.take_trigger(button);
   }
@@ -37,7 +42,7 @@ void take_keys(GameState& game) {
 
 // Where the window keeps clear of the player: the top of its cell on the
 // screen without the jump, wrapped into a vertically looping map.
-std::int64_t player_screen_y(const GameState& game) {
+std::int64_t player_screen_y(const runtime::GameParts& game) {
   std::int64_t y = screen_position(game.map.player, current_map_view(game)).y;
   const std::int32_t map_height = game.map.loaded_map.height;
   if (game.map.loops_y() && map_height > 0) {
@@ -57,11 +62,11 @@ void start_closing_animation(Window& window) {
 
 }  // namespace
 
-bool MessageWindow::face_shown(const GameState& game) const {
+bool MessageWindow::face_shown(const runtime::GameParts& game) const {
   return message.show_face && !game.system.face_name.empty();
 }
 
-bool MessageWindow::face_on_left(const GameState& game) const { return face_shown(game) && !game.system.face_right; }
+bool MessageWindow::face_on_left(const runtime::GameParts& game) const { return face_shown(game) && !game.system.face_right; }
 
 std::int32_t MessageWindow::inner_width() const {
   return contents ? static_cast<std::int32_t>(contents->width()) : width - 16;
@@ -71,7 +76,7 @@ std::int32_t MessageWindow::inner_height() const {
   return contents ? static_cast<std::int32_t>(contents->height()) : height - 16;
 }
 
-MessageWindow MessageWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+MessageWindow MessageWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                   std::int32_t height) {
   MessageWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
@@ -102,13 +107,13 @@ MessageWindow MessageWindow::make(GameState& game, std::int32_t x, std::int32_t 
   return w;
 }
 
-void MessageWindow::set_choice_cursor(const GameState& game) {
+void MessageWindow::set_choice_cursor(const runtime::GameParts& game) {
   const bool face = face_shown(game);
   set_cursor_rect({face_on_left(game) ? 74 : 2, (index + message.choice_start) * page_line_height,
                    inner_width() - (face ? 76 : 4), page_line_height});
 }
 
-void MessageWindow::update(GameState& game) {
+void MessageWindow::update(const runtime::GameParts& game) {
   runtime::GameMessage& mailbox = game.message;
   if (mailbox.is_pending()) {
     const bool take = visible ? (mailbox.keep_open && finished_flag)
@@ -181,7 +186,7 @@ void MessageWindow::update(GameState& game) {
   type(game, typing);
 }
 
-void MessageWindow::start_page(GameState& game) {
+void MessageWindow::start_page(const runtime::GameParts& game) {
   clear_contents();
   dialogue_run = {};
   choice_runs.clear();
@@ -246,7 +251,7 @@ void MessageWindow::start_page(GameState& game) {
   }
 }
 
-void MessageWindow::start_number_input(GameState& game) {
+void MessageWindow::start_number_input(const runtime::GameParts& game) {
   const std::int32_t d = std::clamp(message.number_digits, 1, 10);
   number_window.digits = d;
   number_window.set_show_sign(number_window.show_sign);
@@ -258,7 +263,7 @@ void MessageWindow::start_number_input(GameState& game) {
   number_window.update(game);
 }
 
-void MessageWindow::finish(GameState& game) {
+void MessageWindow::finish(const runtime::GameParts& game) {
   page_text.clear();
   read_pos = 0;
   dialogue_run = {};
@@ -296,7 +301,7 @@ void MessageWindow::finish(GameState& game) {
   mailbox.result = made != 0 ? std::optional<std::int32_t>(result) : std::nullopt;
 }
 
-void open_gold_window(MessageWindow& window, GameState& game) {
+void open_gold_window(MessageWindow& window, const runtime::GameParts& game) {
   Window& gold = window.gold_window;
   const std::int32_t sh = game.screen_height;
   if (!gold.visible) {

@@ -13,6 +13,7 @@
 
 #include "gfx/text/font.hpp"
 #include "runtime/messages/game_message.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/numberinput.hpp"
 #include "scenes/windows/selectable.hpp"
 
@@ -56,46 +57,46 @@ struct MessageWindow : SelectableWindow {
   bool glyph_drawn = false;
 
   // Invisible until a message comes; clears the saved face.
-  static MessageWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+  static MessageWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
   // One frame: taking a message, the animations, the key waits, the
   // answers and the typing.
-  void update(GameState& game);
+  void update(const runtime::GameParts& game);
   // "dialogue-0" and "choice-N" blocks of what is typed and in view.
   void publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks) const;
 
   // Takes a message: lays its text out and opens on its first page. A
   // message with no lines and no number input ends at once.
-  void layout_page(GameState& game, runtime::MessageContent taken);
-  void start_page(GameState& game);
-  void start_number_input(GameState& game);
+  void layout_page(const runtime::GameParts& game, runtime::MessageContent taken);
+  void start_page(const runtime::GameParts& game);
+  void start_number_input(const runtime::GameParts& game);
   // Ends the message, posts the answer and starts closing.
-  void finish(GameState& game);
+  void finish(const runtime::GameParts& game);
 
-  bool face_shown(const GameState& game) const;
-  bool face_on_left(const GameState& game) const;
+  bool face_shown(const runtime::GameParts& game) const;
+  bool face_on_left(const runtime::GameParts& game) const;
 
   // The fonts and settings of a frame's typing.
   struct Typing;
 
  private:
-  void type(GameState& game, const Typing& typing);
+  void type(const runtime::GameParts& game, const Typing& typing);
   bool draw_char(const Typing& typing, char32_t code, bool exfont_glyph);
-  void new_line(GameState& game);
-  void end_line(GameState& game);
-  void run_code(GameState& game, const Typing& typing, char32_t code);
+  void new_line(const runtime::GameParts& game);
+  void end_line(const runtime::GameParts& game);
+  void run_code(const runtime::GameParts& game, const Typing& typing, char32_t code);
   void half_space(const Typing& typing);
   void counter_step();
   bool odd() const;
   void zero_width_step();
   void default_step();
   bool on_dialogue_line() const;
-  void set_choice_cursor(const GameState& game);
+  void set_choice_cursor(const runtime::GameParts& game);
   std::int32_t inner_width() const;
   std::int32_t inner_height() const;
 };
 
 // Opens (or keeps open) the gold window above or below the message box and
 // shows the party's gold.
-void open_gold_window(MessageWindow& window, GameState& game);
+void open_gold_window(MessageWindow& window, const runtime::GameParts& game);
 
 }  // namespace corvalen::scenes

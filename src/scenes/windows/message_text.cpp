@@ -3,11 +3,14 @@
 #include <limits>
 #include <utility>
 
+#include "gfx/context/graphics_context.hpp"
 #include "gfx/text/text_measure.hpp"
 #include "gfx/text/text_token.hpp"
 #include "lcf/text/unicode.hpp"
+#include "runtime/config.hpp"
+#include "runtime/input/input_state.hpp"
 #include "runtime/messages/message_codes.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/state/maniac_game_options.hpp"
 #include "scenes/windows/message.hpp"
 #include "scenes/windows/message_typing.hpp"
 
@@ -83,15 +86,15 @@ std::vector<std::string_view> wrap_message_line(std::string_view line, std::int3
   return pieces;
 }
 
-char32_t message_escape(const GameState& game) { return static_cast<char32_t>(game.escape_char); }
+char32_t message_escape(const runtime::GameParts& game) { return static_cast<char32_t>(game.escape_char); }
 
-MessageWindow::Typing typing_for(const MessageWindow& window, GameState& game) {
+MessageWindow::Typing typing_for(const MessageWindow& window, const runtime::GameParts& game) {
   return {window.font ? window.font : main_font(game), game.graphics.exfont,
           load_system_graphic(game, window.graphic_lookup_flag), message_escape(game),
           game.game_config.maniac.value > 0};
 }
 
-void MessageWindow::layout_page(GameState& game, runtime::MessageContent taken) {
+void MessageWindow::layout_page(const runtime::GameParts& game, runtime::MessageContent taken) {
   page_text.clear();
   dialogue_run = {};
   choice_runs.clear();
@@ -193,7 +196,7 @@ void MessageWindow::default_step() {
   counter_step();
 }
 
-void MessageWindow::type(GameState& game, const Typing& typing) {
+void MessageWindow::type(const runtime::GameParts& game, const Typing& typing) {
   for (;;) {
     if (wait_frames > 0) {
       --wait_frames;
@@ -231,7 +234,7 @@ void MessageWindow::type(GameState& game, const Typing& typing) {
   }
 }
 
-void MessageWindow::end_line(GameState& game) {
+void MessageWindow::end_line(const runtime::GameParts& game) {
   const bool page_end = read_pos < page_text.size() && page_text[read_pos] == '\f';
   const std::int32_t w = glyph_drawn ? 0 : (page_end ? 2 : 1);
   const bool was_instant = instant;
@@ -258,7 +261,7 @@ void MessageWindow::end_line(GameState& game) {
   if (instant && !fast_forward) instant = false;
 }
 
-void MessageWindow::new_line(GameState& game) {
+void MessageWindow::new_line(const runtime::GameParts& game) {
   if (on_dialogue_line() && !dialogue_run.text.empty() && dialogue_run.text.back() != '\n')
     dialogue_run.text += '\n';
   const bool left_face = face_on_left(game);
@@ -354,7 +357,7 @@ void MessageWindow::half_space(const Typing& typing) {
   step_counter = speed < 2 ? step_counter + 1 : (step_counter & ~1) + 2;
 }
 
-void MessageWindow::run_code(GameState& game, const Typing& typing, char32_t code) {
+void MessageWindow::run_code(const runtime::GameParts& game, const Typing& typing, char32_t code) {
   const auto argument = [&](bool lists) {
     const runtime::CodeArgument arg = runtime::parse_code_argument(
         page_text, read_pos, static_cast<char>(code & 0x5F), static_cast<char>(code | 0x20), typing.escape, true, 1,

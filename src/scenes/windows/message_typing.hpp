@@ -9,6 +9,7 @@
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "gfx/text/font.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/message.hpp"
 
 namespace corvalen::scenes {
@@ -21,10 +22,10 @@ struct MessageWindow::Typing {
   bool maniac = false;
 };
 
-MessageWindow::Typing typing_for(const MessageWindow& window, GameState& game);
+MessageWindow::Typing typing_for(const MessageWindow& window, const runtime::GameParts& game);
 
 // The character that starts a message code in the game's encoding.
-char32_t message_escape(const GameState& game);
+char32_t message_escape(const runtime::GameParts& game);
 
 // The line cut into pieces no wider than `limit`: after the last space
 // that fits, before a CJK character or a word without a space that does

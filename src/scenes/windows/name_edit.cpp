@@ -26,7 +26,7 @@ CharacterWalk walk_characters(std::string_view text) {
 
 std::int32_t character_count(std::string_view text) { return walk_characters(text).count; }
 
-NameEditWindow NameEditWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+NameEditWindow NameEditWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                     std::int32_t height) {
   NameEditWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
@@ -35,18 +35,18 @@ NameEditWindow NameEditWindow::make(GameState& game, std::int32_t x, std::int32_
   return w;
 }
 
-void NameEditWindow::refresh(GameState& game) {
+void NameEditWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   draw_text(game, 2, 2, 0, name);
 }
 
-void NameEditWindow::append(GameState& game, std::string_view text) {
+void NameEditWindow::append(const runtime::GameParts& game, std::string_view text) {
   if (character_count(name) >= max_length) return;
   name += text;
   refresh(game);
 }
 
-bool NameEditWindow::erase_last(GameState& game) {
+bool NameEditWindow::erase_last(const runtime::GameParts& game) {
   if (name.empty()) return false;
   // A malformed tail goes the way it was counted.
   name.erase(walk_characters(name).last_start);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 
 namespace corvalen::scenes {
@@ -15,13 +16,13 @@ struct NameEditWindow : Window {
   std::int32_t max_length = 12;
 
   // Empty and drawn.
-  static NameEditWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static NameEditWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                              std::int32_t height);
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
   // Appends while the name is shorter than the maximum.
-  void append(GameState& game, std::string_view text);
+  void append(const runtime::GameParts& game, std::string_view text);
   // Removes the last character; false for an empty name.
-  bool erase_last(GameState& game);
+  bool erase_last(const runtime::GameParts& game);
 };
 
 // The characters of a text, each a Unicode scalar value (a malformed

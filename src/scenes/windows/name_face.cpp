@@ -4,7 +4,7 @@
 
 namespace corvalen::scenes {
 
-NameFaceWindow NameFaceWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+NameFaceWindow NameFaceWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                     std::int32_t height, std::int32_t actor_id) {
   NameFaceWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
@@ -14,7 +14,7 @@ NameFaceWindow NameFaceWindow::make(GameState& game, std::int32_t x, std::int32_
   return w;
 }
 
-void NameFaceWindow::refresh(GameState& game) {
+void NameFaceWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   if (!show_face) return;
   if (const runtime::GameActor* actor = find_actor(game, actor_id)) draw_actor_face(game, *actor, 0, 0);

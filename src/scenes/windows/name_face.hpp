@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 
 namespace corvalen::scenes {
@@ -12,9 +13,9 @@ struct NameFaceWindow : Window {
   std::int32_t actor_id = 0;
 
   // Contents of the inner size at once; drawn.
-  static NameFaceWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static NameFaceWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                              std::int32_t height, std::int32_t actor_id);
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
 };
 
 }  // namespace corvalen::scenes

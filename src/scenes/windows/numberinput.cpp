@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
 #include "scenes/windows/system_sound.hpp"
 
 namespace corvalen::scenes {
@@ -49,7 +49,7 @@ void NumberInputWindow::place_cursor() {
   set_cursor_rect({cursor_pos * (cell_width - 2) + (show_sign ? 0 : 10) - 2, 0, cell_width, 16});
 }
 
-void NumberInputWindow::refresh(GameState& game) {
+void NumberInputWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   std::string text = show_sign ? (positive ? "+" : "-") : "";
   text += fmt::format("{:0{}}", value, std::clamp(digits, 0, 19));
@@ -59,7 +59,7 @@ void NumberInputWindow::refresh(GameState& game) {
   }
 }
 
-void NumberInputWindow::set_value(GameState& game, std::int32_t v) {
+void NumberInputWindow::set_value(const runtime::GameParts& game, std::int32_t v) {
   const std::int64_t most = digits <= 0 ? 0 : power_of_ten(digits) - 1;
   value = std::min(v < 0 ? -std::int64_t{v} : std::int64_t{v}, most);
   positive = v >= 0;
@@ -68,7 +68,7 @@ void NumberInputWindow::set_value(GameState& game, std::int32_t v) {
   refresh(game);
 }
 
-void NumberInputWindow::set_digits(GameState& game, std::int32_t d) {
+void NumberInputWindow::set_digits(const runtime::GameParts& game, std::int32_t d) {
   digits = std::clamp(d, 1, 10);
   cursor_pos = cell_count() - 1;
   place_cursor();
@@ -81,7 +81,7 @@ void NumberInputWindow::set_show_sign(bool flag) {
   place_cursor();
 }
 
-void NumberInputWindow::update(GameState& game) {
+void NumberInputWindow::update(const runtime::GameParts& game) {
   Window::update(game);
   if (!active) return;
   const runtime::InputState& in = game.input;

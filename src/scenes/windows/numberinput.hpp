@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/selectable.hpp"
 
 namespace corvalen::scenes {
@@ -22,11 +23,11 @@ struct NumberInputWindow : SelectableWindow {
 
   // Invisible frame (opacity 0) and inactive until the owner shows it.
   static NumberInputWindow make(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
-  void update(GameState& game);
-  void refresh(GameState& game);
+  void update(const runtime::GameParts& game);
+  void refresh(const runtime::GameParts& game);
   // |v| capped at 10^digits - 1; the cursor on the last cell.
-  void set_value(GameState& game, std::int32_t v);
-  void set_digits(GameState& game, std::int32_t d);
+  void set_value(const runtime::GameParts& game, std::int32_t v);
+  void set_digits(const runtime::GameParts& game, std::int32_t d);
   // Does not redraw.
   void set_show_sign(bool flag);
   // The cells: the digits and the sign cell when shown.

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "runtime/state/game_state.hpp"
+#include "lcf/database/database.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -16,7 +16,7 @@ constexpr std::int32_t kFaceX[] = {96, 148, 200, 252};
 
 }  // namespace
 
-SaveFileWindow SaveFileWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t slot_index) {
+SaveFileWindow SaveFileWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t slot_index) {
   SaveFileWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, kWidth, kHeight);
   w.create_contents(w.width - 2 * w.padding_x, w.height - 2 * w.padding_y);
@@ -33,7 +33,7 @@ void SaveFileWindow::fill(const lcf::SaveTitle& title) {
            SaveFace{title.face3_name, title.face3_id}, SaveFace{title.face4_name, title.face4_id}};
 }
 
-void SaveFileWindow::refresh(GameState& game) {
+void SaveFileWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const lcf::Terms& terms = game.database.terms;
   draw_text(game, 4, 2, has_save ? kNormalColour : kDisabledColour,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lcf/save/save_title.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 
 namespace corvalen::scenes {
@@ -31,11 +32,11 @@ struct SaveFileWindow : Window {
   std::array<SaveFace, 4> faces;
 
   // An empty slot at (x, y) with contents of 304 x 48.
-  static SaveFileWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t slot_index);
+  static SaveFileWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t slot_index);
   // Takes the summary of a save in this slot.
   void fill(const lcf::SaveTitle& title);
   // Draws the slot into the cleared contents.
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
 };
 
 }  // namespace corvalen::scenes

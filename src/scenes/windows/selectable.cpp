@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
 #include "scenes/windows/system_sound.hpp"
 
 namespace corvalen::scenes {
@@ -37,7 +37,7 @@ SelectableWindow SelectableWindow::make(std::int32_t x, std::int32_t y, std::int
   return w;
 }
 
-SelectableWindow SelectableWindow::with_system_graphic(GameState& game, std::int32_t x, std::int32_t y,
+SelectableWindow SelectableWindow::with_system_graphic(const runtime::GameParts& game, std::int32_t x, std::int32_t y,
                                                        std::int32_t width, std::int32_t height) {
   SelectableWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
@@ -72,7 +72,7 @@ void SelectableWindow::update_arrows() {
   }
 }
 
-bool SelectableWindow::update(GameState& game) {
+bool SelectableWindow::update(const runtime::GameParts& game) {
   const std::int32_t old = index;
   Window::update(game);
   if (index >= 0 && active && item_count > 0) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 
 namespace corvalen::scenes {
@@ -31,12 +32,12 @@ struct SelectableWindow : Window {
   bool page_moves_cursor = true;
 
   static SelectableWindow make(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
-  static SelectableWindow with_system_graphic(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static SelectableWindow with_system_graphic(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                               std::int32_t height);
 
   // The window's frame, then the cursor input, smooth scroll and arrows;
   // true when the index changed.
-  bool update(GameState& game);
+  bool update(const runtime::GameParts& game);
   // Scrolls the cursor's row into view and places the cursor rectangle.
   void update_cursor_rect();
 

@@ -7,7 +7,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "runtime/state/game_state.hpp"
+#include "audio/service/audio_service.hpp"
+#include "gfx/context/graphics_context.hpp"
+#include "runtime/config.hpp"
+#include "runtime/input/input_state.hpp"
 #include "scenes/windows/system_sound.hpp"
 
 namespace corvalen::scenes {
@@ -69,7 +72,7 @@ auto* number_setting(Config& config, std::string_view key) {
 
 std::string on_off(bool on) { return on ? "ON" : "OFF"; }
 
-std::string row_value(const GameState& game, std::string_view key) {
+std::string row_value(const runtime::GameParts& game, std::string_view key) {
   const UserConfig& config = game.user_config;
   if (key == "show_fps") return on_off(game.graphics.fps_overlay.visible);
   if (const BoolParam* flag = flag_setting(config, key)) return on_off(flag->value);
@@ -87,20 +90,20 @@ bool step_number(RangeParam& param, std::int32_t delta, std::int32_t ceiling) {
 }
 
 // A stored volume is heard at once, as the host's volume commands are.
-void apply_volume(GameState& game, std::string_view key, std::int32_t volume) {
+void apply_volume(const runtime::GameParts& game, std::string_view key, std::int32_t volume) {
   if (!game.audio) return;
   if (key == "music_volume") game.audio->set_music_volume(volume);
   if (key == "sound_volume") game.audio->set_sound_volume(volume);
 }
 
-void size_rows(ListEntries& window, GameState& game, std::int32_t rows, std::string_view what) {
+void size_rows(ListEntries& window, const runtime::GameParts& game, std::int32_t rows, std::string_view what) {
   window.item_count = rows;
   window.size_contents(game, false, what);
 }
 
 }  // namespace
 
-std::vector<SettingsRow> settings_rows(const GameState& game, SettingsPage page) {
+std::vector<SettingsRow> settings_rows(const runtime::GameParts& game, SettingsPage page) {
   std::vector<SettingsRow> rows;
   for (const RowText& row : kRows) {
     if (row.page != page) continue;
@@ -109,7 +112,7 @@ std::vector<SettingsRow> settings_rows(const GameState& game, SettingsPage page)
   return rows;
 }
 
-SettingsOptionWindow SettingsOptionWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+SettingsOptionWindow SettingsOptionWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                                 std::int32_t height) {
   SettingsOptionWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
@@ -118,7 +121,7 @@ SettingsOptionWindow SettingsOptionWindow::make(GameState& game, std::int32_t x,
   return w;
 }
 
-void SettingsOptionWindow::set_page(GameState& game, SettingsPage new_page) {
+void SettingsOptionWindow::set_page(const runtime::GameParts& game, SettingsPage new_page) {
   page = new_page;
   index = 0;
   rebuild(game);
@@ -131,7 +134,7 @@ const std::string* SettingsOptionWindow::current_help() const {
   return &rows[static_cast<std::size_t>(index)].help;
 }
 
-void SettingsOptionWindow::change(GameState& game, std::int32_t delta) {
+void SettingsOptionWindow::change(const runtime::GameParts& game, std::int32_t delta) {
   if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) return;
   const SettingsRow& row = rows[static_cast<std::size_t>(index)];
   if (!row.enabled) {
@@ -151,7 +154,7 @@ void SettingsOptionWindow::change(GameState& game, std::int32_t delta) {
   rebuild(game);
 }
 
-void SettingsOptionWindow::rebuild(GameState& game) {
+void SettingsOptionWindow::rebuild(const runtime::GameParts& game) {
   rows = settings_rows(game, page);
   size_rows(*this, game, static_cast<std::int32_t>(rows.size()), "settings");
   const std::int32_t right = width - 16;
@@ -162,7 +165,7 @@ void SettingsOptionWindow::rebuild(GameState& game) {
   }
 }
 
-KeyBindingWindow KeyBindingWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+KeyBindingWindow KeyBindingWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                         std::int32_t height) {
   KeyBindingWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
@@ -171,7 +174,7 @@ KeyBindingWindow KeyBindingWindow::make(GameState& game, std::int32_t x, std::in
   return w;
 }
 
-void KeyBindingWindow::refresh(GameState& game) {
+void KeyBindingWindow::refresh(const runtime::GameParts& game) {
   const runtime::ButtonMapping& mapping = game.input.config.button_mapping;
   const auto first = std::ranges::lower_bound(mapping, button, {}, &runtime::ButtonKey::button);
   keys.clear();
@@ -191,7 +194,7 @@ void KeyBindingWindow::refresh(GameState& game) {
   }
 }
 
-AboutWindow AboutWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+AboutWindow AboutWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                               std::int32_t height) {
   AboutWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/input/input_keys.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/list_entries.hpp"
 
 namespace corvalen::scenes {
@@ -24,24 +25,24 @@ struct SettingsRow {
 };
 
 // The rows of `page` with the values the game holds now.
-std::vector<SettingsRow> settings_rows(const GameState& game, SettingsPage page);
+std::vector<SettingsRow> settings_rows(const runtime::GameParts& game, SettingsPage page);
 
 struct SettingsOptionWindow : ListEntries {
   SettingsPage page = SettingsPage::None;
   std::vector<SettingsRow> rows;
 
-  static SettingsOptionWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static SettingsOptionWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                    std::int32_t height);
   // Shows the page with the cursor on its first row.
-  void set_page(GameState& game, SettingsPage new_page);
+  void set_page(const runtime::GameParts& game, SettingsPage new_page);
   // Steps the setting under the cursor (+1 or -1; flags flip either way)
   // and redraws the page with the cursor kept.
-  void change(GameState& game, std::int32_t delta);
+  void change(const runtime::GameParts& game, std::int32_t delta);
   // The help of the row under the cursor, empty when there is none.
   const std::string* current_help() const;
 
  private:
-  void rebuild(GameState& game);
+  void rebuild(const runtime::GameParts& game);
 };
 
 struct KeyBindingWindow : ListEntries {
@@ -50,17 +51,17 @@ struct KeyBindingWindow : ListEntries {
   // Nothing waits for a key to bind yet; the row text follows it.
   bool waiting = false;
 
-  static KeyBindingWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static KeyBindingWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                std::int32_t height);
   // Lists the keys bound to `button`, then the add and reset rows; the
   // cursor goes to the first row when it had none.
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
   // The row that gives the button its default keys again.
   std::int32_t reset_row() const { return static_cast<std::int32_t>(keys.size()) + 1; }
 };
 
 struct AboutWindow : Window {
-  static AboutWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+  static AboutWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 };
 
 }  // namespace corvalen::scenes

@@ -5,8 +5,9 @@
 #include <fmt/format.h>
 
 #include "lcf/arith.hpp"
+#include "lcf/database/database.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
 #include "scenes/windows/gold.hpp"
 #include "scenes/windows/system_sound.hpp"
 
@@ -14,7 +15,7 @@ namespace corvalen::scenes {
 
 using runtime::InputButton;
 
-ShopNumberWindow ShopNumberWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+ShopNumberWindow ShopNumberWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                         std::int32_t height) {
   ShopNumberWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
@@ -22,7 +23,7 @@ ShopNumberWindow ShopNumberWindow::make(GameState& game, std::int32_t x, std::in
   return w;
 }
 
-void ShopNumberWindow::set_item(GameState& game, std::int32_t id, std::int32_t most, std::int32_t piece_price) {
+void ShopNumberWindow::set_item(const runtime::GameParts& game, std::int32_t id, std::int32_t most, std::int32_t piece_price) {
   item_id = id;
   max_count = std::max(most, 1);
   price = piece_price;
@@ -32,7 +33,7 @@ void ShopNumberWindow::set_item(GameState& game, std::int32_t id, std::int32_t m
 
 std::int32_t ShopNumberWindow::total() const { return lcf::saturating_mul(price, count); }
 
-void ShopNumberWindow::refresh(GameState& game) {
+void ShopNumberWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const std::int32_t right = std::max(width - 16, 0);
   if (const lcf::Item* item = runtime::find_record(game.database.items, item_id))
@@ -42,7 +43,7 @@ void ShopNumberWindow::refresh(GameState& game) {
   draw_gold(*this, game, total(), right, 64);
 }
 
-bool ShopNumberWindow::update_count(GameState& game) {
+bool ShopNumberWindow::update_count(const runtime::GameParts& game) {
   const runtime::InputState& input = game.input;
   const std::int32_t before = count;
   if (input.is_repeated(InputButton::RIGHT) && count < max_count) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 
 namespace corvalen::scenes {
@@ -18,14 +19,14 @@ struct ShopNumberWindow : Window {
   // 1..max_count.
   std::int32_t count = 1;
 
-  static ShopNumberWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static ShopNumberWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                std::int32_t height);
   // Takes the item with a count of 1 and draws it.
-  void set_item(GameState& game, std::int32_t id, std::int32_t most, std::int32_t piece_price);
-  void refresh(GameState& game);
+  void set_item(const runtime::GameParts& game, std::int32_t id, std::int32_t most, std::int32_t piece_price);
+  void refresh(const runtime::GameParts& game);
   // One repeated RIGHT, LEFT, UP or DOWN step on the count, with the cursor
   // sound and a redraw; true when the count changed.
-  bool update_count(GameState& game);
+  bool update_count(const runtime::GameParts& game);
   // price x count, saturating.
   std::int32_t total() const;
 };

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "gfx/context/graphics_context.hpp"
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/state/game_state.hpp"
 #include "scenes/spriteset_map/character_cells.hpp"
 #include "scenes/windows/actor_texts.hpp"
 
@@ -24,7 +25,7 @@ constexpr std::int32_t kShieldType = 2;
 
 std::int32_t equipment_bonus(const lcf::Item* item) { return item ? item->atk_points1 + item->def_points1 : 0; }
 
-bool can_equip(const GameState& game, const runtime::GameActor& actor, std::int32_t item_id, const lcf::Item* item) {
+bool can_equip(const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t item_id, const lcf::Item* item) {
   if (item == nullptr) return false;
   if (actor.saved.two_weapon && item->type == kShieldType) return false;
   return actor.is_item_allowed(item_id, game.database, game.engine_flags);
@@ -32,7 +33,7 @@ bool can_equip(const GameState& game, const runtime::GameActor& actor, std::int3
 
 // "E" worn; for equipment "+", "-" or "=" against the slot it would take;
 // nothing for other items.
-std::string_view marker(const GameState& game, const runtime::GameActor& actor, std::int32_t item_id,
+std::string_view marker(const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t item_id,
                         const lcf::Item& item) {
   const auto& slots = actor.saved.equipped;
   if (std::ranges::find(slots, item_id) != slots.end()) return "E";
@@ -46,7 +47,7 @@ std::string_view marker(const GameState& game, const runtime::GameActor& actor, 
 
 }  // namespace
 
-ShopPartyWindow ShopPartyWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+ShopPartyWindow ShopPartyWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                       std::int32_t height) {
   ShopPartyWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
@@ -54,18 +55,18 @@ ShopPartyWindow ShopPartyWindow::make(GameState& game, std::int32_t x, std::int3
   return w;
 }
 
-void ShopPartyWindow::show_item(GameState& game, std::int32_t id) {
+void ShopPartyWindow::show_item(const runtime::GameParts& game, std::int32_t id) {
   if (item_id == id) return;
   item_id = id;
   refresh(game);
 }
 
-void ShopPartyWindow::advance(GameState& game) {
+void ShopPartyWindow::advance(const runtime::GameParts& game) {
   anim_counter = (anim_counter + 1) % kCounterPeriod;
   if (anim_counter % kFramesPerStep == 0) refresh(game);
 }
 
-void ShopPartyWindow::refresh(GameState& game) {
+void ShopPartyWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const auto& members = game.party.party;
   for (std::size_t s = 0; s < std::min(members.size(), kShownMembers); ++s) {
@@ -74,7 +75,7 @@ void ShopPartyWindow::refresh(GameState& game) {
   }
 }
 
-void ShopPartyWindow::draw_member(GameState& game, const runtime::GameActor& actor, std::int32_t slot) {
+void ShopPartyWindow::draw_member(const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t slot) {
   const lcf::Item* item = runtime::find_record(game.database.items, item_id);
   const bool equips = can_equip(game, actor, item_id, item);
   std::string_view name = actor.saved.sprite_name;

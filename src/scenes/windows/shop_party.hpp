@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 
 namespace corvalen::scenes {
@@ -16,16 +17,16 @@ struct ShopPartyWindow : Window {
   // 0..59; the walk shows a new step every 15.
   std::int32_t anim_counter = 0;
 
-  static ShopPartyWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static ShopPartyWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                               std::int32_t height);
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
   // Takes the item and redraws when it is another one.
-  void show_item(GameState& game, std::int32_t id);
+  void show_item(const runtime::GameParts& game, std::int32_t id);
   // One frame of the walk: redraws on each new step.
-  void advance(GameState& game);
+  void advance(const runtime::GameParts& game);
 
  private:
-  void draw_member(GameState& game, const runtime::GameActor& actor, std::int32_t slot);
+  void draw_member(const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t slot);
 };
 
 }  // namespace corvalen::scenes

@@ -4,13 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "lcf/database/database.hpp"
 #include "runtime/party/game_party.hpp"
 #include "runtime/party/party_status.hpp"
-#include "runtime/state/game_state.hpp"
 
 namespace corvalen::scenes {
 
-ShopPossessionWindow ShopPossessionWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+ShopPossessionWindow ShopPossessionWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                                 std::int32_t height) {
   ShopPossessionWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
@@ -18,13 +18,13 @@ ShopPossessionWindow ShopPossessionWindow::make(GameState& game, std::int32_t x,
   return w;
 }
 
-void ShopPossessionWindow::show_item(GameState& game, std::int32_t id) {
+void ShopPossessionWindow::show_item(const runtime::GameParts& game, std::int32_t id) {
   if (item_id == id) return;
   item_id = id;
   refresh(game);
 }
 
-void ShopPossessionWindow::refresh(GameState& game) {
+void ShopPossessionWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const std::int32_t right = std::max(width - 16, 0);
   draw_text(game, 0, 2, 1, game.database.terms.possessed_items);

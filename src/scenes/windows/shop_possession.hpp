@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 
 namespace corvalen::scenes {
@@ -12,11 +13,11 @@ struct ShopPossessionWindow : Window {
   // 0: none; only the labels show.
   std::int32_t item_id = 0;
 
-  static ShopPossessionWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static ShopPossessionWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                    std::int32_t height);
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
   // Takes the item and redraws when it is another one.
-  void show_item(GameState& game, std::int32_t id);
+  void show_item(const runtime::GameParts& game, std::int32_t id);
 };
 
 }  // namespace corvalen::scenes

@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "lcf/database/database.hpp"
 #include "runtime/battler_records/find_record.hpp"
 #include "runtime/party/game_party.hpp"
-#include "runtime/state/game_state.hpp"
 
 namespace corvalen::scenes {
 
-ShopBuyWindow ShopBuyWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+ShopBuyWindow ShopBuyWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                   std::int32_t height, std::vector<std::int32_t> item_ids) {
   ShopBuyWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
@@ -18,7 +18,7 @@ ShopBuyWindow ShopBuyWindow::make(GameState& game, std::int32_t x, std::int32_t 
   return w;
 }
 
-void ShopBuyWindow::refresh(GameState& game) {
+void ShopBuyWindow::refresh(const runtime::GameParts& game) {
   item_count = static_cast<std::int32_t>(std::min<std::size_t>(shop_items.size(), INT32_MAX));
   size_contents(game, false, "shop");
   // Past the contents cap nothing would show: the rows stay selectable.

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "lcf/database/database.hpp"
 #include "lcf/database/terms.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/base/engine_rules.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/state/game_state.hpp"
 #include "scenes/windows/actor_texts.hpp"
 
 namespace corvalen::scenes {
 
-SkillListWindow SkillListWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+SkillListWindow SkillListWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                       std::int32_t height) {
   SkillListWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
@@ -19,7 +19,7 @@ SkillListWindow SkillListWindow::make(GameState& game, std::int32_t x, std::int3
   return w;
 }
 
-void SkillListWindow::refresh(GameState& game) {
+void SkillListWindow::refresh(const runtime::GameParts& game) {
   skills.clear();
   if (const runtime::GameActor* actor = find_actor(game, actor_id)) {
     const bool filtered = game.in_battle && skill_type_filter != 0 &&
@@ -35,7 +35,7 @@ void SkillListWindow::refresh(GameState& game) {
   for (std::int32_t i = 0; i < item_count; ++i) draw_item(game, i);
 }
 
-void SkillListWindow::draw_item(GameState& game, std::int32_t i) {
+void SkillListWindow::draw_item(const runtime::GameParts& game, std::int32_t i) {
   const Place place = entry_place(i);
   const std::int32_t id = skills[static_cast<std::size_t>(i)];
   if (id <= 0) return;
@@ -48,18 +48,18 @@ void SkillListWindow::draw_item(GameState& game, std::int32_t i) {
     draw_text(game, place.x, place.y, colour, skill->name);
 }
 
-bool SkillListWindow::is_enabled(const GameState& game, std::int32_t skill_id) const {
+bool SkillListWindow::is_enabled(const runtime::GameParts& game, std::int32_t skill_id) const {
   const runtime::GameActor* actor = find_actor(game, actor_id);
   return actor && std::ranges::count(actor->saved.skills, skill_id) > 0 &&
          actor->can_use_skill(skill_id, game.database, game.engine_limits, game.engine_flags);
 }
 
-const lcf::Skill* SkillListWindow::selected_skill(const GameState& game) const {
+const lcf::Skill* SkillListWindow::selected_skill(const runtime::GameParts& game) const {
   if (index < 0 || static_cast<std::size_t>(index) >= skills.size()) return nullptr;
   return runtime::find_record(game.database.skills, skills[static_cast<std::size_t>(index)]);
 }
 
-void SkillListWindow::update_help(GameState& game, HelpWindow& help) const {
+void SkillListWindow::update_help(const runtime::GameParts& game, HelpWindow& help) const {
   const lcf::Skill* skill = selected_skill(game);
   help.set_text(game, skill ? std::string_view(skill->description) : std::string_view());
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/help.hpp"
 #include "scenes/windows/list_entries.hpp"
 
@@ -23,17 +24,17 @@ struct SkillListWindow : ListEntries {
   std::int32_t skill_type_filter = 0;
 
   // Two columns, no cursor, with the System graphic; nothing listed yet.
-  static SkillListWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static SkillListWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                               std::int32_t height);
 
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
   // The actor has learned the skill and can use it now.
-  bool is_enabled(const GameState& game, std::int32_t skill_id) const;
-  const lcf::Skill* selected_skill(const GameState& game) const;
-  void update_help(GameState& game, HelpWindow& help) const;
+  bool is_enabled(const runtime::GameParts& game, std::int32_t skill_id) const;
+  const lcf::Skill* selected_skill(const runtime::GameParts& game) const;
+  void update_help(const runtime::GameParts& game, HelpWindow& help) const;
 
  private:
-  void draw_item(GameState& game, std::int32_t i);
+  void draw_item(const runtime::GameParts& game, std::int32_t i);
 };
 
 }  // namespace corvalen::scenes

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/base/engine_rules.hpp"
-#include "runtime/state/game_state.hpp"
 #include "scenes/windows/actor_texts.hpp"
 #include "scenes/windows/displayed_parameters.hpp"
 #include "scenes/windows/equip.hpp"
@@ -21,7 +21,7 @@ constexpr std::int32_t kParameterValueRight = 78;
 
 }  // namespace
 
-void StatusProfileWindow::refresh(GameState& game) {
+void StatusProfileWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const runtime::GameActor* actor = find_actor(game, actor_id);
   if (actor == nullptr) return;
@@ -40,7 +40,7 @@ void StatusProfileWindow::refresh(GameState& game) {
   draw_actor_level(*this, game, *actor, 0, y + 32);
 }
 
-void StatusGaugeWindow::refresh(GameState& game) {
+void StatusGaugeWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const runtime::GameActor* actor = find_actor(game, actor_id);
   if (actor == nullptr) return;
@@ -65,7 +65,7 @@ void StatusGaugeWindow::refresh(GameState& game) {
   row(terms.exp_short, 34, actor->saved.exp, 0, actor->next_exp_text(true, db, game.engine_limits, game.engine_flags));
 }
 
-void StatusParamWindow::refresh(GameState& game) {
+void StatusParamWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const runtime::GameActor* actor = find_actor(game, actor_id);
   if (actor == nullptr) return;

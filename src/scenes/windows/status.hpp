@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 
 namespace corvalen::scenes {
@@ -12,17 +13,17 @@ namespace corvalen::scenes {
 // Each shows nothing while its actor id names no actor.
 struct StatusProfileWindow : Window {
   std::int32_t actor_id = 0;
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
 };
 
 struct StatusGaugeWindow : Window {
   std::int32_t actor_id = 0;
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
 };
 
 struct StatusParamWindow : Window {
   std::int32_t actor_id = 0;
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
 };
 
 }  // namespace corvalen::scenes

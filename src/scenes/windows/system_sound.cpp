@@ -2,8 +2,9 @@
 
 #include <array>
 
+#include "lcf/database/database.hpp"
+#include "lcf/save/save_system.hpp"
 #include "runtime/sound/sound_front.hpp"
-#include "runtime/state/game_state.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -20,7 +21,7 @@ const lcf::Sound* system_sound(const SystemRecord& record, std::int32_t index) {
 
 }  // namespace
 
-void play_system_se(GameState& game, std::int32_t index) {
+void play_system_se(const runtime::GameParts& game, std::int32_t index) {
   const lcf::Sound* sound = system_sound(game.system, index);
   if (sound == nullptr) return;
   if (sound->name.empty()) sound = system_sound(game.database.system, index);

@@ -5,9 +5,7 @@
 
 #include <cstdint>
 
-namespace corvalen::runtime {
-class GameState;
-}
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::scenes {
 
@@ -26,6 +24,6 @@ inline constexpr std::int32_t kEnemyDeathSe = 10;
 inline constexpr std::int32_t kItemUseSe = 11;
 
 // Indices outside 0..11 play nothing.
-void play_system_se(GameState& game, std::int32_t index);
+void play_system_se(const runtime::GameParts& game, std::int32_t index);
 
 }  // namespace corvalen::scenes

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battler_records/find_record.hpp"
 #include "runtime/party/game_party.hpp"
-#include "runtime/state/game_state.hpp"
 #include "scenes/windows/actor_texts.hpp"
 #include "scenes/windows/menu_status.hpp"
 
@@ -16,14 +16,14 @@ constexpr std::uint8_t kRightAligned = 2;
 
 }  // namespace
 
-TargetInfoWindow TargetInfoWindow::make(GameState& game, std::int32_t x, std::int32_t y) {
+TargetInfoWindow TargetInfoWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y) {
   TargetInfoWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, 136, 64);
   w.create_contents(120, 48);
   return w;
 }
 
-void TargetInfoWindow::refresh(GameState& game) {
+void TargetInfoWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const std::int32_t cw = static_cast<std::int32_t>(contents_mut().width());
   const lcf::Terms& terms = game.database.terms;
@@ -45,7 +45,7 @@ void TargetInfoWindow::refresh(GameState& game) {
   draw_text(game, cw, 26, 0, fmt::format("{}", cost), kRightAligned);
 }
 
-TargetStatusWindow TargetStatusWindow::make(GameState& game, std::int32_t x, std::int32_t y) {
+TargetStatusWindow TargetStatusWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y) {
   TargetStatusWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, 184, 240);
   w.line_height = 56;
@@ -53,7 +53,7 @@ TargetStatusWindow TargetStatusWindow::make(GameState& game, std::int32_t x, std
   return w;
 }
 
-void TargetStatusWindow::refresh(GameState& game) {
+void TargetStatusWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   item_count = static_cast<std::int32_t>(game.party.party.size());
   const std::int32_t d = hp_digits(game);
@@ -72,7 +72,7 @@ void TargetStatusWindow::refresh(GameState& game) {
   set_cursor_rect(member_cursor_rect(*this));
 }
 
-void TargetStatusWindow::update(GameState& game) {
+void TargetStatusWindow::update(const runtime::GameParts& game) {
   if (index <= kWholePartyIndex)
     Window::update(game);
   else

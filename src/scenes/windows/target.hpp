@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "runtime/state/game_parts.hpp"
 #include "scenes/windows/base.hpp"
 #include "scenes/windows/selectable.hpp"
 
@@ -18,17 +19,17 @@ struct TargetInfoWindow : Window {
   bool is_item = false;
 
   // 136 x 64 at (x, y), not drawn yet.
-  static TargetInfoWindow make(GameState& game, std::int32_t x, std::int32_t y);
-  void refresh(GameState& game);
+  static TargetInfoWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y);
+  void refresh(const runtime::GameParts& game);
 };
 
 // Members in bands as in the main menu; an index at or below
 // kWholePartyIndex puts the cursor around every band and holds it still.
 struct TargetStatusWindow : SelectableWindow {
   // 184 x 240 at (x, y), one column, no cursor, not drawn yet.
-  static TargetStatusWindow make(GameState& game, std::int32_t x, std::int32_t y);
-  void refresh(GameState& game);
-  void update(GameState& game);
+  static TargetStatusWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y);
+  void refresh(const runtime::GameParts& game);
+  void update(const runtime::GameParts& game);
 };
 
 }  // namespace corvalen::scenes

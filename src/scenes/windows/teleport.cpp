@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "runtime/state/game_state.hpp"
+#include "lcf/map/map_tree.hpp"
 
 namespace corvalen::scenes {
 namespace {
 
-std::string destination_label(const GameState& game, std::int32_t map_id) {
+std::string destination_label(const runtime::GameParts& game, std::int32_t map_id) {
   const auto& maps = game.map_tree.maps;
   const auto node = std::ranges::find(maps, map_id, &lcf::MapInfo::id);
   return node != maps.end() ? node->name : fmt::format("Map {:04}", map_id);
@@ -17,7 +17,7 @@ std::string destination_label(const GameState& game, std::int32_t map_id) {
 
 }  // namespace
 
-TeleportWindow TeleportWindow::make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+TeleportWindow TeleportWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                                     std::int32_t height) {
   TeleportWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
@@ -25,7 +25,7 @@ TeleportWindow TeleportWindow::make(GameState& game, std::int32_t x, std::int32_
   return w;
 }
 
-void TeleportWindow::refresh(GameState& game) {
+void TeleportWindow::refresh(const runtime::GameParts& game) {
   targets = game.targets.teleport_targets();
   item_count = static_cast<std::int32_t>(targets.size());
   const std::int64_t rows = (std::int64_t{item_count} + columns - 1) / columns;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "runtime/state/game_parts.hpp"
 #include "runtime/values/game_targets.hpp"
 #include "scenes/windows/selectable.hpp"
 
@@ -14,10 +15,10 @@ struct TeleportWindow : SelectableWindow {
   std::vector<runtime::TeleportTarget> targets;
 
   // Two columns, no cursor, nothing listed yet.
-  static TeleportWindow make(GameState& game, std::int32_t x, std::int32_t y, std::int32_t width,
+  static TeleportWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y, std::int32_t width,
                              std::int32_t height);
   // Lists the destinations; the cursor goes to the first when it had none.
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
 };
 
 }  // namespace corvalen::scenes

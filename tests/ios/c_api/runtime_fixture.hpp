@@ -14,7 +14,6 @@
 #include "gfx/bitmap/pixel.hpp"
 #include "ios/c_api/runtime_api.hpp"
 #include "player/player.hpp"
-#include "runtime/state/game_state.hpp"
 #include "scenes/scene.hpp"
 #include "support/base/fake_clock.hpp"
 #include "support/base/temp_dir.hpp"
@@ -27,14 +26,8 @@ class RecordingScene final : public scenes::Scene {
  public:
   runtime::SceneType scene_type() const override { return runtime::SceneType::Map; }
   void start(runtime::GameState&) override {}
-  runtime::SceneAction update(runtime::GameState& game) override {
-    seen.push_back(game.input.raw);
-    if (static_cast<std::int32_t>(seen.size()) == quit_on) return runtime::scene_actions::Quit{};
-    return runtime::scene_actions::None{};
-  }
-  void draw(runtime::GameState&, gfx::Bitmap& frame) override {
-    for (gfx::Pixel& pixel : frame.pixels()) pixel = color;
-  }
+  runtime::SceneAction update(runtime::GameState& game) override;
+  void draw(runtime::GameState&, gfx::Bitmap& frame) override;
 
   std::vector<runtime::RawKeyFlags> seen;
   std::int32_t quit_on = -1;
@@ -64,20 +57,7 @@ class RuntimeTest : public ::testing::Test {
   }
 
   // A started, running runtime whose player runs a RecordingScene.
-  RecordingScene& attach_player(RuntimeHandle& handle, std::vector<std::string> extra_args = {}) {
-    HostRuntime& runtime = runtime_of(handle);
-    std::vector<std::string> args = {"corvalen-player", "--headless"};
-    args.insert(args.end(), extra_args.begin(), extra_args.end());
-    std::unique_ptr<player::Player> player =
-        player::Player::from_args(args, std::make_unique<corvalen::test::FakeClock>());
-    auto scene = std::make_unique<RecordingScene>();
-    RecordingScene& result = *scene;
-    player->scenes().push(player->game(), std::move(scene));
-    // No fade-in: the scene updates and shows from the first step.
-    player->game().graphics.transition = gfx::Transition{};
-    runtime.run_player(std::move(player));
-    return result;
-  }
+  RecordingScene& attach_player(RuntimeHandle& handle, std::vector<std::string> extra_args = {});
 
   corvalen::test::TempDir folder;
   std::string game_root = folder / "game";

@@ -22,6 +22,7 @@
 #include "ios/c_api/runtime_api.hpp"
 #include "ios/c_api/runtime_fixture.hpp"
 #include "runtime/input/input_keys.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/audio/tone_decoder.hpp"
 #include "support/base/test_paths.hpp"
 

@@ -14,6 +14,7 @@
 #include "ios/c_api/runtime_call.hpp"
 #include "ios/c_api/runtime_fixture.hpp"
 #include "ios/host/engine_state_report.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/map_scene/map_scene.hpp"
 #include "support/base/golden.hpp"
 #include "support/base/test_paths.hpp"

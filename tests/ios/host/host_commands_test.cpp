@@ -15,6 +15,7 @@
 #include "ios/c_api/runtime_fixture.hpp"
 #include "ios/host/commands.hpp"
 #include "ios/save_file_name.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/audio/tone_decoder.hpp"
 #include "support/base/file_bytes.hpp"
 #include "support/base/test_paths.hpp"

@@ -11,6 +11,7 @@
 #include "ios/c_api/runtime_fixture.hpp"
 #include "ios/host/diagnostics.hpp"
 #include "player/scene_stack.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::ios::test {
 namespace {

@@ -17,6 +17,7 @@
 #include "runtime/base/game_log.hpp"
 #include "runtime/input/input_keys.hpp"
 #include "runtime/sound/sound_front.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/windows/base.hpp"
 #include "support/base/test_paths.hpp"
 #include "support/counting_fs.hpp"

@@ -15,6 +15,7 @@
 
 #include "ios/c_api/runtime_fixture.hpp"
 #include "lcf/limits.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/base/golden.hpp"
 #include "support/base/test_paths.hpp"
 

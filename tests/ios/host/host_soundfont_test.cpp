@@ -10,6 +10,7 @@
 #include "audio/decoders/sf2/sf2_library_synth.hpp"
 #include "audio/decoders/sf2/soundfont_cache.hpp"
 #include "ios/session/session_fixture.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/audio/sf2_builder.hpp"
 #include "support/audio/sf2_files.hpp"
 

@@ -8,6 +8,7 @@
 #include "ios/audio/host_audio_service.hpp"
 #include "ios/c_api/audio_api.hpp"
 #include "ios/c_api/runtime_fixture.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/base/golden.hpp"
 #include "support/base/test_paths.hpp"
 

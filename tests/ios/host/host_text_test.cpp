@@ -11,6 +11,7 @@
 #include "gfx/context/text_layout.hpp"
 #include "ios/c_api/runtime_call.hpp"
 #include "ios/c_api/runtime_fixture.hpp"
+#include "runtime/state/game_state.hpp"
 #include "support/player/map_message.hpp"
 
 namespace corvalen::ios::test {

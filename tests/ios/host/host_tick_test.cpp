@@ -7,6 +7,7 @@
 #include "gfx/bitmap/bitmap.hpp"
 #include "gfx/context/fps_overlay.hpp"
 #include "ios/c_api/runtime_fixture.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::ios::test {
 namespace {

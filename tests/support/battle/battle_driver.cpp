@@ -18,7 +18,7 @@ void raise_side(battle::Side side, runtime::GameState& game) {
   }
 }
 
-bool side_fallen(battle::Side side, const runtime::GameState& game) {
+bool side_fallen(battle::Side side, const runtime::GameParts& game) {
   for (const battle::BattlerRef& member : battle::side_battlers(side, game))
     if (battle::battler_exists(member, game)) return false;
   return true;

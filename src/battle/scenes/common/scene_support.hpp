@@ -77,7 +77,7 @@ enum class ListStep : std::uint8_t { Busy, Idle, Chosen };
 void close_list(BattleCore& core, scenes::Window& window);
 template <typename List, typename Entry>
 ListStep list_step(BattleCore& core, bool hide_all, List& window,
-                   const Entry* (List::*selected)(const runtime::GameState&) const, runtime::GameState& game,
+                   const Entry* (List::*selected)(const runtime::GameParts&) const, runtime::GameState& game,
                    const Entry*& chosen) {
   if (core.phase_step == 0) {
     if (hide_all) core.hide_windows();

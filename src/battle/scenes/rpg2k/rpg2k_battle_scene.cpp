@@ -167,12 +167,12 @@ void Rpg2kBattleScene::push_term(std::string_view term, runtime::GameState& game
 // Where the party command and the actor command wait while the other one
 // is in use: beside the band and off the screen, also on a screen wider
 // than the band, so that they come in from the screen's edges.
-std::int32_t Rpg2kBattleScene::parked_party_command_x(const runtime::GameState& game) const {
+std::int32_t Rpg2kBattleScene::parked_party_command_x(const runtime::GameParts& game) const {
   const std::int32_t width = core.party_command_window ? core.party_command_window->width : kCommandWidth;
   return std::min(battle_area(game).x - kCommandWidth, -width);
 }
 
-std::int32_t Rpg2kBattleScene::parked_actor_command_x(const runtime::GameState& game) const {
+std::int32_t Rpg2kBattleScene::parked_actor_command_x(const runtime::GameParts& game) const {
   return std::max(battle_area(game).x + 320, game.screen_width);
 }
 

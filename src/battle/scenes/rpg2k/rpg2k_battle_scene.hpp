@@ -91,8 +91,8 @@ class Rpg2kBattleScene final : public BattleScene {
   // Places (or slides) the three band windows for the party command
   // (`command_layout` false) or the actor command layout.
   void place_band_windows(runtime::GameState& game, bool command_layout, bool slide);
-  std::int32_t parked_party_command_x(const runtime::GameState& game) const;
-  std::int32_t parked_actor_command_x(const runtime::GameState& game) const;
+  std::int32_t parked_party_command_x(const runtime::GameParts& game) const;
+  std::int32_t parked_actor_command_x(const runtime::GameParts& game) const;
 
   bool update_start(runtime::GameState& game);
   bool update_party_command(runtime::GameState& game);
