@@ -5,6 +5,7 @@
 #include FT_SFNT_NAMES_H
 
 #include <cmath>
+#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -26,16 +27,50 @@ std::string_view freetype_message(FT_Error error) {
   return "unknown error";
 }
 
+// One FreeType library for every face: setting up its modules cost more
+// than loading a small font. FreeType lets the faces of one library live
+// on different threads as long as making and dropping faces is serialised.
+class SharedLibrary {
+ public:
+  static SharedLibrary& instance() {
+    static SharedLibrary shared;
+    return shared;
+  }
+  ~SharedLibrary() {
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+  }
+  SharedLibrary(const SharedLibrary&) = delete;
+  SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+  FT_Error new_face(std::span<const std::uint8_t> bytes, FT_Face* face) {
+    if (library_ == nullptr) return init_error_;
+    const std::lock_guard lock(mutex_);
+    return FT_New_Memory_Face(library_, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, face);
+  }
+  void done_face(FT_Face face) {
+    const std::lock_guard lock(mutex_);
+    FT_Done_Face(face);
+  }
+
+ private:
+  SharedLibrary() {
+    init_error_ = FT_Init_FreeType(&library_);
+    if (init_error_ != 0) library_ = nullptr;
+  }
+
+  FT_Library library_ = nullptr;
+  FT_Error init_error_ = 0;
+  std::mutex mutex_;
+};
+
 }  // namespace
 
 struct TrueTypeFace::Impl {
   std::vector<std::uint8_t> bytes;
-  FT_Library library = nullptr;
   FT_Face face = nullptr;
 
   ~Impl() {
-    if (face != nullptr) FT_Done_Face(face);
-    if (library != nullptr) FT_Done_FreeType(library);
+    if (face != nullptr) SharedLibrary::instance().done_face(face);
   }
 };
 
@@ -46,12 +81,7 @@ std::expected<std::unique_ptr<TrueTypeFace>, std::string> TrueTypeFace::load(std
                                                                               std::int32_t pixel_size) {
   auto impl = std::make_unique<Impl>();
   impl->bytes.assign(bytes.begin(), bytes.end());
-  if (const FT_Error error = FT_Init_FreeType(&impl->library)) {
-    impl->library = nullptr;
-    return std::unexpected(std::string(freetype_message(error)));
-  }
-  if (const FT_Error error = FT_New_Memory_Face(impl->library, impl->bytes.data(),
-                                                static_cast<FT_Long>(impl->bytes.size()), 0, &impl->face)) {
+  if (const FT_Error error = SharedLibrary::instance().new_face(impl->bytes, &impl->face)) {
     impl->face = nullptr;
     return std::unexpected(std::string(freetype_message(error)));
   }

@@ -273,21 +273,56 @@ TEST(TrackerPlayer, EnvelopeLoopsAndPointsAtOnePosition) {
   EXPECT_EQ(channel.envelope_position, 5);
 }
 
-TEST(TrackerPlayer, MixClampsEachSide) {
-  // Four full channels: three hard left (1.5 at the mix gain of 1/2) and
-  // one hard right playing the negative wave.
+// Four full channels: three hard left (1.5 at the mix gain of 1/2) and one
+// hard right playing the negative wave.
+XmModule loud_left_song() {
   std::vector<std::int16_t> full(32, 32767);
   std::vector<std::int16_t> negative(32, -32768);
   XmModule module = song_of({rows(4, {{0, 0, 49, 1, {}, 8, 0}, {0, 1, 49, 1, {}, 8, 0}, {0, 2, 49, 1, {}, 8, 0},
                                       {0, 3, 49, 2, {}, 8, 255}})},
                             {0});
   module.instruments = {instrument_of(tone(full)), instrument_of(tone(negative))};
+  return module;
+}
+
+TEST(TrackerPlayer, MixClampsEachSide) {
   TrackerDecoder decoder;
-  open(decoder, module);
+  open(decoder, loud_left_song());
   const auto samples = frames(decoder, 10);
   for (std::size_t i = 0; i < samples.size(); i += 2) {
     EXPECT_EQ(samples[i], 32767);
     EXPECT_EQ(samples[i + 1], -16383);
+  }
+}
+
+// The same clamped mix in every output format: floats as mixed, 16-bit
+// scaled by 32767 toward zero, mono the mean of the two sides.
+TEST(TrackerPlayer, EveryFormatWritesTheClampedMix) {
+  constexpr std::size_t kFrames = 300;  // more than one run of the mixer
+  const auto render = [](AudioFormat format, auto sample) {
+    TrackerDecoder decoder;
+    open(decoder, loud_left_song());
+    EXPECT_TRUE(decoder.set_format(format));
+    std::vector<decltype(sample)> out(kFrames * format.channels);
+    const std::int32_t bytes = decoder.fill({reinterpret_cast<std::uint8_t*>(out.data()), out.size() * sizeof sample});
+    EXPECT_EQ(bytes, static_cast<std::int32_t>(out.size() * sizeof sample));
+    return out;
+  };
+  const auto stereo = render({8000, 2, SampleFormat::F32}, 0.0f);
+  const auto stereo_s16 = render({8000, 2, SampleFormat::S16}, std::int16_t{});
+  const auto mono = render({8000, 1, SampleFormat::F32}, 0.0f);
+  const auto mono_s16 = render({8000, 1, SampleFormat::S16}, std::int16_t{});
+  const auto s16 = [](float value) { return static_cast<std::int16_t>(value * 32767.0f); };
+  for (std::size_t k = 0; k < kFrames; ++k) {
+    const float left = stereo[2 * k];
+    const float right = stereo[2 * k + 1];
+    ASSERT_EQ(left, 1.0f) << k;
+    ASSERT_GT(right, -1.0f) << k;
+    ASSERT_LT(right, 0.0f) << k;
+    ASSERT_EQ(stereo_s16[2 * k], s16(left)) << k;
+    ASSERT_EQ(stereo_s16[2 * k + 1], s16(right)) << k;
+    ASSERT_EQ(mono[k], (left + right) / 2.0f) << k;
+    ASSERT_EQ(mono_s16[k], s16((left + right) / 2.0f)) << k;
   }
 }
 

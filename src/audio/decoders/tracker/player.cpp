@@ -18,6 +18,13 @@ std::int16_t to_s16(float value) {
   return static_cast<std::int16_t>(std::clamp(value * 32767.0f, -32768.0f, 32767.0f));
 }
 
+// Writes one sample in native byte order; gives the byte after it.
+template <typename Sample>
+std::uint8_t* store(std::uint8_t* out, Sample value) {
+  std::memcpy(out, &value, sizeof value);
+  return out + sizeof value;
+}
+
 }  // namespace
 
 AudioResult<void> TrackerDecoder::open(Bytes data) {
@@ -102,28 +109,32 @@ std::int32_t TrackerDecoder::fill(std::span<std::uint8_t> out) {
       const TrackerSample& sample = samples[*channel.sample];
       if (!sample.data.empty()) mix_frames(channel, sample, mix);
     }
-    for (std::size_t k = 0; k < frames; ++k) {
-      write_frame(out.data() + written, mix[2 * k], mix[2 * k + 1]);
-      written += frame_bytes;
-    }
+    write_frames(out.data() + written, mix);
+    written += frames * frame_bytes;
     frames_left_in_tick_ -= frames;
     frames_rendered_ += frames;
   }
   return static_cast<std::int32_t>(written);
 }
 
-void TrackerDecoder::write_frame(std::uint8_t* out, float left, float right) const {
-  left = std::clamp(left, -1.0f, 1.0f);
-  right = std::clamp(right, -1.0f, 1.0f);
+void TrackerDecoder::write_frames(std::uint8_t* out, std::span<float> mix) const {
+  // Clamped in place and written by format once per run: a choice per
+  // frame cost more than mixing a few channels.
+  for (float& value : mix) value = std::clamp(value, -1.0f, 1.0f);
+  const bool mono = format_.channels == 1;
   if (format_.sample_type == SampleFormat::F32) {
-    const float values[2] = {left, right};
-    const float mono = (left + right) / 2.0f;
-    std::memcpy(out, format_.channels == 1 ? &mono : values, format_.channels * sizeof(float));
+    if (!mono) {
+      std::memcpy(out, mix.data(), mix.size_bytes());
+      return;
+    }
+    for (std::size_t at = 0; at + 1 < mix.size(); at += 2) out = store(out, (mix[at] + mix[at + 1]) / 2.0f);
     return;
   }
-  const std::int16_t values[2] = {to_s16(left), to_s16(right)};
-  const std::int16_t mono = to_s16((left + right) / 2.0f);
-  std::memcpy(out, format_.channels == 1 ? &mono : values, format_.channels * sizeof(std::int16_t));
+  for (std::size_t at = 0; at + 1 < mix.size(); at += 2) {
+    const float left = mix[at];
+    const float right = mix[at + 1];
+    out = mono ? store(out, to_s16((left + right) / 2.0f)) : store(store(out, to_s16(left)), to_s16(right));
+  }
 }
 
 void TrackerDecoder::process_tick() {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,8 @@ class TrackerDecoder final : public DecoderBase {
   void loop_song();
   const TrackerPattern* current_pattern() const;
   void prepare_channels();
-  void write_frame(std::uint8_t* out, float left, float right) const;
+  // The mixed frames, clamped to -1..1 (in place), in the output format.
+  void write_frames(std::uint8_t* out, std::span<float> mix) const;
 
   // Frames mixed at once: a run of a tick, the channels added one after
   // another into mix_.
