@@ -135,7 +135,6 @@ void BattleSpriteset::update_weather(runtime::GameState& game) {
   if (kind != weather.kind || game.screen.weather_strength != weather.strength) {
     weather.kind = kind;
     weather.strength = game.screen.weather_strength;
-    std::ranges::fill(weather.layer->pixels(), gfx::Pixel{0});
     weather.tone_dirty = true;
   }
   if (effects.tone != weather.tone) {

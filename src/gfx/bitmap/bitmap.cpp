@@ -3,6 +3,7 @@
 #include <atomic>
 #include <utility>
 
+#include "gfx/bitmap/fill_pixels.hpp"
 #include "lcf/limits.hpp"
 
 namespace corvalen::gfx {
@@ -24,7 +25,7 @@ std::uint64_t Bitmap::Identity::next() noexcept {
 Bitmap::Bitmap(std::uint32_t width, std::uint32_t height, Pixel colour, bool transparent, AlphaClass alpha_class)
     : width_(width),
       height_(height),
-      pixels_(std::size_t{width} * height, colour),
+      pixels_(filled_pixels(std::size_t{width} * height, colour)),
       transparent_(transparent),
       alpha_class_(alpha_class) {}
 

@@ -49,6 +49,7 @@ void ensure_fog(WeatherRenderer& renderer) {
 void particle_pass(WeatherRenderer& renderer, Bitmap& frame, std::span<const WeatherParticle> particles,
                    WeatherTexture& texture, const ParticleStyle& style) {
   const std::int32_t s = std::clamp(renderer.strength, 0, 2);
+  if (!renderer.layer) renderer.layer = Bitmap::create(renderer.layer_width, renderer.layer_height, true);
   Bitmap& layer = *renderer.layer;
   std::ranges::fill(layer.pixels(), Pixel{0});
   const Bitmap& bitmap = renderer.toned(texture);
@@ -92,7 +93,7 @@ void sand_pass(WeatherRenderer& renderer, Bitmap& frame, std::span<const Weather
 }  // namespace
 
 WeatherRenderer::WeatherRenderer(std::uint32_t screen_width, std::uint32_t screen_height)
-    : layer(Bitmap::create(std::max(screen_width, 1u), std::max(screen_height, 1u), true)) {}
+    : layer_width(std::max(screen_width, 1u)), layer_height(std::max(screen_height, 1u)) {}
 
 const Bitmap& WeatherRenderer::toned(WeatherTexture& texture) {
   if (tone_dirty) {

@@ -34,11 +34,15 @@ struct WeatherTexture {
 
 class WeatherRenderer {
  public:
-  // `layer` takes the screen's size, at least 1 x 1.
+  // `layer` will take the screen's size, at least 1 x 1.
   WeatherRenderer(std::uint32_t screen_width, std::uint32_t screen_height);
 
-  // Rain and snow are composed here, then laid over the frame.
+  // Rain and snow are composed here, then laid over the frame. Made when
+  // rain or snow is first drawn (cleared before every use): a screen that
+  // never has them never holds a screen-sized layer.
   std::shared_ptr<Bitmap> layer;
+  std::uint32_t layer_width;
+  std::uint32_t layer_height;
   // 0 none, 1 rain, 2 snow, 3 fog, 4 sandstorm; other values draw nothing.
   std::int32_t kind = 0;
   // 0 weak, 1 medium, 2 strong (fog also takes 3).

@@ -1,7 +1,9 @@
 #include "gfx/window/window_skin.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <numbers>
+#include <span>
 
 #include "gfx/transform/nine_slice.hpp"
 #include "gfx/transform/transformed_blit.hpp"
@@ -265,11 +267,13 @@ const Bitmap* composed_image(WindowSkin& w) {
   if (!w.composed || key != w.composed_key) {
     // The framed background replaces every pixel of a kept image of its
     // size; a new image starts as its copy. A copied window shares the
-    // image until one of them redraws it.
+    // image until one of them redraws it. One block copy: a copy loop
+    // tests every pixel in builds that instrument comparisons.
     if (!w.composed || w.composed->width() != width || w.composed->height() != height) {
       w.composed = std::make_shared<Bitmap>(framed_background(w));
     } else {
-      std::ranges::copy(framed_background(w).pixels(), make_private(w.composed).pixels().begin());
+      const std::span<const Pixel> background = framed_background(w).pixels();
+      std::memcpy(make_private(w.composed).pixels().data(), background.data(), background.size_bytes());
     }
     Bitmap& image = *w.composed;
     draw_cursor(w, image, 0, 0);

@@ -361,13 +361,10 @@ TEST_F(BattleFieldTest, BackdropWeatherAndScroll) {
   EXPECT_EQ(field().background_name, "dusk");
   EXPECT_EQ(field().backdrop.layer1->pixel(0, 0), gfx::rgba(120, 60, 140, 255));
 
-  std::ranges::fill(field().weather.layer->pixels(), gfx::rgba(255, 0, 0, 255));
-  field().update("dusk", game);
-  EXPECT_EQ(field().weather.layer->pixel(5, 5), gfx::rgba(255, 0, 0, 255)) << "no change, nothing cleared";
   game.screen.weather = 1;
   field().update("dusk", game);
   EXPECT_EQ(field().weather.kind, 1);
-  EXPECT_EQ(field().weather.layer->pixel(5, 5), 0u);
+  EXPECT_FALSE(field().weather.layer) << "made when rain is first drawn";
 
   gfx::Backdrop& backdrop = field().backdrop;
   backdrop.speed1 = {1, -2};

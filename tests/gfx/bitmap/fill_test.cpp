@@ -152,5 +152,18 @@ TEST(FillTest, FillPixelsSetsEveryPixelOfTheRunAndNothingBeyond) {
   }
 }
 
+TEST(FillTest, FilledPixelsHaveTheCountAndColourAcrossBlocks) {
+  // Counts around the block the pixels are appended by, and a screen's.
+  for (const std::size_t count : {0u, 1u, 1023u, 1024u, 1025u, 2049u, 320u * 240u}) {
+    SCOPED_TRACE(count);
+    const std::vector<Pixel> pixels = filled_pixels(count, rgba(10, 20, 30, 255));
+    EXPECT_EQ(pixels.size(), count);
+    EXPECT_TRUE(std::ranges::all_of(pixels, [](Pixel p) { return p == rgba(10, 20, 30, 255); }));
+  }
+  // A new bitmap starts in its fill colour.
+  const auto bitmap = Bitmap::create(1500, 3, false);
+  EXPECT_TRUE(std::ranges::all_of(bitmap->pixels(), [](Pixel p) { return p == rgba(0, 0, 0, 255); }));
+}
+
 }  // namespace
 }  // namespace corvalen::gfx

@@ -154,8 +154,28 @@ TEST(WeatherTest, OtherKindsDrawNothing) {
     draw_weather(weather, *frame, row_of(4, 1, 255));
     for (const Pixel p : frame->pixels()) ASSERT_EQ(p, kBlack);
   }
-  // A renderer of no size still has a 1 x 1 layer.
-  EXPECT_EQ(WeatherRenderer(0, 0).layer->width(), 1u);
+  // A renderer of no size still draws rain on a 1 x 1 layer.
+  WeatherRenderer empty(0, 0);
+  empty.kind = 1;
+  auto frame = Bitmap::create(1, 1, false);
+  draw_weather(empty, *frame, row_of(1, 1));
+  ASSERT_TRUE(empty.layer);
+  EXPECT_EQ(empty.layer->width(), 1u);
+}
+
+TEST(WeatherTest, TheLayerIsMadeOnlyForRainOrSnow) {
+  WeatherRenderer weather(32, 16);
+  auto frame = Bitmap::create(32, 16, false);
+  for (const std::int32_t kind : {0, 3, 4}) {
+    weather.kind = kind;
+    draw_weather(weather, *frame, row_of(4, 1, 255));
+  }
+  EXPECT_FALSE(weather.layer);
+  weather.kind = 2;
+  draw_weather(weather, *frame, row_of(1, 1));
+  ASSERT_TRUE(weather.layer);
+  EXPECT_EQ(weather.layer->width(), 32u);
+  EXPECT_EQ(weather.layer->height(), 16u);
 }
 
 }  // namespace
