@@ -218,10 +218,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files[2] = rest;
   demo.prepare(files);
 
-  const std::vector<std::string> args = {"corvalen-player", "--config-path", demo.config()};
-  player::LaunchConfig launch = player::parse_command_line(args);
-  auto window = std::make_unique<CappedUi>(player::make_headless_ui(launch));
-  const auto player = std::make_unique<player::Player>(args, std::move(launch), std::move(window));
+  // The command line is the same for every input: it is read once.
+  static const std::vector<std::string> args = {"corvalen-player", "--config-path", demo.config()};
+  static const player::LaunchConfig parsed = player::parse_command_line(args);
+  auto window = std::make_unique<CappedUi>(player::make_headless_ui(parsed));
+  const auto player = std::make_unique<player::Player>(args, parsed, std::move(window));
   auto& game = player->game();
   game.file_system.game_view = folder_view(demo.game());
   const auto booted = player->boot_game(opened_demo());
