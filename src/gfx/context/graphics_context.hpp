@@ -39,8 +39,8 @@ class GraphicsContext {
 
   // The frame composition.
   void render_frame();
-  // A new opaque black frame of the size (the old content is dropped) and
-  // notification bitmaps of its width.
+  // A new opaque black frame of the size (the old content is dropped);
+  // notification lines are drawn at its width from then on.
   void resize(std::uint32_t width, std::uint32_t height);
   // Makes a game's glyph sheet the ExFont; on a decode error the old sheet
   // and font stay and the error is returned.

@@ -31,6 +31,11 @@ void NotificationQueue::push(std::string text, Pixel colour) {
 
 void NotificationQueue::layout(std::uint32_t width) {
   width_ = std::max<std::uint32_t>(width, 16);
+  layer_.reset();
+  strip_.reset();
+}
+
+void NotificationQueue::make_layer() {
   strip_ = Bitmap::create(width_, line_height_, false);
   layer_ = Bitmap::create(width_, line_height_ * max_lines_, true);
   strip_rect_ = {0, 0, static_cast<std::int32_t>(strip_->width()), static_cast<std::int32_t>(strip_->height())};
@@ -44,7 +49,6 @@ NotificationLine* NotificationQueue::oldest_shown() {
 }
 
 void NotificationQueue::update(double ticks_per_second) {
-  if (!layer_) layout(width_);
   NotificationLine* oldest = oldest_shown();
   if (oldest == nullptr) return;
   timer_ += ticks_per_second > 0 ? 60.0 / ticks_per_second : 1.0;
@@ -62,7 +66,7 @@ void NotificationQueue::set_show_done(bool show) {
 
 void NotificationQueue::draw(Bitmap& frame) {
   if (oldest_shown() == nullptr && !show_done_) return;
-  if (!layer_) layout(frame.width());
+  if (!layer_) make_layer();
   if (dirty_) {
     std::fill(layer_->pixels().begin(), layer_->pixels().end(), Pixel{0});
     std::int32_t y = 0;

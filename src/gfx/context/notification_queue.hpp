@@ -35,7 +35,9 @@ class NotificationQueue {
   // its repeat count; any other is appended, the oldest dropped past 64.
   void push(std::string text, Pixel colour);
 
-  // (Re)creates the layer and the band for a width (at least 16).
+  // Takes a width (at least 16): the layer and the band are made at it when
+  // lines are next drawn, so a screen resized many times before it shows a
+  // line makes them once.
   void layout(std::uint32_t width);
   // One game frame at the tick rate: the oldest shown line expires when
   // the timer passes 150 (sixtieths of a second; 1 a frame at a rate of 0
@@ -46,12 +48,14 @@ class NotificationQueue {
   const std::deque<NotificationLine>& lines() const { return lines_; }
   double timer() const { return timer_; }
   std::uint32_t width() const { return width_; }
+  // Null until lines are drawn at the current width.
   const std::shared_ptr<Bitmap>& layer() const { return layer_; }
   // When set, expired lines are still drawn.
   void set_show_done(bool show);
 
  private:
   NotificationLine* oldest_shown();
+  void make_layer();
 
   std::deque<NotificationLine> lines_;
   SharedFont font_;

@@ -48,10 +48,17 @@ TEST(GraphicsContextTest, ResizeMakesANewBlackFrame) {
   EXPECT_EQ(context.width, 416u);
   EXPECT_EQ(context.frame.width(), 416u);
   EXPECT_TRUE(all_black(context.frame, {0, 0, 416, 240}));
+  // The notification layer is made when a line is first drawn, at the
+  // width of the latest resize.
+  EXPECT_EQ(context.notifications.layer(), nullptr);
+  context.notifications.push("line", 0xffffffffu);
+  context.render_frame();
   EXPECT_EQ(context.notifications.layer()->width(), 416u);
   context.resize(8, 6);
   EXPECT_EQ(context.frame.width(), 8u);
   EXPECT_EQ(context.notifications.width(), 16u);
+  EXPECT_EQ(context.notifications.layer(), nullptr);
+  context.render_frame();
   EXPECT_EQ(context.notifications.layer()->width(), 16u);
   EXPECT_EQ(context.notifications.layer()->height(), 120u);
   GraphicsContext narrow(4, 4);
