@@ -182,10 +182,10 @@ Bytes common_event(std::size_t index) {
       {12010, 1, "", {0, 5, 0, 0, 1, 0}},
       {10220, 1, "", {0, 12, 12, 1, 0, static_cast<std::int32_t>(index), 0}},
   };
+  corvalen::lcf::EventCommandList script;
+  for (std::size_t i = 0; i < 150; ++i) script.push_back(kinds[i % 3]);
   LcfWriter commands = make_writer();
-  for (std::size_t i = 0; i < 150; ++i) kinds[i % 3].write_lcf(commands);
-  const std::vector<std::uint8_t> end = {0, 0, 0, 0};
-  commands.write_bytes(end);
+  corvalen::lcf::write_lcf_event_commands(script, commands);
   const Bytes list = std::move(commands).into_bytes();
   return record([&](LcfWriter& writer) {
     corvalen::lcf::write_text_chunk(writer, 1, name("\u30a4\u30d9\u30f3\u30c8", index));

@@ -53,7 +53,7 @@ lcf::SaveEventExecFrame read_saved_frame(fuzzing::Input& input) {
   for (auto count = input.byte(); count > 0 && !input.empty(); --count) {
     auto command = fuzzing::read_command(input);
     command.indent = input.i32();
-    frame.commands.push_back(std::move(command));
+    frame.commands.push_back(command);
   }
   return frame;
 }

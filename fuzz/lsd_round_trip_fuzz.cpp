@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
+#include <ranges>
 #include <span>
 #include <string_view>
 
@@ -26,7 +27,8 @@ constexpr std::string_view kEncoding = "932";
 void end_lists_at_code_0(corvalen::lcf::SaveEventExecState& state) {
   for (auto& frame : state.stack) {
     auto& commands = frame.commands;
-    commands.erase(std::ranges::find(commands, 0, &corvalen::lcf::EventCommand::code), commands.end());
+    const auto end = std::ranges::find(commands, 0, &corvalen::lcf::EventCommandView::code);
+    commands = corvalen::lcf::EventCommandList(std::ranges::subrange(commands.begin(), end));
   }
 }
 

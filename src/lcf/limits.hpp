@@ -9,9 +9,11 @@
 
 namespace corvalen::limits {
 
-// A list announced by a file reserves at most this many records up front;
-// the rest grows only as records are actually read.
-inline constexpr std::size_t kListReserve = 4096;
+// A list announced by a file reserves at most this many bytes of records
+// up front (besides what the bytes left could hold); the rest grows only as
+// records are actually read. Enough for the 5,000-name switch and variable
+// tables of large games, which then never grow by copying.
+inline constexpr std::size_t kListReserveBytes = std::size_t{4} << 20;
 
 // Default records made past the end of the data (a count larger than what
 // the bytes hold) are capped at this many over one read of a file.

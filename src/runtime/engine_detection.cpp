@@ -24,8 +24,8 @@ constexpr std::int32_t kManiacTriggerLast = 7;
 constexpr std::int32_t kManiacCommandFirst = 3001;
 constexpr std::int32_t kManiacCommandLast = 3099;
 
-bool has_maniac_command(const std::vector<lcf::EventCommand>& commands) {
-  return std::ranges::any_of(commands, [](const lcf::EventCommand& command) {
+bool has_maniac_command(const lcf::EventCommandList& commands) {
+  return std::ranges::any_of(commands, [](const lcf::EventCommandView& command) {
     return command.code >= kManiacCommandFirst && command.code <= kManiacCommandLast;
   });
 }

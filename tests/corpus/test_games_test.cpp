@@ -116,7 +116,9 @@ TEST(TestGames, DemoReadsTheSameInBothForms) {
   EXPECT_EQ(tree.maps.size(), 3u);
   const auto village = value_of(lcf::read_lmu_xml(read_file(xml + "Map0001.nmu")), "Map0001.nmu");
   ASSERT_EQ(village.events.size(), 10u);
-  EXPECT_EQ(village.events[0].pages.at(0).event_commands.at(1).string, "Welcome to Loam.");
+  const auto& greeting = village.events[0].pages.at(0).event_commands;
+  ASSERT_GE(greeting.size(), 2u);
+  EXPECT_EQ(greeting[1].string, "Welcome to Loam.");
   const auto garden = value_of(lcf::read_lmu_xml(read_file(xml + "Map0002.nmu")), "Map0002.nmu");
   ASSERT_EQ(garden.events.size(), 4u);
   EXPECT_EQ(garden.events[1].pages.at(0).character_name, "people");

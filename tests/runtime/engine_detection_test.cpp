@@ -16,7 +16,8 @@ TEST(EngineDetection, ManiacCommandsMarkTheDatabase) {
   maniac_command.code = 3099;
   database.troops.emplace_back().pages.emplace_back().event_commands.push_back(maniac_command);
   EXPECT_TRUE(database_uses_maniac(database));
-  database.troops.back().pages.back().event_commands.back().code = 3100;
+  maniac_command.code = 3100;
+  database.troops.back().pages.back().event_commands = {maniac_command};
   EXPECT_FALSE(database_uses_maniac(database));
 }
 

@@ -77,6 +77,7 @@ template <typename Body>
 auto read_counting(std::span<const std::uint8_t> bytes, std::string_view encoding, Body&& body,
                    std::size_t& doubtful) {
   return lcf::read_lcf_file(bytes, encoding, [&](lcf::LcfReader& reader) {
+    reader.count_doubtful_texts();
     auto record = body(reader);
     if (record) doubtful += reader.doubtful_texts();
     return record;

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "interpreter/bridge/bridge_records.hpp"
+#include "lcf/map/event_command_list.hpp"
 #include "runtime/battle/battle_request.hpp"
 #include "runtime/map/movement/path_request.hpp"
 #include "runtime/pictures/picture_requests.hpp"
@@ -38,7 +39,6 @@
 
 namespace corvalen::lcf {
 struct Database;
-struct EventCommand;
 struct MoveRoute;
 struct Music;
 struct Sound;
@@ -62,7 +62,7 @@ namespace corvalen::interpreter {
 
 // The command list of one event page, with the page's id.
 struct PageCommands {
-  std::vector<lcf::EventCommand> commands;
+  lcf::EventCommandList commands;
   std::int32_t page_id = 0;
 };
 
@@ -459,7 +459,7 @@ class RuntimeBridge {
   virtual void release_event(std::int32_t event_id) = 0;
   // `page` is 1-based.
   virtual std::optional<PageCommands> event_page_commands(std::int32_t event_id, std::int32_t page) = 0;
-  virtual std::optional<std::vector<lcf::EventCommand>> common_event_commands(std::int32_t common_event_id) = 0;
+  virtual std::optional<lcf::EventCommandList> common_event_commands(std::int32_t common_event_id) = 0;
 
   // --- Input -------------------------------------------------------------
   // The triggered flag of the button a kind and sub-index name.

@@ -219,13 +219,13 @@ const CommandInfo* find_command(std::int32_t code) {
   return &kCommands[it->second];
 }
 
-lcf::EventCommand pad_parameters(const lcf::EventCommand& command, std::size_t minimum) {
-  lcf::EventCommand copy = command;
+lcf::EventCommand pad_parameters(lcf::EventCommandView command, std::size_t minimum) {
+  lcf::EventCommand copy = lcf::EventCommand::copy_of(command);
   if (copy.parameters.size() < minimum) copy.parameters.resize(minimum, 0);
   return copy;
 }
 
-std::int32_t parameter_at(const lcf::EventCommand& command, std::size_t i) {
+std::int32_t parameter_at(lcf::EventCommandView command, std::size_t i) {
   return i < command.parameters.size() ? command.parameters[i] : 0;
 }
 

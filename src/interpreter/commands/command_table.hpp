@@ -10,6 +10,7 @@
 
 namespace corvalen::lcf {
 struct EventCommand;
+struct EventCommandView;
 }
 
 namespace corvalen::interpreter {
@@ -191,11 +192,11 @@ enum class CommandResult : std::uint8_t { Continue, Handler, Stop };
 
 // Handlers get the padded command: parameters 0 .. minimum - 1 may be read
 // without a length test.
-using CommandHandler = bool (*)(Interpreter&, const lcf::EventCommand&, RuntimeBridge&, BattleBridge&);
+using CommandHandler = bool (*)(Interpreter&, const lcf::EventCommandView&, RuntimeBridge&, BattleBridge&);
 
 // Declares or defines a handler with the table's signature.
 #define CORVALEN_COMMAND_HANDLER(name) \
-  bool name(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge& battle)
+  bool name(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge& battle)
 
 struct CommandInfo {
   std::string_view name;
@@ -217,9 +218,9 @@ std::int32_t command_minimum(const CommandInfo& info, bool is_rpg2k);
 
 // A copy of the command with its parameters extended by zeros to
 // `minimum`; longer lists are kept whole.
-lcf::EventCommand pad_parameters(const lcf::EventCommand& command, std::size_t minimum);
+lcf::EventCommand pad_parameters(lcf::EventCommandView command, std::size_t minimum);
 
 // Parameter `i` of the command; 0 for one the command does not hold.
-std::int32_t parameter_at(const lcf::EventCommand& command, std::size_t i);
+std::int32_t parameter_at(lcf::EventCommandView command, std::size_t i);
 
 }  // namespace corvalen::interpreter

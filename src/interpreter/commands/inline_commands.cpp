@@ -13,7 +13,7 @@ namespace corvalen::interpreter::inline_commands {
 
 namespace {
 
-std::int32_t p(const lcf::EventCommand& command, std::size_t i) { return command.parameters[i]; }
+std::int32_t p(const lcf::EventCommandView& command, std::size_t i) { return command.parameters[i]; }
 
 struct BranchCase {
   CommandKind kind;
@@ -45,102 +45,102 @@ constexpr std::array<BranchCase, 9> kBranchCases = {{
 
 }  // namespace
 
-bool nothing(Interpreter&, const lcf::EventCommand&, RuntimeBridge&, BattleBridge&) { return true; }
+bool nothing(Interpreter&, const lcf::EventCommandView&, RuntimeBridge&, BattleBridge&) { return true; }
 
-bool toggle_atb_mode(Interpreter&, const lcf::EventCommand&, RuntimeBridge& bridge, BattleBridge&) {
+bool toggle_atb_mode(Interpreter&, const lcf::EventCommandView&, RuntimeBridge& bridge, BattleBridge&) {
   if (bridge.has_rpg2k3e_commands()) bridge.toggle_atb_mode();
   return true;
 }
 
-bool toggle_fullscreen(Interpreter&, const lcf::EventCommand&, RuntimeBridge& bridge, BattleBridge&) {
+bool toggle_fullscreen(Interpreter&, const lcf::EventCommandView&, RuntimeBridge& bridge, BattleBridge&) {
   if (bridge.has_rpg2k3e_commands()) bridge.toggle_fullscreen();
   return true;
 }
 
-bool enter_exit_vehicle(Interpreter&, const lcf::EventCommand&, RuntimeBridge& bridge, BattleBridge&) {
+bool enter_exit_vehicle(Interpreter&, const lcf::EventCommandView&, RuntimeBridge& bridge, BattleBridge&) {
   bridge.enter_exit_vehicle();
   return true;
 }
 
-bool player_visibility(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool player_visibility(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   bridge.set_player_state_flag(p(command, 0) == 0);
   return true;
 }
 
-bool proceed_with_movement(Interpreter& interpreter, const lcf::EventCommand&, RuntimeBridge&, BattleBridge&) {
+bool proceed_with_movement(Interpreter& interpreter, const lcf::EventCommandView&, RuntimeBridge&, BattleBridge&) {
   interpreter.wait_movement = true;
   return true;
 }
 
-bool halt_all_movement(Interpreter&, const lcf::EventCommand&, RuntimeBridge& bridge, BattleBridge&) {
+bool halt_all_movement(Interpreter&, const lcf::EventCommandView&, RuntimeBridge& bridge, BattleBridge&) {
   bridge.halt_all_movement();
   return true;
 }
 
-bool fade_out_bgm(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool fade_out_bgm(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   bridge.fade_out_bgm(p(command, 0));
   return true;
 }
 
-bool memorize_bgm(Interpreter&, const lcf::EventCommand&, RuntimeBridge& bridge, BattleBridge&) {
+bool memorize_bgm(Interpreter&, const lcf::EventCommandView&, RuntimeBridge& bridge, BattleBridge&) {
   bridge.memorize_bgm();
   return true;
 }
 
-bool play_memorized_bgm(Interpreter&, const lcf::EventCommand&, RuntimeBridge& bridge, BattleBridge&) {
+bool play_memorized_bgm(Interpreter&, const lcf::EventCommandView&, RuntimeBridge& bridge, BattleBridge&) {
   bridge.play_memorized_bgm();
   return true;
 }
 
-bool change_encounter_steps(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool change_encounter_steps(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   bridge.set_encounter_steps(p(command, 0));
   return true;
 }
 
-bool tile_substitution(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool tile_substitution(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   bridge.substitute_tiles(p(command, 0) != 0, static_cast<std::uint8_t>(p(command, 1)),
                           static_cast<std::uint8_t>(p(command, 2)));
   return true;
 }
 
-bool change_teleport_access(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool change_teleport_access(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   bridge.set_teleport_allowed(p(command, 0) != 0);
   return true;
 }
 
-bool change_escape_access(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool change_escape_access(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   bridge.set_escape_allowed(p(command, 0) != 0);
   return true;
 }
 
-bool change_save_access(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool change_save_access(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   bridge.set_save_allowed(p(command, 0) != 0);
   return true;
 }
 
-bool change_main_menu_access(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool change_main_menu_access(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   bridge.set_menu_allowed(p(command, 0) != 0);
   return true;
 }
 
-bool end_event_processing(Interpreter& interpreter, const lcf::EventCommand&, RuntimeBridge&, BattleBridge&) {
+bool end_event_processing(Interpreter& interpreter, const lcf::EventCommandView&, RuntimeBridge&, BattleBridge&) {
   if (auto* top = interpreter.top_frame()) top->current_command = top->size();
   return true;
 }
 
-bool game_over(Interpreter& interpreter, const lcf::EventCommand&, RuntimeBridge& bridge, BattleBridge&) {
+bool game_over(Interpreter& interpreter, const lcf::EventCommandView&, RuntimeBridge& bridge, BattleBridge&) {
   if (bridge.is_message_active()) return false;
   bridge.request_scene(runtime::scene_requests::GameOver{});
   if (auto* top = interpreter.top_frame()) ++top->current_command;
   return false;
 }
 
-bool show_hidden_monster(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool show_hidden_monster(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   bridge.set_enemy_hidden(p(command, 0), false);
   return true;
 }
 
-bool change_battle_bg(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge& battle) {
+bool change_battle_bg(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge& battle) {
   if (auto* state = bridge.runtime_state_mut()) {
     battle.set_battle_background(*state, command.string);
   } else {
@@ -149,7 +149,7 @@ bool change_battle_bg(Interpreter&, const lcf::EventCommand& command, RuntimeBri
   return true;
 }
 
-bool terminate_battle(Interpreter& interpreter, const lcf::EventCommand&, RuntimeBridge& bridge,
+bool terminate_battle(Interpreter& interpreter, const lcf::EventCommandView&, RuntimeBridge& bridge,
                       BattleBridge& battle) {
   const bool in_battle = battle.battle_flag();
   if (auto* state = bridge.runtime_state_mut()) {
@@ -164,7 +164,7 @@ bool terminate_battle(Interpreter& interpreter, const lcf::EventCommand&, Runtim
   return false;
 }
 
-bool set_mouse_position(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool set_mouse_position(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                         BattleBridge&) {
   if (!interpreter.feature_enabled(bridge, PatchFeature::Maniac)) return true;
   interpreter.note_unsupported(bridge, command.code,
@@ -173,7 +173,7 @@ bool set_mouse_position(Interpreter& interpreter, const lcf::EventCommand& comma
   return true;
 }
 
-bool branch_case(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool branch_case(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   for (const auto& branch : kBranchCases) {
     if (static_cast<std::int32_t>(branch.kind) == command.code) {
       interpreter.enter_branch_case(bridge, command.indent, branch.value, branch.end_codes);

@@ -25,7 +25,7 @@ constexpr std::size_t kWindowLines = 4;
 // The highest case value that is a choice (4 is the cancel case).
 constexpr std::int32_t kLastChoiceValue = 3;
 
-std::int32_t parameter_or(const lcf::EventCommand& command, std::size_t i, std::int32_t fallback) {
+std::int32_t parameter_or(const lcf::EventCommandView& command, std::size_t i, std::int32_t fallback) {
   return i < command.parameters.size() ? command.parameters[i] : fallback;
 }
 
@@ -103,12 +103,12 @@ std::vector<std::string> gather_choices(Interpreter& interpreter, RuntimeBridge&
   return texts;
 }
 
-bool cmd_show_message(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_show_message(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                       BattleBridge&) {
   if (interpreter.idle()) return true;
   if (!bridge.can_start_message(interpreter.is_main)) return false;
   auto request = new_request(interpreter);
-  request.lines.push_back(command.string);
+  request.lines.emplace_back(command.string);
   auto& frame = *interpreter.top_frame();
   auto next = frame.current_command + 1;
   for (; next < frame.size(); ++next) {
@@ -122,7 +122,7 @@ bool cmd_show_message(Interpreter& interpreter, const lcf::EventCommand& command
   return true;
 }
 
-bool cmd_show_choice(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_show_choice(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                      BattleBridge&) {
   if (interpreter.idle()) return false;
   if (!bridge.can_start_message(interpreter.is_main)) return false;
@@ -134,13 +134,13 @@ bool cmd_show_choice(Interpreter& interpreter, const lcf::EventCommand& command,
   return false;
 }
 
-bool cmd_show_choice_option(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_show_choice_option(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                             BattleBridge&) {
   interpreter.enter_branch_case(bridge, command.indent, command.parameters[0], kChoiceCaseEnds);
   return true;
 }
 
-bool cmd_input_number(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_input_number(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                       BattleBridge&) {
   if (!bridge.can_start_message(interpreter.is_main)) return false;
   auto request = new_request(interpreter);
@@ -151,7 +151,7 @@ bool cmd_input_number(Interpreter& interpreter, const lcf::EventCommand& command
   return true;
 }
 
-bool cmd_message_options(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_message_options(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                          BattleBridge&) {
   if (!bridge.can_start_message(interpreter.is_main)) return false;
   const auto& p = command.parameters;
@@ -159,13 +159,13 @@ bool cmd_message_options(Interpreter& interpreter, const lcf::EventCommand& comm
   return true;
 }
 
-bool cmd_change_face_graphic(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_face_graphic(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                              BattleBridge&) {
   if (!bridge.can_start_message(interpreter.is_main)) return false;
   const bool maniac = interpreter.feature_enabled(bridge, PatchFeature::Maniac);
   const auto& p = command.parameters;
   const auto name =
-      maniac && p.size() > 4 ? bridge.resolve_string_operand(command.string, p[3] & 15, p[4]) : command.string;
+      maniac && p.size() > 4 ? bridge.resolve_string_operand(command.string, p[3] & 15, p[4]) : std::string(command.string);
   const auto index = maniac && p.size() >= 4 ? interpreter.read_operand(bridge, (p[3] >> 4) & 15, p[0]) : p[0];
   bridge.set_face_graphic(name, index, p[1] != 0, p[2] != 0);
   return true;

@@ -27,15 +27,14 @@ std::size_t built_count(std::int32_t count) {
 inline constexpr std::size_t kCallCommandMinimum = 6;
 
 // A copy of the command with at most `max_parameters` of its parameters.
-lcf::EventCommand capped_copy(const lcf::EventCommand& command, std::size_t max_parameters) {
-  if (command.parameters.size() <= max_parameters) return command;
-  const auto kept = command.parameters.begin() + static_cast<std::ptrdiff_t>(max_parameters);
-  return {command.code, command.indent, command.string, std::vector<std::int32_t>(command.parameters.begin(), kept)};
+lcf::EventCommand capped_copy(lcf::EventCommandView command, std::size_t max_parameters) {
+  return lcf::EventCommand::copy_of({command.code, command.indent, command.string,
+                                     command.parameters.first(std::min(command.parameters.size(), max_parameters))});
 }
 
 }  // namespace
 
-bool Interpreter::execute_command(const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge& battle) {
+bool Interpreter::execute_command(const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge& battle) {
   const auto map_id = bridge.current_map_id();
   const auto* info = find_command(command.code);
   if (info == nullptr) {
@@ -58,7 +57,7 @@ bool Interpreter::execute_command(const lcf::EventCommand& command, RuntimeBridg
   return true;
 }
 
-lcf::EventCommand Interpreter::fetch_command(RuntimeBridge& bridge, const lcf::EventCommand& command,
+lcf::EventCommand Interpreter::fetch_command(RuntimeBridge& bridge, lcf::EventCommandView command,
                                              std::size_t max_parameters) {
   if (command.code != static_cast<std::int32_t>(CommandKind::Maniac_CallCommand) ||
       !feature_enabled(bridge, PatchFeature::Maniac)) {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "lcf/map/event_command.hpp"
+#include "lcf/map/event_command_list.hpp"
 
 namespace corvalen::interpreter {
 
-using CommandList = std::shared_ptr<const std::vector<lcf::EventCommand>>;
+using CommandList = std::shared_ptr<const lcf::EventCommandList>;
 
 // Frame kinds, stored in the high part of maniac_event_info.
 enum class FrameKind : std::int32_t { Generated = 0, MapEvent = 1, CommonEvent = 2, TroopPage = 3 };
@@ -50,7 +50,7 @@ struct ExecutionFrame {
 
   std::int32_t size() const { return static_cast<std::int32_t>(commands->size()); }
   bool at_end() const { return current_command >= size(); }
-  const lcf::EventCommand& command(std::int32_t index) const {
+  lcf::EventCommandView command(std::int32_t index) const {
     return (*commands)[static_cast<std::size_t>(index)];
   }
 };

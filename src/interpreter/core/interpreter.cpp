@@ -72,10 +72,10 @@ std::expected<void, FrameLimitError> Interpreter::push_frame(RuntimeBridge& brid
 }
 
 std::expected<void, FrameLimitError> Interpreter::push_frame(RuntimeBridge& bridge, std::int32_t trigger,
-                                                              FrameKind kind, std::vector<lcf::EventCommand> commands,
+                                                              FrameKind kind, lcf::EventCommandList commands,
                                                               std::int32_t source_id, std::int32_t page_id) {
   if (commands.empty()) return {};
-  return push_frame(bridge, trigger, kind, std::make_shared<const std::vector<lcf::EventCommand>>(std::move(commands)),
+  return push_frame(bridge, trigger, kind, std::make_shared<const lcf::EventCommandList>(std::move(commands)),
                     source_id, page_id);
 }
 

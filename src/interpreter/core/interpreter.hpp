@@ -158,7 +158,7 @@ class Interpreter {
                                                    CommandList commands, std::int32_t source_id,
                                                    std::int32_t page_id);
   std::expected<void, FrameLimitError> push_frame(RuntimeBridge& bridge, std::int32_t trigger, FrameKind kind,
-                                                   std::vector<lcf::EventCommand> commands, std::int32_t source_id,
+                                                   lcf::EventCommandList commands, std::int32_t source_id,
                                                    std::int32_t page_id);
 
   // Turns 10005 (this event) into a real event id; other ids unchanged.
@@ -232,7 +232,7 @@ class Interpreter {
   std::vector<std::int32_t> actor_targets(RuntimeBridge& bridge, std::int32_t mode, std::int32_t value) const;
 
   // Runs one command through the command table; the continue flag.
-  bool execute_command(const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge& battle);
+  bool execute_command(const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge& battle);
 
   // The effective command: a Maniac_CallCommand (with Maniac on) is
   // resolved into the command it builds; any other command is copied. At
@@ -242,7 +242,7 @@ class Interpreter {
   // a few reads (building has no side effect to miss). Building parameters
   // from variables or operands is charged as range work. Only a fetch of
   // all parameters, for a call about to run, warns of an unsupported mode.
-  lcf::EventCommand fetch_command(RuntimeBridge& bridge, const lcf::EventCommand& command,
+  lcf::EventCommand fetch_command(RuntimeBridge& bridge, lcf::EventCommandView command,
                                   std::size_t max_parameters = kAllParameters);
 
   // Charges a command's walk over `ids` ids against this update's budget:

@@ -37,7 +37,7 @@ lcf::SaveEventExecFrame saved_frame(const ExecutionFrame& frame) {
 
 ExecutionFrame restored_frame(lcf::SaveEventExecFrame saved) {
   ExecutionFrame frame;
-  frame.commands = std::make_shared<const std::vector<lcf::EventCommand>>(std::move(saved.commands));
+  frame.commands = std::make_shared<const lcf::EventCommandList>(std::move(saved.commands));
   frame.subcommand_path = std::move(saved.subcommand_path);
   if (frame.subcommand_path.size() > kIndentLevels) frame.subcommand_path.resize(kIndentLevels);
   // The pairs the list holds count, whatever size the save gives them.

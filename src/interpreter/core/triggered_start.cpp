@@ -42,7 +42,7 @@ bool Interpreter::start_triggered_event(runtime::GameState& state) {
     if (!event.starting) continue;
     event.starting = false;
     const lcf::EventPage* page = event.page();
-    std::vector<lcf::EventCommand> commands = page != nullptr ? page->event_commands : std::vector<lcf::EventCommand>{};
+    lcf::EventCommandList commands = page != nullptr ? page->event_commands : lcf::EventCommandList{};
     const std::int32_t page_id = page != nullptr ? page->id : 0;
     const std::int32_t trigger = event.triggered_by_decision_key ? triggers::kDecisionKey : triggers::kAutorun;
     (void)push_frame(bridge, trigger, FrameKind::MapEvent, std::move(commands), event.event_id, page_id);

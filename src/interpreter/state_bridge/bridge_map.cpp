@@ -162,7 +162,7 @@ std::optional<PageCommands> GameStateBridge::event_page_commands(std::int32_t ev
   return PageCommands{.commands = found.event_commands, .page_id = found.id};
 }
 
-std::optional<std::vector<lcf::EventCommand>> GameStateBridge::common_event_commands(std::int32_t common_event_id) {
+std::optional<lcf::EventCommandList> GameStateBridge::common_event_commands(std::int32_t common_event_id) {
   const auto& common_events = state_.database.commonevents;
   if (common_event_id < 1 || static_cast<std::size_t>(common_event_id) > common_events.size()) return std::nullopt;
   return common_events[static_cast<std::size_t>(common_event_id) - 1].event_commands;

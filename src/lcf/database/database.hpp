@@ -43,7 +43,7 @@ struct CommonEvent {
   // `switch_id` is ON.
   bool switch_flag = false;
   std::int32_t switch_id = 1;
-  std::vector<EventCommand> event_commands{};
+  EventCommandList event_commands{};
 
   // Chunk 21, the byte length of the commands of chunk 22, is read and
   // dropped: the commands come from chunk 22 alone.

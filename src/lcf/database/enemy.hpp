@@ -171,7 +171,7 @@ struct TroopPageCondition {
 struct TroopPage {
   std::int32_t id = 0;
   TroopPageCondition condition;
-  std::vector<EventCommand> event_commands;
+  EventCommandList event_commands;
 
   LcfResult<bool> read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader);
   LcfResult<bool> read_xml_field(std::string_view name, XmlPullReader& reader);

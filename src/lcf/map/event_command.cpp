@@ -27,75 +27,63 @@ namespace {
 // parameters.
 constexpr std::size_t kTerminatorSize = 4;
 
-// Reads values into `values` from the front, counting them in `read`, until
-// it is full or the data ends.
-LcfResult<void> read_parameter_values(std::span<std::int32_t> values, std::size_t& read, LcfReader& reader) {
-  for (; read < values.size() && !reader.at_end(); ++read) {
-    CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());
-    values[read] = static_cast<std::int32_t>(value);
-  }
+// Where a list is read before it moves to blocks of its exact size: one
+// per thread, reused by every list the thread reads, so that reading a
+// list neither regrows its blocks nor needs a first pass to size them.
+EventCommandList& list_scratch() {
+  thread_local EventCommandList scratch;
+  return scratch;
+}
+
+// A scratch that held a list longer than this is released after it rather
+// than kept for the lists to come.
+constexpr std::size_t kKeptScratchCommands = 16384;
+
+// A text item decoded onto the end of `texts`; a text running past the
+// data is Eof at its first byte and appends nothing.
+LcfResult<void> append_text_item(std::string& texts, LcfReader& reader) {
+  std::int32_t length = 0;
+  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(length, reader));
+  if (length <= 0) return {};
+  CORVALEN_ASSIGN_OR_RETURN(const auto bytes, reader.read_bytes(static_cast<std::uint64_t>(length)));
+  reader.append_decoded_text(bytes, texts);
   return {};
 }
 
-LcfResult<void> read_parameters(ParameterList& parameters, LcfReader& reader) {
+// One command at the reader's position, decoded straight into the end of
+// `commands`; a command that fails is not kept.
+LcfResult<void> read_command_into(EventCommandList& commands, LcfReader& reader) {
+  std::int32_t code = 0;
+  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(code, reader));
+  if (code == 0) {
+    commands.close_command(0, 0);
+    return {};
+  }
+  std::int32_t indent = 0;
+  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(indent, reader));
+  CORVALEN_RETURN_IF_ERROR(append_text_item(commands.text_block(), reader));
   std::int32_t count = 0;
-  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(count, reader));
-  parameters.clear();
-  if (count <= 0) return {};
+  if (auto read = read_lcf_ber_item(count, reader); !read) {
+    commands.drop_open();
+    return read;
+  }
   // Every parameter takes at least one byte, so a count beyond the data is
   // damage: the parameters stop with the data instead of growing zeros.
-  parameters.resize_for_overwrite(std::min(static_cast<std::size_t>(count), reader.remaining()));
+  const std::size_t wanted = std::min(static_cast<std::size_t>(std::max(count, 0)), reader.remaining());
+  std::vector<std::int32_t>& values = commands.parameter_block();
+  const std::size_t first = values.size();
+  values.resize(first + wanted);
   std::size_t read = 0;
-  auto filled = read_parameter_values(std::span(parameters.data(), parameters.size()), read, reader);
-  // Only values read stay, also when the data ends inside one.
-  parameters.resize(read);
-  return filled;
-}
-
-// How many commands of the list at the reader's position start before
-// `end`, found by stepping over their items without decoding anything, so
-// that the list is allocated once. Counting stops quietly where the data is
-// damaged: the figure only sizes the list, the reading decides what it
-// holds. Every command counted lies in the data, so the figure never
-// exceeds what the bytes can describe.
-std::size_t count_commands(const LcfReader& reader, std::size_t end) {
-  const std::uint8_t* next = reader.data().data() + reader.position();
-  const std::uint8_t* const stop = reader.data().data() + end;
-  // One BER taken as signed; false where the data ends inside it. An
-  // over-long run gives some value: it only steers the count.
-  const auto ber = [&next, stop](std::int32_t& value) {
-    std::uint32_t bits = 0;
-    while (next != stop) {
-      const std::uint8_t byte = *next++;
-      bits = bits << 7 | (byte & 0x7Fu);
-      if (byte < 0x80) {
-        value = static_cast<std::int32_t>(bits);
-        return true;
-      }
-    }
-    return false;
-  };
-  std::size_t count = 0;
-  std::int32_t code = 0;
-  std::int32_t indent = 0;
-  std::int32_t length = 0;
-  std::int32_t parameters = 0;
-  std::int32_t parameter = 0;
-  while (next != stop && *next != 0) {
-    if (!ber(code)) break;
-    ++count;
-    if (code == 0) continue;
-    if (!ber(indent) || !ber(length)) break;
-    if (length > 0) {
-      if (static_cast<std::size_t>(length) > static_cast<std::size_t>(stop - next)) break;
-      next += length;
-    }
-    if (!ber(parameters)) break;
-    for (std::int32_t i = 0; i < parameters && next != stop; ++i) {
-      if (!ber(parameter)) break;
+  for (; read < wanted && !reader.at_end(); ++read) {
+    if (auto value = read_lcf_ber_item(values[first + read], reader); !value) {
+      commands.drop_open();
+      return value;
     }
   }
-  return count;
+  // Only values read stay, also when the data ends inside the list.
+  values.resize(first + read);
+  commands.close_command(code, indent);
+  return {};
 }
 
 // The loop of a command list: `read_command()` at each command start until
@@ -122,7 +110,7 @@ LcfResult<void> skip_text_item(LcfReader& reader) {
   return {};
 }
 
-// The parameters stepped over: their values are read as read_parameters
+// The parameters stepped over: their values are read as the list reader
 // reads them, so the same data fails the same way, and dropped.
 LcfResult<void> skip_parameters(LcfReader& reader) {
   std::int32_t count = 0;
@@ -153,14 +141,6 @@ void write_lcf_text_item(std::string_view text, LcfWriter& writer) {
   writer.write_string(text);
 }
 
-LcfResult<void> EventCommand::read_lcf(LcfReader& reader) {
-  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(code, reader));
-  if (code == 0) return {};
-  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(indent, reader));
-  CORVALEN_RETURN_IF_ERROR(read_lcf_text_item(string, reader));
-  return read_parameters(parameters, reader);
-}
-
 LcfResult<bool> EventCommand::read_xml_field(std::string_view name, XmlPullReader& reader) {
   CORVALEN_ASSIGN_OR_RETURN(const auto text, read_xml_text(reader));
   if (name == "code") {
@@ -177,72 +157,80 @@ LcfResult<bool> EventCommand::read_xml_field(std::string_view name, XmlPullReade
   return true;
 }
 
-std::uint32_t EventCommand::lcf_size(const LcfWriter& writer) const {
-  std::uint32_t size = ber_length(static_cast<std::uint32_t>(code)) + ber_length(static_cast<std::uint32_t>(indent)) +
-                       text_item_lcf_size(string, writer) + ber_length(static_cast<std::uint32_t>(parameters.size()));
-  for (const std::int32_t parameter : parameters) size += ber_length(static_cast<std::uint32_t>(parameter));
+std::uint32_t event_command_lcf_size(EventCommandView command, const LcfWriter& writer) {
+  std::uint32_t size = ber_length(static_cast<std::uint32_t>(command.code)) +
+                       ber_length(static_cast<std::uint32_t>(command.indent)) +
+                       text_item_lcf_size(command.string, writer) +
+                       ber_length(static_cast<std::uint32_t>(command.parameters.size()));
+  for (const std::int32_t parameter : command.parameters) size += ber_length(static_cast<std::uint32_t>(parameter));
   return size;
 }
 
-void EventCommand::write_lcf(LcfWriter& writer) const {
-  writer.write_ber(static_cast<std::uint32_t>(code));
-  writer.write_ber(static_cast<std::uint32_t>(indent));
-  write_lcf_text_item(string, writer);
-  writer.write_ber(static_cast<std::uint32_t>(parameters.size()));
-  for (const std::int32_t parameter : parameters) writer.write_ber(static_cast<std::uint32_t>(parameter));
+void write_lcf_event_command(EventCommandView command, LcfWriter& writer) {
+  writer.write_ber(static_cast<std::uint32_t>(command.code));
+  writer.write_ber(static_cast<std::uint32_t>(command.indent));
+  write_lcf_text_item(command.string, writer);
+  writer.write_ber(static_cast<std::uint32_t>(command.parameters.size()));
+  for (const std::int32_t parameter : command.parameters) writer.write_ber(static_cast<std::uint32_t>(parameter));
 }
 
-LcfResult<void> read_lcf_event_commands(std::vector<EventCommand>& commands, LcfReader& reader,
-                                        std::int64_t chunk_size) {
-  commands.clear();
+LcfResult<void> read_lcf_event_commands(EventCommandList& commands, LcfReader& reader, std::int64_t chunk_size) {
   const std::size_t end = reader.chunk_end(reader.position(), chunk_size);
-  commands.reserve(count_commands(reader, end));
-  return read_command_list(reader, end, [&]() -> LcfResult<void> {
-    // Read in place; a command that fails is not kept.
-    if (auto read = commands.emplace_back().read_lcf(reader); !read) {
-      commands.pop_back();
-      return read;
-    }
-    return {};
-  });
+  EventCommandList& scratch = list_scratch();
+  scratch.clear();
+  auto read = read_command_list(reader, end, [&] { return read_command_into(scratch, reader); });
+  commands = scratch;
+  if (scratch.size() > kKeptScratchCommands) {
+    scratch = EventCommandList();
+  } else {
+    scratch.clear();
+  }
+  return read;
 }
 
-LcfResult<void> read_lcf_event_command_texts(std::vector<EventCommand>& commands, LcfReader& reader,
-                                             std::int64_t chunk_size, bool (*keep)(std::int32_t code)) {
+LcfResult<void> read_lcf_event_command_texts(EventCommandList& commands, LcfReader& reader, std::int64_t chunk_size,
+                                             bool (*keep)(std::int32_t code)) {
   commands.clear();
   const std::size_t end = reader.chunk_end(reader.position(), chunk_size);
   return read_command_list(reader, end, [&]() -> LcfResult<void> {
-    EventCommand command;
-    CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(command.code, reader));
-    if (command.code == 0) {
-      if (keep(0)) commands.push_back(std::move(command));
+    std::int32_t code = 0;
+    CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(code, reader));
+    if (code == 0) {
+      if (keep(0)) commands.close_command(0, 0);
       return {};
     }
-    CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(command.indent, reader));
-    const bool kept = keep(command.code);
+    std::int32_t indent = 0;
+    CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(indent, reader));
+    const bool kept = keep(code);
     if (kept) {
-      CORVALEN_RETURN_IF_ERROR(read_lcf_text_item(command.string, reader));
+      CORVALEN_RETURN_IF_ERROR(append_text_item(commands.text_block(), reader));
     } else {
       CORVALEN_RETURN_IF_ERROR(skip_text_item(reader));
     }
-    CORVALEN_RETURN_IF_ERROR(skip_parameters(reader));
-    if (kept) commands.push_back(std::move(command));
+    if (auto skipped = skip_parameters(reader); !skipped) {
+      commands.drop_open();
+      return skipped;
+    }
+    if (kept) commands.close_command(code, indent);
     return {};
   });
 }
 
-LcfResult<void> read_xml_event_commands(std::vector<EventCommand>& commands, XmlPullReader& reader) {
-  return read_xml_list(commands, reader);
+LcfResult<void> read_xml_event_commands(EventCommandList& commands, XmlPullReader& reader) {
+  std::vector<EventCommand> read;
+  auto result = read_xml_list(read, reader);
+  commands = EventCommandList(read);
+  return result;
 }
 
-std::uint32_t event_commands_lcf_size(std::span<const EventCommand> commands, const LcfWriter& writer) {
+std::uint32_t event_commands_lcf_size(const EventCommandList& commands, const LcfWriter& writer) {
   std::uint32_t size = kTerminatorSize;
-  for (const EventCommand& command : commands) size += command.lcf_size(writer);
+  for (const EventCommandView command : commands) size += event_command_lcf_size(command, writer);
   return size;
 }
 
-void write_lcf_event_commands(std::span<const EventCommand> commands, LcfWriter& writer) {
-  for (const EventCommand& command : commands) command.write_lcf(writer);
+void write_lcf_event_commands(const EventCommandList& commands, LcfWriter& writer) {
+  for (const EventCommandView command : commands) write_lcf_event_command(command, writer);
   for (std::size_t i = 0; i < kTerminatorSize; ++i) writer.write_byte(0);
 }
 

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lcf/map/event_command_list.hpp"
 #include "lcf/map/parameter_list.hpp"
 #include "lcf/propagate.hpp"
 #include "lcf/reader/lcf_error.hpp"
@@ -33,37 +34,46 @@
 
 namespace corvalen::lcf {
 
+// A command with its own text and parameters, for code that builds or
+// changes one (tests, commands the interpreter assembles at run time). It
+// converts to the view a list stores and its readers take.
 struct EventCommand {
   std::int32_t code = 0;
   std::int32_t indent = 0;  // depth in the script's branches and loops
   std::string string;
   ParameterList parameters;
 
-  // One command at the reader's position, into a fresh command. A code of
-  // 0 completes the command at once. A text running past the data is Eof
-  // at its first byte; items cut off by the end of the data read as 0, and
-  // the parameters end with the data whatever their count says.
-  LcfResult<void> read_lcf(LcfReader& reader);
+  // A copy of a command read from a list.
+  static EventCommand copy_of(EventCommandView command) {
+    return {command.code, command.indent, std::string(command.string), ParameterList(command.parameters)};
+  }
 
   // A child of an "EventCommand" element: code, indent, string (unchanged)
   // or parameters. The child's text is read whatever its name, and every
   // name reports handled: unknown children are dropped.
   LcfResult<bool> read_xml_field(std::string_view name, XmlPullReader& reader);
 
-  // Texts are measured in the writer's encoding, so the length prefix
-  // always equals the bytes written.
-  std::uint32_t lcf_size(const LcfWriter& writer) const;
-  void write_lcf(LcfWriter& writer) const;
+  operator EventCommandView() const noexcept {  // NOLINT(google-explicit-constructor): a command is read as a view
+    return {code, indent, string, std::span(parameters.data(), parameters.size())};
+  }
 
   friend bool operator==(const EventCommand&, const EventCommand&) = default;
 };
+
+// One command's LCF form. Texts are measured in the writer's encoding, so
+// the length prefix always equals the bytes written.
+std::uint32_t event_command_lcf_size(EventCommandView command, const LcfWriter& writer);
+void write_lcf_event_command(EventCommandView command, LcfWriter& writer);
 
 // Items of the chunk-less layouts that event commands and move steps share.
 
 // One BER into `field`, its 32 bits taken as signed; 0 at the end of the
 // data.
 inline LcfResult<void> read_lcf_ber_item(std::int32_t& field, LcfReader& reader) {
-  CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());
+  std::uint32_t value = 0;
+  if (!reader.read_short_ber(value)) {
+    CORVALEN_ASSIGN_OR_RETURN(value, reader.read_ber());
+  }
   field = static_cast<std::int32_t>(value);
   return {};
 }
@@ -77,21 +87,24 @@ std::uint32_t text_item_lcf_size(std::string_view text, const LcfWriter& writer)
 void write_lcf_text_item(std::string_view text, LcfWriter& writer);
 
 // Replaces `commands` with the list in the chunk of `chunk_size` bytes that
-// starts at the reader's position. A chunk or data that ends without the
-// terminator is no error; the commands read so far stay. On an error the
-// commands before it stay too, and the caller drops the whole record.
-LcfResult<void> read_lcf_event_commands(std::vector<EventCommand>& commands, LcfReader& reader,
-                                        std::int64_t chunk_size);
+// starts at the reader's position, in storage sized by a first pass over
+// the chunk. A chunk or data that ends without the terminator is no error;
+// the commands read so far stay. On an error the commands before it stay
+// too, and the caller drops the whole record. A code of 0 completes a
+// command at once. A text running past the data is Eof at its first byte;
+// items cut off by the end of the data read as 0, and the parameters end
+// with the data whatever their count says.
+LcfResult<void> read_lcf_event_commands(EventCommandList& commands, LcfReader& reader, std::int64_t chunk_size);
 
 // The reader stands inside the list element; replaces `commands` with its
 // "EventCommand" children, up to the list's end tag. Other children are
 // skipped.
-LcfResult<void> read_xml_event_commands(std::vector<EventCommand>& commands, XmlPullReader& reader);
+LcfResult<void> read_xml_event_commands(EventCommandList& commands, XmlPullReader& reader);
 
 // The list body: every command, then the four zero bytes. No chunk id or
 // size: the enclosing writer writes the chunk header with
 // event_commands_lcf_size.
-std::uint32_t event_commands_lcf_size(std::span<const EventCommand> commands, const LcfWriter& writer);
-void write_lcf_event_commands(std::span<const EventCommand> commands, LcfWriter& writer);
+std::uint32_t event_commands_lcf_size(const EventCommandList& commands, const LcfWriter& writer);
+void write_lcf_event_commands(const EventCommandList& commands, LcfWriter& writer);
 
 }  // namespace corvalen::lcf

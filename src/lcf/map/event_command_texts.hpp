@@ -17,7 +17,7 @@ namespace corvalen::lcf {
 // `keep` accepts, each holding its code, indent and text; the other
 // commands and every parameter are stepped over undecoded. Fails where
 // read_lcf_event_commands fails.
-LcfResult<void> read_lcf_event_command_texts(std::vector<EventCommand>& commands, LcfReader& reader,
+LcfResult<void> read_lcf_event_command_texts(EventCommandList& commands, LcfReader& reader,
                                              std::int64_t chunk_size, bool (*keep)(std::int32_t code));
 
 }  // namespace corvalen::lcf

@@ -78,7 +78,7 @@ struct EventPage {
   std::int32_t animation_type = 0;
   std::int32_t move_speed = 3;
   MoveRoute move_route{};
-  std::vector<EventCommand> event_commands{};
+  EventCommandList event_commands{};
 
   // The script's byte size (chunk 51) is read and dropped: the script
   // chunk (52) carries its own size.

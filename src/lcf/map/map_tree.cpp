@@ -49,7 +49,8 @@ LcfResult<void> read_lcf_ber_list(std::vector<std::int32_t>& list, LcfReader& re
   list.clear();
   const auto wanted = static_cast<std::int32_t>(count);
   if (wanted <= 0) return {};
-  list.reserve(std::min({static_cast<std::size_t>(wanted), reader.remaining(), limits::kListReserve}));
+  list.reserve(std::min({static_cast<std::size_t>(wanted), reader.remaining(),
+                         limits::kListReserveBytes / sizeof(std::int32_t)}));
   for (std::int32_t i = 0; i < wanted; ++i) {
     if (reader.at_end() && !reader.take_element_past_end()) break;
     CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());

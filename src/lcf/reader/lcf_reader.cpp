@@ -70,8 +70,14 @@ LcfReader LcfReader::raw(std::span<const std::uint8_t> data) { return LcfReader(
 
 std::string LcfReader::decode_text(std::span<const std::uint8_t> bytes) {
   std::string text = encoding_.decode_bytes(bytes);
-  if (contains_doubtful_character(text)) ++doubtful_texts_;
+  if (counting_doubtful_ && contains_doubtful_character(text)) ++doubtful_texts_;
   return text;
+}
+
+void LcfReader::append_decoded_text(std::span<const std::uint8_t> bytes, std::string& out) {
+  const std::size_t start = out.size();
+  encoding_.append_decoded(bytes, out);
+  if (counting_doubtful_ && contains_doubtful_character(std::string_view(out).substr(start))) ++doubtful_texts_;
 }
 
 std::optional<std::uint32_t> LcfReader::read_multi_byte_ber() {

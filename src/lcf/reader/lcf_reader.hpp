@@ -61,15 +61,24 @@ class LcfReader {
   // its last byte. A value cut off by the end of the data is a Ber error at
   // the data length.
   LcfResult<std::uint32_t> read_ber() {
-    // One and two bytes inline: ids, sizes, command codes and most values.
-    if (position_ < data_.size() && data_[position_] < 0x80) return data_[position_++];
-    if (data_.size() - position_ >= 2 && data_[position_ + 1] < 0x80) {
-      const std::uint32_t value = (std::uint32_t{data_[position_]} & 0x7Fu) << 7 | data_[position_ + 1];
-      position_ += 2;
-      return value;
-    }
+    if (std::uint32_t value = 0; read_short_ber(value)) return value;
     if (const auto value = read_multi_byte_ber()) return *value;
     return std::unexpected(LcfError{LcfError::Ber{data_.size()}});
+  }
+  // read_ber for a BER of one or two bytes (ids, sizes, command codes and
+  // most values), without the cost of a result that may hold an error;
+  // false, without moving, for anything else.
+  bool read_short_ber(std::uint32_t& value) {
+    if (position_ < data_.size() && data_[position_] < 0x80) {
+      value = data_[position_++];
+      return true;
+    }
+    if (data_.size() - position_ >= 2 && data_[position_ + 1] < 0x80) {
+      value = (std::uint32_t{data_[position_]} & 0x7Fu) << 7 | data_[position_ + 1];
+      position_ += 2;
+      return true;
+    }
+    return false;
   }
 
   // The next `count` bytes, consumed. Eof (offset = position, wanted =
@@ -84,12 +93,18 @@ class LcfReader {
   // One byte per flag, any non-zero byte is true; fails as read_bytes.
   LcfResult<FlagSet> read_flag_set(std::uint64_t count);
 
-  // Stored text bytes decoded in the reader's encoding. A result holding
-  // U+FFFD or a private-use character (contains_doubtful_character) is
-  // counted: the game was likely written in another encoding.
+  // Stored text bytes decoded in the reader's encoding. Once
+  // count_doubtful_texts was called, a result holding U+FFFD or a
+  // private-use character (contains_doubtful_character) is counted: the
+  // game was likely written in another encoding.
   std::string decode_text(std::span<const std::uint8_t> bytes);
-  // The texts decode_text found doubtful so far; reading never depends on
-  // it, tools report it.
+  // decode_text onto the end of `out`, counted the same way.
+  void append_decoded_text(std::span<const std::uint8_t> bytes, std::string& out);
+  // Starts counting doubtful texts. Reading never depends on the count and
+  // only tools report it, so a plain read skips the second look at every
+  // text it costs.
+  void count_doubtful_texts() { counting_doubtful_ = true; }
+  // The texts decode_text found doubtful since counting started.
   std::size_t doubtful_texts() const { return doubtful_texts_; }
 
   const EncodingChoice& encoding() const { return encoding_; }
@@ -144,6 +159,7 @@ class LcfReader {
   std::size_t reread_left_;
   std::size_t elements_past_end_left_ = limits::kDefaultElementsPastEnd;
   std::size_t doubtful_texts_ = 0;
+  bool counting_doubtful_ = false;
 };
 
 // Field readers. Each is called with the position at the first byte of the
@@ -259,7 +275,7 @@ LcfResult<void> read_counted_list(std::vector<Record>& list, LcfReader& reader, 
   // list never grows by copying what it holds.
   list.reserve(std::min({static_cast<std::size_t>(wanted),
                          reader.remaining() / min_element_bytes + reader.elements_past_end_left(),
-                         limits::kListReserve}));
+                         limits::kListReserveBytes / sizeof(Record)}));
   for (std::int32_t i = 0; i < wanted; ++i) {
     if (reader.at_end() && !reader.take_element_past_end()) break;
     // Read in place: a failed element fails the whole read, list and all.

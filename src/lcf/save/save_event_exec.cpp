@@ -97,7 +97,7 @@ constexpr std::uint32_t kCommonEventStateId = 1;
 
 // A command list as a chunk body, with its four-zero terminator.
 struct CommandsBody {
-  std::span<const EventCommand> commands;
+  const EventCommandList& commands;
 
   std::uint32_t lcf_size(const LcfWriter& writer) const { return event_commands_lcf_size(commands, writer); }
   void write_lcf(LcfWriter& writer) const { write_lcf_event_commands(commands, writer); }

@@ -72,7 +72,7 @@ extern const std::array<std::string_view, kSaveEventExecStateRuntimeFlagCount> k
 struct SaveEventExecFrame {
   // The frame's position in the stack when it was pushed, counting from 1.
   std::int32_t id = 0;
-  std::vector<EventCommand> commands{};
+  EventCommandList commands{};
   // Index of the next command to run.
   std::int32_t current_command = 0;
   // The map event's id when the frame runs a map event, else 0.

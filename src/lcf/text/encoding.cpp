@@ -171,13 +171,30 @@ std::string EncodingChoice::decode_bytes(std::span<const std::uint8_t> bytes) co
     return text;
   }
   if (codec == nullptr) return decode_utf8_lossy(bytes);
-  if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-    return codec::encoding(EncodingId::Utf8).decode(bytes.subspan(3));
-  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
-    return codec::encoding(EncodingId::Utf16Le).decode(bytes.subspan(2));
-  if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
-    return codec::encoding(EncodingId::Utf16Be).decode(bytes.subspan(2));
-  return codec->decode(bytes);
+  std::string text;
+  append_decoded(bytes, text);
+  return text;
+}
+
+void EncodingChoice::append_decoded(std::span<const std::uint8_t> bytes, std::string& out) const {
+  if (raw_bytes) {
+    out += decode_bytes(bytes);
+    return;
+  }
+  if (codec == nullptr) {
+    append_utf8_lossy(bytes, out);
+    return;
+  }
+  // A byte-order mark overrides the codec.
+  if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+    codec::encoding(EncodingId::Utf8).decode_append(bytes.subspan(3), out);
+  } else if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+    codec::encoding(EncodingId::Utf16Le).decode_append(bytes.subspan(2), out);
+  } else if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+    codec::encoding(EncodingId::Utf16Be).decode_append(bytes.subspan(2), out);
+  } else {
+    codec->decode_append(bytes, out);
+  }
 }
 
 Bytes EncodingChoice::encode_text(std::string_view text) const {

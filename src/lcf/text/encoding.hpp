@@ -49,6 +49,8 @@ struct EncodingChoice {
   // UTF-16BE) overrides the codec; without a codec the bytes are decoded as
   // lossy UTF-8 and a leading mark stays as U+FEFF.
   std::string decode_bytes(std::span<const std::uint8_t> bytes) const;
+  // decode_bytes onto the end of `out`.
+  void append_decoded(std::span<const std::uint8_t> bytes, std::string& out) const;
 
   // Bytes in the chosen encoding (UTF-8 when the codec writes no other).
   Bytes encode_text(std::string_view text) const;

@@ -85,7 +85,12 @@ char32_t next_code_point(std::string_view text, std::size_t& length) {
 
 std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes) {
   std::string out;
-  out.reserve(bytes.size());
+  append_utf8_lossy(bytes, out);
+  return out;
+}
+
+void append_utf8_lossy(std::span<const std::uint8_t> bytes, std::string& out) {
+  out.reserve(out.size() + bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
     if (bytes[i] < 0x80) {
@@ -101,7 +106,6 @@ std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes) {
     }
     i += length;
   }
-  return out;
 }
 
 bool is_valid_utf8(std::span<const std::uint8_t> bytes) {

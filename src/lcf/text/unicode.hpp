@@ -59,6 +59,8 @@ char32_t next_code_point(std::string_view text, std::size_t& length);
 // Lossy UTF-8 decoding: valid sequences pass, each maximal subpart of an
 // ill-formed sequence becomes one U+FFFD. A byte-order mark is kept.
 std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes);
+// decode_utf8_lossy onto the end of `out`.
+void append_utf8_lossy(std::span<const std::uint8_t> bytes, std::string& out);
 
 // Whether `bytes` is well-formed UTF-8 (no surrogates, nothing beyond U+10FFFF).
 bool is_valid_utf8(std::span<const std::uint8_t> bytes);

@@ -14,7 +14,7 @@ TEST(Frames, PushRules) {
   EXPECT_TRUE(f.interpreter.idle());
   EXPECT_EQ(f.bridge.call_count("clear_face_graphic"), 0u);
 
-  const CommandList list = std::make_shared<const std::vector<lcf::EventCommand>>(one_command());
+  const CommandList list = std::make_shared<const lcf::EventCommandList>(one_command());
   for (int i = 0; i < 1000; ++i) ASSERT_TRUE(f.interpreter.push_frame(f.bridge, 5, FrameKind::CommonEvent, list, 7, 0));
   const auto refused = f.interpreter.push_frame(f.bridge, 5, FrameKind::CommonEvent, list, 7, 0);
   ASSERT_FALSE(refused);

@@ -495,7 +495,7 @@ lcf::CommonEvent common_event(std::int32_t id, std::int32_t trigger, std::int32_
   made.trigger = trigger;
   made.switch_flag = switch_id > 0;
   made.switch_id = switch_id;
-  made.event_commands.assign(commands, text_command());
+  made.event_commands = std::vector<lcf::EventCommand>(commands, text_command());
   return made;
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +55,7 @@ std::string xml_list(const Commands& commands) {
 
 struct LcfRead {
   LcfResult<void> result;
-  Commands commands;
+  EventCommandList commands;
   std::size_t position = 0;
 };
 
@@ -89,11 +91,11 @@ Commands texts_of(const Commands& commands) {
   return kept;
 }
 
-LcfResult<Commands> read_xml(std::string_view body) {
+LcfResult<EventCommandList> read_xml(std::string_view body) {
   const std::string document = fmt::format("<event_commands>{}</event_commands><after/>", body);
   XmlPullReader reader(document);
   CORVALEN_RETURN_IF_ERROR(expect_xml_root(reader, "event_commands"));
-  Commands commands{command(99)};
+  EventCommandList commands{command(99)};
   CORVALEN_RETURN_IF_ERROR(read_xml_event_commands(commands, reader));
   return commands;
 }
@@ -217,29 +219,41 @@ TEST(EventCommandLcf, DamagedCountsCostNoMoreThanTheData) {
   const LcfRead read = read_lcf(bytes, static_cast<std::int64_t>(bytes.size()));
   ASSERT_TRUE(read.result);
   ASSERT_EQ(read.commands.size(), 1u);
-  EXPECT_EQ(read.commands[0].parameters, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_TRUE(std::ranges::equal(read.commands[0].parameters, std::vector<std::int32_t>{1, 2}));
   EXPECT_LT(counter.allocated_bytes(), 4096u);
 }
 
-TEST(EventCommandLcf, ShortParameterListsTakeNoBlockOfTheirOwn) {
-  // Branches and variable operations: the command list is the read's only
-  // allocation.
-  Commands commands;
-  for (std::int32_t i = 0; i < 50; ++i) commands.push_back(command(12010, 1, "", {0, 5, 0, 0, 1, 0, i}));
-  const auto bytes = lcf_list(commands).bytes();
-  LcfReader reader(bytes, "");
-  Commands read;
-  AllocationCounter counter;
-  ASSERT_TRUE(read_lcf_event_commands(read, reader, static_cast<std::int64_t>(bytes.size())));
-  EXPECT_EQ(counter.allocations(), 1u);
-  EXPECT_EQ(read, commands);
+TEST(EventCommandLcf, AListTakesOneBlockForEachKindOfItem) {
+  // Heads, parameters and texts: three allocations however many commands,
+  // texts and parameters the list holds, in the legacy encodings too.
+  for (const std::string_view encoding : {"", "932"}) {
+    SCOPED_TRACE(encoding);
+    Commands commands;
+    for (std::int32_t i = 0; i < 50; ++i) {
+      commands.push_back(command(12010, 1, "", {0, 5, 0, 0, 1, 0, i, 300, -1}));
+      commands.push_back(command(10110, 0, "A line long enough for a heap block of its own"));
+    }
+    const auto bytes = lcf_list(commands).bytes();
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    // The first read may grow the thread's scratch; lists read after it
+    // allocate only their own blocks.
+    EventCommandList first;
+    LcfReader first_reader(bytes, encoding);
+    ASSERT_TRUE(read_lcf_event_commands(first, first_reader, size));
+    LcfReader reader(bytes, encoding);
+    EventCommandList read;
+    AllocationCounter counter;
+    ASSERT_TRUE(read_lcf_event_commands(read, reader, size));
+    EXPECT_EQ(counter.allocations(), 3u);
+    EXPECT_EQ(read, commands);
+  }
 }
 
 TEST(EventCommandWriter, BytesAndSizes) {
   LcfWriter plain(false, "");
-  EXPECT_EQ(EventCommand{}.lcf_size(plain), 4u);
-  EXPECT_EQ((command(0, 0, "abc").lcf_size(plain)), 7u);
-  EXPECT_EQ((command(0, 0, "\u3042").lcf_size(LcfWriter(false, "932"))), 6u);
+  EXPECT_EQ(event_command_lcf_size(EventCommand{}, plain), 4u);
+  EXPECT_EQ(event_command_lcf_size(command(0, 0, "abc"), plain), 7u);
+  EXPECT_EQ(event_command_lcf_size(command(0, 0, "\u3042"), LcfWriter(false, "932")), 6u);
 
   struct Case {
     std::string_view label;
@@ -287,7 +301,7 @@ TEST(EventCommandWriter, ReadsBackEqualUpToACommandWithCode0) {
   const Bytes zero_bytes = write_lcf(with_zero, "932");
   const LcfRead cut = read_lcf(zero_bytes, static_cast<std::int64_t>(zero_bytes.size()), "932");
   ASSERT_TRUE(cut.result);
-  EXPECT_EQ(cut.commands, Commands(commands.begin(), commands.begin() + 2));
+  EXPECT_EQ(cut.commands, std::span(commands).first(2));
 }
 
 TEST(EventCommandXml, ElementsAndTheirDefaults) {

@@ -311,6 +311,7 @@ TEST(LcfFieldReader, CountsTextsThatDecodeDoubtfully) {
       {"932", 1}, {"windows-936-2000", 1}, {"", 4}, {"1252", 0}};
   for (const auto& [encoding, doubtful] : cases) {
     LcfReader reader(data, encoding);
+    reader.count_doubtful_texts();
     for (int i = 0; i < 4; ++i) {
       std::string text;
       ASSERT_TRUE(read_lcf_string_field(text, reader, 2));
@@ -318,6 +319,7 @@ TEST(LcfFieldReader, CountsTextsThatDecodeDoubtfully) {
     EXPECT_EQ(reader.doubtful_texts(), doubtful) << encoding;
   }
   auto raw = LcfReader::raw(data);
+  raw.count_doubtful_texts();
   EXPECT_EQ(to_latin1_bytes(raw.decode_text(data)), data);
   EXPECT_EQ(raw.doubtful_texts(), 0u);
 }

@@ -244,7 +244,7 @@ TEST(SampledTexts, HoldWhatTheSampleTakes) {
       expected.variables = only_texts(whole->variables, &Variable::name);
       expected.commonevents = only_texts(whole->commonevents, &CommonEvent::name);
       for (std::size_t i = 0; i < expected.commonevents.size(); ++i) {
-        for (const EventCommand& command : whole->commonevents[i].event_commands) {
+        for (const EventCommandView command : whole->commonevents[i].event_commands) {
           if (is_shown_text_command(command.code))
             expected.commonevents[i].event_commands.push_back({command.code, command.indent, command.string, {}});
         }

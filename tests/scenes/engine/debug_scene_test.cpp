@@ -74,7 +74,7 @@ lcf::CommonEvent common_event(std::int32_t id, bool with_commands) {
   lcf::CommonEvent common;
   common.id = id;
   common.name = "CE" + std::to_string(id);
-  if (with_commands) common.event_commands.resize(2);
+  if (with_commands) common.event_commands = {lcf::EventCommand{}, lcf::EventCommand{}};
   return common;
 }
 

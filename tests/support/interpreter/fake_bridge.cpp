@@ -1137,7 +1137,7 @@ std::optional<PageCommands> FakeBridge::event_page_commands(std::int32_t event_i
   return it->second[static_cast<std::size_t>(page) - 1];
 }
 
-std::optional<std::vector<lcf::EventCommand>> FakeBridge::common_event_commands(std::int32_t common_event_id) {
+std::optional<lcf::EventCommandList> FakeBridge::common_event_commands(std::int32_t common_event_id) {
   note("common_event_commands");
   const auto it = common_events.find(common_event_id);
   if (it == common_events.end()) return std::nullopt;

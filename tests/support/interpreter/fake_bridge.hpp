@@ -475,7 +475,7 @@ class FakeBridge final : public RuntimeBridge {
   void set_event_active(std::int32_t, bool) override;
   void release_event(std::int32_t) override;
   std::optional<PageCommands> event_page_commands(std::int32_t event_id, std::int32_t page) override;
-  std::optional<std::vector<lcf::EventCommand>> common_event_commands(std::int32_t common_event_id) override;
+  std::optional<lcf::EventCommandList> common_event_commands(std::int32_t common_event_id) override;
   bool button_state(std::uint8_t kind, std::uint8_t sub_index) override;
   bool is_button_held(std::uint8_t kind, std::uint8_t sub_index) override;
   bool abort_event_key_state() override;

@@ -43,7 +43,7 @@ bool flee(RuntimeBridge& bridge, std::int32_t enemy) {
   return true;
 }
 
-bool condition_b_holds(const Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge) {
+bool condition_b_holds(const Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge) {
   const auto& p = command.parameters;
   switch (p[0]) {
     case 0: return bridge.switch_value(p[1]) != (p[2] != 0);
@@ -60,7 +60,7 @@ bool condition_b_holds(const Interpreter& interpreter, const lcf::EventCommand& 
 
 }  // namespace
 
-bool cmd_force_flee(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_force_flee(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                     BattleBridge& battle) {
   if (!rpg2k3_commands(interpreter, bridge) || !battle.is_escape_allowed()) return true;
   const auto& p = command.parameters;
@@ -85,7 +85,7 @@ bool cmd_force_flee(Interpreter& interpreter, const lcf::EventCommand& command, 
   return true;
 }
 
-bool cmd_enable_combo(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_enable_combo(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                       BattleBridge&) {
   const auto& p = command.parameters;
   if (rpg2k3_commands(interpreter, bridge) && bridge.is_in_party(p[0]) && bridge.is_valid_actor(p[0])) {
@@ -94,7 +94,7 @@ bool cmd_enable_combo(Interpreter& interpreter, const lcf::EventCommand& command
   return true;
 }
 
-bool cmd_change_monster_hp(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_monster_hp(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                            BattleBridge& battle) {
   const auto& p = command.parameters;
   const auto enemy = p[0];
@@ -118,7 +118,7 @@ bool cmd_change_monster_hp(Interpreter&, const lcf::EventCommand& command, Runti
   return true;
 }
 
-bool cmd_change_monster_mp(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_change_monster_mp(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   const auto& p = command.parameters;
   const auto enemy = p[0];
   if (!bridge.is_enemy_alive(enemy)) return true;
@@ -127,7 +127,7 @@ bool cmd_change_monster_mp(Interpreter&, const lcf::EventCommand& command, Runti
   return true;
 }
 
-bool cmd_change_monster_condition(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_monster_condition(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                   BattleBridge&) {
   const auto& p = command.parameters;
   if (!bridge.is_enemy_alive(p[0])) return true;
@@ -139,7 +139,7 @@ bool cmd_change_monster_condition(Interpreter&, const lcf::EventCommand& command
   return true;
 }
 
-bool cmd_show_battle_animation_b(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_show_battle_animation_b(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                  BattleBridge& battle) {
   const auto& p = command.parameters;
   const bool on_party = bridge.is_rpg2k3() && p.size() >= 4 && p[3] != 0;
@@ -152,7 +152,7 @@ bool cmd_show_battle_animation_b(Interpreter& interpreter, const lcf::EventComma
   return true;
 }
 
-bool cmd_conditional_branch_b(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_conditional_branch_b(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                               BattleBridge&) {
   if (interpreter.idle()) return true;
   resolve_branch(interpreter, bridge, command.indent, condition_b_holds(interpreter, command, bridge), kElseOrEndB);

@@ -45,9 +45,10 @@ bool hp_percent_within(std::int32_t hp, std::int32_t max_hp, std::int32_t minimu
 }
 
 // Sets variables first, first + 1, ... to the hook's values.
-std::vector<lcf::EventCommand> hook_variable_commands(std::int32_t first, const BattleHookValues& values) {
-  std::vector<lcf::EventCommand> commands;
-  commands.reserve(values.size());
+lcf::EventCommandList hook_variable_commands(std::int32_t first, const BattleHookValues& values) {
+  lcf::EventCommandList commands;
+  // Seven values each.
+  commands.reserve(values.size(), values.size() * 7, 0);
   for (std::size_t k = 0; k < values.size(); ++k) {
     const auto id = lcf::wrapping_add(first, static_cast<std::int32_t>(k));
     commands.push_back(lcf::EventCommand{kControlVars, 0, {}, {0, id, 0, 0, 0, values[k], 0}});

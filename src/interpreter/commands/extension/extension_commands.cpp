@@ -46,7 +46,7 @@ constexpr FlagFeature kFlagFeatures[] = {
 };
 
 // The operand pair starting at parameter `at`.
-std::int32_t operand(Interpreter& interpreter, RuntimeBridge& bridge, const lcf::EventCommand& command,
+std::int32_t operand(Interpreter& interpreter, RuntimeBridge& bridge, const lcf::EventCommandView& command,
                      std::size_t at) {
   return interpreter.read_operand(bridge, command.parameters[at], command.parameters[at + 1]);
 }
@@ -60,7 +60,7 @@ struct IgnoredEvents {
   std::size_t next = 13;
 };
 
-IgnoredEvents ignored_events(Interpreter& interpreter, RuntimeBridge& bridge, const lcf::EventCommand& command) {
+IgnoredEvents ignored_events(Interpreter& interpreter, RuntimeBridge& bridge, const lcf::EventCommandView& command) {
   const auto& p = command.parameters;
   IgnoredEvents ignored;
   if (p[11] == 0) {
@@ -81,13 +81,13 @@ IgnoredEvents ignored_events(Interpreter& interpreter, RuntimeBridge& bridge, co
   return ignored;
 }
 
-void log_parameter_count(RuntimeBridge& bridge, std::string_view name, const lcf::EventCommand& command) {
+void log_parameter_count(RuntimeBridge& bridge, std::string_view name, const lcf::EventCommandView& command) {
   bridge.log_debug(fmt::format("{} ({} params)", name, command.parameters.size()));
 }
 
 }  // namespace
 
-bool cmd_cext_trigger_event_at(Interpreter& interpreter, const lcf::EventCommand& command,
+bool cmd_cext_trigger_event_at(Interpreter& interpreter, const lcf::EventCommandView& command,
                                RuntimeBridge& bridge, BattleBridge&) {
   if (!bridge.is_cext_enabled()) return true;
   const auto x = operand(interpreter, bridge, command, 0);
@@ -101,7 +101,7 @@ bool cmd_cext_trigger_event_at(Interpreter& interpreter, const lcf::EventCommand
   return true;
 }
 
-bool cmd_cext_pathfinder(Interpreter& interpreter, const lcf::EventCommand& command,
+bool cmd_cext_pathfinder(Interpreter& interpreter, const lcf::EventCommandView& command,
                          RuntimeBridge& bridge, BattleBridge&) {
   if (!bridge.is_cext_enabled()) return true;
   const auto& p = command.parameters;
@@ -133,7 +133,7 @@ bool cmd_cext_pathfinder(Interpreter& interpreter, const lcf::EventCommand& comm
   return true;
 }
 
-bool cmd_cext_call_movement_action(Interpreter&, const lcf::EventCommand& command,
+bool cmd_cext_call_movement_action(Interpreter&, const lcf::EventCommandView& command,
                                    RuntimeBridge& bridge, BattleBridge&) {
   if (bridge.is_cext_enabled()) log_parameter_count(bridge, "CExt_CallMovementAction", command);
   return true;
@@ -142,7 +142,7 @@ bool cmd_cext_call_movement_action(Interpreter&, const lcf::EventCommand& comman
 // The wait keeps its character, timeout and result variable in
 // cext_parameters while cext_active marks it as resuming, so it survives
 // saving and loading; a fresh run reads its operands again.
-bool cmd_cext_wait_for_single_movement(Interpreter& interpreter, const lcf::EventCommand& command,
+bool cmd_cext_wait_for_single_movement(Interpreter& interpreter, const lcf::EventCommandView& command,
                                        RuntimeBridge& bridge, BattleBridge&) {
   if (!bridge.is_cext_enabled()) return true;
   auto& stored = interpreter.cext_parameters;
@@ -181,12 +181,12 @@ bool cmd_cext_wait_for_single_movement(Interpreter& interpreter, const lcf::Even
   return true;
 }
 
-bool cmd_cext_animate_variable(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_cext_animate_variable(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   if (bridge.is_cext_enabled()) log_parameter_count(bridge, "CExt_AnimateVariable", command);
   return true;
 }
 
-bool cmd_cext_set_interpreter_flag(Interpreter& interpreter, const lcf::EventCommand& command,
+bool cmd_cext_set_interpreter_flag(Interpreter& interpreter, const lcf::EventCommandView& command,
                                    RuntimeBridge& bridge, BattleBridge&) {
   if (!bridge.is_cext_enabled()) return true;
   const std::string name = lcf::ascii_lower(command.string);
@@ -204,7 +204,7 @@ bool cmd_cext_set_interpreter_flag(Interpreter& interpreter, const lcf::EventCom
   return true;
 }
 
-bool cmd_cext_process_json(Interpreter& interpreter, const lcf::EventCommand& command,
+bool cmd_cext_process_json(Interpreter& interpreter, const lcf::EventCommandView& command,
                            RuntimeBridge& bridge, BattleBridge&) {
   if (!bridge.is_cext_enabled()) return true;
   const auto padded = pad_parameters(command, 11);
@@ -240,11 +240,11 @@ bool cmd_cext_process_json(Interpreter& interpreter, const lcf::EventCommand& co
   return true;
 }
 
-bool cmd_cext_clone_map_event(Interpreter& interpreter, const lcf::EventCommand& command,
+bool cmd_cext_clone_map_event(Interpreter& interpreter, const lcf::EventCommandView& command,
                               RuntimeBridge& bridge, BattleBridge&) {
   if (!bridge.is_cext_enabled()) return true;
   const auto map_id = operand(interpreter, bridge, command, 0);
-  requests::CloneMapEvent clone{.name = command.string,
+  requests::CloneMapEvent clone{.name = std::string(command.string),
                                 .src_event_id = operand(interpreter, bridge, command, 2),
                                 .target_event_id = operand(interpreter, bridge, command, 8),
                                 .map_id = map_id == 0 ? bridge.current_map_id() : map_id,
@@ -258,7 +258,7 @@ bool cmd_cext_clone_map_event(Interpreter& interpreter, const lcf::EventCommand&
   return true;
 }
 
-bool cmd_cext_destroy_map_event(Interpreter& interpreter, const lcf::EventCommand& command,
+bool cmd_cext_destroy_map_event(Interpreter& interpreter, const lcf::EventCommandView& command,
                                 RuntimeBridge& bridge, BattleBridge&) {
   if (!bridge.is_cext_enabled()) return true;
   auto id = operand(interpreter, bridge, command, 0);
@@ -267,7 +267,7 @@ bool cmd_cext_destroy_map_event(Interpreter& interpreter, const lcf::EventComman
   return true;
 }
 
-bool cmd_cext_string_picture_menu(Interpreter&, const lcf::EventCommand& command,
+bool cmd_cext_string_picture_menu(Interpreter&, const lcf::EventCommandView& command,
                                   RuntimeBridge& bridge, BattleBridge&) {
   if (bridge.is_cext_enabled()) log_parameter_count(bridge, "CExt_StringPictureMenu", command);
   return true;

@@ -39,20 +39,21 @@ bool maniac_on(const Interpreter& interpreter, RuntimeBridge& bridge) {
 // built). Only such a command is copied.
 class SearchedCommand {
  public:
-  SearchedCommand(Interpreter& interpreter, RuntimeBridge& bridge, const lcf::EventCommand& command)
-      : command_(&command) {
+  SearchedCommand(Interpreter& interpreter, RuntimeBridge& bridge, lcf::EventCommandView command)
+      : command_(command) {
     if (command.code == kCallCommand) {
-      command_ = &built_.emplace(interpreter.fetch_command(bridge, command, kSearchedParameters));
+      command_ = built_.emplace(interpreter.fetch_command(bridge, command, kSearchedParameters));
     }
   }
   SearchedCommand(const SearchedCommand&) = delete;
   SearchedCommand& operator=(const SearchedCommand&) = delete;
 
-  const lcf::EventCommand* operator->() const { return command_; }
+  const lcf::EventCommandView* operator->() const { return &command_; }
 
  private:
+  // The built command the view shows, when there is one.
   std::optional<lcf::EventCommand> built_;
-  const lcf::EventCommand* command_;
+  lcf::EventCommandView command_;
 };
 
 // Moves the top frame one past its current command, never past the end.
@@ -74,7 +75,7 @@ bool timer_condition(RuntimeBridge& bridge, std::int32_t which, std::int32_t sec
   return false;
 }
 
-bool actor_condition(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool actor_condition(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                      bool maniac) {
   const auto p = [&](std::size_t i) { return parameter_at(command, i); };
   const auto actor = maniac ? interpreter.read_operand(bridge, p(4), p(1)) : p(1);
@@ -99,7 +100,7 @@ bool actor_condition(Interpreter& interpreter, const lcf::EventCommand& command,
   }
 }
 
-bool event_condition(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, bool maniac) {
+bool event_condition(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge, bool maniac) {
   const auto raw = maniac ? interpreter.read_operand(bridge, parameter_at(command, 3), parameter_at(command, 1))
                           : parameter_at(command, 1);
   const auto event = interpreter.resolve_this_event(bridge, raw);
@@ -130,7 +131,7 @@ bool maniac_other_condition(RuntimeBridge& bridge, std::int32_t which) {
   }
 }
 
-bool condition_holds(Interpreter& interpreter, const lcf::EventCommand& command,
+bool condition_holds(Interpreter& interpreter, const lcf::EventCommandView& command,
                                     RuntimeBridge& bridge) {
   const auto maniac = maniac_on(interpreter, bridge);
   const auto p = [&](std::size_t i) { return parameter_at(command, i); };
@@ -175,7 +176,7 @@ bool condition_holds(Interpreter& interpreter, const lcf::EventCommand& command,
 }
 
 // A parameter the command lacks is clear; with `by_bit` only bit 0 counts.
-bool flag_at(const lcf::EventCommand& command, std::size_t i, bool by_bit) {
+bool flag_at(const lcf::EventCommandView& command, std::size_t i, bool by_bit) {
   if (i >= command.parameters.size()) return false;
   const auto value = command.parameters[i];
   return by_bit ? (value & 1) != 0 : value != 0;
@@ -187,9 +188,9 @@ struct LoopBounds {
   std::int32_t limit = 0;
 };
 
-std::int32_t loop_comparison(const lcf::EventCommand& command) { return parameter_at(command, 1) >> 8; }
+std::int32_t loop_comparison(const lcf::EventCommandView& command) { return parameter_at(command, 1) >> 8; }
 
-std::pair<std::int32_t, std::int32_t> loop_operands(Interpreter& interpreter, const lcf::EventCommand& command,
+std::pair<std::int32_t, std::int32_t> loop_operands(Interpreter& interpreter, const lcf::EventCommandView& command,
                                                     RuntimeBridge& bridge) {
   const auto modes = parameter_at(command, 1);
   return {interpreter.read_operand(bridge, modes & 15, parameter_at(command, 2)),
@@ -209,7 +210,7 @@ std::size_t fit_loop_pair(ExecutionFrame& frame, std::int32_t indent) {
   return i;
 }
 
-bool extended_loop(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge) {
+bool extended_loop(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge) {
   return maniac_on(interpreter, bridge) && command.parameters.size() >= 5 && parameter_at(command, 0) != 0;
 }
 
@@ -290,7 +291,7 @@ bool compare_strings(std::string_view left, std::string_view right, std::int32_t
   }
 }
 
-KeyInputConfig build_key_input_config(const lcf::EventCommand& command, bool is_2000, bool is_2000_legacy,
+KeyInputConfig build_key_input_config(const lcf::EventCommandView& command, bool is_2000, bool is_2000_legacy,
                                       bool is_2003_legacy, bool is_updated_release, bool maniac) {
   const auto count = command.parameters.size();
   const auto p = [&](std::size_t i) { return parameter_at(command, i); };
@@ -335,14 +336,14 @@ KeyInputConfig build_key_input_config(const lcf::EventCommand& command, bool is_
   return config;
 }
 
-bool cmd_conditional_branch(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_conditional_branch(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                             BattleBridge&) {
   if (interpreter.idle()) return true;
   resolve_branch(interpreter, bridge, command.indent, condition_holds(interpreter, command, bridge), kElseOrEnd);
   return true;
 }
 
-bool cmd_loop(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_loop(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   if (interpreter.idle() || !extended_loop(interpreter, command, bridge)) return true;
   const auto kind = parameter_at(command, 0);
   const auto skip_loop = [&] {
@@ -373,7 +374,7 @@ bool cmd_loop(Interpreter& interpreter, const lcf::EventCommand& command, Runtim
   return true;
 }
 
-bool cmd_end_loop(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_end_loop(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                   BattleBridge&) {
   auto* frame = interpreter.top_frame();
   if (!frame) return true;
@@ -412,7 +413,7 @@ bool cmd_end_loop(Interpreter& interpreter, const lcf::EventCommand& command, Ru
   return true;
 }
 
-bool cmd_break_loop(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_break_loop(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                     BattleBridge&) {
   auto* frame = interpreter.top_frame();
   if (!frame) return true;
@@ -432,7 +433,7 @@ bool cmd_break_loop(Interpreter& interpreter, const lcf::EventCommand& command, 
   return true;
 }
 
-bool cmd_jump_to_label(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_jump_to_label(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                        BattleBridge&) {
   auto* frame = interpreter.top_frame();
   if (!frame) return true;
@@ -447,7 +448,7 @@ bool cmd_jump_to_label(Interpreter& interpreter, const lcf::EventCommand& comman
   return true;
 }
 
-bool cmd_call_event(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_call_event(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                     BattleBridge&) {
   const auto maniac = maniac_on(interpreter, bridge);
   const auto p1 = parameter_at(command, 1);
@@ -477,7 +478,7 @@ bool cmd_call_event(Interpreter& interpreter, const lcf::EventCommand& command, 
   return true;
 }
 
-bool cmd_call_common_event(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_call_common_event(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                            BattleBridge&) {
   if (interpreter.feature_enabled(bridge, PatchFeature::Rpg2k3Commands)) {
     push_common_event(interpreter, bridge, parameter_at(command, 0));
@@ -485,7 +486,7 @@ bool cmd_call_common_event(Interpreter& interpreter, const lcf::EventCommand& co
   return true;
 }
 
-bool cmd_erase_event(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_erase_event(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                      BattleBridge&) {
   auto target = kThisEventId;
   auto active = false;
@@ -502,7 +503,7 @@ bool cmd_erase_event(Interpreter& interpreter, const lcf::EventCommand& command,
   return false;
 }
 
-bool cmd_wait(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_wait(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   const auto time = parameter_at(command, 0);
   if (command.parameters.size() < 2) {
     wait_tenths(interpreter, time);
@@ -526,7 +527,7 @@ bool cmd_wait(Interpreter& interpreter, const lcf::EventCommand& command, Runtim
   return true;
 }
 
-bool cmd_key_input_proc(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_key_input_proc(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                         BattleBridge&) {
   const auto variable = parameter_at(command, 0);
   const auto store = [&](std::int32_t code) {

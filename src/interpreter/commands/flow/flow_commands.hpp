@@ -13,7 +13,7 @@ namespace corvalen::interpreter {
 
 // The key-input wait a KeyInputProc command (padded to 5 parameters) asks
 // for, by engine release; variable, mask and the wait and timed flags.
-KeyInputConfig build_key_input_config(const lcf::EventCommand& command, bool is_2000, bool is_2000_legacy,
+KeyInputConfig build_key_input_config(const lcf::EventCommandView& command, bool is_2000, bool is_2000_legacy,
                                       bool is_2003_legacy, bool is_updated_release, bool maniac);
 
 // 0 equal, 1 >=, 2 <=, 3 >, 4 <, 5 not equal; anything else false.

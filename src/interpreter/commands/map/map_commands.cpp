@@ -16,7 +16,7 @@ constexpr std::int32_t kKeepFacing = -1;
 
 // Facing parameters count 1 up, 2 right, 3 down, 4 left and 0 keep; the
 // 2003 command set reads them.
-std::int32_t facing_parameter(const Interpreter& interpreter, const lcf::EventCommand& command, std::size_t index,
+std::int32_t facing_parameter(const Interpreter& interpreter, const lcf::EventCommandView& command, std::size_t index,
                               RuntimeBridge& bridge) {
   if (command.parameters.size() <= index || !interpreter.feature_enabled(bridge, PatchFeature::Rpg2k3Commands)) {
     return kKeepFacing;
@@ -42,7 +42,7 @@ void store_variable(RuntimeBridge& bridge, std::int32_t id, std::int32_t value) 
 // StoreTerrainID and StoreEventID: p0 the operand type of the cell, p1 x,
 // p2 y, p3 the variable.
 template <typename Query>
-bool store_cell_value(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, Query query) {
+bool store_cell_value(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge, Query query) {
   const auto& p = command.parameters;
   const auto x = interpreter.read_operand(bridge, p[0], p[1]);
   const auto y = interpreter.read_operand(bridge, p[0], p[2]);
@@ -52,13 +52,13 @@ bool store_cell_value(Interpreter& interpreter, const lcf::EventCommand& command
 
 }  // namespace
 
-bool cmd_teleport(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_teleport(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   if (bridge.is_message_active()) return false;
   const auto& p = command.parameters;
   return teleport(interpreter, bridge, p[0], p[1], p[2], facing_parameter(interpreter, command, 3, bridge));
 }
 
-bool cmd_memorize_location(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_memorize_location(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   const auto& p = command.parameters;
   const Point position = bridge.player_position();
   const auto map_id = bridge.current_map_id();
@@ -72,7 +72,7 @@ bool cmd_memorize_location(Interpreter&, const lcf::EventCommand& command, Runti
   return true;
 }
 
-bool cmd_recall_to_location(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_recall_to_location(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                             BattleBridge&) {
   if (bridge.is_message_active()) return false;
   const auto& p = command.parameters;
@@ -80,7 +80,7 @@ bool cmd_recall_to_location(Interpreter& interpreter, const lcf::EventCommand& c
                   kKeepFacing);
 }
 
-bool cmd_set_vehicle_location(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_set_vehicle_location(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                               BattleBridge&) {
   const auto& p = command.parameters;
   // -1 the party itself, 0 boat, 1 ship, 2 airship.
@@ -102,7 +102,7 @@ bool cmd_set_vehicle_location(Interpreter& interpreter, const lcf::EventCommand&
   return true;
 }
 
-bool cmd_change_event_location(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_event_location(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                BattleBridge&) {
   const auto& p = command.parameters;
   const auto id = interpreter.resolve_this_event(bridge, p[0]);
@@ -118,7 +118,7 @@ bool cmd_change_event_location(Interpreter& interpreter, const lcf::EventCommand
   return true;
 }
 
-bool cmd_trade_event_locations(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_trade_event_locations(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                BattleBridge&) {
   const auto& p = command.parameters;
   std::int32_t first_id = p[0];
@@ -140,13 +140,13 @@ bool cmd_trade_event_locations(Interpreter& interpreter, const lcf::EventCommand
   return true;
 }
 
-bool cmd_store_terrain_id(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_store_terrain_id(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                           BattleBridge&) {
   return store_cell_value(interpreter, command, bridge,
                           [&](std::int32_t x, std::int32_t y) { return bridge.terrain_id_at(x, y); });
 }
 
-bool cmd_store_event_id(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_store_event_id(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                         BattleBridge&) {
   return store_cell_value(interpreter, command, bridge,
                           [&](std::int32_t x, std::int32_t y) { return bridge.event_id_at(x, y); });

@@ -8,7 +8,7 @@
 
 namespace corvalen::interpreter {
 
-bool cmd_change_map_tileset(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_map_tileset(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                             BattleBridge&) {
   const auto& p = command.parameters;
   const bool maniac = p.size() >= 2 && interpreter.feature_enabled(bridge, PatchFeature::Maniac);
@@ -20,10 +20,10 @@ bool cmd_change_map_tileset(Interpreter& interpreter, const lcf::EventCommand& c
 // p0 .. p1 scroll with the map, p2 / p3 horizontal auto-scroll and speed,
 // p4 / p5 vertical; with Maniac p6 the operand types of the speeds and of
 // the name (p7).
-bool cmd_change_pbg(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_change_pbg(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   const auto& p = command.parameters;
   const bool maniac = interpreter.feature_enabled(bridge, PatchFeature::Maniac);
-  PanoramaRequest panorama{.name = command.string,
+  PanoramaRequest panorama{.name = std::string(command.string),
                            .horizontal_speed = p[3],
                            .vertical_speed = p[5],
                            .horizontal_scroll = p[0] != 0,
@@ -41,7 +41,7 @@ bool cmd_change_pbg(Interpreter& interpreter, const lcf::EventCommand& command, 
   return true;
 }
 
-bool cmd_teleport_targets(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_teleport_targets(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   const auto& p = command.parameters;
   if (p[0] == 0) {
     bridge.upsert_keyed_entry(p[1], p[2], p[3], p[4] != 0, p[5]);
@@ -51,7 +51,7 @@ bool cmd_teleport_targets(Interpreter&, const lcf::EventCommand& command, Runtim
   return true;
 }
 
-bool cmd_escape_target(Interpreter&, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_escape_target(Interpreter&, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   const auto& p = command.parameters;
   bridge.set_five_values(p[0], p[1], p[2], p[3] != 0 ? 1 : 0, p[4]);
   return true;

@@ -23,7 +23,7 @@ constexpr std::int32_t kDefaultFrequency = 6;
 
 }  // namespace
 
-bool cmd_move_event(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_move_event(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   const auto& p = command.parameters;
   // Bits 8 to 11 of p2 give the target's operand type.
   const auto target_id = interpreter.resolve_this_event(bridge, interpreter.read_packed_operand(bridge, p[2], 2, p[0]));
@@ -44,7 +44,7 @@ bool cmd_move_event(Interpreter& interpreter, const lcf::EventCommand& command, 
   return true;
 }
 
-bool cmd_flash_sprite(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_flash_sprite(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                       BattleBridge&) {
   const auto& p = command.parameters;
   // Target, red, green, blue and strength; p7 gives their operand types.

@@ -25,7 +25,7 @@ struct ActorText {
 // The actor (p0), text and index (`index_at`, when the command has one) of
 // a command whose Maniac mode word is at `mode_at`, the string operand's
 // value right after it. None for an actor that does not exist.
-std::optional<ActorText> actor_text(const Interpreter& interpreter, const lcf::EventCommand& command,
+std::optional<ActorText> actor_text(const Interpreter& interpreter, const lcf::EventCommandView& command,
                                     RuntimeBridge& bridge, std::size_t mode_at,
                                     std::optional<std::size_t> index_at = std::nullopt) {
   const auto& p = command.parameters;
@@ -49,7 +49,7 @@ std::optional<ActorText> actor_text(const Interpreter& interpreter, const lcf::E
 
 }  // namespace
 
-bool cmd_change_hero_name(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_hero_name(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                           BattleBridge&) {
   if (auto target = actor_text(interpreter, command, bridge, 1)) {
     bridge.set_actor_name(target->actor, std::move(target->text));
@@ -57,7 +57,7 @@ bool cmd_change_hero_name(Interpreter& interpreter, const lcf::EventCommand& com
   return true;
 }
 
-bool cmd_change_hero_title(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_hero_title(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                            BattleBridge&) {
   if (auto target = actor_text(interpreter, command, bridge, 1)) {
     bridge.set_actor_title(target->actor, std::move(target->text));
@@ -65,7 +65,7 @@ bool cmd_change_hero_title(Interpreter& interpreter, const lcf::EventCommand& co
   return true;
 }
 
-bool cmd_change_actor_face(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_actor_face(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                            BattleBridge&) {
   if (auto target = actor_text(interpreter, command, bridge, 2, 1)) {
     bridge.set_actor_face(target->actor, std::move(target->text), target->index);
@@ -73,7 +73,7 @@ bool cmd_change_actor_face(Interpreter& interpreter, const lcf::EventCommand& co
   return true;
 }
 
-bool cmd_change_sprite_association(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_sprite_association(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                    BattleBridge&) {
   if (auto target = actor_text(interpreter, command, bridge, 3, 1)) {
     bridge.set_actor_sprite(target->actor, std::move(target->text), target->index, command.parameters[2] != 0);

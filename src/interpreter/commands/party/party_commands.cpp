@@ -39,7 +39,7 @@ std::int32_t sign_rule_a(std::int32_t operation, std::int32_t value) { return op
 std::int32_t sign_rule_b(std::int32_t operation, std::int32_t value) { return operation == 0 ? value : negated(value); }
 
 // The actors of the command's p0 (mode) and p1 (value).
-std::vector<std::int32_t> command_targets(const Interpreter& interpreter, const lcf::EventCommand& command,
+std::vector<std::int32_t> command_targets(const Interpreter& interpreter, const lcf::EventCommandView& command,
                                           RuntimeBridge& bridge) {
   return interpreter.actor_targets(bridge, command.parameters[0], command.parameters[1]);
 }
@@ -72,7 +72,7 @@ bool contradicts_operation(std::int32_t operation, std::int32_t signed_count) {
 using GrowthChange = void (RuntimeBridge::*)(std::int32_t, std::int32_t, bool, std::vector<std::string>&);
 
 // ChangeExp and ChangeLevel: p2 operation, p3/p4 amount, p5 show messages.
-bool change_growth(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool change_growth(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                    BattleBridge& battle, GrowthChange change) {
   const auto& p = command.parameters;
   const bool show = p[5] != 0;
@@ -115,13 +115,13 @@ std::vector<std::int32_t> Interpreter::actor_targets(RuntimeBridge& bridge, std:
   return {value};
 }
 
-bool cmd_change_gold(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_change_gold(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   const auto& p = command.parameters;
   bridge.change_gold(sign_rule_a(p[0], interpreter.read_operand(bridge, p[1], p[2])));
   return true;
 }
 
-bool cmd_change_items(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_items(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                       BattleBridge&) {
   const auto& p = command.parameters;
   const auto item = p[1] == 0 ? p[2] : bridge.variable(p[2]);
@@ -132,7 +132,7 @@ bool cmd_change_items(Interpreter& interpreter, const lcf::EventCommand& command
   return true;
 }
 
-bool cmd_change_party_members(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_party_members(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                               BattleBridge& battle) {
   const auto& p = command.parameters;
   const auto actor = interpreter.read_operand(bridge, p[1], p[2]);
@@ -147,17 +147,17 @@ bool cmd_change_party_members(Interpreter& interpreter, const lcf::EventCommand&
   return true;
 }
 
-bool cmd_change_exp(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_exp(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                     BattleBridge& battle) {
   return change_growth(interpreter, command, bridge, battle, &RuntimeBridge::add_actor_exp);
 }
 
-bool cmd_change_level(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_level(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                       BattleBridge& battle) {
   return change_growth(interpreter, command, bridge, battle, &RuntimeBridge::add_actor_level);
 }
 
-bool cmd_change_parameters(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_parameters(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                            BattleBridge& battle) {
   const auto& p = command.parameters;
   const auto amount = sign_rule_a(p[2], interpreter.read_operand(bridge, p[4], p[5]));
@@ -168,7 +168,7 @@ bool cmd_change_parameters(Interpreter& interpreter, const lcf::EventCommand& co
   return true;
 }
 
-bool cmd_change_skills(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_skills(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                        BattleBridge& battle) {
   const auto& p = command.parameters;
   const auto skill = interpreter.read_operand(bridge, p[3], p[4]);
@@ -183,7 +183,7 @@ bool cmd_change_skills(Interpreter& interpreter, const lcf::EventCommand& comman
   return true;
 }
 
-bool cmd_change_equipment(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_equipment(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                           BattleBridge& battle) {
   const auto& p = command.parameters;
   const auto operation = p[2];
@@ -211,7 +211,7 @@ bool cmd_change_equipment(Interpreter& interpreter, const lcf::EventCommand& com
   return true;
 }
 
-bool cmd_change_hp(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_hp(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                    BattleBridge& battle) {
   const auto& p = command.parameters;
   const auto amount = sign_rule_b(p[2], interpreter.read_operand(bridge, p[3], p[4]));
@@ -223,7 +223,7 @@ bool cmd_change_hp(Interpreter& interpreter, const lcf::EventCommand& command, R
   return true;
 }
 
-bool cmd_change_sp(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_sp(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                    BattleBridge& battle) {
   const auto& p = command.parameters;
   const auto amount = sign_rule_b(p[2], interpreter.read_operand(bridge, p[3], p[4]));
@@ -232,7 +232,7 @@ bool cmd_change_sp(Interpreter& interpreter, const lcf::EventCommand& command, R
   return true;
 }
 
-bool cmd_change_condition(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_condition(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                           BattleBridge& battle) {
   const auto& p = command.parameters;
   const bool in_battle = battle.battle_flag();
@@ -247,14 +247,14 @@ bool cmd_change_condition(Interpreter& interpreter, const lcf::EventCommand& com
   return true;
 }
 
-bool cmd_full_heal(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_full_heal(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                    BattleBridge& battle) {
   for (const auto actor : command_targets(interpreter, command, bridge)) bridge.full_heal_actor(actor);
   check_defeat(bridge, battle);
   return true;
 }
 
-bool cmd_simulated_attack(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_simulated_attack(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                           BattleBridge& battle) {
   const auto& p = command.parameters;
   for (const auto actor : command_targets(interpreter, command, bridge)) {
@@ -274,7 +274,7 @@ bool cmd_simulated_attack(Interpreter& interpreter, const lcf::EventCommand& com
   return true;
 }
 
-bool cmd_change_class(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_class(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                       BattleBridge& battle) {
   if (!interpreter.feature_enabled(bridge, PatchFeature::Rpg2k3Commands)) return true;
   const auto& p = command.parameters;
@@ -291,7 +291,7 @@ bool cmd_change_class(Interpreter& interpreter, const lcf::EventCommand& command
   return true;
 }
 
-bool cmd_change_battle_commands(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_change_battle_commands(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                 BattleBridge&) {
   if (!interpreter.feature_enabled(bridge, PatchFeature::Rpg2k3Commands)) return true;
   const auto& p = command.parameters;

@@ -70,7 +70,7 @@ std::int32_t fixed_angle(std::int32_t dividend, std::int32_t divisor) {
 // What the two commands read alike.
 struct PictureCommand {
   Interpreter& interpreter;
-  const lcf::EventCommand& command;
+  const lcf::EventCommandView& command;
   RuntimeBridge& bridge;
   bool maniac = false;
 

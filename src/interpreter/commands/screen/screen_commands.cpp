@@ -71,7 +71,7 @@ enum class EffectMode : std::uint8_t { Once, Repeat, Stop, None };
 // A flash's or shake's mode: with the 2003 commands, the parameter at
 // `mode_at` when the command holds it (0 once, 1 repeating, 2 stop, any
 // other nothing); else once.
-EffectMode effect_mode(const Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+EffectMode effect_mode(const Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                        std::size_t mode_at) {
   if (command.parameters.size() <= mode_at || !rpg2k3_commands_on(interpreter, bridge)) return EffectMode::Once;
   switch (command.parameters[mode_at]) {
@@ -82,13 +82,13 @@ EffectMode effect_mode(const Interpreter& interpreter, const lcf::EventCommand& 
   }
 }
 
-void flash_once(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge) {
+void flash_once(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge) {
   const auto& p = command.parameters;
   bridge.flash_screen(p[0], p[1], p[2], p[3], frames_of_tenths(p[4]));
   if (p[5] != 0) interpreter.wait_time = wait_frames_of_tenths(p[4]);
 }
 
-void shake_once(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge) {
+void shake_once(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge) {
   const auto& p = command.parameters;
   if (p[2] <= 0) {
     bridge.stop_shake();
@@ -105,7 +105,7 @@ std::uint32_t pan_speed(std::int32_t speed) {
 
 // Maniac's pans to a position: x, y and speed read through the modes of
 // p1; p4's bits 1 and 2 place the target for types 6 and 7.
-void pan_to(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge) {
+void pan_to(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge) {
   const auto& p = command.parameters;
   const auto type = p[0];
   const auto x = interpreter.read_packed_operand(bridge, p[1], 0, p[2]);
@@ -221,7 +221,7 @@ CORVALEN_COMMAND_HANDLER(cmd_show_battle_animation) {
 CORVALEN_COMMAND_HANDLER(cmd_play_bgm) {
   (void)battle;
   const auto& p = command.parameters;
-  lcf::Music music{.name = command.string, .fadein = p[0], .volume = p[1], .tempo = p[2], .balance = p[3]};
+  lcf::Music music{.name = std::string(command.string), .fadein = p[0], .volume = p[1], .tempo = p[2], .balance = p[3]};
   if (maniac_on(interpreter, bridge)) {
     if (p.size() >= kManiacBgmName) music.name = bridge.resolve_string_operand(command.string, p[4] & 15, p[5]);
     if (p.size() >= kManiacBgmValues) {
@@ -238,7 +238,7 @@ CORVALEN_COMMAND_HANDLER(cmd_play_bgm) {
 CORVALEN_COMMAND_HANDLER(cmd_play_sound) {
   (void)battle;
   const auto& p = command.parameters;
-  lcf::Sound sound{.name = command.string, .volume = p[0], .tempo = p[1], .balance = p[2]};
+  lcf::Sound sound{.name = std::string(command.string), .volume = p[0], .tempo = p[1], .balance = p[2]};
   if (maniac_on(interpreter, bridge)) {
     if (p.size() >= kManiacSoundName) sound.name = bridge.resolve_string_operand(command.string, p[3] & 15, p[4]);
     if (p.size() >= kManiacSoundValues) {

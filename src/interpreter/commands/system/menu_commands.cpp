@@ -35,7 +35,7 @@ bool open_settings(Interpreter& interpreter, RuntimeBridge& bridge) {
   return call_scene(interpreter, bridge, scenes::Settings{});
 }
 
-bool maniac_system_function(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge) {
+bool maniac_system_function(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge) {
   const auto padded = pad_parameters(command, kSystemFunctionParameters);
   const auto& p = padded.parameters;
   const std::int32_t function = p[0];
@@ -61,13 +61,13 @@ bool maniac_system_function(Interpreter& interpreter, const lcf::EventCommand& c
 
 }  // namespace
 
-bool cmd_open_load_menu(Interpreter& interpreter, const lcf::EventCommand&, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_open_load_menu(Interpreter& interpreter, const lcf::EventCommandView&, RuntimeBridge& bridge, BattleBridge&) {
   if (!bridge.has_rpg2k3e_commands()) return true;
   if (bridge.is_message_active()) return false;
   return call_scene(interpreter, bridge, scenes::Load{});
 }
 
-bool cmd_open_save_menu(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_open_save_menu(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                         BattleBridge&) {
   if (bridge.is_message_active()) return false;
   const auto& p = command.parameters;
@@ -77,25 +77,25 @@ bool cmd_open_save_menu(Interpreter& interpreter, const lcf::EventCommand& comma
   return maniac_system_function(interpreter, command, bridge);
 }
 
-bool cmd_open_main_menu(Interpreter& interpreter, const lcf::EventCommand&, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_open_main_menu(Interpreter& interpreter, const lcf::EventCommandView&, RuntimeBridge& bridge, BattleBridge&) {
   if (bridge.is_message_active()) return false;
   return direct_menu(interpreter, bridge, -1, 0, false);
 }
 
-bool cmd_open_video_options(Interpreter& interpreter, const lcf::EventCommand&, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_open_video_options(Interpreter& interpreter, const lcf::EventCommandView&, RuntimeBridge& bridge, BattleBridge&) {
   if (!bridge.has_rpg2k3e_commands()) return true;
   if (bridge.is_message_active()) return false;
   return open_settings(interpreter, bridge);
 }
 
-bool cmd_exit_game(Interpreter& interpreter, const lcf::EventCommand&, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_exit_game(Interpreter& interpreter, const lcf::EventCommandView&, RuntimeBridge& bridge, BattleBridge&) {
   if (!bridge.has_rpg2k3e_commands()) return true;
   if (bridge.is_message_active()) return false;
   interpreter.request = requests::ExitGame{};
   return true;
 }
 
-bool cmd_return_to_title_screen(Interpreter& interpreter, const lcf::EventCommand&, RuntimeBridge& bridge,
+bool cmd_return_to_title_screen(Interpreter& interpreter, const lcf::EventCommandView&, RuntimeBridge& bridge,
                                 BattleBridge&) {
   if (bridge.is_message_active()) return false;
   interpreter.request = requests::ToTitle{};

@@ -57,7 +57,7 @@ std::string fill_price(std::string text, std::string_view price, std::string_vie
 
 }  // namespace
 
-bool cmd_show_inn(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_show_inn(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   const auto& p = command.parameters;
   const std::int32_t price = p[1];
   if (price == 0) {
@@ -92,7 +92,7 @@ bool cmd_show_inn(Interpreter& interpreter, const lcf::EventCommand& command, Ru
   return true;
 }
 
-bool cmd_open_shop(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge, BattleBridge&) {
+bool cmd_open_shop(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge, BattleBridge&) {
   if (bridge.is_message_active()) return false;
   const auto& p = command.parameters;
   // 0 buy and sell, 1 buy only, 2 sell only, anything else neither.
@@ -105,7 +105,7 @@ bool cmd_open_shop(Interpreter& interpreter, const lcf::EventCommand& command, R
   return call_scene(interpreter, bridge, std::move(shop));
 }
 
-bool cmd_enemy_encounter(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_enemy_encounter(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                          BattleBridge&) {
   if (bridge.is_message_active()) return false;
   const auto& p = command.parameters;
@@ -138,7 +138,7 @@ bool cmd_enemy_encounter(Interpreter& interpreter, const lcf::EventCommand& comm
   return call_scene(interpreter, bridge, scenes::Battle{std::move(battle)});
 }
 
-bool cmd_enter_hero_name(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_enter_hero_name(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                          BattleBridge&) {
   if (bridge.is_message_active()) return false;
   const auto& p = command.parameters;

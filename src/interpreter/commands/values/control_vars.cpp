@@ -266,7 +266,7 @@ std::int32_t clamp_checked(RuntimeBridge& bridge, std::int32_t value, std::int32
   return std::clamp(value, low, high);
 }
 
-bool cmd_control_vars(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_control_vars(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                       BattleBridge&) {
   const Context c{interpreter, bridge, Params{command.parameters},
                   interpreter.feature_enabled(bridge, PatchFeature::Maniac)};

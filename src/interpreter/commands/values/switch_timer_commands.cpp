@@ -9,7 +9,7 @@
 
 namespace corvalen::interpreter {
 
-bool cmd_control_switches(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_control_switches(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                           BattleBridge&) {
   auto first = 0;
   auto last = 0;
@@ -39,7 +39,7 @@ bool cmd_control_switches(Interpreter& interpreter, const lcf::EventCommand& com
   return true;
 }
 
-bool cmd_timer_operation(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_timer_operation(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                          BattleBridge&) {
   const auto second_allowed =
       command.parameters.size() >= 6 && interpreter.feature_enabled(bridge, PatchFeature::Rpg2k3Commands);

@@ -18,11 +18,11 @@ std::int32_t evaluate_operand_expression(Interpreter& interpreter, RuntimeBridge
 // logged as such and low is returned.
 std::int32_t clamp_checked(RuntimeBridge& bridge, std::int32_t value, std::int32_t low, std::int32_t high);
 
-bool cmd_control_switches(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_control_switches(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                           BattleBridge& battle);
-bool cmd_control_vars(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_control_vars(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                       BattleBridge& battle);
-bool cmd_timer_operation(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_timer_operation(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                          BattleBridge& battle);
 
 }  // namespace corvalen::interpreter

@@ -15,7 +15,7 @@ namespace corvalen::interpreter::maniac {
 
 struct CommandArgs {
   Interpreter& interpreter;
-  const lcf::EventCommand& command;
+  lcf::EventCommandView command;
   RuntimeBridge& bridge;
 
   // Parameter i, 0 past the end.

@@ -51,7 +51,7 @@ std::int32_t as_id(std::int64_t id) { return static_cast<std::int32_t>(std::clam
 // The command's parameters as the handler reads them.
 class Command {
  public:
-  Command(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge)
+  Command(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge)
       : interpreter_(interpreter), command_(command), bridge_(bridge), limit_(bridge.text_value_limit()) {}
 
   std::int32_t p(std::size_t i) const { return i < command_.parameters.size() ? command_.parameters[i] : 0; }
@@ -83,7 +83,7 @@ class Command {
 
  private:
   Interpreter& interpreter_;
-  const lcf::EventCommand& command_;
+  const lcf::EventCommandView& command_;
   RuntimeBridge& bridge_;
   const std::size_t limit_;
   std::size_t cursor_ = 0;
@@ -408,7 +408,7 @@ std::string fetch_database_description(const lcf::Database& database, std::int32
 
 namespace patch {
 
-bool cmd_maniac_control_strings(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_control_strings(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                 BattleBridge&) {
   if (!interpreter.feature_enabled(bridge, PatchFeature::Maniac)) return true;
   maniac::Command c(interpreter, command, bridge);

@@ -64,7 +64,7 @@ void copy_from_game(maniac::CommandArgs& c, runtime::GlobalSave& save, bool swit
 
 namespace patch {
 
-bool cmd_maniac_control_global_save(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_control_global_save(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                     BattleBridge&) {
   maniac::CommandArgs c{interpreter, command, bridge};
   if (!c.maniac_on()) return true;

@@ -306,7 +306,7 @@ void store_battle_info_variables(std::int32_t what, std::int32_t base, RuntimeBr
 
 namespace patch {
 
-bool cmd_maniac_get_game_info(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_get_game_info(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                               BattleBridge&) {
   maniac::CommandArgs c{interpreter, command, bridge};
   if (!c.maniac_on()) return true;
@@ -314,14 +314,14 @@ bool cmd_maniac_get_game_info(Interpreter& interpreter, const lcf::EventCommand&
   return true;
 }
 
-bool cmd_maniac_get_battle_info(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_get_battle_info(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                 BattleBridge&) {
   maniac::CommandArgs c{interpreter, command, bridge};
   if (c.maniac_on()) maniac::battle_info(c);
   return true;
 }
 
-bool cmd_maniac_write_picture(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_write_picture(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                               BattleBridge&) {
   maniac::CommandArgs c{interpreter, command, bridge};
   if (c.maniac_on()) maniac::write_picture(c);

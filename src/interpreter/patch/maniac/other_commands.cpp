@@ -132,7 +132,7 @@ bool runs_in_place(std::int32_t code) {
   }
 }
 
-bool note_logged_command(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool note_logged_command(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                          std::string_view name) {
   if (!interpreter.feature_enabled(bridge, PatchFeature::Maniac)) return true;
   interpreter.note_ignored(bridge, command.code, fmt::format("{} ({} params)", name, command.parameters.size()));
@@ -143,7 +143,7 @@ bool note_logged_command(Interpreter& interpreter, const lcf::EventCommand& comm
 
 namespace patch {
 
-bool cmd_maniac_get_mouse_position(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_get_mouse_position(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                    BattleBridge&) {
   CommandArgs c{interpreter, command, bridge};
   if (!c.maniac_on()) return true;
@@ -154,7 +154,7 @@ bool cmd_maniac_get_mouse_position(Interpreter& interpreter, const lcf::EventCom
   return true;
 }
 
-bool cmd_maniac_control_battle(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_control_battle(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                BattleBridge&) {
   CommandArgs c{interpreter, command, bridge};
   if (!c.maniac_on()) return true;
@@ -164,7 +164,7 @@ bool cmd_maniac_control_battle(Interpreter& interpreter, const lcf::EventCommand
   return true;
 }
 
-bool cmd_maniac_control_atb_gauge(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_control_atb_gauge(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                   BattleBridge&) {
   CommandArgs c{interpreter, command, bridge};
   if (!c.maniac_on()) return true;
@@ -172,7 +172,7 @@ bool cmd_maniac_control_atb_gauge(Interpreter& interpreter, const lcf::EventComm
   return true;
 }
 
-bool cmd_maniac_change_battle_command_ex(Interpreter& interpreter, const lcf::EventCommand& command,
+bool cmd_maniac_change_battle_command_ex(Interpreter& interpreter, const lcf::EventCommandView& command,
                                          RuntimeBridge& bridge, BattleBridge& battle) {
   CommandArgs c{interpreter, command, bridge};
   if (!c.maniac_on()) return true;
@@ -187,7 +187,7 @@ bool cmd_maniac_change_battle_command_ex(Interpreter& interpreter, const lcf::Ev
   return true;
 }
 
-bool cmd_maniac_control_var_array(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_control_var_array(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                   BattleBridge&) {
   CommandArgs c{interpreter, command, bridge};
   if (!c.maniac_on()) return true;
@@ -202,7 +202,7 @@ bool cmd_maniac_control_var_array(Interpreter& interpreter, const lcf::EventComm
   return true;
 }
 
-bool cmd_maniac_key_input_proc_ex(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_key_input_proc_ex(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                   BattleBridge&) {
   CommandArgs c{interpreter, command, bridge};
   if (!c.maniac_on()) return true;
@@ -221,21 +221,21 @@ bool cmd_maniac_key_input_proc_ex(Interpreter& interpreter, const lcf::EventComm
   return true;
 }
 
-bool cmd_maniac_rewrite_map(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_rewrite_map(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                             BattleBridge&) {
   CommandArgs c{interpreter, command, bridge};
   if (c.maniac_on()) rewrite_map(c);
   return true;
 }
 
-bool cmd_maniac_set_game_option(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_set_game_option(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                 BattleBridge&) {
   CommandArgs c{interpreter, command, bridge};
   if (c.maniac_on()) set_game_option(c);
   return true;
 }
 
-bool cmd_maniac_call_command(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_call_command(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                              BattleBridge& battle) {
   if (!interpreter.feature_enabled(bridge, PatchFeature::Maniac)) return true;
   auto built = interpreter.fetch_command(bridge, command);
@@ -243,26 +243,26 @@ bool cmd_maniac_call_command(Interpreter& interpreter, const lcf::EventCommand& 
   built.indent = 0;
   // A push refused at the frame limit drops the command.
   (void)interpreter.push_frame(bridge, triggers::kCallCommand, FrameKind::Generated,
-                               std::vector<lcf::EventCommand>{std::move(built)}, interpreter.top_event_id(), 0);
+                               lcf::EventCommandList{std::move(built)}, interpreter.top_event_id(), 0);
   return true;
 }
 
-bool cmd_maniac_add_move_route(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_add_move_route(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                BattleBridge&) {
   return note_logged_command(interpreter, command, bridge, "Maniac_AddMoveRoute");
 }
 
-bool cmd_maniac_edit_tile(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_edit_tile(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                           BattleBridge&) {
   return note_logged_command(interpreter, command, bridge, "Maniac_EditTile");
 }
 
-bool cmd_maniac_control_text_processing(Interpreter& interpreter, const lcf::EventCommand& command,
+bool cmd_maniac_control_text_processing(Interpreter& interpreter, const lcf::EventCommandView& command,
                                         RuntimeBridge& bridge, BattleBridge&) {
   return note_logged_command(interpreter, command, bridge, "Maniac_ControlTextProcessing");
 }
 
-bool cmd_maniac_zoom(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_zoom(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                      BattleBridge&) {
   return note_logged_command(interpreter, command, bridge, "Maniac_Zoom");
 }

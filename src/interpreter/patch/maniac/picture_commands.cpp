@@ -273,28 +273,28 @@ void change_picture_id(CommandArgs& c) {
 
 namespace patch {
 
-bool cmd_maniac_show_string_picture(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_show_string_picture(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                     BattleBridge&) {
   maniac::CommandArgs c{interpreter, command, bridge};
   if (c.maniac_on()) maniac::show_string_picture(c);
   return true;
 }
 
-bool cmd_maniac_get_picture_info(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_get_picture_info(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                  BattleBridge&) {
   maniac::CommandArgs c{interpreter, command, bridge};
   if (c.maniac_on()) maniac::get_picture_info(c);
   return true;
 }
 
-bool cmd_maniac_change_picture_id(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_change_picture_id(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                                   BattleBridge&) {
   maniac::CommandArgs c{interpreter, command, bridge};
   if (c.maniac_on()) maniac::change_picture_id(c);
   return true;
 }
 
-bool cmd_maniac_edit_picture(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_edit_picture(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                              BattleBridge&) {
   maniac::CommandArgs c{interpreter, command, bridge};
   if (c.maniac_on()) maniac::edit_picture(c);

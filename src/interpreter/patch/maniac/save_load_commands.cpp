@@ -111,14 +111,14 @@ SaveStamp save_stamp(double timestamp) {
 
 namespace patch {
 
-bool cmd_maniac_get_save_info(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_get_save_info(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                               BattleBridge&) {
   maniac::CommandArgs c{interpreter, command, bridge};
   if (c.maniac_on()) maniac::get_save_info(c);
   return true;
 }
 
-bool cmd_maniac_save(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_save(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                      BattleBridge&) {
   maniac::CommandArgs c{interpreter, command, bridge};
   if (!c.maniac_on()) return true;
@@ -129,7 +129,7 @@ bool cmd_maniac_save(Interpreter& interpreter, const lcf::EventCommand& command,
   return true;
 }
 
-bool cmd_maniac_load(Interpreter& interpreter, const lcf::EventCommand& command, RuntimeBridge& bridge,
+bool cmd_maniac_load(Interpreter& interpreter, const lcf::EventCommandView& command, RuntimeBridge& bridge,
                      BattleBridge&) {
   maniac::CommandArgs c{interpreter, command, bridge};
   if (!c.maniac_on()) return true;

@@ -356,10 +356,14 @@ const Encoding& Encoding::output_encoding() const {
 
 std::string Encoding::decode(std::span<const std::uint8_t> bytes) const {
   std::string out;
+  decode_append(bytes, out);
+  return out;
+}
+
+void Encoding::decode_append(std::span<const std::uint8_t> bytes, std::string& out) const {
   detail::DecodeSink sink(out, false);
   decode_into(id_, bytes, sink);
   sink.finish();
-  return out;
 }
 
 std::optional<std::string> Encoding::decode_strict(std::span<const std::uint8_t> bytes) const {

@@ -97,6 +97,8 @@ class Encoding {
   // Decodes all of `bytes` with no byte-order-mark handling; each malformed
   // sequence becomes U+FFFD as the standard's decoder prescribes.
   std::string decode(std::span<const std::uint8_t> bytes) const;
+  // decode onto the end of `out`.
+  void decode_append(std::span<const std::uint8_t> bytes, std::string& out) const;
 
   // The same, but fails (no value) at the first malformed sequence.
   std::optional<std::string> decode_strict(std::span<const std::uint8_t> bytes) const;
