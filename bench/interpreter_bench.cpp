@@ -20,8 +20,8 @@ using namespace corvalen::interpreter;
 void BM_InlineNoOpCommands(benchmark::State& state) {
   testing::FakeBridge bridge;
   bridge.record_calls = false;
-  const CommandList list = std::make_shared<const std::vector<corvalen::lcf::EventCommand>>(
-      10000, corvalen::lcf::EventCommand{static_cast<std::int32_t>(CommandKind::Label), 0, {}, {}});
+  const CommandList list = std::make_shared<const corvalen::lcf::EventCommandList>(std::vector<corvalen::lcf::EventCommand>(
+      10000, corvalen::lcf::EventCommand{static_cast<std::int32_t>(CommandKind::Label), 0, {}, {}}));
   Interpreter interpreter(true);
   std::int64_t commands = 0;
   for (auto _ : state) {

@@ -45,7 +45,7 @@ void BM_ProcessJsonGet(benchmark::State& bench) {
   // Get /items/<last>/id into variable 1.
   const std::string path = "/items/" + std::to_string(last) + "/id";
   const auto path_size = static_cast<std::int32_t>(path.size());
-  const interpreter::CommandList list = std::make_shared<const std::vector<lcf::EventCommand>>(
+  const interpreter::CommandList list = std::make_shared<const lcf::EventCommandList>(
       interpreter::testing::EventScript{}
           .CExt_ProcessJson({0, 0, 1, 1, 0, 1, 0, 1, 0, path_size, 0}, path)
           .build());

@@ -35,7 +35,7 @@ CommandList kilobyte_script() {
     script.Comment_2({}, text);
     bytes += text.size() + 1;
   }
-  return std::make_shared<const std::vector<corvalen::lcf::EventCommand>>(script.build());
+  return std::make_shared<const corvalen::lcf::EventCommandList>(script.build());
 }
 
 // The script from gathering its lines to its end, again and again. On a

@@ -85,7 +85,7 @@ void BM_MovePictureUpdate(benchmark::State& bench) {
     }
     commands.push_back(move_picture(id));
   }
-  const interpreter::CommandList list = std::make_shared<const std::vector<lcf::EventCommand>>(std::move(commands));
+  const interpreter::CommandList list = std::make_shared<const lcf::EventCommandList>(std::move(commands));
   interpreter::Interpreter runner(true);
   for (auto _ : bench) {
     (void)runner.push_frame(bridge, interpreter::triggers::kAutorun, interpreter::FrameKind::MapEvent, list, 0, 0);
