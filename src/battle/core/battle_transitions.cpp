@@ -1,6 +1,5 @@
 // How the battle comes onto the screen and leaves it.
 #include "battle/core/battle_core.hpp"
-#include "gfx/transition/black_screen.hpp"
 #include "lcf/database/database.hpp"
 #include "scenes/fade_in.hpp"
 #include "scenes/map_scene/system_transitions.hpp"
@@ -20,10 +19,8 @@ void BattleCore::transition_in(const runtime::GameParts& game, runtime::SceneTyp
     scenes::fade_in_from_black(graphics);
     return;
   }
-  graphics.transition.start(
-      scenes::system_transition_kind(game.database.system, game.system, scenes::SystemTransition::BattleStartShow),
-      gfx::black_screen(graphics.frame.width(), graphics.frame.height()),
-      std::make_shared<gfx::Bitmap>(graphics.frame), std::nullopt, false);
+  scenes::show_from_black(graphics, scenes::system_transition_kind(game.database.system, game.system,
+                                                                  scenes::SystemTransition::BattleStartShow));
 }
 
 void BattleCore::transition_out(const runtime::GameParts& game, runtime::SceneType next) const {

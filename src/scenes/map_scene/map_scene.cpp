@@ -7,7 +7,6 @@
 #include <ranges>
 #include <utility>
 
-#include "gfx/transition/black_screen.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/fade_in.hpp"
@@ -111,11 +110,8 @@ void MapScene::transition_in(GameState& game, SceneType previous) {
     fade_in_from_black(game.graphics);
     return;
   }
-  gfx::GraphicsContext& graphics = game.graphics;
-  graphics.transition.start(
-      system_transition_kind(game.database.system, game.system, SystemTransition::BattleEndShow),
-      gfx::black_screen(graphics.frame.width(), graphics.frame.height()),
-      std::make_shared<gfx::Bitmap>(graphics.frame), std::nullopt, false);
+  show_from_black(game.graphics,
+                  system_transition_kind(game.database.system, game.system, SystemTransition::BattleEndShow));
 }
 
 void MapScene::transition_out(GameState& game, SceneType next) {
