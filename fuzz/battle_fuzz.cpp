@@ -1,15 +1,17 @@
 // A whole battle over the battle database, with its values and the fight
 // chosen by the bytes: the engine flags and which battle system a 2003
 // game uses, the 2003 battle layout and gauge mode, each actor's and
-// enemy's HP, SP
-// and agility, each skill's power and SP cost, each enemy's pattern
-// ratings, the battle request (troop, formation, condition, the escape,
-// defeat and first-strike flags), the party commands offered, then one
-// byte of buttons a frame (bit n: the n-th button of the list below) for
-// up to 600 frames on a scene stack over a placeholder; the run ends with
-// the input. No input may crash or hang the battle, and a battle that
-// ended hands down one of the four results. The game runs on the record of
-// reused_game_state.hpp, set back when the input ends.
+// enemy's HP, SP and agility, each skill's power and SP cost, each enemy's
+// pattern ratings, the battle request (troop, formation, condition, the
+// escape, defeat and first-strike flags), the party commands offered, then
+// one byte of buttons a frame (bit n: the n-th button of the list below)
+// for up to 600 frames; the run ends with the input. No input may crash or
+// hang the battle, and a battle that ended hands down one of the four
+// results. The game runs on the records of reused_game_state.hpp: one per
+// choice of engine flags, each set back when the input ends to a
+// checkpoint of the battle game started under those flags, so that no
+// input pays for the new game.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +21,6 @@
 #include <variant>
 
 #include "battle/core/battle_scene_factory.hpp"
-#include "player/placeholder_scene.hpp"
 #include "player/scene_stack.hpp"
 #include "reused_game_state.hpp"
 #include "runtime/state/game_state.hpp"
@@ -77,16 +78,41 @@ void choose_database(lcf::Database& db, std::string_view& bytes) {
     db.system.corvalen_battle_options.push_back(static_cast<std::int16_t>(small_value(bytes) % 6));
 }
 
+constexpr std::int32_t kFlags[] = {lcf::engine_flags::kRpg2000, lcf::engine_flags::kRpg2000 | 4,
+                                   lcf::engine_flags::kRpg2000 | 8, lcf::engine_flags::kRpg2003};
+
+// For each choice of engine flags, the started battle game and the record
+// that inputs play on, holding that game whenever an input begins.
+struct StartedBattle {
+  fuzz::RecordCheckpoint checkpoint;
+  test::ClockedState record;
+};
+
+StartedBattle* started_battle(std::uint8_t choice) {
+  static std::array<StartedBattle, std::size(kFlags)> started = [] {
+    std::array<StartedBattle, std::size(kFlags)> made;
+    for (std::size_t n = 0; n < made.size(); ++n) {
+      made[n].checkpoint = fuzz::make_checkpoint(
+          [flags = kFlags[n]](runtime::GameState& game) { return test::start_battle_game(game, flags).has_value(); });
+      if (!made[n].checkpoint.clocked.state) continue;
+      made[n].record = test::clocked_state();
+      fuzz::detail::set_back(*made[n].record.state, made[n].checkpoint);
+    }
+    return made;
+  }();
+  StartedBattle& battle = started[choice % started.size()];
+  return battle.checkpoint.clocked.state ? &battle : nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  constexpr std::int32_t kFlags[] = {lcf::engine_flags::kRpg2000, lcf::engine_flags::kRpg2000 | 4,
-                                     lcf::engine_flags::kRpg2000 | 8, lcf::engine_flags::kRpg2003};
   const std::uint8_t setup = next_byte(bytes);
-  fuzz::ReusedGameState record;
+  StartedBattle* started = started_battle(setup);
+  if (started == nullptr) return 0;
+  fuzz::ReusedGameState record(*started->record.state, started->checkpoint);
   runtime::GameState& game = record.game();
-  if (!test::start_battle_game(game, kFlags[setup % 4])) return 0;
   game.database.system.cext_use_rpg2k_battle_system = (setup & 16) != 0;
   const std::uint8_t layout = next_byte(bytes);
   game.database.battlecommands.battle_type = layout % 4;
@@ -107,23 +133,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.defeat_allowed = (request_flags & 2) != 0;
   request.first_strike = (request_flags & 4) != 0;
 
-  player::SceneStack stack;
-  stack.push(game, std::make_unique<player::PlaceholderScene>());
-  stack.push(game, battle::create_battle_scene(request, game));
-  for (int frame = 0; frame < kFrames && !bytes.empty() && stack.top()->scene_type() == runtime::SceneType::Battle;
-       ++frame) {
+  // The battle starts and is drawn as the scene stack pushes it, without
+  // the screen transition the stack then begins: the battle never reads it,
+  // no frame here advances or draws it, and its copy of the screen cost
+  // more than the battle's own start.
+  const std::unique_ptr<scenes::Scene> battle = battle::create_battle_scene(request, game);
+  battle->start(game);
+  player::draw_scene(*battle, game);
+  for (int frame = 0; frame < kFrames && !bytes.empty(); ++frame) {
     press(game.input, next_byte(bytes));
-    scenes::Scene& top = *stack.top();
-    const runtime::SceneAction action = top.update(game);
-    if (top.battle_result() != scenes::kNoBattleResult && top.battle_result() > 3) std::abort();
+    const runtime::SceneAction action = battle->update(game);
+    if (battle->battle_result() != scenes::kNoBattleResult && battle->battle_result() > 3) std::abort();
     // Only the battle itself is exercised: anything it opens ends the run.
     if (!std::holds_alternative<runtime::scene_actions::None>(action)) break;
-    // Drawn every eighth frame and at the end: a draw costs several
-    // updates, and most of what it shows lasts longer than a frame.
-    if (frame % 8 != 0 && !bytes.empty() && frame + 1 != kFrames) continue;
-    gfx::Bitmap frame_bitmap = std::exchange(game.graphics.frame, gfx::Bitmap{});
-    top.draw(game, frame_bitmap);
-    game.graphics.frame = std::move(frame_bitmap);
+    // Drawn after every eighth frame (the start's drawing stands for the
+    // first) and at the end: a draw costs several updates, and most of
+    // what it shows lasts longer than a frame.
+    if (frame % 8 != 7 && !bytes.empty() && frame + 1 != kFrames) continue;
+    player::draw_scene(*battle, game);
   }
   return 0;
 }

@@ -9,7 +9,11 @@
 // game as it would on a new record. An input thus meets the record it
 // would meet as the first of a process, and a finding replayed alone runs
 // as it ran in the campaign; every input checks that the record saves as
-// a new one does. Only caches stay: the fonts' glyphs, the
+// a new one does. A harness whose inputs all start from one of a few
+// prepared games (a game installed and started) sets its records back to
+// checkpoints of those instead (RecordCheckpoint), so that no input pays
+// for the start; such an input meets the record as the first of a process
+// meets it after the same preparation. Only caches stay: the fonts' glyphs, the
 // image cache and the file system's list of missed assets, which hold
 // nothing an input can change the outcome of.
 //
@@ -29,6 +33,32 @@
 
 namespace corvalen::fuzz {
 
+// A record that records are set back to, and what it saves as.
+struct RecordCheckpoint {
+  test::ClockedState clocked;
+  lcf::Save save;
+};
+
+// A checkpoint of a new record, or of a new record that `prepare` was run
+// on (a game installed or started). A failed `prepare` leaves no record.
+template <typename Prepare>
+RecordCheckpoint make_checkpoint(Prepare prepare) {
+  RecordCheckpoint checkpoint{test::clocked_state(), {}};
+  if (!prepare(*checkpoint.clocked.state)) {
+    checkpoint.clocked.state.reset();
+    return checkpoint;
+  }
+  // A set back makes the audio anew: a prepared record whose audio is no
+  // longer as new would meet its inputs otherwise than they meet it.
+  const audio::AudioService& sound = *checkpoint.clocked.state->audio;
+  if (sound.is_bgm_playing() || sound.is_bgm_paused() || sound.bgm_ticks() != 0 || sound.bgm_stream_position() != 0 ||
+      !sound.bgm_type_name().empty()) {
+    std::abort();
+  }
+  checkpoint.save = checkpoint.clocked.state->make_save(1, 0.0);
+  return checkpoint;
+}
+
 namespace detail {
 
 inline runtime::GameState& reused_record() {
@@ -36,11 +66,10 @@ inline runtime::GameState& reused_record() {
   return *reused.state;
 }
 
-// Sets every part of the record back to what a new record holds and
-// checks that it saves as one.
-inline void reset_record(runtime::GameState& s) {
-  static const test::ClockedState pristine = test::clocked_state();
-  const runtime::GameState& p = *pristine.state;
+// Sets every part of the record back to what the checkpoint's record holds
+// and checks that it saves as that one.
+inline void set_back(runtime::GameState& s, const RecordCheckpoint& checkpoint) {
+  const runtime::GameState& p = *checkpoint.clocked.state;
 
   s.database = p.database;
   s.map_tree = p.map_tree;
@@ -98,7 +127,7 @@ inline void reset_record(runtime::GameState& s) {
   s.actors = p.actors;
   s.party = p.party;
   s.troop = p.troop;
-  s.map = runtime::GameMap::create(s.database, s.map_tree);
+  s.map = p.map;
   s.encoding = p.encoding;
   s.message = p.message;
   s.clock = p.clock;
@@ -120,11 +149,20 @@ inline void reset_record(runtime::GameState& s) {
   s.power_mode_mouse = p.power_mode_mouse;
   s.title_screen_enabled = p.title_screen_enabled;
   s.battle_test = p.battle_test;
-  // All a save holds of the record is as a new record has it, or an input
-  // left something behind that the lines above do not set back.
-  static const lcf::Save pristine_save = p.make_save(1, 0.0);
-  if (!(s.make_save(1, 0.0) == pristine_save)) std::abort();
+  // All a save holds of the record is as the checkpoint's record has it,
+  // or an input left something behind that the lines above do not set
+  // back.
+  if (!(s.make_save(1, 0.0) == checkpoint.save)) std::abort();
 }
+
+inline const RecordCheckpoint& pristine() {
+  static const RecordCheckpoint pristine = make_checkpoint([](runtime::GameState&) { return true; });
+  return pristine;
+}
+
+// Sets every part of the record back to what a new record holds and
+// checks that it saves as one.
+inline void reset_record(runtime::GameState& s) { set_back(s, pristine()); }
 
 }  // namespace detail
 
@@ -147,7 +185,11 @@ inline runtime::GameState& reused_game_state() {
 class ReusedGameState {
  public:
   ReusedGameState() = default;
-  ~ReusedGameState() { detail::reset_record(game_); }
+  // `record`, set back to `checkpoint` when the input ends; it must hold
+  // what the checkpoint holds when the input begins.
+  ReusedGameState(runtime::GameState& record, const RecordCheckpoint& checkpoint)
+      : game_(record), checkpoint_(checkpoint) {}
+  ~ReusedGameState() { detail::set_back(game_, checkpoint_); }
   ReusedGameState(const ReusedGameState&) = delete;
   ReusedGameState& operator=(const ReusedGameState&) = delete;
 
@@ -155,6 +197,7 @@ class ReusedGameState {
 
  private:
   runtime::GameState& game_ = detail::reused_record();
+  const RecordCheckpoint& checkpoint_ = detail::pristine();
 };
 
 }  // namespace corvalen::fuzz
