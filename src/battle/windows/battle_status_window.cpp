@@ -42,7 +42,12 @@ bool small_window(const runtime::GameParts& game) {
   return is_rpg2003(game) && game.database.battlecommands.window_size == 1;
 }
 
-bool transparent_gauges(const runtime::GameParts& game) { return game.database.battlecommands.transparency != 0; }
+// The alternative layout's see-through gauges: the selected row shows no
+// gauge. Nowhere else does the selection change what the window draws.
+bool hides_selected_gauge(const runtime::GameParts& game) {
+  return !uses_2000_layout(game) && battle_type(game) == BattleType::Alternative &&
+         game.database.battlecommands.transparency != 0;
+}
 
 bool below_1000(const runtime::GameParts& game, runtime::LimitKind kind) {
   return runtime::resolve_limit(kind, game.engine_limits, game.database.system, game.engine_flags) < 1000;
@@ -126,7 +131,8 @@ BattleStatusWindow::DrawnKey BattleStatusWindow::drawn_key(const runtime::GamePa
   DrawnKey key{
       .rows = {},
       .item_count = item_count,
-      .index = index,
+      // A cursor move draws nothing anew unless the selection hides a gauge.
+      .index = hides_selected_gauge(game) ? index : -1,
       .line_height = line_height,
       .gauge_panel_y = gauge_panel_y,
       .troop_mode = troop_mode,
@@ -282,9 +288,8 @@ void BattleStatusWindow::draw_gauges(const runtime::GameParts& game) {
 void BattleStatusWindow::draw_row_gauge(const runtime::GameParts& game, const gfx::Bitmap& system2, std::int32_t row) {
   const BattleType type = battle_type(game);
   const std::int32_t y = row_y(row) - 2;
-  // With transparent gauges, the selected row shows none.
   const bool alternative = type == BattleType::Alternative;
-  const bool see_through = alternative && transparent_gauges(game);
+  const bool see_through = hides_selected_gauge(game);
   const bool shown = !see_through || row != index;
   const std::int32_t opacity = alternative && !see_through ? 96 : 255;
   if (troop_mode) {

@@ -4,8 +4,9 @@
 // the System2 graphic. The scenes place it and set `selection_mode`; the
 // battle core refreshes it every frame, and a refresh draws only when
 // something the window shows changed since its last drawing: a value, a
-// name, a state, a face, a gauge's fill by a pixel, the selection, the
-// layout, the fonts or the graphics, or the contents drawn over by others.
+// name, a state, a face, a gauge's fill by a pixel, the selection where it
+// hides a gauge, the layout, the fonts or the graphics, or the contents
+// drawn over by others.
 #pragma once
 
 #include <array>

@@ -233,6 +233,7 @@ TEST_F(BattleWindowsTest, ARefreshDrawsOnlyWhenWhatItShowsChanged) {
       {"a name", [&] { actor(2).saved.name = "Zed"; }, true},
       {"the selection, which hides its gauge", [&] { window.index = 1; }, true},
       {"the layout", [&] { layout(0); }, true},
+      {"the selection, where it hides nothing", [&] { window.index = 0; }, false},
       {"the contents, drawn over by another", [&] { window.clear_contents(); }, true},
   };
   for (const Case& c : cases) {
