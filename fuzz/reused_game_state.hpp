@@ -13,9 +13,9 @@
 // prepared games (a game installed and started) sets its records back to
 // checkpoints of those instead (RecordCheckpoint), so that no input pays
 // for the start; such an input meets the record as the first of a process
-// meets it after the same preparation. Only caches stay: the fonts' glyphs, the
-// image cache and the file system's list of missed assets, which hold
-// nothing an input can change the outcome of.
+// meets it after the same preparation. Only caches stay: the fonts'
+// glyphs, the image cache and the file system's list of missed assets,
+// which hold nothing an input can change the outcome of.
 //
 // Time comes from a clock that never moves, so that no run depends on
 // how fast the machine is.
@@ -57,13 +57,6 @@ RecordCheckpoint make_checkpoint(Prepare prepare) {
   }
   checkpoint.save = checkpoint.clocked.state->make_save(1, 0.0);
   return checkpoint;
-}
-
-namespace detail {
-
-inline runtime::GameState& reused_record() {
-  static const test::ClockedState reused = test::clocked_state();
-  return *reused.state;
 }
 
 // Sets every part of the record back to what the checkpoint's record holds
@@ -155,6 +148,13 @@ inline void set_back(runtime::GameState& s, const RecordCheckpoint& checkpoint) 
   if (!(s.make_save(1, 0.0) == checkpoint.save)) std::abort();
 }
 
+namespace detail {
+
+inline runtime::GameState& reused_record() {
+  static const test::ClockedState reused = test::clocked_state();
+  return *reused.state;
+}
+
 inline const RecordCheckpoint& pristine() {
   static const RecordCheckpoint pristine = make_checkpoint([](runtime::GameState&) { return true; });
   return pristine;
@@ -189,7 +189,7 @@ class ReusedGameState {
   // what the checkpoint holds when the input begins.
   ReusedGameState(runtime::GameState& record, const RecordCheckpoint& checkpoint)
       : game_(record), checkpoint_(checkpoint) {}
-  ~ReusedGameState() { detail::set_back(game_, checkpoint_); }
+  ~ReusedGameState() { set_back(game_, checkpoint_); }
   ReusedGameState(const ReusedGameState&) = delete;
   ReusedGameState& operator=(const ReusedGameState&) = delete;
 
