@@ -4,13 +4,13 @@
 
 namespace corvalen::ios::test {
 
-runtime::SceneAction RecordingScene::update(runtime::GameState& game) {
+runtime::SceneAction RecordingScene::update(const runtime::GameParts& game) {
   seen.push_back(game.input.raw);
   if (static_cast<std::int32_t>(seen.size()) == quit_on) return runtime::scene_actions::Quit{};
   return runtime::scene_actions::None{};
 }
 
-void RecordingScene::draw(runtime::GameState&, gfx::Bitmap& frame) {
+void RecordingScene::draw(const runtime::GameParts&, gfx::Bitmap& frame) {
   for (gfx::Pixel& pixel : frame.pixels()) pixel = color;
 }
 
