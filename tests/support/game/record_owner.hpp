@@ -8,9 +8,7 @@
 
 #include <memory>
 
-namespace corvalen::runtime {
-class GameState;
-}  // namespace corvalen::runtime
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::test {
 
@@ -22,6 +20,11 @@ struct RecordOwner {
   ~RecordOwner();
 
   std::unique_ptr<runtime::GameState> owned_record;
+};
+
+// A record with its defaults, seen by its parts.
+struct OwnedGame : RecordOwner, runtime::GameParts {
+  OwnedGame() : runtime::GameParts(*owned_record) {}
 };
 
 }  // namespace corvalen::test
