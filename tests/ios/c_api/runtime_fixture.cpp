@@ -1,6 +1,7 @@
 #include "ios/c_api/runtime_fixture.hpp"
 
-#include "runtime/state/game_state.hpp"
+#include "gfx/context/graphics_context.hpp"
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::ios::test {
 
@@ -23,7 +24,7 @@ RecordingScene& RuntimeTest::attach_player(RuntimeHandle& handle, std::vector<st
   RecordingScene& result = *scene;
   player->scenes().push(player->game(), std::move(scene));
   // No fade-in: the scene updates and shows from the first step.
-  player->game().graphics.transition = gfx::Transition{};
+  runtime::GameParts(player->game()).graphics.transition = gfx::Transition{};
   runtime.run_player(std::move(player));
   return result;
 }
