@@ -11,7 +11,9 @@
 
 #include "ios/c_api/runtime_api.hpp"
 #include "ios/session/plugin_session.hpp"
-#include "runtime/state/game_state.hpp"
+#include "lcf/save/save_system.hpp"
+#include "runtime/messages/game_message.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "support/base/fake_clock.hpp"
 #include "support/player/map_message.hpp"
 
@@ -64,9 +66,9 @@ void BM_HostVisibleTextAndLayout(benchmark::State& state) {
   const std::vector<std::string> lines = {"Welcome to the village, traveller.", "Where are you headed?", "North",
                                           "South"};
   test::show_map_message(*runtime.player(), lines, 2);
-  runtime.player()->game().system.face_name = "Elder";
+  runtime::GameParts(runtime.player()->game()).system.face_name = "Elder";
   for (int i = 0; i < 120; ++i) ios::qmcorvalen_tick(handle, 1.0 / 60.0);
-  runtime.player()->game().message.content.lines = lines;
+  runtime::GameParts(runtime.player()->game()).message.content.lines = lines;
 
   std::vector<char> json(16384);
   std::uint64_t sequence = 0;

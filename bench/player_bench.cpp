@@ -25,12 +25,12 @@ constexpr std::int64_t kFrames = 1000;
 class IdleScene final : public scenes::Scene {
  public:
   runtime::SceneType scene_type() const override { return runtime::SceneType::Map; }
-  void start(runtime::GameState&) override {}
-  runtime::SceneAction update(runtime::GameState&) override { return runtime::scene_actions::None{}; }
-  void draw(runtime::GameState&, gfx::Bitmap&) override {}
+  void start(const runtime::GameParts&) override {}
+  runtime::SceneAction update(const runtime::GameParts&) override { return runtime::scene_actions::None{}; }
+  void draw(const runtime::GameParts&, gfx::Bitmap&) override {}
   // No fades: every measured frame runs the whole loop.
-  void transition_in(runtime::GameState&, runtime::SceneType) override {}
-  void transition_out(runtime::GameState&, runtime::SceneType) override {}
+  void transition_in(const runtime::GameParts&, runtime::SceneType) override {}
+  void transition_out(const runtime::GameParts&, runtime::SceneType) override {}
 };
 
 void BM_PlayerUpdate(benchmark::State& state) {

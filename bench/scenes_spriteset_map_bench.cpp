@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "gfx/bitmap/bitmap.hpp"
+#include "runtime/map/game_map.hpp"
+#include "runtime/screen/game_screen.hpp"
 #include "scenes/spriteset_map/spriteset_map.hpp"
 #include "support/map/map_view_game.hpp"
 

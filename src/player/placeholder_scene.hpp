@@ -14,11 +14,11 @@ class PlaceholderScene final : public scenes::Scene {
   explicit PlaceholderScene(std::int32_t wait_count = 0) : wait_count_(wait_count) {}
 
   scenes::SceneType scene_type() const override { return scenes::SceneType::Placeholder; }
-  void start(scenes::GameState&) override {}
-  void transition_in(scenes::GameState&, scenes::SceneType) override {}
-  void transition_out(scenes::GameState&, scenes::SceneType) override {}
-  scenes::SceneAction update(scenes::GameState&) override { return runtime::scene_actions::None{}; }
-  void draw(scenes::GameState&, gfx::Bitmap&) override {}
+  void start(const runtime::GameParts&) override {}
+  void transition_in(const runtime::GameParts&, scenes::SceneType) override {}
+  void transition_out(const runtime::GameParts&, scenes::SceneType) override {}
+  scenes::SceneAction update(const runtime::GameParts&) override { return runtime::scene_actions::None{}; }
+  void draw(const runtime::GameParts&, gfx::Bitmap&) override {}
   std::int32_t wait_frames() const override { return wait_count_; }
   void set_wait_frames(std::int32_t frames) override { wait_count_ = frames; }
   void tick_wait() override {

@@ -17,10 +17,7 @@
 #include "gfx/context/text_layout.hpp"
 #include "runtime/scene/scene_action.hpp"
 #include "runtime/scene/scene_type.hpp"
-
-namespace corvalen::runtime {
-class GameState;
-}
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::interpreter {
 // What the host's engine-state report shows of a scene's interpreters.
@@ -29,7 +26,6 @@ struct InterpreterSnapshot;
 
 namespace corvalen::scenes {
 
-using runtime::GameState;
 using runtime::SceneAction;
 using runtime::SceneType;
 
@@ -43,25 +39,25 @@ class Scene {
 
   virtual SceneType scene_type() const = 0;
   // Once, after the scene was made and before its first draw.
-  virtual void start(GameState& game) = 0;
+  virtual void start(const runtime::GameParts& game) = 0;
   // The scene is top again; `removed` is the type of the scene that left.
-  virtual void resume(GameState& game, SceneType removed);
+  virtual void resume(const runtime::GameParts& game, SceneType removed);
   // Fades in from black over 6 frames; the scene was just drawn.
-  virtual void transition_in(GameState& game, SceneType previous);
+  virtual void transition_in(const runtime::GameParts& game, SceneType previous);
   // Fades the frame out to black over 6 frames.
-  virtual void transition_out(GameState& game, SceneType next);
-  virtual void suspend(GameState& game, SceneType next);
-  virtual SceneAction update(GameState& game) = 0;
+  virtual void transition_out(const runtime::GameParts& game, SceneType next);
+  virtual void suspend(const runtime::GameParts& game, SceneType next);
+  virtual SceneAction update(const runtime::GameParts& game) = 0;
   // `frame` is lent out of the game state for the call.
-  virtual void draw(GameState& game, gfx::Bitmap& frame) = 0;
+  virtual void draw(const runtime::GameParts& game, gfx::Bitmap& frame) = 0;
   virtual bool is_menu_scene() const;
   virtual bool is_play_scene() const;
-  virtual void update_background(GameState& game);
+  virtual void update_background(const runtime::GameParts& game);
   // The party changed during a battle: its battler sprites follow.
-  virtual void reserved_hook_11(GameState& game);
+  virtual void reserved_hook_11(const runtime::GameParts& game);
   // A damage number of `value` over the party actor `actor_id`.
-  virtual void reserved_hook_12(GameState& game, std::int32_t actor_id, std::int32_t value);
-  virtual void refresh_layout(GameState& game);
+  virtual void reserved_hook_12(const runtime::GameParts& game, std::int32_t actor_id, std::int32_t value);
+  virtual void refresh_layout(const runtime::GameParts& game);
   // The frame loop holds the update while this is above 0.
   virtual std::int32_t wait_frames() const;
   virtual void set_wait_frames(std::int32_t frames);
@@ -70,7 +66,7 @@ class Scene {
   virtual std::uint8_t shop_result() const;
   virtual std::uint8_t battle_result() const;
   // On the new top, only when a result was set.
-  virtual void receive_result(GameState& game, SceneType removed, std::uint8_t shop, std::uint8_t battle);
+  virtual void receive_result(const runtime::GameParts& game, SceneType removed, std::uint8_t shop, std::uint8_t battle);
   // The game folder picked in this scene, taken once.
   virtual std::optional<std::string> take_selected_game();
   virtual bool interpreter_flag() const;
@@ -82,7 +78,7 @@ class Scene {
   // None: the scene runs no interpreter.
   virtual std::shared_ptr<const interpreter::InterpreterSnapshot> interpreter_snapshot() const;
   // On the top scene, before a save is built.
-  virtual void prepare_save(GameState& game);
+  virtual void prepare_save(const runtime::GameParts& game);
 };
 
 }  // namespace corvalen::scenes

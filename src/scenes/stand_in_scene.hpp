@@ -15,9 +15,9 @@ class StandInScene final : public Scene {
       : type_(type), battle_result_(battle_result) {}
 
   SceneType scene_type() const override { return type_; }
-  void start(GameState&) override {}
-  SceneAction update(GameState&) override { return runtime::scene_actions::Pop{}; }
-  void draw(GameState&, gfx::Bitmap&) override {}
+  void start(const runtime::GameParts&) override {}
+  SceneAction update(const runtime::GameParts&) override { return runtime::scene_actions::Pop{}; }
+  void draw(const runtime::GameParts&, gfx::Bitmap&) override {}
   std::uint8_t battle_result() const override { return battle_result_; }
 
  private:

@@ -278,9 +278,9 @@ TEST(FrameLoop, ScreenshotHotkeyWritesThePath) {
 class NoiseScene final : public scenes::Scene {
  public:
   SceneType scene_type() const override { return SceneType::Map; }
-  void start(runtime::GameState&) override {}
-  runtime::SceneAction update(runtime::GameState&) override { return actions::None{}; }
-  void draw(runtime::GameState& game, gfx::Bitmap& frame) override {
+  void start(const runtime::GameParts&) override {}
+  runtime::SceneAction update(const runtime::GameParts&) override { return actions::None{}; }
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override {
     for (int rect = 0; rect < 4; ++rect) {
       const auto x = game.rng.range(0, 300);
       const auto y = game.rng.range(0, 220);

@@ -34,22 +34,22 @@ class RecordingScene final : public scenes::Scene {
   RecordingScene(RecordingSetup setup, CallLog& log) : setup_(std::move(setup)), log_(log) {}
 
   runtime::SceneType scene_type() const override { return setup_.type; }
-  void start(runtime::GameState&) override { record("start"); }
-  void resume(runtime::GameState&, runtime::SceneType removed) override { record("resume", removed); }
-  void transition_in(runtime::GameState& game, runtime::SceneType previous) override {
+  void start(const runtime::GameParts&) override { record("start"); }
+  void resume(const runtime::GameParts&, runtime::SceneType removed) override { record("resume", removed); }
+  void transition_in(const runtime::GameParts& game, runtime::SceneType previous) override {
     record("transition_in", previous);
     Scene::transition_in(game, previous);
   }
-  void transition_out(runtime::GameState& game, runtime::SceneType next) override {
+  void transition_out(const runtime::GameParts& game, runtime::SceneType next) override {
     record("transition_out", next);
     Scene::transition_out(game, next);
   }
-  void suspend(runtime::GameState&, runtime::SceneType next) override { record("suspend", next); }
-  runtime::SceneAction update(runtime::GameState&) override {
+  void suspend(const runtime::GameParts&, runtime::SceneType next) override { record("suspend", next); }
+  runtime::SceneAction update(const runtime::GameParts&) override {
     ++updates;
     return setup_.action;
   }
-  void draw(runtime::GameState& game, gfx::Bitmap& frame) override {
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override {
     record("draw");
     ++draws;
     if (on_draw) on_draw(game, frame);
@@ -61,13 +61,13 @@ class RecordingScene final : public scenes::Scene {
   }
   std::uint8_t shop_result() const override { return setup_.shop; }
   std::uint8_t battle_result() const override { return setup_.battle; }
-  void receive_result(runtime::GameState&, runtime::SceneType removed, std::uint8_t shop,
+  void receive_result(const runtime::GameParts&, runtime::SceneType removed, std::uint8_t shop,
                       std::uint8_t battle) override {
     log_.push_back(fmt::format("{}.receive_result({}, {}, {})", setup_.name, static_cast<int>(removed), shop, battle));
   }
   std::optional<std::string> take_selected_game() override { return std::exchange(setup_.selected_game, std::nullopt); }
 
-  std::function<void(runtime::GameState&, gfx::Bitmap&)> on_draw;
+  std::function<void(const runtime::GameParts&, gfx::Bitmap&)> on_draw;
   int updates = 0;
   int draws = 0;
   int ticks = 0;

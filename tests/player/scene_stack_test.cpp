@@ -236,7 +236,7 @@ TEST(SceneStack, DrawLendsTheFrameOut) {
   auto owned = std::make_unique<RecordingScene>(kMap, log);
   RecordingScene& map = *owned;
   stack.push(game, std::move(owned));
-  map.on_draw = [](runtime::GameState& state, gfx::Bitmap& frame) {
+  map.on_draw = [](const runtime::GameParts& state, gfx::Bitmap& frame) {
     EXPECT_EQ(state.graphics.frame.width(), 1u);
     EXPECT_EQ(state.graphics.frame.height(), 1u);
     EXPECT_EQ(state.graphics.frame.pixel(0, 0), 0xFF000000u);

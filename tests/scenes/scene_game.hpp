@@ -1,16 +1,19 @@
 // The game a window test runs over: a fresh game state (a 320 x 240
 // graphics context with the built-in fonts and System graphic, an empty
 // game folder, a default database and save) with named system sounds and
-// the frame's input set by hand. The audio records the sounds played.
+// the frame's input set by hand, seen by its parts. The audio records the
+// sounds played.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "lcf/database/database.hpp"
 #include "runtime/input/input_state.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "support/audio/recording_audio.hpp"
+#include "support/game/record_owner.hpp"
 
 namespace corvalen::scenes::test {
 
@@ -43,8 +46,8 @@ inline std::vector<std::string> played_sounds(const corvalen::test::RecordingAud
   return names;
 }
 
-struct SceneGame : runtime::GameState {
-  SceneGame() {
+struct SceneGame : corvalen::test::RecordOwner, runtime::GameParts {
+  SceneGame() : runtime::GameParts(*owned_record) {
     auto owned = std::make_unique<corvalen::test::RecordingAudio>();
     recording = owned.get();
     audio = std::move(owned);

@@ -17,9 +17,9 @@
 #include "support/base/temp_dir.hpp"
 #include "support/game/state_game.hpp"
 #include "support/image/png.hpp"
-#include "vfs/fs/native_fs.hpp"
 
 namespace corvalen::runtime {
+class EngineLimits;
 class GameState;
 }  // namespace corvalen::runtime
 
@@ -30,19 +30,8 @@ struct ScreenGame {
 
   // `files` and `saves`: written into the game and the save folder first
   // (a folder view lists its files once).
-  explicit ScreenGame(const Files& files = {}, const Files& saves = {}) {
-    for (const auto& [name, content] : files) game_dir.write(name, content);
-    for (const auto& [name, content] : saves) save_dir.write(name, content);
-    EXPECT_TRUE(corvalen::test::install_state_game(game()).has_value());
-    auto recording = std::make_unique<corvalen::test::RecordingAudio>();
-    audio = recording.get();
-    game().audio = std::move(recording);
-    game().file_system.game_view = vfs::FileSystemView::from_filesystem(
-        std::make_shared<vfs::NativeFs>(game_dir.path(), std::nullopt));
-    game().file_system.configured_save_view =
-        vfs::FileSystemView::from_filesystem(std::make_shared<vfs::NativeFs>(save_dir.path(), std::nullopt));
-    name_system_sounds();
-  }
+  explicit ScreenGame(const Files& files = {}, const Files& saves = {});
+  ~ScreenGame();
 
   // The system sounds played by name (a new database forgets them).
   void name_system_sounds() {
@@ -54,7 +43,9 @@ struct ScreenGame {
     system.item_se.name = "item";
   }
 
-  runtime::GameState& game() { return *made.state; }
+  const runtime::GameParts& game() const { return parts; }
+  // The game's limits, which a test sets (its parts show them read-only).
+  runtime::EngineLimits& limits();
 
   void press(std::initializer_list<runtime::InputButton> buttons) { press_buttons(game().input, buttons); }
   void hold(runtime::InputButton button) { repeat_buttons(game().input, {button}); }
@@ -68,7 +59,8 @@ struct ScreenGame {
 
   corvalen::test::TempDir game_dir;
   corvalen::test::TempDir save_dir;
-  corvalen::test::ClockedState made = corvalen::test::clocked_state();
+  corvalen::test::ClockedState made;
+  runtime::GameParts parts;
   corvalen::test::RecordingAudio* audio = nullptr;
 };
 

@@ -41,6 +41,7 @@ GameParts::GameParts(GameState& game)
       screen_height(game.screen_height),
       in_battle(game.in_battle),
       test_play(game.test_play),
+      title_screen_enabled(game.title_screen_enabled),
       log(game.log),
       whole_(game) {}
 

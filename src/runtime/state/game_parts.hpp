@@ -101,6 +101,7 @@ struct GameParts {
   std::int32_t& screen_height;
   bool& in_battle;
   bool& test_play;
+  bool& title_screen_enabled;
   GameLog& log;
 
   // What the record itself offers: its time source, sound front end, text
@@ -112,6 +113,10 @@ struct GameParts {
   bool rpg2003_rules() const;
   void refresh_event_pages() const;
   MapUpdateContext map_update_context(bool busy) const;
+  // The whole record, for the few that act on it as a whole: a new game, a
+  // save made or loaded, the map's frame, the interpreter's bridge and the
+  // battle. Their files include the record's header.
+  GameState& record() const { return whole_; }
 
  private:
   GameState& whole_;

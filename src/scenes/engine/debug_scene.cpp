@@ -6,9 +6,17 @@
 
 #include <fmt/format.h>
 
+#include "lcf/database/database.hpp"
+#include "lcf/save/save_event_exec.hpp"
+#include "runtime/actors/game_actor.hpp"
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/battler_records/find_record.hpp"
+#include "runtime/input/input_state.hpp"
+#include "runtime/map/game_map.hpp"
 #include "runtime/party/game_party.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/patch/global_save.hpp"
+#include "runtime/scene/pending_teleport.hpp"
+#include "runtime/values/game_strings.hpp"
 #include "scenes/windows/menu_area.hpp"
 #include "scenes/windows/system_sound.hpp"
 
@@ -66,12 +74,12 @@ constexpr std::int32_t kVariableDigits = 7;
 constexpr std::int32_t kItemDigits = 2;
 constexpr std::int32_t kTeleportDigits = 3;
 
-bool triggered(GameState& game, InputButton button) {
+bool triggered(const runtime::GameParts& game, InputButton button) {
   game.input.input_polled = true;
   return game.input.is_triggered(button);
 }
 
-bool repeated(GameState& game, InputButton button) {
+bool repeated(const runtime::GameParts& game, InputButton button) {
   game.input.input_polled = true;
   return game.input.is_repeated(button);
 }
@@ -95,7 +103,7 @@ DebugListKind list_of(std::uint8_t command) {
 
 // The saved foreground stack runs the common event next when the map
 // resumes: a frame on top, at its first command.
-void append_common_event(GameState& game, const lcf::CommonEvent& common) {
+void append_common_event(const runtime::GameParts& game, const lcf::CommonEvent& common) {
   auto& stack = game.map.foreground_exec_state.stack;
   lcf::SaveEventExecFrame frame;
   frame.commands = common.event_commands;
@@ -106,7 +114,7 @@ void append_common_event(GameState& game, const lcf::CommonEvent& common) {
 
 }  // namespace
 
-void DebugScene::start(GameState& game) {
+void DebugScene::start(const runtime::GameParts& game) {
   command_ids_.clear();
   std::vector<std::string> labels;
   for (std::uint8_t id = 0; id < kCommandCount; ++id) {
@@ -149,19 +157,19 @@ void DebugScene::set_mode(DebugMode mode) {
   picture_window_->active = false;
 }
 
-void DebugScene::rebuild_ranges(GameState& game) {
+void DebugScene::rebuild_ranges(const runtime::GameParts& game) {
   range_window_->set_commands(game, debug_range_labels(page_));
   range_window_->index = std::min({std::max(range_index_, 0), range_window_->item_count - 1, kDebugRangeCount - 1});
   range_window_->update_cursor_rect();
 }
 
-void DebugScene::select_range(GameState& game) {
+void DebugScene::select_range(const runtime::GameParts& game) {
   const std::int32_t first = page_ * 100 + range_index_ * 10;
   list_window_->first_id = first > 0 ? first + 1 : 1;
   list_window_->refresh(game);
 }
 
-void DebugScene::enter_list(GameState& game, DebugListKind kind) {
+void DebugScene::enter_list(const runtime::GameParts& game, DebugListKind kind) {
   range_index_ = 0;
   page_ = 0;
   if (!command_window_) return;
@@ -175,14 +183,14 @@ void DebugScene::enter_list(GameState& game, DebugListKind kind) {
   set_mode(DebugMode::Range);
 }
 
-void DebugScene::full_heal(GameState& game) {
+void DebugScene::full_heal(const runtime::GameParts& game) {
   for (const std::int16_t id : game.party.party) {
     if (id < 1 || static_cast<std::size_t>(id) > game.actors.size()) continue;
     game.actors[static_cast<std::size_t>(id - 1)].recover_all(game.database, game.engine_limits, game.engine_flags);
   }
 }
 
-void DebugScene::ask_number(GameState& game, bool sign, std::int32_t digits, std::int32_t value) {
+void DebugScene::ask_number(const runtime::GameParts& game, bool sign, std::int32_t digits, std::int32_t value) {
   number_window_->set_show_sign(sign);
   number_window_->set_digits(game, digits);
   number_window_->positive = value >= 0;
@@ -197,7 +205,7 @@ std::int32_t DebugScene::chosen_id() const {
   return static_cast<std::int32_t>(std::min<std::int64_t>(id, INT32_MAX));
 }
 
-SceneAction DebugScene::update(GameState& game) {
+SceneAction DebugScene::update(const runtime::GameParts& game) {
   if (!command_window_) return actions::None{};
   switch (mode_) {
     case DebugMode::Menu:
@@ -235,7 +243,7 @@ SceneAction DebugScene::update(GameState& game) {
   return actions::None{};
 }
 
-SceneAction DebugScene::update_menu(GameState& game) {
+SceneAction DebugScene::update_menu(const runtime::GameParts& game) {
   command_window_->update(game);
   if (triggered(game, InputButton::CANCEL) || triggered(game, InputButton::DEBUG_MENU)) {
     play_system_se(game, kCancelSe);
@@ -249,7 +257,7 @@ SceneAction DebugScene::update_menu(GameState& game) {
   return choose_command(game, command_);
 }
 
-SceneAction DebugScene::choose_command(GameState& game, std::uint8_t id) {
+SceneAction DebugScene::choose_command(const runtime::GameParts& game, std::uint8_t id) {
   switch (id) {
     case kSave:
       return actions::Push{requests::Save{}};
@@ -282,7 +290,7 @@ SceneAction DebugScene::choose_command(GameState& game, std::uint8_t id) {
   return actions::None{};
 }
 
-void DebugScene::update_range(GameState& game) {
+void DebugScene::update_range(const runtime::GameParts& game) {
   const bool moved = range_window_->update(game);
   list_window_->Window::update(game);
   if (repeated(game, InputButton::RIGHT)) {
@@ -308,7 +316,7 @@ void DebugScene::update_range(GameState& game) {
   }
 }
 
-SceneAction DebugScene::update_list(GameState& game) {
+SceneAction DebugScene::update_list(const runtime::GameParts& game) {
   list_window_->update(game);
   if (triggered(game, InputButton::CANCEL)) {
     play_system_se(game, kCancelSe);
@@ -320,7 +328,7 @@ SceneAction DebugScene::update_list(GameState& game) {
   return list_decision(game, chosen_id());
 }
 
-SceneAction DebugScene::list_decision(GameState& game, std::int32_t id) {
+SceneAction DebugScene::list_decision(const runtime::GameParts& game, std::int32_t id) {
   switch (command_) {
     case kSwitches:
       (void)game.switches.toggle(id);
@@ -373,7 +381,7 @@ SceneAction DebugScene::list_decision(GameState& game, std::int32_t id) {
   return actions::None{};
 }
 
-SceneAction DebugScene::update_number(GameState& game) {
+SceneAction DebugScene::update_number(const runtime::GameParts& game) {
   number_window_->update(game);
   if (triggered(game, InputButton::CANCEL)) {
     play_system_se(game, kCancelSe);
@@ -385,7 +393,7 @@ SceneAction DebugScene::update_number(GameState& game) {
   return number_decision(game);
 }
 
-SceneAction DebugScene::number_decision(GameState& game) {
+SceneAction DebugScene::number_decision(const runtime::GameParts& game) {
   const std::int32_t v = number_window_->signed_value();
   const std::int32_t id = chosen_id();
   runtime::GameParty& party = game.party;
@@ -444,7 +452,7 @@ SceneAction DebugScene::number_decision(GameState& game) {
   return actions::None{};
 }
 
-void DebugScene::draw(GameState& game, gfx::Bitmap& frame) {
+void DebugScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame,
                    {shown(command_window_), shown(range_window_), shown(list_window_), shown(number_window_),
                     shown(text_window_), shown(interpreter_window_), shown(picture_window_)});

@@ -31,16 +31,16 @@ enum class DebugMode : std::uint8_t {
 class DebugScene final : public Scene {
  public:
   SceneType scene_type() const override { return SceneType::Debug; }
-  void start(GameState& game) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
 
   // Shows and activates exactly the windows of the mode.
   void set_mode(DebugMode mode);
   // The first range of page 0 of the list of `kind`.
-  void enter_list(GameState& game, DebugListKind kind);
-  void full_heal(GameState& game);
+  void enter_list(const runtime::GameParts& game, DebugListKind kind);
+  void full_heal(const runtime::GameParts& game);
 
   DebugMode mode() const { return mode_; }
   std::int32_t page() const { return page_; }
@@ -54,16 +54,16 @@ class DebugScene final : public Scene {
   const std::optional<PictureInfoWindow>& picture_window() const { return picture_window_; }
 
  private:
-  SceneAction update_menu(GameState& game);
-  SceneAction choose_command(GameState& game, std::uint8_t id);
-  void update_range(GameState& game);
-  SceneAction update_list(GameState& game);
-  SceneAction list_decision(GameState& game, std::int32_t id);
-  SceneAction update_number(GameState& game);
-  SceneAction number_decision(GameState& game);
-  void rebuild_ranges(GameState& game);
-  void select_range(GameState& game);
-  void ask_number(GameState& game, bool sign, std::int32_t digits, std::int32_t value);
+  SceneAction update_menu(const runtime::GameParts& game);
+  SceneAction choose_command(const runtime::GameParts& game, std::uint8_t id);
+  void update_range(const runtime::GameParts& game);
+  SceneAction update_list(const runtime::GameParts& game);
+  SceneAction list_decision(const runtime::GameParts& game, std::int32_t id);
+  SceneAction update_number(const runtime::GameParts& game);
+  SceneAction number_decision(const runtime::GameParts& game);
+  void rebuild_ranges(const runtime::GameParts& game);
+  void select_range(const runtime::GameParts& game);
+  void ask_number(const runtime::GameParts& game, bool sign, std::int32_t digits, std::int32_t value);
   // The id under the list cursor.
   std::int32_t chosen_id() const;
 

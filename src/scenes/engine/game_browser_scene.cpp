@@ -2,10 +2,11 @@
 
 #include <utility>
 
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
 #include "scenes/engine/game_directory.hpp"
 #include "scenes/windows/menu_area.hpp"
 #include "scenes/windows/system_sound.hpp"
+#include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -23,7 +24,7 @@ enum Command : std::int32_t { kGames, kSettings, kExit };
 
 }  // namespace
 
-void GameBrowserScene::start(GameState& game) {
+void GameBrowserScene::start(const runtime::GameParts& game) {
   root_ = game.file_system.game_view;
   const std::int32_t w = game.screen_width, h = game.screen_height;
   help_window_ = HelpWindow::with_system_graphic(game, 0, 0, w, kHelpHeight);
@@ -35,7 +36,7 @@ void GameBrowserScene::start(GameState& game) {
   focus_commands(false);
 }
 
-void GameBrowserScene::show_directory(GameState& game, std::string folder) {
+void GameBrowserScene::show_directory(const runtime::GameParts& game, std::string folder) {
   directory_ = std::move(folder);
   auto entries = root_ ? scan_game_directory(*root_, directory_) : std::vector<GameEntry>{};
   list_window_->set_entries(game, directory_, std::move(entries));
@@ -47,7 +48,7 @@ void GameBrowserScene::focus_commands(bool on) {
   list_window_->active = !on;
 }
 
-SceneAction GameBrowserScene::update(GameState& game) {
+SceneAction GameBrowserScene::update(const runtime::GameParts& game) {
   if (!help_window_) return actions::None{};
   help_window_->update(game);
   command_window_->update(game);
@@ -55,7 +56,7 @@ SceneAction GameBrowserScene::update(GameState& game) {
   return commands_focused_ ? update_commands(game) : update_list(game);
 }
 
-SceneAction GameBrowserScene::update_commands(GameState& game) {
+SceneAction GameBrowserScene::update_commands(const runtime::GameParts& game) {
   const runtime::InputState& input = game.input;
   if (input.is_triggered(InputButton::CANCEL)) {
     play_system_se(game, kCancelSe);
@@ -80,7 +81,7 @@ SceneAction GameBrowserScene::update_commands(GameState& game) {
   return actions::None{};
 }
 
-SceneAction GameBrowserScene::update_list(GameState& game) {
+SceneAction GameBrowserScene::update_list(const runtime::GameParts& game) {
   const runtime::InputState& input = game.input;
   if (input.is_triggered(InputButton::CANCEL)) {
     play_system_se(game, kCancelSe);
@@ -101,7 +102,7 @@ SceneAction GameBrowserScene::update_list(GameState& game) {
   return actions::None{};
 }
 
-void GameBrowserScene::draw(GameState& game, gfx::Bitmap& frame) {
+void GameBrowserScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame, {shown(help_window_), shown(command_window_), shown(list_window_)});
 }
 

@@ -20,9 +20,9 @@ class GameBrowserScene final : public Scene {
  public:
   SceneType scene_type() const override { return SceneType::GameBrowser; }
   // The root is the game folder of the game's file system.
-  void start(GameState& game) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
   // The picked game's folder relative to the root.
   std::optional<std::string> take_selected_game() override { return std::exchange(selected_game_, std::nullopt); }
@@ -34,10 +34,10 @@ class GameBrowserScene final : public Scene {
   const std::optional<GameListWindow>& list_window() const { return list_window_; }
 
  private:
-  SceneAction update_commands(GameState& game);
-  SceneAction update_list(GameState& game);
+  SceneAction update_commands(const runtime::GameParts& game);
+  SceneAction update_list(const runtime::GameParts& game);
   void focus_commands(bool on);
-  void show_directory(GameState& game, std::string folder);
+  void show_directory(const runtime::GameParts& game, std::string folder);
 
   std::optional<vfs::FileSystemView> root_;
   std::string directory_;

@@ -1,6 +1,6 @@
 #include "scenes/engine/import_save_scene.hpp"
 
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
 #include "scenes/windows/menu_area.hpp"
 #include "scenes/windows/system_sound.hpp"
 
@@ -16,7 +16,7 @@ constexpr std::int32_t kScanDone = 100;
 
 }  // namespace
 
-void ImportSaveScene::start(GameState& game) {
+void ImportSaveScene::start(const runtime::GameParts& game) {
   const MenuOrigin o = menu_origin(game);
   help_window_ = HelpWindow::with_system_graphic(game, o.x, o.y, kMenuWidth, kHelpHeight);
   help_window_->set_text(game, "Import Savegame");
@@ -26,7 +26,7 @@ void ImportSaveScene::start(GameState& game) {
   status_window_->refresh(game);
 }
 
-SceneAction ImportSaveScene::update(GameState& game) {
+SceneAction ImportSaveScene::update(const runtime::GameParts& game) {
   if (!help_window_) return actions::None{};
   help_window_->update(game);
   status_window_->update(game);
@@ -38,7 +38,7 @@ SceneAction ImportSaveScene::update(GameState& game) {
   return actions::None{};
 }
 
-void ImportSaveScene::draw(GameState& game, gfx::Bitmap& frame) {
+void ImportSaveScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame, {shown(help_window_), shown(status_window_)});
 }
 

@@ -15,9 +15,9 @@ namespace corvalen::scenes {
 class ImportSaveScene final : public Scene {
  public:
   SceneType scene_type() const override { return SceneType::ImportSave; }
-  void start(GameState& game) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
 
   const std::optional<HelpWindow>& help_window() const { return help_window_; }

@@ -22,7 +22,7 @@ constexpr std::int32_t kCommandY = 48;
 
 }  // namespace
 
-void LanguageScene::start(GameState& game) {
+void LanguageScene::start(const runtime::GameParts& game) {
   std::vector<std::string> labels{"Default"};
   codes_ = {""};
   helps_ = {"Play in the game's original language."};
@@ -44,7 +44,7 @@ std::size_t LanguageScene::current_entry() const {
   return static_cast<std::size_t>(std::max(command_window_->index, 0));
 }
 
-SceneAction LanguageScene::update(GameState& game) {
+SceneAction LanguageScene::update(const runtime::GameParts& game) {
   if (!help_window_) return actions::None{};
   help_window_->update(game);
   if (command_window_->update(game) && current_entry() < helps_.size())
@@ -57,17 +57,19 @@ SceneAction LanguageScene::update(GameState& game) {
   if (!game.input.is_triggered(InputButton::DECISION)) return actions::None{};
   if (const std::size_t entry = current_entry(); entry < codes_.size()) {
     play_system_se(game, kDecisionSe);
-    vfs::Translation& translation = game.file_system.translation;
+    // The language changes the game's files and map tree: the whole record.
+    runtime::GameState& record = game.record();
+    vfs::Translation& translation = record.file_system.translation;
     // A language that cannot be loaded leaves the one before active; the
     // texts are applied again either way.
     (void)translation.load_language(codes_[entry]);
     translation.apply_to_database(game.database);
-    translation.apply_to_map_tree(game.map_tree);
+    translation.apply_to_map_tree(record.map_tree);
   }
   return actions::Pop{};
 }
 
-void LanguageScene::draw(GameState& game, gfx::Bitmap& frame) {
+void LanguageScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame, {shown(help_window_), shown(command_window_)});
 }
 

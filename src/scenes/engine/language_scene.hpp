@@ -17,9 +17,9 @@ namespace corvalen::scenes {
 class LanguageScene final : public Scene {
  public:
   SceneType scene_type() const override { return SceneType::Language; }
-  void start(GameState& game) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
 
   // Per entry: the language identifier (empty for the game's own texts)

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
 #include "scenes/windows/menu_area.hpp"
 #include "scenes/windows/system_sound.hpp"
 
@@ -28,7 +28,7 @@ constexpr std::string_view kNoRowHelp = "Adjust setting with Left/Right";
 
 }  // namespace
 
-void SettingsScene::start(GameState& game) {
+void SettingsScene::start(const runtime::GameParts& game) {
   const MenuOrigin o = menu_origin(game);
   help_window_ = HelpWindow::with_system_graphic(game, o.x, o.y, kMenuWidth, kHelpHeight);
   command_window_ = CommandWindow::make(game, {"UI", "Video", "Audio", "Input", "Engine", "About", "Save & Exit"},
@@ -41,7 +41,7 @@ void SettingsScene::start(GameState& game) {
   enter(game, Mode::Commands);
 }
 
-void SettingsScene::enter(GameState& game, Mode mode) {
+void SettingsScene::enter(const runtime::GameParts& game, Mode mode) {
   mode_ = mode;
   command_window_->active = mode == Mode::Commands;
   option_window_->visible = option_window_->active = mode == Mode::Options;
@@ -63,17 +63,17 @@ void SettingsScene::enter(GameState& game, Mode mode) {
   }
 }
 
-void SettingsScene::show_option_help(GameState& game) {
+void SettingsScene::show_option_help(const runtime::GameParts& game) {
   const std::string* help = option_window_->current_help();
   help_window_->set_text(game, help ? std::string_view(*help) : kNoRowHelp);
 }
 
-void SettingsScene::back_to_commands(GameState& game) {
+void SettingsScene::back_to_commands(const runtime::GameParts& game) {
   play_system_se(game, kCancelSe);
   enter(game, Mode::Commands);
 }
 
-SceneAction SettingsScene::update(GameState& game) {
+SceneAction SettingsScene::update(const runtime::GameParts& game) {
   if (!help_window_) return actions::None{};
   help_window_->update(game);
   game.input.input_polled = true;
@@ -95,7 +95,7 @@ SceneAction SettingsScene::update(GameState& game) {
   return actions::None{};
 }
 
-SceneAction SettingsScene::update_commands(GameState& game) {
+SceneAction SettingsScene::update_commands(const runtime::GameParts& game) {
   command_window_->update(game);
   const runtime::InputState& input = game.input;
   if (input.is_triggered(InputButton::CANCEL)) {
@@ -121,7 +121,7 @@ SceneAction SettingsScene::update_commands(GameState& game) {
   return actions::None{};
 }
 
-void SettingsScene::update_options(GameState& game) {
+void SettingsScene::update_options(const runtime::GameParts& game) {
   const bool moved = option_window_->update(game);
   const runtime::InputState& input = game.input;
   if (option_window_->active && !option_window_->rows.empty()) {
@@ -135,7 +135,7 @@ void SettingsScene::update_options(GameState& game) {
   if (input.is_triggered(InputButton::CANCEL)) back_to_commands(game);
 }
 
-void SettingsScene::update_key_bindings(GameState& game) {
+void SettingsScene::update_key_bindings(const runtime::GameParts& game) {
   key_binding_window_->update(game);
   const runtime::InputState& input = game.input;
   if (input.is_triggered(InputButton::CANCEL)) {
@@ -147,7 +147,7 @@ void SettingsScene::update_key_bindings(GameState& game) {
   }
 }
 
-void SettingsScene::draw(GameState& game, gfx::Bitmap& frame) {
+void SettingsScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame,
                    {shown(help_window_), shown(command_window_), shown(option_window_), shown(key_binding_window_),
                     shown(about_window_)});

@@ -19,9 +19,9 @@ class SettingsScene final : public Scene {
   enum class Mode : std::uint8_t { Commands = 0, Options = 1, KeyBindings = 2, About = 3 };
 
   SceneType scene_type() const override { return SceneType::Settings; }
-  void start(GameState& game) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
 
   Mode mode() const { return mode_; }
@@ -32,12 +32,12 @@ class SettingsScene final : public Scene {
   const std::optional<AboutWindow>& about_window() const { return about_window_; }
 
  private:
-  SceneAction update_commands(GameState& game);
-  void update_options(GameState& game);
-  void update_key_bindings(GameState& game);
-  void enter(GameState& game, Mode mode);
-  void back_to_commands(GameState& game);
-  void show_option_help(GameState& game);
+  SceneAction update_commands(const runtime::GameParts& game);
+  void update_options(const runtime::GameParts& game);
+  void update_key_bindings(const runtime::GameParts& game);
+  void enter(const runtime::GameParts& game, Mode mode);
+  void back_to_commands(const runtime::GameParts& game);
+  void show_option_help(const runtime::GameParts& game);
 
   std::optional<HelpWindow> help_window_;
   std::optional<CommandWindow> command_window_;

@@ -25,9 +25,9 @@ constexpr std::uint8_t kCutToOld = 36;
 
 MapScene::MapScene(bool restore) : restore_(restore) {}
 
-void MapScene::start(GameState& game) { setup(game); }
+void MapScene::start(const runtime::GameParts& game) { setup(game); }
 
-void MapScene::setup(GameState& game) {
+void MapScene::setup(const runtime::GameParts& game) {
   map_id_ = game.map.player.map_id;
   teleport_erase_started_ = false;
   event_interpreters_.clear();
@@ -47,7 +47,7 @@ void MapScene::setup(GameState& game) {
   game.map.play_map_music(game.map_tree, game.system, game.sound_context());
 }
 
-void MapScene::restore_interpreters(GameState& game) {
+void MapScene::restore_interpreters(const runtime::GameParts& game) {
   const SaveFlags flags = save_flags(game);
   interpreter_.clear();
   common_event_interpreters_.clear();
@@ -70,7 +70,7 @@ void MapScene::restore_interpreters(GameState& game) {
   }
 }
 
-void MapScene::store_interpreter_states(GameState& game) {
+void MapScene::store_interpreter_states(const runtime::GameParts& game) {
   const SaveFlags flags = save_flags(game);
   game.map.foreground_exec_state = interpreter_.to_save_state(flags.is_2003, flags.maniac);
   for (runtime::GameEvent& event : game.map.events) {
@@ -81,7 +81,7 @@ void MapScene::store_interpreter_states(GameState& game) {
   }
 }
 
-void MapScene::resume(GameState& game, SceneType removed) {
+void MapScene::resume(const runtime::GameParts& game, SceneType removed) {
   if (removed == SceneType::Debug) {
     // The debug screen may have started an event by adding a frame to the
     // saved state.
@@ -104,7 +104,7 @@ void MapScene::resume(GameState& game, SceneType removed) {
   }
 }
 
-void MapScene::transition_in(GameState& game, SceneType previous) {
+void MapScene::transition_in(const runtime::GameParts& game, SceneType previous) {
   if (screen_erased_) return;
   if (previous != SceneType::Battle) {
     fade_in_from_black(game.graphics);
@@ -114,7 +114,7 @@ void MapScene::transition_in(GameState& game, SceneType previous) {
                   system_transition_kind(game.database.system, game.system, SystemTransition::BattleEndShow));
 }
 
-void MapScene::transition_out(GameState& game, SceneType next) {
+void MapScene::transition_out(const runtime::GameParts& game, SceneType next) {
   gfx::Transition& transition = game.graphics.transition;
   switch (next) {
     case SceneType::Battle:
@@ -138,12 +138,12 @@ void MapScene::transition_out(GameState& game, SceneType next) {
   fade_out_to_black(game.graphics);
 }
 
-void MapScene::suspend(GameState& game, SceneType) {
+void MapScene::suspend(const runtime::GameParts& game, SceneType) {
   game.map.player.menu_calling = false;
   store_interpreter_states(game);
 }
 
-void MapScene::draw(GameState& game, gfx::Bitmap& frame) {
+void MapScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   const gfx::Transition& transition = game.graphics.transition;
   if ((screen_erased_ || transition.erased) && !transition.running()) {
     frame.fill_blend({0, 0, static_cast<std::int32_t>(frame.width()), static_cast<std::int32_t>(frame.height())},
@@ -161,17 +161,17 @@ void MapScene::draw_message_windows(gfx::Bitmap& frame) {
   gfx::draw_window_skin(message_window_->gold_window, frame);
 }
 
-std::int32_t MapScene::message_top(const GameState& game) const {
+std::int32_t MapScene::message_top(const runtime::GameParts& game) const {
   return message_window_ ? message_window_->y : game.screen_height - kMessageHeight;
 }
 
-void MapScene::update_background(GameState& game) {
+void MapScene::update_background(const runtime::GameParts& game) {
   if (spriteset_) spriteset_->refresh_tilemaps(game);
 }
 
-void MapScene::receive_result(GameState& game, SceneType removed, std::uint8_t shop, std::uint8_t battle) {
+void MapScene::receive_result(const runtime::GameParts& game, SceneType removed, std::uint8_t shop, std::uint8_t battle) {
   if (removed == SceneType::Battle && battle != kNoBattleResult) {
-    interpreter::GameStateBridge bridge(game);
+    interpreter::GameStateBridge bridge(game.record());
     interpreter_.apply_battle_result(bridge, battle);
   } else if (removed == SceneType::Shop && shop != kNoShopResult) {
     // 1: something was bought or sold.
@@ -208,6 +208,6 @@ std::shared_ptr<const interpreter::InterpreterSnapshot> MapScene::interpreter_sn
       interpreter_.debug_snapshot(event_interpreters_.size() + common_event_interpreters_.size()));
 }
 
-void MapScene::prepare_save(GameState& game) { store_interpreter_states(game); }
+void MapScene::prepare_save(const runtime::GameParts& game) { store_interpreter_states(game); }
 
 }  // namespace corvalen::scenes

@@ -36,18 +36,18 @@ class MapScene final : public Scene {
   explicit MapScene(bool restore);
 
   SceneType scene_type() const override { return SceneType::Map; }
-  void start(GameState& game) override;
-  void resume(GameState& game, SceneType removed) override;
-  void transition_in(GameState& game, SceneType previous) override;
-  void transition_out(GameState& game, SceneType next) override;
-  void suspend(GameState& game, SceneType next) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  void resume(const runtime::GameParts& game, SceneType removed) override;
+  void transition_in(const runtime::GameParts& game, SceneType previous) override;
+  void transition_out(const runtime::GameParts& game, SceneType next) override;
+  void suspend(const runtime::GameParts& game, SceneType next) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_play_scene() const override { return true; }
-  void update_background(GameState& game) override;
+  void update_background(const runtime::GameParts& game) override;
   // A battle's outcome or a shop's answer goes to the main interpreter's
   // waiting command.
-  void receive_result(GameState& game, SceneType removed, std::uint8_t shop, std::uint8_t battle) override;
+  void receive_result(const runtime::GameParts& game, SceneType removed, std::uint8_t shop, std::uint8_t battle) override;
   // The main interpreter runs an event.
   bool interpreter_flag() const override;
   // Some interpreter waits for a key of KeyInputProc.
@@ -58,30 +58,30 @@ class MapScene final : public Scene {
   bool is_message_active() const override;
   void publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks) const override;
   std::shared_ptr<const interpreter::InterpreterSnapshot> interpreter_snapshot() const override;
-  void prepare_save(GameState& game) override;
+  void prepare_save(const runtime::GameParts& game) override;
 
   // For the current map: drops the map events' interpreters, rebuilds all
   // from the game's saved states when `restore` is set, makes the renderer
   // and the message window when missing and plays the map's music.
-  void setup(GameState& game);
+  void setup(const runtime::GameParts& game);
   // The main interpreter into the map's saved foreground state, each
   // parallel interpreter into its event's or common event's saved state
   // (none for those without one).
-  void store_interpreter_states(GameState& game);
+  void store_interpreter_states(const runtime::GameParts& game);
 
   // Serves one interpreter request; the scene change it asks for, if any.
-  std::optional<SceneAction> serve_request(GameState& game, const interpreter::InterpreterRequest& request);
+  std::optional<SceneAction> serve_request(const runtime::GameParts& game, const interpreter::InterpreterRequest& request);
   // Serves the parallel interpreters' requests of a frame, every one of
   // them; the first scene change wins (after the states are stored).
-  std::optional<SceneAction> serve_parallel_requests(GameState& game,
+  std::optional<SceneAction> serve_parallel_requests(const runtime::GameParts& game,
                                                      std::span<const interpreter::InterpreterRequest> requests);
   // Moves a pending teleport on: erase, carry out, show. True when the
   // frame's update must end here.
-  bool serve_pending_teleport(GameState& game);
+  bool serve_pending_teleport(const runtime::GameParts& game);
   // Carries a pending teleport out at once.
-  void perform_teleport(GameState& game);
+  void perform_teleport(const runtime::GameParts& game);
   // A new bitmap of the screen's size with the map and the message windows.
-  std::shared_ptr<gfx::Bitmap> render_view(GameState& game);
+  std::shared_ptr<gfx::Bitmap> render_view(const runtime::GameParts& game);
 
   interpreter::Interpreter& main_interpreter() { return interpreter_; }
   const interpreter::Interpreter& main_interpreter() const { return interpreter_; }
@@ -93,29 +93,29 @@ class MapScene final : public Scene {
 
  private:
   // Steps of the update.
-  void run_key_patch(GameState& game);
+  void run_key_patch(const runtime::GameParts& game);
   // Serves the main interpreter's pending request; the frame ends with the
   // result when it holds a value (an action, or None after ShowScreen,
   // EraseScreen or CallInn).
-  std::optional<SceneAction> serve_main_request(GameState& game);
-  void run_parallel_common_events(GameState& game, std::vector<interpreter::InterpreterRequest>& requests);
-  void run_parallel_map_events(GameState& game, std::vector<interpreter::InterpreterRequest>& requests);
-  SceneAction check_scene_calls(GameState& game);
-  void update_message_window(GameState& game);
+  std::optional<SceneAction> serve_main_request(const runtime::GameParts& game);
+  void run_parallel_common_events(const runtime::GameParts& game, std::vector<interpreter::InterpreterRequest>& requests);
+  void run_parallel_map_events(const runtime::GameParts& game, std::vector<interpreter::InterpreterRequest>& requests);
+  SceneAction check_scene_calls(const runtime::GameParts& game);
+  void update_message_window(const runtime::GameParts& game);
 
-  void restore_interpreters(GameState& game);
+  void restore_interpreters(const runtime::GameParts& game);
   // The message window's top, or where it would be.
-  std::int32_t message_top(const GameState& game) const;
-  void draw_view(GameState& game, gfx::Bitmap& frame);
+  std::int32_t message_top(const runtime::GameParts& game) const;
+  void draw_view(const runtime::GameParts& game, gfx::Bitmap& frame);
   void draw_message_windows(gfx::Bitmap& frame);
 
   // Requests with more than a line of work.
-  void show_screen(GameState& game, std::int32_t transition_type);
-  void erase_screen(GameState& game, std::int32_t transition_type);
-  void call_inn(GameState& game);
-  void save_game(GameState& game, std::int32_t slot, std::int32_t result_variable);
-  void load_game(GameState& game, std::int32_t slot);
-  void refresh_renderer(GameState& game);
+  void show_screen(const runtime::GameParts& game, std::int32_t transition_type);
+  void erase_screen(const runtime::GameParts& game, std::int32_t transition_type);
+  void call_inn(const runtime::GameParts& game);
+  void save_game(const runtime::GameParts& game, std::int32_t slot, std::int32_t result_variable);
+  void load_game(const runtime::GameParts& game, std::int32_t slot);
+  void refresh_renderer(const runtime::GameParts& game);
 
   std::optional<SpritesetMap> spriteset_;
   interpreter::Interpreter interpreter_{true};

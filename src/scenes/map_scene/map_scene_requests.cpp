@@ -27,13 +27,13 @@ constexpr std::int32_t kFallbackEraseFrames = 30;
 constexpr std::int32_t kLoadFadeFrames = 6;
 constexpr double kNeutralTone = 100.0;
 
-std::shared_ptr<gfx::Bitmap> black_screen(const GameState& game) {
+std::shared_ptr<gfx::Bitmap> black_screen(const runtime::GameParts& game) {
   return gfx::Bitmap::create_filled(static_cast<std::uint32_t>(std::max(game.screen_width, 0)),
                                     static_cast<std::uint32_t>(std::max(game.screen_height, 0)), 0xFF000000);
 }
 
 // What a new map does not carry over of the screen.
-void reset_screen_for_new_map(GameState& game) {
+void reset_screen_for_new_map(const runtime::GameParts& game) {
   runtime::GameScreen& screen = game.screen;
   screen.movie_name.clear();
   screen.movie_rect = {};
@@ -47,7 +47,7 @@ void reset_screen_for_new_map(GameState& game) {
 
 }  // namespace
 
-std::optional<SceneAction> MapScene::serve_request(GameState& game, const interpreter::InterpreterRequest& request) {
+std::optional<SceneAction> MapScene::serve_request(const runtime::GameParts& game, const interpreter::InterpreterRequest& request) {
   if (const auto* show = std::get_if<requests::ShowScreen>(&request)) {
     show_screen(game, show->transition_type);
   } else if (const auto* erase = std::get_if<requests::EraseScreen>(&request)) {
@@ -70,7 +70,7 @@ std::optional<SceneAction> MapScene::serve_request(GameState& game, const interp
     const std::int32_t source_map = clone->map_id >= 1 ? clone->map_id : game.map.player.map_id;
     game.map.clone_event(source_map, clone->src_event_id, clone->x, clone->y, clone->target_event_id, clone->name,
                          game.file_system, game.user_config.player.prefer_cext_map_files.value, game.encoding,
-                         game.refresh_context(), game.rng, game.log);
+                         game.record().refresh_context(), game.rng, game.log);
     refresh_renderer(game);
   } else if (const auto* destroy = std::get_if<requests::DestroyMapEvent>(&request)) {
     game.map.destroy_event(destroy->target_event_id);
@@ -80,7 +80,7 @@ std::optional<SceneAction> MapScene::serve_request(GameState& game, const interp
   return std::nullopt;
 }
 
-void MapScene::show_screen(GameState& game, std::int32_t transition_type) {
+void MapScene::show_screen(const runtime::GameParts& game, std::int32_t transition_type) {
   if (game.pending_teleport.pending) {
     teleport_erase_started_ = false;
     perform_teleport(game);
@@ -91,7 +91,7 @@ void MapScene::show_screen(GameState& game, std::int32_t transition_type) {
   game.graphics.transition.start(kind, black_screen(game), render_view(game), std::nullopt, false);
 }
 
-void MapScene::erase_screen(GameState& game, std::int32_t transition_type) {
+void MapScene::erase_screen(const runtime::GameParts& game, std::int32_t transition_type) {
   std::shared_ptr<gfx::Bitmap> from = screen_erased_ ? black_screen(game) : render_view(game);
   screen_erased_ = true;
   gfx::Transition& transition = game.graphics.transition;
@@ -102,11 +102,11 @@ void MapScene::erase_screen(GameState& game, std::int32_t transition_type) {
   }
 }
 
-void MapScene::call_inn(GameState& game) {
+void MapScene::call_inn(const runtime::GameParts& game) {
   const lcf::Music& music =
       game.system.inn_music.name.empty() ? game.database.system.inn_music : game.system.inn_music;
   runtime::play_bgm(game.system, music, game.sound_context());
-  interpreter::GameStateBridge bridge(game);
+  interpreter::GameStateBridge bridge(game.record());
   for (const std::int16_t actor_id : game.party.party) bridge.full_heal_actor(actor_id);
   auto black = black_screen(game);
   if (spriteset_) spriteset_->update(game);
@@ -115,13 +115,13 @@ void MapScene::call_inn(GameState& game) {
   game.graphics.transition.start(kCrossFade, std::move(black), std::move(picture), std::nullopt, false);
 }
 
-void MapScene::save_game(GameState& game, std::int32_t slot, std::int32_t result_variable) {
+void MapScene::save_game(const runtime::GameParts& game, std::int32_t slot, std::int32_t result_variable) {
   store_interpreter_states(game);
-  const bool saved = write_save_slot(game, slot);
+  const bool saved = write_save_slot(game.record(), slot);
   if (result_variable >= 1) game.variables.set(result_variable, saved ? 1 : 0);
 }
 
-void MapScene::load_game(GameState& game, std::int32_t slot) {
+void MapScene::load_game(const runtime::GameParts& game, std::int32_t slot) {
   auto read = vfs::read_save_slot(game.file_system, game.encoding, slot);
   // An empty slot: the game goes on as it is.
   if (!read && read.error().stage != vfs::SaveReadFailure::Stage::Decode) return;
@@ -130,7 +130,7 @@ void MapScene::load_game(GameState& game, std::int32_t slot) {
     game.log.log(lcf::LogLevel::Warning, fmt::format("Could not load {}: {}", name, read.error().reason));
     return;
   }
-  if (auto loaded = game.load_save(std::move(*read)); !loaded) {
+  if (auto loaded = game.record().load_save(std::move(*read)); !loaded) {
     game.log.log(lcf::LogLevel::Warning, fmt::format("Could not load {}: {}", name, loaded.error().format_message()));
     return;
   }
@@ -141,11 +141,11 @@ void MapScene::load_game(GameState& game, std::int32_t slot) {
   game.graphics.transition.start(kCrossFade, black_screen(game), render_view(game), kLoadFadeFrames, false);
 }
 
-void MapScene::refresh_renderer(GameState& game) {
+void MapScene::refresh_renderer(const runtime::GameParts& game) {
   if (spriteset_) spriteset_->refresh_tilemaps(game);
 }
 
-bool MapScene::serve_pending_teleport(GameState& game) {
+bool MapScene::serve_pending_teleport(const runtime::GameParts& game) {
   if (!game.pending_teleport.pending) {
     teleport_erase_started_ = false;
     return false;
@@ -171,11 +171,11 @@ bool MapScene::serve_pending_teleport(GameState& game) {
   return transition.running();
 }
 
-void MapScene::perform_teleport(GameState& game) {
+void MapScene::perform_teleport(const runtime::GameParts& game) {
   if (!game.pending_teleport.pending) return;
   const std::int32_t previous_map = game.map.player.map_id;
   const runtime::PendingTeleport teleport = std::exchange(game.pending_teleport, runtime::PendingTeleport{});
-  game.teleport(teleport.map_id, teleport.x, teleport.y);
+  game.record().teleport(teleport.map_id, teleport.x, teleport.y);
   if (teleport.direction >= 0) {
     game.map.player.direction = teleport.direction;
     game.map.player.facing = teleport.direction;
@@ -184,13 +184,13 @@ void MapScene::perform_teleport(GameState& game) {
   reset_screen_for_new_map(game);
   // The running commands no longer belong to an event of this map.
   for (interpreter::ExecutionFrame& frame : interpreter_.stack) frame.event_id = 0;
-  interpreter::GameStateBridge(game).close_message();
+  interpreter::GameStateBridge(game.record()).close_message();
   map_id_ = game.map.player.map_id;
   event_interpreters_.clear();
   refresh_renderer(game);
 }
 
-std::shared_ptr<gfx::Bitmap> MapScene::render_view(GameState& game) {
+std::shared_ptr<gfx::Bitmap> MapScene::render_view(const runtime::GameParts& game) {
   auto view = black_screen(game);
   if (spriteset_) {
     spriteset_->update(game);

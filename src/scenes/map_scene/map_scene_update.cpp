@@ -20,7 +20,7 @@ using runtime::InputButton;
 
 // The database's common event when it runs as a parallel process now:
 // trigger 4 and, when it has one, its switch ON.
-const lcf::CommonEvent* active_parallel_common_event(const GameState& game, std::int32_t id) {
+const lcf::CommonEvent* active_parallel_common_event(const runtime::GameParts& game, std::int32_t id) {
   const auto& common_events = game.database.commonevents;
   if (id < 1 || static_cast<std::size_t>(id) > common_events.size()) return nullptr;
   const lcf::CommonEvent& common_event = common_events[static_cast<std::size_t>(id) - 1];
@@ -56,16 +56,16 @@ bool ends_update(const InterpreterRequest& request) {
 
 }  // namespace
 
-SceneAction MapScene::update(GameState& game) {
+SceneAction MapScene::update(const runtime::GameParts& game) {
   run_key_patch(game);
   if ((teleport_erase_started_ || game.pending_teleport.pending) && serve_pending_teleport(game)) {
     return actions::None{};
   }
   update_message_window(game);
   if (auto ended = serve_main_request(game)) return std::move(*ended);
-  if (interpreter_.stack.empty()) interpreter_.start_triggered_event(game);
+  if (interpreter_.stack.empty()) interpreter_.start_triggered_event(game.record());
   {
-    interpreter::GameStateBridge bridge(game);
+    interpreter::GameStateBridge bridge(game.record());
     interpreter_.update(bridge, interpreter::null_battle_bridge(), true);
   }
   if (auto ended = serve_main_request(game)) return std::move(*ended);
@@ -76,10 +76,10 @@ SceneAction MapScene::update(GameState& game) {
   if (auto action = serve_parallel_requests(game, requests)) return std::move(*action);
   if (game.graphics.transition.running()) return actions::None{};
 
-  game.update_map(!interpreter_.stack.empty() || game.message.is_active());
+  game.record().update_map(!interpreter_.stack.empty() || game.message.is_active());
   if (game.pending_teleport.pending && serve_pending_teleport(game)) return actions::None{};
   if (spriteset_) spriteset_->update(game);
-  SceneAction posted = std::exchange(game.pending_scene_action, actions::None{});
+  SceneAction posted = std::exchange(game.record().pending_scene_action, actions::None{});
   if (!std::holds_alternative<actions::None>(posted)) {
     store_interpreter_states(game);
     return posted;
@@ -87,18 +87,18 @@ SceneAction MapScene::update(GameState& game) {
   return check_scene_calls(game);
 }
 
-void MapScene::run_key_patch(GameState& game) {
+void MapScene::run_key_patch(const runtime::GameParts& game) {
   if (!game.game_config.key_patch.value) return;
-  interpreter::GameStateKeyPatchHost host(game);
+  interpreter::GameStateKeyPatchHost host(game.record());
   game.key_patch.update(host);
 }
 
-void MapScene::update_message_window(GameState& game) {
+void MapScene::update_message_window(const runtime::GameParts& game) {
   if (!message_window_) return;
   message_window_->update(game);
 }
 
-std::optional<SceneAction> MapScene::serve_main_request(GameState& game) {
+std::optional<SceneAction> MapScene::serve_main_request(const runtime::GameParts& game) {
   const InterpreterRequest request = std::exchange(interpreter_.request, requests::None{});
   if (std::holds_alternative<requests::None>(request)) return std::nullopt;
   if (auto action = serve_request(game, request)) {
@@ -109,8 +109,8 @@ std::optional<SceneAction> MapScene::serve_main_request(GameState& game) {
   return std::nullopt;
 }
 
-void MapScene::run_parallel_common_events(GameState& game, std::vector<InterpreterRequest>& collected) {
-  interpreter::GameStateBridge bridge(game);
+void MapScene::run_parallel_common_events(const runtime::GameParts& game, std::vector<InterpreterRequest>& collected) {
+  interpreter::GameStateBridge bridge(game.record());
   // By index: the list is the game's, and nothing below may keep a
   // reference into it across an interpreter's update.
   for (std::size_t slot = 0; slot < game.map.common_event_slots.size(); ++slot) {
@@ -138,8 +138,8 @@ void MapScene::run_parallel_common_events(GameState& game, std::vector<Interpret
   }
 }
 
-void MapScene::run_parallel_map_events(GameState& game, std::vector<InterpreterRequest>& collected) {
-  interpreter::GameStateBridge bridge(game);
+void MapScene::run_parallel_map_events(const runtime::GameParts& game, std::vector<InterpreterRequest>& collected) {
+  interpreter::GameStateBridge bridge(game.record());
   for (std::size_t index = 0; index < game.map.events.size(); ++index) {
     const std::int32_t event_id = game.map.events[index].event_id;
     const lcf::EventPage* page = parallel_page(game.map.events[index]);
@@ -171,7 +171,7 @@ void MapScene::run_parallel_map_events(GameState& game, std::vector<InterpreterR
   }
 }
 
-std::optional<SceneAction> MapScene::serve_parallel_requests(GameState& game,
+std::optional<SceneAction> MapScene::serve_parallel_requests(const runtime::GameParts& game,
                                                              std::span<const InterpreterRequest> requests) {
   std::optional<SceneAction> first;
   for (const InterpreterRequest& request : requests) {
@@ -182,7 +182,7 @@ std::optional<SceneAction> MapScene::serve_parallel_requests(GameState& game,
   return first;
 }
 
-SceneAction MapScene::check_scene_calls(GameState& game) {
+SceneAction MapScene::check_scene_calls(const runtime::GameParts& game) {
   const runtime::InputState& input = game.input;
   const bool window_quiet = !message_window_ || !message_window_->visible ||
                             (message_window_->open_frames > 0 && message_window_->closing);

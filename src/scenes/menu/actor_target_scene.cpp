@@ -1,8 +1,10 @@
 #include "scenes/menu/actor_target_scene.hpp"
 
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
+#include "runtime/party/game_party.hpp"
 #include "scenes/menu/party_member.hpp"
 #include "scenes/windows/actor_texts.hpp"
 #include "scenes/windows/menu_area.hpp"
@@ -22,7 +24,7 @@ bool skill_reaches_party(const runtime::GameParts& game, std::int32_t skill_id) 
   return skill && skill->scope == kWholePartyScope;
 }
 
-bool item_held(const GameState& game, std::int32_t item_id) { return runtime::party_item_count(game.party, item_id) > 0; }
+bool item_held(const runtime::GameParts& game, std::int32_t item_id) { return runtime::party_item_count(game.party, item_id) > 0; }
 
 }  // namespace
 
@@ -34,7 +36,7 @@ bool ActorTargetScene::whole_party(const runtime::GameParts& game) const {
   return runtime::item_casts_skill(*item) && skill_reaches_party(game, item->skill_id);
 }
 
-void ActorTargetScene::start(GameState& game) {
+void ActorTargetScene::start(const runtime::GameParts& game) {
   const MenuOrigin origin = menu_origin(game);
   const std::int32_t user = party_member_actor_id(game, member_index_);
   TargetInfoWindow info = TargetInfoWindow::make(game, origin.x, origin.y);
@@ -53,7 +55,7 @@ void ActorTargetScene::start(GameState& game) {
   target_window_->set_cursor_rect(member_cursor_rect(*target_window_));
 }
 
-SceneAction ActorTargetScene::update(GameState& game) {
+SceneAction ActorTargetScene::update(const runtime::GameParts& game) {
   if (info_window_) info_window_->update(game);
   if (target_window_) target_window_->update(game);
   if (game.input.is_triggered(InputButton::CANCEL)) {
@@ -69,12 +71,12 @@ std::int32_t ActorTargetScene::chosen_target(const runtime::GameParts& game) con
   return party_member_actor_id(game, static_cast<std::uint64_t>(target_window_->index));
 }
 
-void ActorTargetScene::redraw(GameState& game) {
+void ActorTargetScene::redraw(const runtime::GameParts& game) {
   if (info_window_) info_window_->refresh(game);
   if (target_window_) target_window_->refresh(game);
 }
 
-SceneAction ActorTargetScene::use_item(GameState& game) {
+SceneAction ActorTargetScene::use_item(const runtime::GameParts& game) {
   if (game.party.item_ids.empty()) return actions::Pop{};
   if (item_held(game, item_id_)) {
     const std::int32_t target = chosen_target(game);
@@ -90,7 +92,7 @@ SceneAction ActorTargetScene::use_item(GameState& game) {
   return item_held(game, item_id_) ? SceneAction{actions::None{}} : SceneAction{actions::Pop{}};
 }
 
-SceneAction ActorTargetScene::use_skill(GameState& game) {
+SceneAction ActorTargetScene::use_skill(const runtime::GameParts& game) {
   runtime::GameActor* user = party_member(game, member_index_);
   if (user == nullptr) return actions::None{};
   const std::int32_t target = chosen_target(game);
@@ -121,7 +123,7 @@ SceneAction ActorTargetScene::use_skill(GameState& game) {
   return actions::None{};
 }
 
-void ActorTargetScene::draw(GameState& game, gfx::Bitmap& frame) {
+void ActorTargetScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame, {shown(info_window_), shown(target_window_)});
 }
 

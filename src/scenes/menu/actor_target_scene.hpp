@@ -19,9 +19,9 @@ class ActorTargetScene final : public Scene {
       : member_index_(member_index), item_id_(item_id), skill_id_(skill_id), is_item_(item_id > 0) {}
 
   SceneType scene_type() const override { return SceneType::ActorTarget; }
-  void start(GameState& game) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
 
   const std::optional<TargetInfoWindow>& info_window() const { return info_window_; }
@@ -31,9 +31,9 @@ class ActorTargetScene final : public Scene {
   bool whole_party(const runtime::GameParts& game) const;
   // The actor id under the cursor, or 0 for the whole party.
   std::int32_t chosen_target(const runtime::GameParts& game) const;
-  SceneAction use_item(GameState& game);
-  SceneAction use_skill(GameState& game);
-  void redraw(GameState& game);
+  SceneAction use_item(const runtime::GameParts& game);
+  SceneAction use_skill(const runtime::GameParts& game);
+  void redraw(const runtime::GameParts& game);
 
   std::optional<TargetInfoWindow> info_window_;
   std::optional<TargetStatusWindow> target_window_;

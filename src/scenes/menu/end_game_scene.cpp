@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "lcf/database/database.hpp"
+#include "runtime/input/input_state.hpp"
 #include "runtime/sound/sound_front.hpp"
-#include "runtime/state/game_state.hpp"
 #include "scenes/windows/menu_area.hpp"
 #include "scenes/windows/system_sound.hpp"
 
@@ -20,7 +21,7 @@ constexpr std::int32_t kCommandsY = 104;
 
 }  // namespace
 
-void EndGameScene::start(GameState& game) {
+void EndGameScene::start(const runtime::GameParts& game) {
   const MenuOrigin o = menu_origin(game);
   const std::string& term = game.database.terms.exit_game_message;
   const std::string question = term.empty() ? "Are you sure you want to quit?" : term;
@@ -33,7 +34,7 @@ void EndGameScene::start(GameState& game) {
   command_window_->update_cursor_rect();
 }
 
-SceneAction EndGameScene::update(GameState& game) {
+SceneAction EndGameScene::update(const runtime::GameParts& game) {
   if (help_window_) help_window_->update(game);
   if (command_window_) command_window_->update(game);
   const runtime::InputState& input = game.input;
@@ -51,7 +52,7 @@ SceneAction EndGameScene::update(GameState& game) {
   return actions::Pop{};
 }
 
-void EndGameScene::draw(GameState& game, gfx::Bitmap& frame) {
+void EndGameScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame, {shown(help_window_), shown(command_window_)});
 }
 

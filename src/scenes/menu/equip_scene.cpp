@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battler_records/find_record.hpp"
+#include "runtime/input/input_state.hpp"
 #include "runtime/party/game_party.hpp"
-#include "runtime/state/game_state.hpp"
 #include "scenes/menu/party_member.hpp"
 #include "scenes/windows/actor_texts.hpp"
 #include "scenes/windows/menu_area.hpp"
@@ -26,7 +27,7 @@ void set_cursor(SelectableWindow& window, bool active, std::int32_t index) {
 
 }  // namespace
 
-void EquipScene::start(GameState& game) {
+void EquipScene::start(const runtime::GameParts& game) {
   const MenuOrigin origin = menu_origin(game);
   const std::int32_t actor_id = party_member_actor_id(game, member_index_);
   help_window_ = HelpWindow::with_system_graphic(game, origin.x, origin.y, kMenuWidth, 32);
@@ -38,7 +39,7 @@ void EquipScene::start(GameState& game) {
   refresh(game);
 }
 
-void EquipScene::refresh(GameState& game) {
+void EquipScene::refresh(const runtime::GameParts& game) {
   const std::int32_t actor_id = party_member_actor_id(game, member_index_);
   if (status_window_) {
     status_window_->actor_id = actor_id;
@@ -59,7 +60,7 @@ void EquipScene::refresh(GameState& game) {
   update_help(game);
 }
 
-void EquipScene::update_help(GameState& game) {
+void EquipScene::update_help(const runtime::GameParts& game) {
   if (!help_window_) return;
   std::int32_t item_id = 0;
   if (choosing_item_ && item_window_)
@@ -70,7 +71,7 @@ void EquipScene::update_help(GameState& game) {
   help_window_->set_text(game, item ? std::string_view(item->description) : std::string_view());
 }
 
-void EquipScene::update_preview(GameState& game) {
+void EquipScene::update_preview(const runtime::GameParts& game) {
   if (!status_window_) return;
   const runtime::GameActor* actor = party_member(game, member_index_);
   if (choosing_item_ && actor) {
@@ -89,7 +90,7 @@ void EquipScene::update_preview(GameState& game) {
   }
 }
 
-SceneAction EquipScene::update(GameState& game) {
+SceneAction EquipScene::update(const runtime::GameParts& game) {
   if (help_window_) help_window_->update(game);
   if (status_window_) status_window_->update(game);
   if (equip_window_ && equip_window_->update(game)) {
@@ -109,7 +110,7 @@ SceneAction EquipScene::update(GameState& game) {
   return actions::None{};
 }
 
-SceneAction EquipScene::choose_slot(GameState& game) {
+SceneAction EquipScene::choose_slot(const runtime::GameParts& game) {
   const runtime::InputState& input = game.input;
   if (input.is_triggered(InputButton::CANCEL)) {
     play_system_se(game, kCancelSe);
@@ -134,7 +135,7 @@ SceneAction EquipScene::choose_slot(GameState& game) {
   return actions::None{};
 }
 
-void EquipScene::choose_item(GameState& game) {
+void EquipScene::choose_item(const runtime::GameParts& game) {
   const runtime::InputState& input = game.input;
   if (input.is_triggered(InputButton::CANCEL)) {
     play_system_se(game, kCancelSe);
@@ -157,7 +158,7 @@ void EquipScene::leave_choosing() {
   if (item_window_) set_cursor(*item_window_, false, -1);
 }
 
-void EquipScene::draw(GameState& game, gfx::Bitmap& frame) {
+void EquipScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame,
                    {shown(help_window_), shown(status_window_), shown(equip_window_), shown(item_window_)});
 }

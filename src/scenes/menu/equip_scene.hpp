@@ -21,17 +21,17 @@ class EquipScene final : public Scene {
       : member_index_(member_index), remembered_slot_(remembered_slot) {}
 
   SceneType scene_type() const override { return SceneType::Equip; }
-  void start(GameState& game) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
 
   // The member's windows again, the slot cursor on the remembered slot.
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
   // The description of the highlighted item or of the slot's item.
-  void update_help(GameState& game);
+  void update_help(const runtime::GameParts& game);
   // The parameters with the highlighted item while choosing one.
-  void update_preview(GameState& game);
+  void update_preview(const runtime::GameParts& game);
 
   const std::optional<HelpWindow>& help_window() const { return help_window_; }
   const std::optional<EquipStatusWindow>& status_window() const { return status_window_; }
@@ -41,8 +41,8 @@ class EquipScene final : public Scene {
   bool choosing_item() const { return choosing_item_; }
 
  private:
-  SceneAction choose_slot(GameState& game);
-  void choose_item(GameState& game);
+  SceneAction choose_slot(const runtime::GameParts& game);
+  void choose_item(const runtime::GameParts& game);
   void leave_choosing();
 
   std::optional<HelpWindow> help_window_;

@@ -1,8 +1,10 @@
 #include "scenes/menu/item_scene.hpp"
 
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
+#include "runtime/party/game_party.hpp"
 #include "scenes/menu/party_member.hpp"
 #include "scenes/windows/menu_area.hpp"
 #include "scenes/windows/system_sound.hpp"
@@ -16,7 +18,7 @@ using runtime::InputButton;
 
 // The item scene judges recovery items itself outside battle: they are
 // never refused there, even without an effect.
-bool usable_from_menu(const GameState& game, std::int32_t id, const lcf::Item& item) {
+bool usable_from_menu(const runtime::GameParts& game, std::int32_t id, const lcf::Item& item) {
   if (item.type == runtime::item_type::kRecovery && !(game.in_battle && item.occasion_field1)) return true;
   return runtime::is_item_usable(game.party, id, nullptr, game.actors, game.in_battle, game.database,
                                  game.engine_flags);
@@ -28,7 +30,7 @@ SceneAction to_targets(std::int32_t item_id) {
 
 }  // namespace
 
-void ItemScene::start(GameState& game) {
+void ItemScene::start(const runtime::GameParts& game) {
   const MenuOrigin origin = menu_origin(game);
   help_window_ = HelpWindow::with_system_graphic(game, origin.x, origin.y, kMenuWidth, 32);
   item_window_ = ItemListWindow::make(game, origin.x, origin.y + 32, kMenuWidth, 208);
@@ -38,13 +40,13 @@ void ItemScene::start(GameState& game) {
   item_window_->update_help(game, *help_window_);
 }
 
-void ItemScene::resume(GameState& game, SceneType) {
+void ItemScene::resume(const runtime::GameParts& game, SceneType) {
   if (!help_window_ || !item_window_) return;
   item_window_->refresh(game);
   item_window_->update_help(game, *help_window_);
 }
 
-SceneAction ItemScene::update(GameState& game) {
+SceneAction ItemScene::update(const runtime::GameParts& game) {
   if (help_window_) help_window_->update(game);
   if (item_window_ && item_window_->update(game) && help_window_) item_window_->update_help(game, *help_window_);
   if (game.input.is_triggered(InputButton::CANCEL)) {
@@ -55,7 +57,7 @@ SceneAction ItemScene::update(GameState& game) {
   return actions::None{};
 }
 
-SceneAction ItemScene::use_item(GameState& game) {
+SceneAction ItemScene::use_item(const runtime::GameParts& game) {
   const lcf::Item* record = item_window_ ? item_window_->selected_item(game) : nullptr;
   const std::int32_t id = record ? item_window_->items[static_cast<std::size_t>(item_window_->index)] : 0;
   if (record == nullptr || !usable_from_menu(game, id, *record)) {
@@ -88,7 +90,7 @@ SceneAction ItemScene::use_item(GameState& game) {
   }
 }
 
-void ItemScene::draw(GameState& game, gfx::Bitmap& frame) {
+void ItemScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame, {shown(help_window_), shown(item_window_)});
 }
 

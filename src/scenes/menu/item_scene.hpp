@@ -15,18 +15,18 @@ namespace corvalen::scenes {
 class ItemScene final : public Scene {
  public:
   SceneType scene_type() const override { return SceneType::Item; }
-  void start(GameState& game) override;
+  void start(const runtime::GameParts& game) override;
   // The list again: counts change and used-up items go.
-  void resume(GameState& game, SceneType removed) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void resume(const runtime::GameParts& game, SceneType removed) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
 
   const std::optional<HelpWindow>& help_window() const { return help_window_; }
   const std::optional<ItemListWindow>& item_window() const { return item_window_; }
 
  private:
-  SceneAction use_item(GameState& game);
+  SceneAction use_item(const runtime::GameParts& game);
 
   std::optional<HelpWindow> help_window_;
   std::optional<ItemListWindow> item_window_;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "lcf/database/database.hpp"
+#include "lcf/save/save_system.hpp"
+#include "runtime/actors/game_actor.hpp"
 #include "runtime/base/engine_rules.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
 #include "scenes/menu/party_member.hpp"
 #include "scenes/windows/gold.hpp"
 #include "scenes/windows/menu_area.hpp"
@@ -19,7 +22,7 @@ using runtime::InputButton;
 
 constexpr std::int32_t kCommandWidth = 88;
 
-std::vector<MenuCommand> menu_commands(const GameState& game) {
+std::vector<MenuCommand> menu_commands(const runtime::GameParts& game) {
   const auto& listed = game.database.system.menu_commands;
   if (runtime::has_engine_flags(game.engine_flags, runtime::engine_flags::kRpg2000) || listed.empty()) {
     return {MenuCommand::Item, MenuCommand::Skill, MenuCommand::Equip, MenuCommand::Save, MenuCommand::EndGame};
@@ -30,13 +33,13 @@ std::vector<MenuCommand> menu_commands(const GameState& game) {
   return codes;
 }
 
-std::string atb_label(const GameState& game) {
+std::string atb_label(const runtime::GameParts& game) {
   const lcf::Terms& terms = game.database.terms;
   if (game.system.atb_mode == 1) return terms.wait_on.empty() ? "Wait" : terms.wait_on;
   return terms.wait_off.empty() ? "Active" : terms.wait_off;
 }
 
-std::string command_label(const GameState& game, MenuCommand code) {
+std::string command_label(const runtime::GameParts& game, MenuCommand code) {
   const lcf::Terms& t = game.database.terms;
   const auto pick = [](const std::string& term, const char* literal) { return term.empty() ? literal : term; };
   switch (code) {
@@ -53,7 +56,7 @@ std::string command_label(const GameState& game, MenuCommand code) {
   return {};
 }
 
-bool command_enabled(const GameState& game, MenuCommand code) {
+bool command_enabled(const runtime::GameParts& game, MenuCommand code) {
   const std::size_t members = game.party.party.size();
   switch (code) {
     case MenuCommand::Save: return game.system.save_allowed;
@@ -66,7 +69,7 @@ bool command_enabled(const GameState& game, MenuCommand code) {
 
 }  // namespace
 
-void MenuScene::start(GameState& game) {
+void MenuScene::start(const runtime::GameParts& game) {
   const MenuOrigin origin = menu_origin(game);
   command_codes_ = menu_commands(game);
   std::vector<std::string> labels;
@@ -86,12 +89,12 @@ void MenuScene::start(GameState& game) {
   selecting_actor_ = false;
 }
 
-void MenuScene::resume(GameState& game, SceneType) {
+void MenuScene::resume(const runtime::GameParts& game, SceneType) {
   if (status_window_) status_window_->refresh(game);
   if (gold_window_) refresh_gold_window(*gold_window_, game);
 }
 
-SceneAction MenuScene::update(GameState& game) {
+SceneAction MenuScene::update(const runtime::GameParts& game) {
   if (command_window_) command_window_->update(game);
   if (gold_window_) gold_window_->update(game);
   if (status_window_) {
@@ -101,7 +104,7 @@ SceneAction MenuScene::update(GameState& game) {
   return selecting_actor_ ? choose_member(game) : choose_command(game);
 }
 
-SceneAction MenuScene::choose_command(GameState& game) {
+SceneAction MenuScene::choose_command(const runtime::GameParts& game) {
   if (game.input.is_triggered(InputButton::CANCEL)) {
     play_system_se(game, kCancelSe);
     return actions::Pop{};
@@ -138,12 +141,12 @@ SceneAction MenuScene::choose_command(GameState& game) {
   return actions::None{};
 }
 
-void MenuScene::toggle_atb_mode(GameState& game, std::int32_t index) {
+void MenuScene::toggle_atb_mode(const runtime::GameParts& game, std::int32_t index) {
   game.system.atb_mode = game.system.atb_mode == 0 ? 1 : 0;
   if (command_window_) command_window_->set_item_text(game, index, atb_label(game));
 }
 
-SceneAction MenuScene::choose_member(GameState& game) {
+SceneAction MenuScene::choose_member(const runtime::GameParts& game) {
   if (game.input.is_triggered(InputButton::CANCEL)) {
     play_system_se(game, kCancelSe);
     selecting_actor_ = false;
@@ -174,7 +177,7 @@ SceneAction MenuScene::choose_member(GameState& game) {
   }
 }
 
-void MenuScene::draw(GameState& game, gfx::Bitmap& frame) {
+void MenuScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame, {shown(command_window_), shown(gold_window_), shown(status_window_)});
 }
 

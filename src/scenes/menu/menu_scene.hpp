@@ -34,10 +34,10 @@ class MenuScene final : public Scene {
   explicit MenuScene(std::uint64_t remembered_index = 0) : remembered_index_(remembered_index) {}
 
   SceneType scene_type() const override { return SceneType::Menu; }
-  void start(GameState& game) override;
-  void resume(GameState& game, SceneType removed) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  void resume(const runtime::GameParts& game, SceneType removed) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
 
   const std::vector<MenuCommand>& command_codes() const { return command_codes_; }
@@ -48,9 +48,9 @@ class MenuScene final : public Scene {
   std::uint64_t remembered_index() const { return remembered_index_; }
 
  private:
-  SceneAction choose_command(GameState& game);
-  SceneAction choose_member(GameState& game);
-  void toggle_atb_mode(GameState& game, std::int32_t index);
+  SceneAction choose_command(const runtime::GameParts& game);
+  SceneAction choose_member(const runtime::GameParts& game);
+  void toggle_atb_mode(const runtime::GameParts& game, std::int32_t index);
 
   std::vector<MenuCommand> command_codes_;
   std::optional<CommandWindow> command_window_;

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/input/input_state.hpp"
+#include "runtime/map/game_map.hpp"
 #include "runtime/party/party_sprite.hpp"
-#include "runtime/state/game_state.hpp"
 #include "scenes/windows/actor_texts.hpp"
 #include "scenes/windows/menu_area.hpp"
 #include "scenes/windows/system_sound.hpp"
@@ -38,7 +39,7 @@ void show_cursor(CommandWindow& window, bool shown) {
 
 }  // namespace
 
-void OrderScene::start(GameState& game) {
+void OrderScene::start(const runtime::GameParts& game) {
   const MenuOrigin o = menu_origin(game);
   start_order_.assign(game.party.party.begin(), game.party.party.end());
   new_order_.clear();
@@ -54,7 +55,7 @@ void OrderScene::start(GameState& game) {
   confirm_window_->active = false;
 }
 
-void OrderScene::refresh_new_order(GameState& game) {
+void OrderScene::refresh_new_order(const runtime::GameParts& game) {
   if (!right_window_) return;
   std::vector<std::string> rows(start_order_.size());
   for (std::size_t i = 0; i < new_order_.size() && i < rows.size(); ++i) rows[i] = member_name(game, new_order_[i]);
@@ -63,26 +64,26 @@ void OrderScene::refresh_new_order(GameState& game) {
   right_window_->update_cursor_rect();
 }
 
-void OrderScene::enable_row(GameState& game, std::size_t row, bool enabled) {
+void OrderScene::enable_row(const runtime::GameParts& game, std::size_t row, bool enabled) {
   if (!left_window_ || row >= left_window_->enabled.size()) return;
   left_window_->enabled[row] = enabled;
   left_window_->draw_item(game, static_cast<std::int32_t>(row), enabled ? 0 : kDisabledColour);
 }
 
-SceneAction OrderScene::update(GameState& game) {
+SceneAction OrderScene::update(const runtime::GameParts& game) {
   for (auto* window : {&left_window_, &right_window_, &confirm_window_})
     if (*window) (*window)->update(game);
   return confirming_ ? confirm(game) : pick(game);
 }
 
-void OrderScene::take_back_last(GameState& game) {
+void OrderScene::take_back_last(const runtime::GameParts& game) {
   const std::int32_t last = new_order_.back();
   new_order_.pop_back();
   const auto first = std::ranges::find(start_order_, last);
   if (first != start_order_.end()) enable_row(game, static_cast<std::size_t>(first - start_order_.begin()), true);
 }
 
-SceneAction OrderScene::pick(GameState& game) {
+SceneAction OrderScene::pick(const runtime::GameParts& game) {
   const runtime::InputState& input = game.input;
   if (input.is_triggered(InputButton::CANCEL)) {
     play_system_se(game, kCancelSe);
@@ -113,7 +114,7 @@ SceneAction OrderScene::pick(GameState& game) {
   return actions::None{};
 }
 
-SceneAction OrderScene::confirm(GameState& game) {
+SceneAction OrderScene::confirm(const runtime::GameParts& game) {
   const runtime::InputState& input = game.input;
   if (input.is_triggered(InputButton::CANCEL)) {
     play_system_se(game, kCancelSe);
@@ -135,7 +136,7 @@ SceneAction OrderScene::confirm(GameState& game) {
   return actions::None{};
 }
 
-void OrderScene::leave_confirming(GameState& game) {
+void OrderScene::leave_confirming(const runtime::GameParts& game) {
   confirming_ = false;
   refresh_new_order(game);
   if (confirm_window_) {
@@ -145,7 +146,7 @@ void OrderScene::leave_confirming(GameState& game) {
   if (left_window_) left_window_->active = true;
 }
 
-void OrderScene::draw(GameState& game, gfx::Bitmap& frame) {
+void OrderScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame, {shown(left_window_), shown(right_window_), shown(confirm_window_)});
 }
 

@@ -16,13 +16,13 @@ namespace corvalen::scenes {
 class OrderScene final : public Scene {
  public:
   SceneType scene_type() const override { return SceneType::Order; }
-  void start(GameState& game) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
 
   // The right list: the names picked so far, then empty rows.
-  void refresh_new_order(GameState& game);
+  void refresh_new_order(const runtime::GameParts& game);
 
   const std::vector<std::int32_t>& start_order() const { return start_order_; }
   const std::vector<std::int32_t>& new_order() const { return new_order_; }
@@ -32,13 +32,13 @@ class OrderScene final : public Scene {
   bool confirming() const { return confirming_; }
 
  private:
-  SceneAction pick(GameState& game);
-  SceneAction confirm(GameState& game);
+  SceneAction pick(const runtime::GameParts& game);
+  SceneAction confirm(const runtime::GameParts& game);
   // The last pick goes back to the left list.
-  void take_back_last(GameState& game);
+  void take_back_last(const runtime::GameParts& game);
   // The confirm window closes and picking goes on.
-  void leave_confirming(GameState& game);
-  void enable_row(GameState& game, std::size_t row, bool enabled);
+  void leave_confirming(const runtime::GameParts& game);
+  void enable_row(const runtime::GameParts& game, std::size_t row, bool enabled);
 
   std::vector<std::int32_t> start_order_;
   std::vector<std::int32_t> new_order_;

@@ -10,13 +10,10 @@
 #include "runtime/values/game_targets.hpp"
 
 namespace corvalen::runtime {
-class GameState;
 struct GameActor;
 }  // namespace corvalen::runtime
 
 namespace corvalen::scenes {
-
-using runtime::GameState;
 
 // Skill types the menus carry out themselves; others go to the targets.
 namespace menu_skill_type {
@@ -29,25 +26,25 @@ inline constexpr std::int32_t kSwitch = 3;
 // party or its id names no actor.
 std::int32_t party_member_actor_id(const runtime::GameParts& game, std::uint64_t member_index);
 // The actor at the party position, or null as above.
-runtime::GameActor* party_member(GameState& game, std::uint64_t member_index);
+runtime::GameActor* party_member(const runtime::GameParts& game, std::uint64_t member_index);
 
 // Paging through the members: PAGE_DOWN (and RIGHT with `arrows`) goes to
 // the next one, PAGE_UP (and LEFT) to the one before, wrapping around,
 // with the cursor sound. True when it moved; never with fewer than two.
-bool page_member(GameState& game, std::uint64_t& member_index, bool arrows);
+bool page_member(const runtime::GameParts& game, std::uint64_t& member_index, bool arrows);
 
 // The skill's SP taken from the actor: SP - cost (in 64 bits, within 0 and
 // the maximum SP, so negative costs too) when it can pay, else 0.
-void pay_skill_sp(GameState& game, runtime::GameActor& actor, std::int32_t skill_id);
+void pay_skill_sp(const runtime::GameParts& game, runtime::GameActor& actor, std::int32_t skill_id);
 
 // The skill's own sound when it names a file, else the system sound.
-void play_skill_sound(GameState& game, std::int32_t skill_id, std::int32_t system_se);
+void play_skill_sound(const runtime::GameParts& game, std::int32_t skill_id, std::int32_t system_se);
 
 // The switch ON from the menu; the map chooses its event pages again.
-void set_switch_from_menu(GameState& game, std::int32_t switch_id);
+void set_switch_from_menu(const runtime::GameParts& game, std::int32_t switch_id);
 
 // The target's switch ON when it asks for it, then a teleport to its cell
 // without transitions, keeping the facing.
-void travel_to(GameState& game, const runtime::TeleportTarget& target);
+void travel_to(const runtime::GameParts& game, const runtime::TeleportTarget& target);
 
 }  // namespace corvalen::scenes

@@ -5,14 +5,14 @@
 
 namespace corvalen::scenes {
 
-SkillActorWindow SkillActorWindow::make(GameState& game, std::int32_t x, std::int32_t y) {
+SkillActorWindow SkillActorWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y) {
   SkillActorWindow w;
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, 320, 32);
   w.create_contents(304, 16);
   return w;
 }
 
-void SkillActorWindow::refresh(GameState& game) {
+void SkillActorWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const runtime::GameActor* actor = find_actor(game, actor_id);
   if (actor == nullptr) return;

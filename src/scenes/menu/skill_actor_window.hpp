@@ -13,8 +13,8 @@ struct SkillActorWindow : Window {
   std::int32_t actor_id = 0;
 
   // 320 x 32 at (x, y), contents 304 x 16.
-  static SkillActorWindow make(GameState& game, std::int32_t x, std::int32_t y);
-  void refresh(GameState& game);
+  static SkillActorWindow make(const runtime::GameParts& game, std::int32_t x, std::int32_t y);
+  void refresh(const runtime::GameParts& game);
 };
 
 }  // namespace corvalen::scenes

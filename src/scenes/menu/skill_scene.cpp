@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battler_records/find_record.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
 #include "scenes/menu/party_member.hpp"
 #include "scenes/windows/menu_area.hpp"
 #include "scenes/windows/system_sound.hpp"
@@ -18,7 +19,7 @@ using runtime::InputButton;
 
 }  // namespace
 
-void SkillScene::start(GameState& game) {
+void SkillScene::start(const runtime::GameParts& game) {
   const MenuOrigin origin = menu_origin(game);
   help_window_ = HelpWindow::with_system_graphic(game, origin.x, origin.y, kMenuWidth, 32);
   actor_window_ = SkillActorWindow::make(game, origin.x, origin.y + 32);
@@ -26,7 +27,7 @@ void SkillScene::start(GameState& game) {
   refresh(game);
 }
 
-void SkillScene::refresh(GameState& game) {
+void SkillScene::refresh(const runtime::GameParts& game) {
   const std::int32_t actor_id = party_member_actor_id(game, member_index_);
   if (actor_window_) {
     actor_window_->actor_id = actor_id;
@@ -42,9 +43,9 @@ void SkillScene::refresh(GameState& game) {
   if (help_window_) skills.update_help(game, *help_window_);
 }
 
-void SkillScene::resume(GameState& game, SceneType) { refresh(game); }
+void SkillScene::resume(const runtime::GameParts& game, SceneType) { refresh(game); }
 
-SceneAction SkillScene::update(GameState& game) {
+SceneAction SkillScene::update(const runtime::GameParts& game) {
   if (help_window_) help_window_->update(game);
   if (actor_window_) actor_window_->update(game);
   if (skill_window_ && skill_window_->update(game)) {
@@ -65,7 +66,7 @@ SceneAction SkillScene::update(GameState& game) {
   return actions::None{};
 }
 
-SceneAction SkillScene::use_skill(GameState& game) {
+SceneAction SkillScene::use_skill(const runtime::GameParts& game) {
   runtime::GameActor* actor = party_member(game, member_index_);
   const SkillListWindow* skills = skill_window_ ? &*skill_window_ : nullptr;
   const bool in_range = skills && skills->index >= 0 && static_cast<std::size_t>(skills->index) < skills->skills.size();
@@ -95,7 +96,7 @@ SceneAction SkillScene::use_skill(GameState& game) {
   }
 }
 
-void SkillScene::draw(GameState& game, gfx::Bitmap& frame) {
+void SkillScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame, {shown(help_window_), shown(actor_window_), shown(skill_window_)});
 }
 

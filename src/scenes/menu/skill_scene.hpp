@@ -21,14 +21,14 @@ class SkillScene final : public Scene {
       : member_index_(member_index), remembered_skill_(remembered_skill) {}
 
   SceneType scene_type() const override { return SceneType::Skill; }
-  void start(GameState& game) override;
-  void resume(GameState& game, SceneType removed) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  void resume(const runtime::GameParts& game, SceneType removed) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
 
   // The member's line, list and description again.
-  void refresh(GameState& game);
+  void refresh(const runtime::GameParts& game);
 
   const std::optional<HelpWindow>& help_window() const { return help_window_; }
   const std::optional<SkillActorWindow>& actor_window() const { return actor_window_; }
@@ -36,7 +36,7 @@ class SkillScene final : public Scene {
   std::uint64_t member_index() const { return member_index_; }
 
  private:
-  SceneAction use_skill(GameState& game);
+  SceneAction use_skill(const runtime::GameParts& game);
 
   std::optional<HelpWindow> help_window_;
   std::optional<SkillActorWindow> actor_window_;

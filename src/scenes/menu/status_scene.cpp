@@ -1,6 +1,6 @@
 #include "scenes/menu/status_scene.hpp"
 
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
 #include "scenes/menu/party_member.hpp"
 #include "scenes/windows/actor_texts.hpp"
 #include "scenes/windows/menu_area.hpp"
@@ -8,7 +8,7 @@
 
 namespace corvalen::scenes {
 
-void StatusScene::build(GameState& game) {
+void StatusScene::build(const runtime::GameParts& game) {
   const MenuOrigin o = menu_origin(game);
   const std::int32_t actor_id = party_member_actor_id(game, member_index_);
   profile_window_ = make_actor_window<StatusProfileWindow>(game, o.x, o.y, 124, 208, actor_id);
@@ -21,7 +21,7 @@ void StatusScene::build(GameState& game) {
   equip_window_->update_cursor_rect();
 }
 
-SceneAction StatusScene::update(GameState& game) {
+SceneAction StatusScene::update(const runtime::GameParts& game) {
   if (profile_window_) profile_window_->update(game);
   if (gauge_window_) gauge_window_->update(game);
   if (param_window_) param_window_->update(game);
@@ -34,7 +34,7 @@ SceneAction StatusScene::update(GameState& game) {
   return runtime::scene_actions::None{};
 }
 
-void StatusScene::draw(GameState& game, gfx::Bitmap& frame) {
+void StatusScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame,
                    {shown(profile_window_), shown(gauge_window_), shown(param_window_), shown(equip_window_)});
 }

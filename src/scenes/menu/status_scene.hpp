@@ -17,13 +17,13 @@ class StatusScene final : public Scene {
   explicit StatusScene(std::uint64_t member_index) : member_index_(member_index) {}
 
   SceneType scene_type() const override { return SceneType::Status; }
-  void start(GameState& game) override { build(game); }
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override { build(game); }
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
 
   // Every window anew for the member.
-  void build(GameState& game);
+  void build(const runtime::GameParts& game);
 
   const std::optional<StatusProfileWindow>& profile_window() const { return profile_window_; }
   const std::optional<StatusGaugeWindow>& gauge_window() const { return gauge_window_; }

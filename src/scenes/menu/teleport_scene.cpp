@@ -1,7 +1,10 @@
 #include "scenes/menu/teleport_scene.hpp"
 
 #include "runtime/actors/game_actor.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
+#include "runtime/map/game_map.hpp"
+#include "runtime/party/game_party.hpp"
+#include "runtime/sound/sound_front.hpp"
 #include "scenes/menu/party_member.hpp"
 #include "scenes/windows/actor_texts.hpp"
 #include "scenes/windows/menu_area.hpp"
@@ -15,13 +18,13 @@ using runtime::InputButton;
 
 }  // namespace
 
-void TeleportScene::start(GameState& game) {
+void TeleportScene::start(const runtime::GameParts& game) {
   const MenuOrigin origin = menu_origin(game);
   teleport_window_ = TeleportWindow::make(game, origin.x, origin.y, kMenuWidth, kMenuHeight);
   teleport_window_->refresh(game);
 }
 
-SceneAction TeleportScene::update(GameState& game) {
+SceneAction TeleportScene::update(const runtime::GameParts& game) {
   if (teleport_window_) teleport_window_->update(game);
   if (game.input.is_triggered(InputButton::CANCEL)) {
     play_system_se(game, kCancelSe);
@@ -41,7 +44,7 @@ SceneAction TeleportScene::update(GameState& game) {
   return actions::PopTo{SceneType::Map};
 }
 
-void TeleportScene::pay(GameState& game) {
+void TeleportScene::pay(const runtime::GameParts& game) {
   if (caster_ < 0) {
     runtime::consume_party_item(game.party, -caster_, game.database);
   } else if (runtime::GameActor* actor = find_actor(game, caster_); actor && skill_id_ > 0) {
@@ -49,7 +52,7 @@ void TeleportScene::pay(GameState& game) {
   }
 }
 
-void TeleportScene::draw(GameState& game, gfx::Bitmap& frame) {
+void TeleportScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame, {shown(teleport_window_)});
 }
 

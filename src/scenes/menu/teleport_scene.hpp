@@ -18,15 +18,15 @@ class TeleportScene final : public Scene {
   TeleportScene(std::int32_t caster, std::int32_t skill_id) : caster_(caster), skill_id_(skill_id) {}
 
   SceneType scene_type() const override { return SceneType::Teleport; }
-  void start(GameState& game) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
 
   const std::optional<TeleportWindow>& teleport_window() const { return teleport_window_; }
 
  private:
-  void pay(GameState& game);
+  void pay(const runtime::GameParts& game);
 
   std::optional<TeleportWindow> teleport_window_;
   std::int32_t caster_;

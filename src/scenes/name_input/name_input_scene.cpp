@@ -1,7 +1,7 @@
 #include "scenes/name_input/name_input_scene.hpp"
 
 #include "runtime/actors/game_actor.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/input/input_state.hpp"
 #include "scenes/windows/actor_texts.hpp"
 #include "scenes/windows/menu_area.hpp"
 #include "scenes/windows/system_sound.hpp"
@@ -14,7 +14,7 @@ using runtime::InputButton;
 
 }  // namespace
 
-void NameInputScene::start(GameState& game) {
+void NameInputScene::start(const runtime::GameParts& game) {
   const MenuOrigin o = menu_origin(game);
   face_window_ = NameFaceWindow::make(game, o.x + 96, o.y + 8, 64, 64, actor_id_);
   name_window_ = NameEditWindow::make(game, o.x + 160, o.y + 40, 128, 32);
@@ -25,7 +25,7 @@ void NameInputScene::start(GameState& game) {
   keyboard_window_ = KeyboardWindow::make(game, o.x, o.y + 80, kMenuWidth, 160, page_);
 }
 
-SceneAction NameInputScene::update(GameState& game) {
+SceneAction NameInputScene::update(const runtime::GameParts& game) {
   if (face_window_) face_window_->update(game);
   if (name_window_) name_window_->update(game);
   if (keyboard_window_) keyboard_window_->update(game);
@@ -37,7 +37,7 @@ SceneAction NameInputScene::update(GameState& game) {
   return actions::None{};
 }
 
-SceneAction NameInputScene::press_key(GameState& game) {
+SceneAction NameInputScene::press_key(const runtime::GameParts& game) {
   const std::string_view key = keyboard_window_->selected();
   if (key.empty()) return actions::None{};
   play_system_se(game, kDecisionSe);
@@ -54,7 +54,7 @@ SceneAction NameInputScene::press_key(GameState& game) {
   return actions::None{};
 }
 
-void NameInputScene::draw(GameState& game, gfx::Bitmap& frame) {
+void NameInputScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame, {shown(face_window_), shown(name_window_), shown(keyboard_window_)});
 }
 

@@ -21,9 +21,9 @@ class NameInputScene final : public Scene {
       : actor_id_(actor_id), page_(page), show_current_name_(show_current_name) {}
 
   SceneType scene_type() const override { return SceneType::NameInput; }
-  void start(GameState& game) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
 
   const std::optional<NameFaceWindow>& face_window() const { return face_window_; }
@@ -31,7 +31,7 @@ class NameInputScene final : public Scene {
   const std::optional<KeyboardWindow>& keyboard_window() const { return keyboard_window_; }
 
  private:
-  SceneAction press_key(GameState& game);
+  SceneAction press_key(const runtime::GameParts& game);
 
   std::optional<NameFaceWindow> face_window_;
   std::optional<NameEditWindow> name_window_;

@@ -27,14 +27,14 @@ constexpr gfx::PixelRect kSlotCursor{0, 0, 56, 16};
 SaveFileScene::SaveFileScene(SaveFileMode mode)
     : mode_(mode), help_text_(mode == SaveFileMode::Save ? "Select a slot to save." : "Select a file to load.") {}
 
-void SaveFileScene::start(GameState& game) {
+void SaveFileScene::start(const runtime::GameParts& game) {
   const lcf::Terms& terms = game.database.terms;
   const std::string& term = mode_ == SaveFileMode::Save ? terms.save_game_message : terms.load_game_message;
   if (!term.empty()) help_text_ = term;
   refresh_slots(game);
 }
 
-void SaveFileScene::refresh_slots(GameState& game) {
+void SaveFileScene::refresh_slots(const runtime::GameParts& game) {
   const MenuOrigin origin = menu_origin(game);
   x0_ = origin.x;
   y0_ = origin.y;
@@ -65,7 +65,7 @@ void SaveFileScene::refresh_slots(GameState& game) {
   lay_out();
 }
 
-void SaveFileScene::move_cursor(GameState& game) {
+void SaveFileScene::move_cursor(const runtime::GameParts& game) {
   if (help_window_) help_window_->update(game);
   for (SaveFileWindow& window : slot_windows_) window.update(game);
   const runtime::InputState& input = game.input;
@@ -104,7 +104,7 @@ void SaveFileScene::lay_out() {
   }
 }
 
-SceneAction SaveFileScene::update(GameState& game) {
+SceneAction SaveFileScene::update(const runtime::GameParts& game) {
   move_cursor(game);
   if (game.input.is_triggered(InputButton::CANCEL)) {
     play_system_se(game, kCancelSe);
@@ -114,8 +114,8 @@ SceneAction SaveFileScene::update(GameState& game) {
   return mode_ == SaveFileMode::Save ? save_decision(game) : load_decision(game);
 }
 
-SceneAction SaveFileScene::save_decision(GameState& game) {
-  if (write_save_slot(game, index_ + 1)) {
+SceneAction SaveFileScene::save_decision(const runtime::GameParts& game) {
+  if (write_save_slot(game.record(), index_ + 1)) {
     play_system_se(game, kDecisionSe);
     return actions::Pop{};
   }
@@ -130,13 +130,13 @@ SceneAction SaveFileScene::save_decision(GameState& game) {
   return actions::None{};
 }
 
-SceneAction SaveFileScene::load_decision(GameState& game) {
+SceneAction SaveFileScene::load_decision(const runtime::GameParts& game) {
   const auto slot = static_cast<std::size_t>(index_);
   const bool loadable = slot < slot_windows_.size() && slot_windows_[slot].has_save && !slot_windows_[slot].corrupted;
   if (auto read = loadable ? vfs::read_save_slot(game.file_system, game.encoding, index_ + 1)
                            : vfs::SaveReadResult(std::unexpect);
       read) {
-    if (auto loaded = game.load_save(std::move(*read)); loaded) {
+    if (auto loaded = game.record().load_save(std::move(*read)); loaded) {
       play_system_se(game, kDecisionSe);
       return actions::Replace{runtime::scene_requests::Map{.restore = true}};
     } else {
@@ -148,7 +148,7 @@ SceneAction SaveFileScene::load_decision(GameState& game) {
   return actions::None{};
 }
 
-void SaveFileScene::draw(GameState& game, gfx::Bitmap& frame) {
+void SaveFileScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   std::vector<gfx::WindowSkin*> windows{shown(help_window_)};
   for (SaveFileWindow& window : slot_windows_) windows.push_back(&window);
   draw_menu_screen(game, frame, windows);

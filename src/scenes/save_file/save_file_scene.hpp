@@ -25,16 +25,16 @@ class SaveFileScene final : public Scene {
   explicit SaveFileScene(SaveFileMode mode);
 
   SceneType scene_type() const override { return mode_ == SaveFileMode::Save ? SceneType::Save : SceneType::Load; }
-  void start(GameState& game) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
 
   // The help window and the slot windows made anew from the slot files;
   // the cursor goes to the newest save.
-  void refresh_slots(GameState& game);
+  void refresh_slots(const runtime::GameParts& game);
   // The cursor keys of one frame.
-  void move_cursor(GameState& game);
+  void move_cursor(const runtime::GameParts& game);
 
   const std::string& help_text() const { return help_text_; }
   const std::vector<SaveFileWindow>& slot_windows() const { return slot_windows_; }
@@ -43,8 +43,8 @@ class SaveFileScene final : public Scene {
   std::int32_t top() const { return top_; }
 
  private:
-  SceneAction save_decision(GameState& game);
-  SceneAction load_decision(GameState& game);
+  SceneAction save_decision(const runtime::GameParts& game);
+  SceneAction load_decision(const runtime::GameParts& game);
   // Shows the rows from `top_` and puts the cursor on the slot at `index_`.
   void lay_out();
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "lcf/database/database.hpp"
 #include "runtime/battler_records/find_record.hpp"
+#include "runtime/input/input_state.hpp"
 #include "runtime/party/game_party.hpp"
-#include "runtime/state/game_state.hpp"
 #include "scenes/windows/gold.hpp"
 #include "scenes/windows/menu_area.hpp"
 #include "scenes/windows/system_sound.hpp"
@@ -27,7 +28,7 @@ void show_window(std::optional<W>& window, bool shown, bool takes_input) {
 
 }  // namespace
 
-void ShopScene::start(GameState& game) {
+void ShopScene::start(const runtime::GameParts& game) {
   const MenuOrigin o = menu_origin(game);
   HelpWindow help;
   static_cast<Window&>(help) = Window::with_system_graphic(game, o.x, o.y, kMenuWidth, 32);
@@ -54,7 +55,7 @@ void ShopScene::start(GameState& game) {
   }
 }
 
-void ShopScene::redraw_gold(GameState& game) {
+void ShopScene::redraw_gold(const runtime::GameParts& game) {
   if (gold_window_) refresh_gold_window(*gold_window_, game);
 }
 
@@ -68,7 +69,7 @@ void ShopScene::show_side_windows(bool shown) {
   if (possession_window_) possession_window_->visible = shown;
 }
 
-void ShopScene::set_mode(GameState& game, ShopMode mode) {
+void ShopScene::set_mode(const runtime::GameParts& game, ShopMode mode) {
   mode_ = mode;
   wait_counter_ = 0;
   const auto m = static_cast<std::int32_t>(mode);
@@ -92,7 +93,7 @@ void ShopScene::set_mode(GameState& game, ShopMode mode) {
   redraw_gold(game);
 }
 
-void ShopScene::enter_menu(GameState& game) {
+void ShopScene::enter_menu(const runtime::GameParts& game) {
   mode_ = ShopMode::Menu;
   wait_counter_ = 0;
   if (message_window_)
@@ -103,7 +104,7 @@ void ShopScene::enter_menu(GameState& game) {
   redraw_gold(game);
 }
 
-void ShopScene::show_deal(GameState& game, ShopMode mode) {
+void ShopScene::show_deal(const runtime::GameParts& game, ShopMode mode) {
   mode_ = mode;
   wait_counter_ = 0;
   if (message_window_)
@@ -114,22 +115,22 @@ void ShopScene::show_deal(GameState& game, ShopMode mode) {
   redraw_gold(game);
 }
 
-void ShopScene::set_help(GameState& game, const lcf::Item* item) {
+void ShopScene::set_help(const runtime::GameParts& game, const lcf::Item* item) {
   if (help_window_) help_window_->set_text(game, item ? std::string_view(item->description) : std::string_view());
 }
 
-void ShopScene::show_item(GameState& game, std::int32_t item_id) {
+void ShopScene::show_item(const runtime::GameParts& game, std::int32_t item_id) {
   if (party_window_) party_window_->show_item(game, item_id);
   if (possession_window_) possession_window_->show_item(game, item_id);
 }
 
-void ShopScene::update_buy_selection(GameState& game) {
+void ShopScene::update_buy_selection(const runtime::GameParts& game) {
   const std::int32_t id = buy_window_ ? buy_window_->selected_id() : 0;
   show_item(game, id);
   set_help(game, runtime::find_record(game.database.items, id));
 }
 
-SceneAction ShopScene::update(GameState& game) {
+SceneAction ShopScene::update(const runtime::GameParts& game) {
   if (help_window_) help_window_->update(game);
   if (message_window_) message_window_->update(game);
   if (gold_window_) gold_window_->update(game);
@@ -141,7 +142,7 @@ SceneAction ShopScene::update(GameState& game) {
   return update_mode(game);
 }
 
-SceneAction ShopScene::update_mode(GameState& game) {
+SceneAction ShopScene::update_mode(const runtime::GameParts& game) {
   switch (mode_) {
     case ShopMode::Menu:
       if (message_window_ && message_window_->decided) {
@@ -166,7 +167,7 @@ SceneAction ShopScene::update_mode(GameState& game) {
   return actions::None{};
 }
 
-SceneAction ShopScene::buy_select(GameState& game) {
+SceneAction ShopScene::buy_select(const runtime::GameParts& game) {
   if (buy_window_ && buy_window_->update(game)) update_buy_selection(game);
   if (game.input.is_triggered(InputButton::CANCEL)) {
     play_system_se(game, kCancelSe);
@@ -178,7 +179,7 @@ SceneAction ShopScene::buy_select(GameState& game) {
   return actions::None{};
 }
 
-SceneAction ShopScene::sell_select(GameState& game) {
+SceneAction ShopScene::sell_select(const runtime::GameParts& game) {
   if (sell_window_ && sell_window_->update(game) && help_window_) sell_window_->update_help(game, *help_window_);
   if (game.input.is_triggered(InputButton::CANCEL)) {
     play_system_se(game, kCancelSe);
@@ -190,7 +191,7 @@ SceneAction ShopScene::sell_select(GameState& game) {
   return actions::None{};
 }
 
-void ShopScene::choose_to_buy(GameState& game) {
+void ShopScene::choose_to_buy(const runtime::GameParts& game) {
   const std::int32_t id = buy_window_ ? buy_window_->selected_id() : 0;
   const lcf::Item* item = runtime::find_record(game.database.items, id);
   const std::int32_t held = runtime::party_item_count(game.party, id);
@@ -206,7 +207,7 @@ void ShopScene::choose_to_buy(GameState& game) {
   set_mode(game, ShopMode::BuyNumber);
 }
 
-void ShopScene::choose_to_sell(GameState& game) {
+void ShopScene::choose_to_sell(const runtime::GameParts& game) {
   const lcf::Item* item = sell_window_ ? sell_window_->selected_item(game) : nullptr;
   // The list greys what does not sell by the same rule.
   const std::int32_t id = item ? sell_window_->items[static_cast<std::size_t>(sell_window_->index)] : 0;
@@ -220,7 +221,7 @@ void ShopScene::choose_to_sell(GameState& game) {
   set_mode(game, ShopMode::SellNumber);
 }
 
-void ShopScene::update_number(GameState& game, ShopMode back) {
+void ShopScene::update_number(const runtime::GameParts& game, ShopMode back) {
   if (number_window_) {
     number_window_->update(game);
     if (number_window_->active) number_window_->update_count(game);
@@ -237,7 +238,7 @@ void ShopScene::update_number(GameState& game, ShopMode back) {
   }
 }
 
-void ShopScene::buy(GameState& game) {
+void ShopScene::buy(const runtime::GameParts& game) {
   play_system_se(game, kDecisionSe);
   if (number_window_) {
     const ShopNumberWindow& n = *number_window_;
@@ -248,7 +249,7 @@ void ShopScene::buy(GameState& game) {
   show_deal(game, ShopMode::Bought);
 }
 
-void ShopScene::sell(GameState& game) {
+void ShopScene::sell(const runtime::GameParts& game) {
   play_system_se(game, kDecisionSe);
   if (number_window_) {
     const ShopNumberWindow& n = *number_window_;
@@ -259,7 +260,7 @@ void ShopScene::sell(GameState& game) {
   show_deal(game, ShopMode::Sold);
 }
 
-void ShopScene::wait_after_deal(GameState& game, ShopMode next) {
+void ShopScene::wait_after_deal(const runtime::GameParts& game, ShopMode next) {
   ++wait_counter_;
   if (wait_counter_ < kDealWait && !game.input.is_triggered(InputButton::DECISION) &&
       !game.input.is_triggered(InputButton::CANCEL))
@@ -268,7 +269,7 @@ void ShopScene::wait_after_deal(GameState& game, ShopMode next) {
   if (next == ShopMode::BuySelect) update_buy_selection(game);
 }
 
-void ShopScene::draw(GameState& game, gfx::Bitmap& frame) {
+void ShopScene::draw(const runtime::GameParts& game, gfx::Bitmap& frame) {
   draw_menu_screen(game, frame,
                    {shown(help_window_), shown(buy_window_), shown(sell_window_), shown(number_window_),
                     shown(party_window_), shown(possession_window_), shown(gold_window_), shown(message_window_)});

@@ -35,9 +35,9 @@ class ShopScene final : public Scene {
       : shop_items_(std::move(shop_items)), message_style_(message_style), can_buy_(can_buy), can_sell_(can_sell) {}
 
   SceneType scene_type() const override { return SceneType::Shop; }
-  void start(GameState& game) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
   bool is_menu_scene() const override { return true; }
   std::uint8_t shop_result() const override { return transaction_made_ ? 1 : 0; }
 
@@ -53,27 +53,27 @@ class ShopScene final : public Scene {
 
  private:
   // BuySelect, BuyNumber, SellSelect or SellNumber with their windows.
-  void set_mode(GameState& game, ShopMode mode);
-  void enter_menu(GameState& game);
+  void set_mode(const runtime::GameParts& game, ShopMode mode);
+  void enter_menu(const runtime::GameParts& game);
   // Bought or Sold: only the message and the gold stay.
-  void show_deal(GameState& game, ShopMode mode);
-  void update_buy_selection(GameState& game);
+  void show_deal(const runtime::GameParts& game, ShopMode mode);
+  void update_buy_selection(const runtime::GameParts& game);
   // The party and possession windows show the item.
-  void show_item(GameState& game, std::int32_t item_id);
-  void set_help(GameState& game, const lcf::Item* item);
-  void redraw_gold(GameState& game);
+  void show_item(const runtime::GameParts& game, std::int32_t item_id);
+  void set_help(const runtime::GameParts& game, const lcf::Item* item);
+  void redraw_gold(const runtime::GameParts& game);
   void show_lists(bool buy, bool sell);
   void show_side_windows(bool shown);
 
-  SceneAction update_mode(GameState& game);
-  SceneAction buy_select(GameState& game);
-  SceneAction sell_select(GameState& game);
-  void choose_to_buy(GameState& game);
-  void choose_to_sell(GameState& game);
-  void update_number(GameState& game, ShopMode back);
-  void buy(GameState& game);
-  void sell(GameState& game);
-  void wait_after_deal(GameState& game, ShopMode next);
+  SceneAction update_mode(const runtime::GameParts& game);
+  SceneAction buy_select(const runtime::GameParts& game);
+  SceneAction sell_select(const runtime::GameParts& game);
+  void choose_to_buy(const runtime::GameParts& game);
+  void choose_to_sell(const runtime::GameParts& game);
+  void update_number(const runtime::GameParts& game, ShopMode back);
+  void buy(const runtime::GameParts& game);
+  void sell(const runtime::GameParts& game);
+  void wait_after_deal(const runtime::GameParts& game, ShopMode next);
 
   std::vector<std::int32_t> shop_items_;
   std::int32_t message_style_;

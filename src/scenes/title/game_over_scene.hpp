@@ -11,9 +11,9 @@ namespace corvalen::scenes {
 class GameOverScene final : public Scene {
  public:
   SceneType scene_type() const override { return SceneType::GameOver; }
-  void start(GameState& game) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
 
  private:
   std::shared_ptr<gfx::Bitmap> picture_;

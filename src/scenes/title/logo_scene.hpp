@@ -15,9 +15,9 @@ class LogoScene final : public Scene {
   static constexpr std::int32_t kShownUpdates = 60;
 
   SceneType scene_type() const override { return SceneType::Logo; }
-  void start(GameState& game) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& game) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
 
   std::int32_t frame_count() const { return frame_count_; }
   // None when the logo failed to decode.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "lcf/database/database.hpp"
+#include "lcf/save/save_system.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "runtime/input/input_state.hpp"
 #include "runtime/sound/sound_front.hpp"
-#include "runtime/state/game_state.hpp"
 #include "scenes/title/new_game.hpp"
 #include "scenes/title/screen_picture.hpp"
 #include "scenes/windows/system_sound.hpp"
@@ -28,7 +30,7 @@ constexpr std::int32_t kMusicFadeMs = 800;
 
 }  // namespace
 
-bool any_save_file_exists(const GameState& game) {
+bool any_save_file_exists(const runtime::GameParts& game) {
   const auto folder = game.file_system.save_view();
   if (!folder) return false;
   for (std::int32_t slot = 1; slot <= vfs::kSaveSlotCount; ++slot) {
@@ -39,7 +41,7 @@ bool any_save_file_exists(const GameState& game) {
   return false;
 }
 
-void TitleScene::start(GameState& game) {
+void TitleScene::start(const runtime::GameParts& game) {
   game.system.frame_count = 0;
   if (!game.title_screen_enabled) return;
   load_picture(game);
@@ -47,7 +49,7 @@ void TitleScene::start(GameState& game) {
   play_music(game);
 }
 
-void TitleScene::resume(GameState& game, SceneType removed) {
+void TitleScene::resume(const runtime::GameParts& game, SceneType removed) {
   if (!game.title_screen_enabled) return;
   if (removed == SceneType::Load || removed == SceneType::ImportSave) {
     if (command_window_) command_window_->active = true;
@@ -58,23 +60,23 @@ void TitleScene::resume(GameState& game, SceneType removed) {
   if (removed != SceneType::Language) play_music(game);
 }
 
-void TitleScene::refresh_layout(GameState& game) {
+void TitleScene::refresh_layout(const runtime::GameParts& game) {
   if (!game.title_screen_enabled) return;
   load_picture(game);
   build_commands(game);
 }
 
-void TitleScene::load_picture(GameState& game) {
+void TitleScene::load_picture(const runtime::GameParts& game) {
   if (auto picture = load_screen_picture(game, gfx::ImageFolder::Title, game.database.system.title_name)) {
     title_picture_ = std::move(picture);
   }
 }
 
-void TitleScene::play_music(GameState& game) {
+void TitleScene::play_music(const runtime::GameParts& game) {
   runtime::play_bgm(game.system, game.database.system.title_music, game.sound_context());
 }
 
-void TitleScene::build_commands(GameState& game) {
+void TitleScene::build_commands(const runtime::GameParts& game) {
   continue_enabled_ = any_save_file_exists(game);
   const lcf::Terms& terms = game.database.terms;
   command_kinds_ = {TitleCommand::NewGame, TitleCommand::Continue};
@@ -106,9 +108,9 @@ void TitleScene::build_commands(GameState& game) {
   command_window_ = std::move(window);
 }
 
-SceneAction TitleScene::update(GameState& game) {
+SceneAction TitleScene::update(const runtime::GameParts& game) {
   if (!game.title_screen_enabled) {
-    start_new_game(game);
+    start_new_game(game.record());
     return actions::Replace{requests::Map{.restore = false}};
   }
   if (command_window_) command_window_->update(game);
@@ -117,14 +119,14 @@ SceneAction TitleScene::update(GameState& game) {
   return actions::None{};
 }
 
-SceneAction TitleScene::decide(GameState& game) {
+SceneAction TitleScene::decide(const runtime::GameParts& game) {
   const std::int32_t row = command_window_ && command_window_->index > 0 ? command_window_->index : 0;
   if (static_cast<std::size_t>(row) >= command_kinds_.size()) return actions::None{};
   switch (command_kinds_[static_cast<std::size_t>(row)]) {
     case TitleCommand::NewGame:
       play_system_se(game, kDecisionSe);
       runtime::stop_bgm(game.system, *game.audio);
-      start_new_game(game);
+      start_new_game(game.record());
       return actions::Push{requests::Map{.restore = false}};
     case TitleCommand::Continue:
       if (!continue_enabled_) {
@@ -144,7 +146,7 @@ SceneAction TitleScene::decide(GameState& game) {
   return actions::None{};
 }
 
-void TitleScene::draw(GameState&, gfx::Bitmap& frame) {
+void TitleScene::draw(const runtime::GameParts&, gfx::Bitmap& frame) {
   draw_screen_picture(frame, title_picture_.get());
   if (command_window_) gfx::draw_window_skin(*command_window_, frame);
 }

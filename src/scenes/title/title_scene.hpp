@@ -20,11 +20,11 @@ enum class TitleCommand : std::uint8_t { NewGame = 0, Continue = 1, Language = 2
 class TitleScene final : public Scene {
  public:
   SceneType scene_type() const override { return SceneType::Title; }
-  void start(GameState& game) override;
-  void resume(GameState& game, SceneType removed) override;
-  SceneAction update(GameState& game) override;
-  void draw(GameState& game, gfx::Bitmap& frame) override;
-  void refresh_layout(GameState& game) override;
+  void start(const runtime::GameParts& game) override;
+  void resume(const runtime::GameParts& game, SceneType removed) override;
+  SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts& game, gfx::Bitmap& frame) override;
+  void refresh_layout(const runtime::GameParts& game) override;
   std::int32_t selected_index() const override;
   void publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks) const override;
 
@@ -35,10 +35,10 @@ class TitleScene final : public Scene {
 
  private:
   // The title picture; a failure keeps the one shown before.
-  void load_picture(GameState& game);
-  void build_commands(GameState& game);
-  void play_music(GameState& game);
-  SceneAction decide(GameState& game);
+  void load_picture(const runtime::GameParts& game);
+  void build_commands(const runtime::GameParts& game);
+  void play_music(const runtime::GameParts& game);
+  SceneAction decide(const runtime::GameParts& game);
 
   std::vector<TitleCommand> command_kinds_;
   std::optional<CommandWindow> command_window_;
@@ -48,6 +48,6 @@ class TitleScene final : public Scene {
 
 // A file of slot 1 to 15 in either form lies in the game's save folder.
 // The files themselves are not opened.
-bool any_save_file_exists(const GameState& game);
+bool any_save_file_exists(const runtime::GameParts& game);
 
 }  // namespace corvalen::scenes

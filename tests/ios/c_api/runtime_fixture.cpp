@@ -1,16 +1,17 @@
 #include "ios/c_api/runtime_fixture.hpp"
 
-#include "runtime/state/game_state.hpp"
+#include "gfx/context/graphics_context.hpp"
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::ios::test {
 
-runtime::SceneAction RecordingScene::update(runtime::GameState& game) {
+runtime::SceneAction RecordingScene::update(const runtime::GameParts& game) {
   seen.push_back(game.input.raw);
   if (static_cast<std::int32_t>(seen.size()) == quit_on) return runtime::scene_actions::Quit{};
   return runtime::scene_actions::None{};
 }
 
-void RecordingScene::draw(runtime::GameState&, gfx::Bitmap& frame) {
+void RecordingScene::draw(const runtime::GameParts&, gfx::Bitmap& frame) {
   for (gfx::Pixel& pixel : frame.pixels()) pixel = color;
 }
 
@@ -23,7 +24,7 @@ RecordingScene& RuntimeTest::attach_player(RuntimeHandle& handle, std::vector<st
   RecordingScene& result = *scene;
   player->scenes().push(player->game(), std::move(scene));
   // No fade-in: the scene updates and shows from the first step.
-  player->game().graphics.transition = gfx::Transition{};
+  runtime::GameParts(player->game()).graphics.transition = gfx::Transition{};
   runtime.run_player(std::move(player));
   return result;
 }

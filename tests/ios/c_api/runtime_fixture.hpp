@@ -25,9 +25,9 @@ namespace corvalen::ios::test {
 class RecordingScene final : public scenes::Scene {
  public:
   runtime::SceneType scene_type() const override { return runtime::SceneType::Map; }
-  void start(runtime::GameState&) override {}
-  runtime::SceneAction update(runtime::GameState& game) override;
-  void draw(runtime::GameState&, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts&) override {}
+  runtime::SceneAction update(const runtime::GameParts& game) override;
+  void draw(const runtime::GameParts&, gfx::Bitmap& frame) override;
 
   std::vector<runtime::RawKeyFlags> seen;
   std::int32_t quit_on = -1;

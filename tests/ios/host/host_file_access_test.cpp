@@ -118,13 +118,13 @@ TEST_F(FileAccessTest, SaveFilesAreCountedAtTheEnginesSavesAndLoads) {
 class WindowScene final : public scenes::Scene {
  public:
   runtime::SceneType scene_type() const override { return runtime::SceneType::Map; }
-  void start(runtime::GameState&) override {}
-  runtime::SceneAction update(runtime::GameState& game) override {
+  void start(const runtime::GameParts&) override {}
+  runtime::SceneAction update(const runtime::GameParts& game) override {
     if (!window_) window_ = scenes::Window::with_system_graphic(game, 0, 0, 64, 64);
     window_->update(game);
     return runtime::scene_actions::None{};
   }
-  void draw(runtime::GameState&, gfx::Bitmap&) override {}
+  void draw(const runtime::GameParts&, gfx::Bitmap&) override {}
 
  private:
   std::optional<scenes::Window> window_;

@@ -13,9 +13,10 @@
 #include <variant>
 #include <vector>
 
+#include "gfx/context/graphics_context.hpp"
 #include "ios/c_api/runtime_fixture.hpp"
 #include "lcf/limits.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "support/base/golden.hpp"
 #include "support/base/test_paths.hpp"
 
@@ -46,10 +47,10 @@ class FontsTest : public RuntimeTest {
     return handle;
   }
   static gfx::GraphicsContext& graphics(RuntimeHandle& handle) {
-    return runtime_of(handle).player()->game().graphics;
+    return runtime::GameParts(runtime_of(handle).player()->game()).graphics;
   }
   static runtime::PlayerConfig& player_settings(RuntimeHandle& handle) {
-    return runtime_of(handle).player()->game().user_config.player;
+    return runtime::GameParts(runtime_of(handle).player()->game()).user_config.player;
   }
 
   std::string not_a_font = folder / "notes.ttf";

@@ -10,7 +10,7 @@
 #include "audio/decoders/sf2/sf2_library_synth.hpp"
 #include "audio/decoders/sf2/soundfont_cache.hpp"
 #include "ios/session/session_fixture.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "support/audio/sf2_builder.hpp"
 #include "support/audio/sf2_files.hpp"
 
@@ -110,7 +110,7 @@ TEST_F(SoundFontHostTest, TheStartLoadsTheFontAgainOrWarnsAndPlaysFm) {
   // Set while running: the game's settings show it.
   const std::string sf3 = folder / "streaming.sf3";
   ASSERT_EQ(qmcorvalen_set_soundfont(handle.get(), sf3.c_str()), 0);
-  const runtime::AudioConfig& audio = runtime_of(*handle).player()->game().user_config.audio;
+  const runtime::AudioConfig& audio = runtime::GameParts(runtime_of(*handle).player()->game()).user_config.audio;
   EXPECT_EQ(audio.soundfont.value, sf3);
   EXPECT_TRUE(audio.fluidsynth.value);
   EXPECT_EQ(qmcorvalen_set_soundfont(handle.get(), "   "), 0);

@@ -8,7 +8,7 @@
 #include "ios/audio/host_audio_service.hpp"
 #include "ios/c_api/audio_api.hpp"
 #include "ios/c_api/runtime_fixture.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/state/game_parts.hpp"
 #include "support/base/golden.hpp"
 #include "support/base/test_paths.hpp"
 
@@ -37,7 +37,7 @@ TEST_F(StartTest, StartsTheDemoOnce) {
   EXPECT_EQ(status.frame_generation, 1u);
   EXPECT_NE(status.scene_type, 0);
   // The game plays into the handle's mixer, which the audio thread pulls.
-  EXPECT_NE(dynamic_cast<HostAudioService*>(runtime_of(*handle).player()->game().audio.get()), nullptr);
+  EXPECT_NE(dynamic_cast<HostAudioService*>(runtime::GameParts(runtime_of(*handle).player()->game()).audio.get()), nullptr);
   std::vector<std::int16_t> samples(2 * 64);
   EXPECT_EQ(qmcorvalen_render_audio(shared_audio_of(handle.get()), samples.data(), 64), 64);
 

@@ -21,21 +21,21 @@ namespace {
 class TextScene final : public scenes::Scene {
  public:
   runtime::SceneType scene_type() const override { return runtime::SceneType::Map; }
-  void start(runtime::GameState&) override {}
-  runtime::SceneAction update(runtime::GameState& game) override {
+  void start(const runtime::GameParts&) override {}
+  runtime::SceneAction update(const runtime::GameParts& game) override {
     if (on_update) on_update(game);
     return runtime::scene_actions::None{};
   }
-  void draw(runtime::GameState&, gfx::Bitmap&) override {}
+  void draw(const runtime::GameParts&, gfx::Bitmap&) override {}
   void publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks) const override {
     gfx::publish_text_block(blocks, "dialogue-0", gfx::TextLayoutRole::Dialogue, gfx::WritingMode::Ltr, "Hi",
                             {{0, 1, 8, 8, 6, 12}, {1, 2, 14, 8, 6, 12}});
   }
 
-  std::function<void(runtime::GameState&)> on_update;
+  std::function<void(const runtime::GameParts&)> on_update;
 };
 
-void post(runtime::GameState& game, std::vector<std::string> lines) {
+void post(const runtime::GameParts& game, std::vector<std::string> lines) {
   runtime::MessageContent content;
   content.lines = std::move(lines);
   game.message.set_lines(std::move(content), false);
@@ -117,12 +117,12 @@ TEST_F(HostTextTest, SerialCountsEachChangeOnce) {
 TEST_F(HostTextTest, MessagesSeenBeforeOrAfterTheUpdate) {
   // Pending before the step and closed within it.
   post(game(), {"Going"});
-  scene->on_update = [](runtime::GameState& g) { g.message.clear(); };
+  scene->on_update = [](const runtime::GameParts& g) { g.message.clear(); };
   tick();
   EXPECT_EQ(runtime().text().visible_text(), "Going");
   // Posted within the step; the later one wins over the earlier.
   post(game(), {"Before"});
-  scene->on_update = [](runtime::GameState& g) { post(g, {"After"}); };
+  scene->on_update = [](const runtime::GameParts& g) { post(g, {"After"}); };
   tick();
   EXPECT_EQ(runtime().text().visible_text(), "After");
   EXPECT_EQ(runtime().text().visible_text_serial(), 2u);

@@ -6,8 +6,9 @@
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "gfx/context/fps_overlay.hpp"
+#include "gfx/context/graphics_context.hpp"
 #include "ios/c_api/runtime_fixture.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/state/game_parts.hpp"
 
 namespace corvalen::ios::test {
 namespace {
@@ -22,7 +23,7 @@ class TickTest : public RuntimeTest {
   }
   HostRuntime& runtime() { return runtime_of(*handle); }
   void set_speed(std::int32_t speed) {
-    runtime().player()->game().user_config.input.speed_modifier_a.set(speed);
+    runtime::GameParts(runtime().player()->game()).user_config.input.speed_modifier_a.set(speed);
     runtime().display().set_fast_forward_mode(1);
   }
 
@@ -83,7 +84,7 @@ TEST_F(TickTest, TheFrameRateOverlayIsBlendedOnce) {
     };
     // The frame-rate box starts at (1, 2); the speed box ends 1 pixel from
     // the right edge. Their first columns hold no glyph.
-    const gfx::FpsOverlay& overlay = runtime().player()->game().graphics.fps_overlay;
+    const gfx::FpsOverlay& overlay = runtime::GameParts(runtime().player()->game()).graphics.fps_overlay;
     ASSERT_TRUE(overlay.speed_bitmap);
     const auto speed_x = frame.width() - static_cast<std::int32_t>(overlay.speed_bitmap->width()) - 1;
     EXPECT_EQ(red_at(1, 2), expected) << "mode " << mode;
@@ -105,11 +106,11 @@ TEST_F(TickTest, PausedTicksAdvanceNothing) {
   EXPECT_TRUE(runtime().audio().paused());
 
   qmcorvalen_set_key(handle.get(), 20, 1);
-  runtime().player()->game().input.held[4] = 9;
+  runtime::GameParts(runtime().player()->game()).input.held[4] = 9;
   qmcorvalen_set_paused(handle.get(), 0);
   EXPECT_EQ(runtime().step_accumulators().step, 0.0);
-  EXPECT_EQ(runtime().player()->game().input.held[4], 0);
-  EXPECT_EQ(runtime().player()->game().input.host_raw[20], 0);
+  EXPECT_EQ(runtime::GameParts(runtime().player()->game()).input.held[4], 0);
+  EXPECT_EQ(runtime::GameParts(runtime().player()->game()).input.host_raw[20], 0);
   EXPECT_TRUE(runtime().latches().key_held[20]);
   EXPECT_FALSE(runtime().audio().paused());
 }
@@ -129,7 +130,7 @@ TEST_F(TickTest, AGameQuittingMidCallEndsTheTick) {
 
 TEST_F(TickTest, PresentationCountsChangedFrames) {
   HostRuntime& rt = runtime();
-  gfx::Bitmap& bitmap = rt.player()->game().graphics.frame;
+  gfx::Bitmap& bitmap = runtime::GameParts(rt.player()->game()).graphics.frame;
   rt.present_frame();
   EXPECT_EQ(rt.frame().generation(), 1u);
   rt.present_frame();

@@ -7,7 +7,12 @@
 #include <variant>
 
 #include "gfx/bitmap/bitmap.hpp"
+#include "runtime/map/game_map.hpp"
 #include "runtime/party/game_party.hpp"
+#include "runtime/patch/global_save.hpp"
+#include "runtime/pictures/game_pictures.hpp"
+#include "runtime/scene/pending_teleport.hpp"
+#include "runtime/values/game_strings.hpp"
 #include "scenes/menu/menu_screen.hpp"
 #include "support/base/golden.hpp"
 
@@ -257,7 +262,7 @@ TEST(DebugScene, InformationPages) {
   run_cases({
       {"the map information",
        [](MenuScreen& screen) {
-         runtime::GameState& game = screen.game();
+         const runtime::GameParts& game = screen.game();
          game.map.player.map_id = 2;
          game.map.player.position_x = 3;
          game.map.player.position_y = 4;

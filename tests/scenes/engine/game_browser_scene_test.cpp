@@ -9,6 +9,7 @@
 #include "scenes/engine/game_directory.hpp"
 #include "scenes/menu/menu_screen.hpp"
 #include "support/base/temp_dir.hpp"
+#include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::scenes {
 namespace {

@@ -7,7 +7,9 @@
 #include <string>
 #include <variant>
 
+#include "runtime/state/game_state.hpp"
 #include "scenes/menu/menu_screen.hpp"
+#include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -25,7 +27,7 @@ std::string catalogue(std::string_view entries) { return "msgid \"\"\nmsgstr \"\
 // The menu game with its translation folder scanned.
 struct TranslatedGame : MenuScreen {
   explicit TranslatedGame(const Files& files) : MenuScreen(files) {
-    game().file_system.translation.scan_languages(game().file_system.game_view, std::nullopt);
+    game().record().file_system.translation.scan_languages(game().file_system.game_view, std::nullopt);
   }
 };
 
@@ -67,10 +69,10 @@ TEST(LanguageScene, AChoiceTranslatesAtOnceAndCancelKeepsIt) {
       {"Language/de/rpg_rt.ldb.po", catalogue("msgctxt \"terms.gold\"\nmsgid \"G\"\nmsgstr \"Gulden\"\n")},
       {"Language/de/rpg_rt.lmt.po", catalogue("msgid \"Town\"\nmsgstr \"Stadt\"\n")},
   });
-  runtime::GameState& game = screen.game();
+  const runtime::GameParts& game = screen.game();
   game.database.terms.gold = "G";
   ASSERT_FALSE(game.map_tree.maps.empty());
-  game.map_tree.maps.back().name = "Town";
+  game.record().map_tree.maps.back().name = "Town";
   const auto choose = [&](std::int32_t entry) {
     auto scene = screen.open(requests::Language{});
     for (std::int32_t i = 0; i < entry; ++i) press(screen, *scene, InputButton::DOWN);

@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "gfx/context/graphics_context.hpp"
 #include "runtime/input/key_mapping.hpp"
 #include "scenes/menu/menu_screen.hpp"
 

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/party/game_party.hpp"
 #include "scenes/menu/item_scene.hpp"
 #include "scenes/menu/menu_screen.hpp"
 #include "scenes/windows/menu_status.hpp"
@@ -96,7 +97,7 @@ TEST(ActorTargetScene, ItemsAndSkillsOnMembers) {
        }},
       {"the info window shows the cost halved by half-SP armour",
        [](MenuScreen& screen) {
-         runtime::GameState& game = screen.game();
+         const runtime::GameParts& game = screen.game();
          screen.actor(1).set_equipment(5, item::kCharm, game.database, game.engine_limits, game.engine_flags);
          auto scene = screen.open(requests::ActorTarget{.member_index = 0, .skill_id = skill::kHeal});
          const TargetInfoWindow& info = *as_target(scene).info_window();

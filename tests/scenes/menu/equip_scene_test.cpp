@@ -26,7 +26,7 @@ namespace eq = test::equipment;
 EquipScene& as_equip(const std::unique_ptr<Scene>& scene) { return dynamic_cast<EquipScene&>(*scene); }
 
 void hold_state(MenuScreen& screen, std::int32_t actor, std::int32_t state) {
-  runtime::GameState& game = screen.game();
+  const runtime::GameParts& game = screen.game();
   screen.actor(actor).inflict_state(state, true, game.database, game.engine_flags);
 }
 
@@ -44,7 +44,7 @@ TEST(DisplayedParameters, SumLimitAndStates) {
        }},
       {"the engine's limit comes first",
        [](MenuScreen& screen) {
-         screen.game().engine_limits.set(lcf::LimitKind::BattleParameter, 15);
+         screen.limits().set(lcf::LimitKind::BattleParameter, 15);
          screen.game().database.system.cext_max_stat_battle_value = 12;
          EXPECT_EQ(attack_of(screen, 1), 15);
        }},
@@ -61,7 +61,7 @@ TEST(DisplayedParameters, SumLimitAndStates) {
        }},
       {"a doubling state goes beyond the limit",
        [](MenuScreen& screen) {
-         screen.game().engine_limits.set(lcf::LimitKind::BattleParameter, 15);
+         screen.limits().set(lcf::LimitKind::BattleParameter, 15);
          hold_state(screen, 1, eq::kMight);
          EXPECT_EQ(attack_of(screen, 1), 30);
        }},
@@ -265,7 +265,7 @@ TEST(EquipScene, SlotsItemsAndPreview) {
 
 TEST(EquipScene, The2003PreviewDropsArmourStatesFromTheCopyOnly) {
   run_equipment_cases({{"mail keeps Guard on; the preview without it, the actor unchanged", [](MenuScreen& screen) {
-                          runtime::GameState& game = screen.game();
+                          const runtime::GameParts& game = screen.game();
                           game.engine_flags = runtime::engine_flags::kRpg2003;
                           game.database.states[eq::kGuard - 1].affect_defense = true;
                           game.database.states[eq::kGuard - 1].affect_type = 1;

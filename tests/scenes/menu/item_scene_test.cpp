@@ -5,6 +5,11 @@
 #include <functional>
 #include <variant>
 
+#include "runtime/map/game_map.hpp"
+#include "runtime/party/game_party.hpp"
+#include "runtime/scene/pending_teleport.hpp"
+#include "runtime/values/game_switches.hpp"
+#include "runtime/values/game_targets.hpp"
 #include "scenes/menu/menu_screen.hpp"
 
 namespace corvalen::scenes {
@@ -82,7 +87,7 @@ TEST(ItemScene, UsingItems) {
        }},
       {"a teleport item opens the destinations with its negated id",
        [](MenuScreen& screen) {
-         runtime::GameState& game = screen.game();
+         const runtime::GameParts& game = screen.game();
          game.database.items[11].type = 9;
          game.database.items[11].skill_id = 40;
          game.database.skills.resize(40);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/base/game_log.hpp"
 #include "scenes/menu/menu_screen.hpp"
 #include "scenes/windows/actor_texts.hpp"
 #include "scenes/windows/item_list.hpp"
@@ -28,7 +29,7 @@ ItemListWindow item_list(MenuScreen& screen) {
 }
 
 void equip(MenuScreen& screen, std::int32_t actor, std::int32_t slot, std::int32_t item_id) {
-  runtime::GameState& game = screen.game();
+  const runtime::GameParts& game = screen.game();
   screen.actor(actor).set_equipment(slot, item_id, game.database, game.engine_limits, game.engine_flags);
 }
 
@@ -72,7 +73,7 @@ TEST(ListWindows, ItemSkillAndActorTexts) {
        }},
       {"half-SP armour: 5 SP shows 3, 10 % of 95 shows 4",
        [](MenuScreen& screen) {
-         runtime::GameState& game = screen.game();
+         const runtime::GameParts& game = screen.game();
          equip(screen, 1, 5, item::kCharm);
          screen.actor(1).set_max_sp(95, game.database, game.engine_limits);
          screen.actor(1).saved.current_sp = 95;
@@ -124,7 +125,7 @@ TEST(ListWindows, ItemSkillAndActorTexts) {
        }},
       {"contents past the image cap are logged once; the list stays selectable",
        [](MenuScreen& screen) {
-         runtime::GameState& game = screen.game();
+         const runtime::GameParts& game = screen.game();
          // A window so tall that its contents pass the cap, as some 28,000
          // entries would.
          SkillListWindow list = SkillListWindow::make(game, 0, 64, 320, 60000);

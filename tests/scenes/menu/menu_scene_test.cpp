@@ -120,9 +120,9 @@ TEST(MenuScene, CommandsWindowsAndMemberSelection) {
        }},
       {"a 2000 EXP line past 999,999 has no label and fields of 7",
        [](MenuScreen& screen) {
-         runtime::GameState& game = screen.game();
+         const runtime::GameParts& game = screen.game();
          game.engine_flags = runtime::engine_flags::kRpg2000;
-         game.engine_limits.set(runtime::LimitKind::Exp, 1000000);
+         screen.limits().set(runtime::LimitKind::Exp, 1000000);
          game.party.party = {1};
          runtime::GameActor& alex = screen.actor(1);
          alex.saved.exp = 150;
@@ -133,7 +133,7 @@ TEST(MenuScene, CommandsWindowsAndMemberSelection) {
       {"the HP column moves left as the HP digits grow",
        [](MenuScreen& screen) {
          for (const auto& [limit, x] : {std::pair{999, 162}, {9999, 150}, {10000, 138}}) {
-           screen.game().engine_limits.set(runtime::LimitKind::ActorMaxHp, limit);
+           screen.limits().set(runtime::LimitKind::ActorMaxHp, limit);
            auto scene = screen.open(requests::Menu{});
            EXPECT_TRUE(shows(*as_menu(scene).status_window(), {"HP", x, 18, 1})) << limit;
            EXPECT_TRUE(shows(*as_menu(scene).status_window(), {"SP", x, 58 + 34, 1})) << limit;

@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/actors/game_actor.hpp"
+#include "runtime/party/game_party.hpp"
 #include "scenes/scene.hpp"
 #include "scenes/screen_game.hpp"
 #include "scenes/windows/base.hpp"
@@ -23,7 +25,7 @@ namespace corvalen::scenes::test {
 struct MenuScreen : ScreenGame {
   // `files`: written into the game folder first (a charset, a face set).
   explicit MenuScreen(const Files& files = {}) : ScreenGame(files) {
-    EXPECT_TRUE(corvalen::test::install_menu_game(game()).has_value());
+    EXPECT_TRUE(corvalen::test::install_menu_game(*made.state).has_value());
     name_system_sounds();
   }
 

@@ -4,6 +4,7 @@
 
 #include <variant>
 
+#include "runtime/map/game_map.hpp"
 #include "scenes/menu/menu_screen.hpp"
 
 namespace corvalen::scenes {

@@ -7,6 +7,9 @@
 #include <variant>
 
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/scene/pending_teleport.hpp"
+#include "runtime/values/game_switches.hpp"
+#include "runtime/values/game_targets.hpp"
 #include "scenes/menu/menu_screen.hpp"
 
 namespace corvalen::scenes {

@@ -75,7 +75,7 @@ TEST(StatusScene, ProfileGaugesAndPaging) {
        }},
       {"at the last level the next EXP is seven dashes",
        [](MenuScreen& screen) {
-         runtime::GameState& game = screen.game();
+         const runtime::GameParts& game = screen.game();
          screen.actor(1).change_level(50, {}, game.database, game.engine_limits, game.engine_flags);
          auto scene = screen.open(requests::Status{});
          EXPECT_TRUE(shows_right_aligned(*as_status(scene).gauge_window(), "-------", 138, 34, 0));

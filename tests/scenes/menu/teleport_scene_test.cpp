@@ -6,6 +6,11 @@
 #include <variant>
 
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/map/game_map.hpp"
+#include "runtime/party/game_party.hpp"
+#include "runtime/scene/pending_teleport.hpp"
+#include "runtime/state/game_state.hpp"
+#include "runtime/values/game_switches.hpp"
 #include "scenes/menu/menu_screen.hpp"
 
 namespace corvalen::scenes {
@@ -39,7 +44,7 @@ TEST(TeleportScene, DestinationsAndTheirCost) {
       {"labels: the map's name, else Map 0042; destination 3 at (160, 18)",
        [](MenuScreen& screen) {
          runtime::GameTargets& targets = screen.game().targets;
-         screen.game().map_tree.maps.front().name = "Village";
+         screen.game().record().map_tree.maps.front().name = "Village";
          targets.set_teleport_target(screen.game().map_tree.maps.front().id, 1, 1, false, 0);
          for (const std::int32_t map : {42, 43, 44}) targets.set_teleport_target(map, 2, 2, false, 0);
          auto scene = screen.open(requests::Teleport{.user = 1, .skill_id = skill::kTeleport});

@@ -4,6 +4,7 @@
 
 #include <variant>
 
+#include "runtime/actors/game_actor.hpp"
 #include "scenes/menu/menu_screen.hpp"
 
 namespace corvalen::scenes {

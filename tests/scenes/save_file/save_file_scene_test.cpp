@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <variant>
 
+#include "gfx/context/graphics_context.hpp"
 #include "lcf/save/lsd.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/save_slots/save_slots.hpp"
 #include "scenes/scene_factory.hpp"
 #include "scenes/screen_game.hpp"
 #include "support/vfs/failing_rename.hpp"
 #include "vfs/discovery/save_reader.hpp"
+#include "vfs/fs/native_fs.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -245,7 +248,7 @@ TEST(SaveFileScene, LoadingASaveReplacesTheGameAndTheScreenByTheMap) {
   ScreenGame screen;
   // A save of this game with other gold.
   screen.game().party.gold = 4321;
-  ASSERT_TRUE(write_save_slot(screen.game(), 4));
+  ASSERT_TRUE(write_save_slot(screen.game().record(), 4));
   screen.game().party.gold = 5;
   SaveFileScene scene = started(screen, SaveFileMode::Load);
   ASSERT_EQ(scene.index(), 3);
@@ -280,7 +283,7 @@ TEST(SaveFileScene, AFailedSaveSoundsTheBuzzerAndStaysOpenWithTheOldFile) {
   ScreenGame screen;
   const corvalen::test::FailingRename calls;
   screen.save_dir.write("Save03.lsd", "old");
-  screen.game().file_system.configured_save_view = vfs::FileSystemView::from_filesystem(
+  screen.game().record().file_system.configured_save_view = vfs::FileSystemView::from_filesystem(
       std::make_shared<vfs::NativeFs>(screen.save_dir.path(), std::nullopt, calls));
   SaveFileScene scene = started(screen, SaveFileMode::Save);
   // The damaged slot 3 shows as corrupted; the cursor is on slot 2.

@@ -4,6 +4,7 @@
 
 #include <variant>
 
+#include "runtime/base/engine_rules.hpp"
 #include "runtime/party/game_party.hpp"
 #include "scenes/shop/shop_screen.hpp"
 
@@ -227,7 +228,7 @@ TEST(ShopScene, BuyingSellingAndLeaving) {
        }},
       {"1,000,000,000 x 5 shows 2,147,483,647 and sells up to a raised gold limit",
        [](ShopScreen& screen) {
-         screen.game().engine_limits.set(runtime::LimitKind::Gold, INT32_MAX);
+         screen.limits().set(runtime::LimitKind::Gold, INT32_MAX);
          screen.price(kStone, 2'000'000'000);
          screen.give(kStone, 5);
          auto shop = screen.shop({}, false, true);
@@ -241,7 +242,7 @@ TEST(ShopScene, BuyingSellingAndLeaving) {
       {"a negative price buys as computed, without overflow",
        [](ShopScreen& screen) {
          screen.price(kPotion, INT32_MIN);
-         screen.game().engine_limits.set(runtime::LimitKind::Gold, INT32_MAX);
+         screen.limits().set(runtime::LimitKind::Gold, INT32_MAX);
          auto shop = screen.shop({kPotion});
          choose_to_buy(screen, *shop, 0);
          EXPECT_EQ(shop->number_window()->max_count, 99);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/base/game_log.hpp"
 #include "scenes/shop/shop_screen.hpp"
 #include "scenes/windows/shop_number.hpp"
 #include "scenes/windows/shop_party.hpp"
@@ -34,7 +35,7 @@ std::uint32_t opacity_of(std::uint32_t pixel) { return pixel >> 24; }
 
 // Four members: the small game's three and a copy of the third as actor 4.
 void four_members(ShopScreen& screen) {
-  runtime::GameState& game = screen.game();
+  const runtime::GameParts& game = screen.game();
   lcf::Actor fourth = game.database.actors[2];
   fourth.id = 4;
   fourth.character_index = 3;

@@ -1,10 +1,12 @@
 #include "scenes/spriteset_map/character_sprite.hpp"
 
+#include "runtime/map/game_map.hpp"
+#include "support/game/record_owner.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "runtime/state/game_state.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -18,7 +20,7 @@ struct SpriteGame {
     event.character.sprite_id = 5;  // a tile graphic
     game.map.events.push_back(event);
   }
-  runtime::GameState game;
+  corvalen::test::OwnedGame game;
 };
 
 TEST(CharacterSprite, TileCharacterWithoutAChipsetSortsButShowsNothing) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/state/game_state.hpp"
+#include "lcf/database/database.hpp"
+#include "runtime/map/game_map.hpp"
+#include "runtime/screen/game_screen.hpp"
 #include "scenes/spriteset_map/map_view.hpp"
+#include "support/game/record_owner.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -15,7 +18,7 @@ lcf::Animation animation_of(std::size_t frames) {
 }
 
 TEST(MapBattleAnimation, EndsOnTheTwentiethUpdateOfTenFrames) {
-  runtime::GameState game;
+  corvalen::test::OwnedGame game;
   game.database.animations = {animation_of(10)};
   game.screen.show_battle_animation(1, 10001, false);
   MapBattleAnimation shown;
@@ -30,7 +33,7 @@ TEST(MapBattleAnimation, EndsOnTheTwentiethUpdateOfTenFrames) {
 }
 
 TEST(MapBattleAnimation, RequestsOutsideTheDatabaseOrWithdrawn) {
-  runtime::GameState game;
+  corvalen::test::OwnedGame game;
   game.database.animations = {animation_of(10), animation_of(3)};
   MapBattleAnimation shown;
   game.screen.show_battle_animation(3, 10001, false);
@@ -55,7 +58,7 @@ TEST(MapBattleAnimation, RequestsOutsideTheDatabaseOrWithdrawn) {
 }
 
 TEST(MapBattleAnimation, Anchors) {
-  runtime::GameState game;
+  corvalen::test::OwnedGame game;
   game.map.player.position_x = 3;
   game.map.player.position_y = 4;
   runtime::GameEvent event;

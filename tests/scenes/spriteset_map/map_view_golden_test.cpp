@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "gfx/bitmap/bitmap.hpp"
+#include "runtime/map/game_map.hpp"
+#include "runtime/party/game_party.hpp"
+#include "runtime/screen/game_screen.hpp"
 #include "scenes/spriteset_map/spriteset_map.hpp"
 #include "support/base/golden.hpp"
 #include "support/map/map_view_game.hpp"
@@ -17,7 +20,7 @@ using test::MapViewGame;
 
 TEST(MapViewGolden, LayerOrder) {
   MapViewGame fixture;
-  runtime::GameState& game = fixture.game;
+  const runtime::GameParts& game = fixture.game;
   game.map.loaded_map.parallax_flag = true;
   game.map.loaded_map.parallax_name = "Flat";
   for (std::int32_t y = 0; y < test::kMapViewHeight; ++y) {

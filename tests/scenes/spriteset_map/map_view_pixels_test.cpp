@@ -9,6 +9,9 @@
 #include <utility>
 
 #include "gfx/bitmap/bitmap.hpp"
+#include "lcf/database/database.hpp"
+#include "runtime/map/game_map.hpp"
+#include "runtime/screen/game_screen.hpp"
 #include "scenes/spriteset_map/spriteset_map.hpp"
 #include "support/map/map_view_game.hpp"
 
@@ -19,7 +22,7 @@ using test::charset_colour;
 using test::MapViewGame;
 
 // One update and one draw of a new renderer.
-std::shared_ptr<gfx::Bitmap> render(runtime::GameState& game) {
+std::shared_ptr<gfx::Bitmap> render(const runtime::GameParts& game) {
   SpritesetMap spriteset(game);
   spriteset.update(game);
   auto frame = gfx::Bitmap::create(320, 240, false);
@@ -37,7 +40,7 @@ const gfx::Pixel kPlayerColour = charset_colour(1, 1, 2);
 
 TEST(MapViewPixels, EqualKeysKeepListOrderWithThePlayerLast) {
   MapViewGame fixture;
-  runtime::GameState& game = fixture.game;
+  const runtime::GameParts& game = fixture.game;
   game.map.player.position_x = 5;
   game.map.player.position_y = 5;
   fixture.add_event(5, 5, 0, 1);
@@ -52,7 +55,7 @@ TEST(MapViewPixels, EqualKeysKeepListOrderWithThePlayerLast) {
 
 TEST(MapViewPixels, PicturesLandInTheirBands) {
   MapViewGame fixture;
-  runtime::GameState& game = fixture.game;
+  const runtime::GameParts& game = fixture.game;
   fixture.write_flat_image("Picture", "Blue", 32, 32, gfx::rgba(0, 0, 255, 255));
   fixture.show_picture(1, "Square", 40, 40, 1);   // under the ground
   fixture.show_picture(2, "Square", 100, 40, 0);  // not on the map at all
@@ -74,7 +77,7 @@ TEST(MapViewPixels, CharactersOfALoopingMapShowAtBothEdges) {
   for (const std::int32_t scroll_type : {0, 2}) {
     SCOPED_TRACE(scroll_type);
     MapViewGame fixture;
-    runtime::GameState& game = fixture.game;
+    const runtime::GameParts& game = fixture.game;
     game.map.loaded_map.scroll_type = scroll_type;
     game.map.player.position_x = 0;
     game.map.player.position_y = 5;
@@ -88,7 +91,7 @@ TEST(MapViewPixels, CharactersOfALoopingMapShowAtBothEdges) {
 
 TEST(MapViewPixels, CharsetCellsBySpriteIndexFrameAndFacing) {
   MapViewGame fixture;
-  runtime::GameState& game = fixture.game;
+  const runtime::GameParts& game = fixture.game;
   runtime::GameCharacter& event = fixture.add_event(5, 5, 5, 1).character;
   event.anim_frame = 3;  // past the last frame: the middle one
   event.facing = 0;
@@ -100,7 +103,7 @@ TEST(MapViewPixels, CharsetCellsBySpriteIndexFrameAndFacing) {
 
 TEST(MapViewPixels, TransparencySevenStillDrawsFaintly) {
   MapViewGame fixture;
-  runtime::GameState& game = fixture.game;
+  const runtime::GameParts& game = fixture.game;
   runtime::GameCharacter& event = fixture.add_event(5, 5, 6, 1).character;
   event.transparency = 7;
   const gfx::Pixel faint = render(game)->pixel(figure_x(5), figure_y(5));
@@ -131,7 +134,7 @@ TEST(MapViewPixels, MapBattleAnimationsAtTheirAnchor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     MapViewGame fixture;
-    runtime::GameState& game = fixture.game;
+    const runtime::GameParts& game = fixture.game;
     game.map.player.position_x = 5;
     game.map.player.position_y = 5;
     game.map.player.sprite_hidden = true;
@@ -152,7 +155,7 @@ TEST(MapViewPixels, SavedExtremesRenderWithoutOverflow) {
   for (const std::int32_t scroll_type : {0, 3}) {
     SCOPED_TRACE(scroll_type);
     MapViewGame fixture;
-    runtime::GameState& game = fixture.game;
+    const runtime::GameParts& game = fixture.game;
     game.map.loaded_map.scroll_type = scroll_type;
     game.map.map_info.position_x = kMax;
     game.map.map_info.position_y = kMin;

@@ -10,6 +10,10 @@
 
 #include "gfx/bitmap/bitmap.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "runtime/config.hpp"
+#include "runtime/party/game_party.hpp"
+#include "runtime/screen/game_screen.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/spriteset_map/picture_sprite.hpp"
 #include "scenes/spriteset_map/timer_sprite.hpp"
 #include "support/map/map_view_game.hpp"
@@ -49,7 +53,7 @@ TEST(PicturePixels, SpriteSheetFrameFiveOfFourByTwo) {
 
 TEST(PicturePixels, FakeResolutionCentresTheScreenArea) {
   MapViewGame fixture;
-  fixture.game.game_config.fake_resolution.value = true;
+  fixture.game.record().game_config.fake_resolution.value = true;
   fixture.game.screen_width = 416;
   fixture.show_picture(1, "Square", 160, 120, 1);
   PictureSprite sprite(1);
@@ -78,7 +82,7 @@ TEST(PicturePixels, LowerTransparencySplitsAtTheMiddleRow) {
     SCOPED_TRACE(c.what);
     MapViewGame fixture;
     fixture.game.engine_flags = c.engine_flags;
-    fixture.game.game_config.power_mode_2003.value = c.power_mode;
+    fixture.game.record().game_config.power_mode_2003.value = c.power_mode;
     fixture.show_picture(1, "Square", 100, 100, 1).current_bot_trans = 50;
     PictureSprite sprite(1);
     const auto frame = draw_picture(fixture, sprite);
@@ -110,7 +114,7 @@ TEST(PicturePixels, SavedExtremesDrawWithoutOverflow) {
   for (const double position : {1e300, -1e300, std::nan("")}) {
     SCOPED_TRACE(position);
     MapViewGame fixture;
-    fixture.game.game_config.fake_resolution.value = true;
+    fixture.game.record().game_config.fake_resolution.value = true;
     fixture.game.screen.shake_x = kMin;
     runtime::GamePicture& picture = fixture.show_picture(1, "Square", position, position, 1);
     picture.fixed_to_map = true;

@@ -1,10 +1,13 @@
 #include "scenes/spriteset_map/shadow_sprite.hpp"
 
+#include "lcf/save/save_system.hpp"
+#include "runtime/map/game_map.hpp"
+#include "support/game/record_owner.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "runtime/state/game_state.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -35,7 +38,7 @@ TEST(ShadowSprite, LevelFollowsTheAltitude) {
 }
 
 TEST(ShadowSprite, DrawnOnlyWhenShownAndAloft) {
-  runtime::GameState game;
+  corvalen::test::OwnedGame game;
   game.system.graphics_name = "\x01";  // the built-in System graphic
   game.map.player.position_x = 3;
   game.map.player.position_y = 4;

@@ -1,12 +1,15 @@
 #include "scenes/spriteset_map/timer_sprite.hpp"
 
+#include "lcf/save/save_system.hpp"
+#include "runtime/party/game_party.hpp"
+#include "support/game/record_owner.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "runtime/state/game_state.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -61,7 +64,7 @@ struct TimerGame {
     TimerSprite(game, 0).draw(game, message_top, *frame);
     return frame;
   }
-  runtime::GameState game;
+  corvalen::test::OwnedGame game;
 };
 
 TEST(TimerSprite, DrawsItsDigitCellsWhereItBelongs) {

@@ -3,9 +3,10 @@
 #include <variant>
 
 #include "gfx/bitmap/bitmap.hpp"
+#include "runtime/map/game_map.hpp"
 #include "scenes/scene_factory.hpp"
-#include "scenes/title/logo_scene.hpp"
 #include "scenes/screen_game.hpp"
+#include "scenes/title/logo_scene.hpp"
 
 namespace corvalen::scenes {
 namespace {

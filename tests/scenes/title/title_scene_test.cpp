@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <variant>
 
+#include "runtime/map/game_map.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/scene_factory.hpp"
 #include "scenes/screen_game.hpp"
 #include "support/base/golden.hpp"
+#include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -17,7 +20,7 @@ namespace requests = runtime::scene_requests;
 using runtime::InputButton;
 using test::ScreenGame;
 
-void name_commands(runtime::GameState& game) {
+void name_commands(const runtime::GameParts& game) {
   game.database.terms.new_game = "New Game";
   game.database.terms.load_game = "Continue";
   game.database.terms.exit_game = "Shutdown";
@@ -51,7 +54,7 @@ TEST(TitleScene, PlacesThreeCommandsOrFourWithTranslations) {
     if (translated) {
       vfs::LanguageInfo german;
       german.id = "de";
-      screen.game().file_system.translation.languages.push_back(german);
+      screen.game().record().file_system.translation.languages.push_back(german);
     }
     auto scene = started_title(screen);
     const TitleScene& title = as_title(scene);

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "gfx/window/window_skin.hpp"
+#include "lcf/save/save_system.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/scene_game.hpp"
 #include "scenes/windows/message.hpp"
 #include "support/base/golden.hpp"
 #include "support/base/temp_dir.hpp"
 #include "support/image/png.hpp"
+#include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -48,7 +51,7 @@ TEST(MessageWindowGoldenTest, FaceOnTheLeftTwoLinesAndAnOpenChoice) {
   dir.write("game/System/flat.png", std::string(system.begin(), system.end()));
   dir.write("game/FaceSet/flat.png", std::string(faces.begin(), faces.end()));
   test::SceneGame game;
-  game.file_system.game_view = *game.file_system.root_view.open_archive_view("file://" + (dir / "game"));
+  game.record().file_system.game_view = *game.file_system.root_view.open_archive_view("file://" + (dir / "game"));
   game.database.system.system_name = "flat";
   game.system.message_position = 0;
   game.system.message_prevent_overlap = 0;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/context/graphics_context.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/scene_game.hpp"
 #include "scenes/windows/message.hpp"
 #include "scenes/windows/message_typing.hpp"
@@ -168,7 +170,7 @@ TEST_F(MessageFixture, SpeedAndColourArguments) {
   };
   for (const Case c : {Case{"\\S[0]a", false, 1, 0}, Case{"\\S[99]a", false, 20, 0}, Case{"\\C[25]a", false, 1, 0},
                        Case{"\\C[7]a", false, 1, 7}, Case{"\\C[5,1]a", true, 1, 15}}) {
-    game.game_config.maniac.value = c.maniac ? 1 : 0;
+    game.record().game_config.maniac.value = c.maniac ? 1 : 0;
     MessageWindow w = typing({c.line});
     w.update(game);
     EXPECT_EQ(w.speed, c.speed) << c.line;

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "lcf/save/save_system.hpp"
+#include "runtime/base/engine_rules.hpp"
+#include "runtime/map/game_map.hpp"
+#include "runtime/values/game_variables.hpp"
 #include "scenes/scene_game.hpp"
 #include "scenes/windows/message.hpp"
 #include "support/base/temp_dir.hpp"
@@ -23,7 +27,7 @@ runtime::MessageContent content(std::vector<std::string> lines, std::int32_t cho
 
 // Scrolls the map so that the player's cell (row 0) shows its top at the
 // screen y.
-void place_player_at_screen_y(runtime::GameState& game, std::int32_t y) {
+void place_player_at_screen_y(const runtime::GameParts& game, std::int32_t y) {
   game.map.player.position_y = 0;
   game.map.map_info.position_y = (16 - y) * 16;
 }

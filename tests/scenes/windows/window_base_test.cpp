@@ -4,13 +4,16 @@
 #include <vector>
 
 #include "gfx/bitmap/pixel.hpp"
+#include "lcf/save/save_system.hpp"
 #include "runtime/actors/game_actor.hpp"
+#include "runtime/state/game_state.hpp"
 #include "scenes/fade_in.hpp"
 #include "scenes/scene_game.hpp"
 #include "scenes/windows/base.hpp"
 #include "scenes/windows/system_sound.hpp"
 #include "support/base/temp_dir.hpp"
 #include "support/image/png.hpp"
+#include "vfs/discovery/game_fs.hpp"
 
 namespace corvalen::scenes {
 namespace {
@@ -91,7 +94,7 @@ TEST(WindowTest, FaceIndexFivePicksTheSecondRowSecondColumn) {
     for (std::uint32_t x = 48; x < 96; ++x) pixels[y * 192 + x] = 0xFF0000FF;
   const auto png = corvalen::test::encode_png(corvalen::test::rgba_png(192, 96, pixels)).value();
   dir.write("game/FaceSet/faces.png", std::string(png.begin(), png.end()));
-  game.file_system.game_view = *game.file_system.root_view.open_archive_view("file://" + (dir / "game"));
+  game.record().file_system.game_view = *game.file_system.root_view.open_archive_view("file://" + (dir / "game"));
   Window window = Window::make(0, 0, 80, 80);
   window.draw_face(game, "faces", 5, 0, 0, false);
   EXPECT_EQ(window.contents->pixel(10, 10), 0xFF0000FFu);

@@ -8,6 +8,7 @@
 
 #include "gfx/image/png.hpp"
 #include "runtime/base/engine_rules.hpp"
+#include "runtime/state/game_state.hpp"
 
 namespace corvalen::test {
 namespace {
@@ -117,7 +118,7 @@ gfx::Pixel text_colour(std::int32_t colour) {
   return gfx::rgba(255, static_cast<std::uint32_t>(12 * colour), static_cast<std::uint32_t>(240 - 12 * colour), 255);
 }
 
-MapViewGame::MapViewGame() : folder_(make_temp_folder()) {
+MapViewGame::MapViewGame() : game(*record.owned_record), folder_(make_temp_folder()) {
   const Canvas chips = chipset();
   write_image("ChipSet", "Flat", chips.width, chips.height, chips.pixels);
   const Canvas chars = charset();
@@ -131,7 +132,7 @@ MapViewGame::MapViewGame() : folder_(make_temp_folder()) {
   write_flat_image("Panorama", "Flat", 64, 64, kPanoramaColour);
   write_flat_image("Picture", "Square", 32, 32, kPictureColour);
 
-  game.file_system.game_view = *game.file_system.root_view.open_archive_view("file://" + folder_);
+  game.record().file_system.game_view = *game.file_system.root_view.open_archive_view("file://" + folder_);
   game.engine_flags = runtime::engine_flags::kRpg2003 | runtime::engine_flags::kUpdatedRelease;
   game.database.chipsets.resize(1);
   game.database.chipsets[0].chipset_name = "Flat";

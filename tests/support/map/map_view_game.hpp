@@ -12,7 +12,10 @@
 #include <string_view>
 
 #include "gfx/bitmap/pixel.hpp"
-#include "runtime/state/game_state.hpp"
+#include "runtime/map/events/game_event.hpp"
+#include "runtime/pictures/game_pictures.hpp"
+#include "runtime/state/game_parts.hpp"
+#include "support/game/record_owner.hpp"
 
 namespace corvalen::test {
 
@@ -68,7 +71,8 @@ class MapViewGame {
   // Picture `id` showing `name` centred at (x, y) on map layer `layer`.
   runtime::GamePicture& show_picture(std::int32_t id, std::string name, double x, double y, std::int32_t layer);
 
-  runtime::GameState game;
+  RecordOwner record;
+  runtime::GameParts game;
 
  private:
   std::string folder_;

@@ -14,7 +14,8 @@ constexpr std::int32_t kMaxStepsPerFrame = 64;
 
 }  // namespace
 
-void BattleScene::resume(runtime::GameState& game, scenes::SceneType) {
+void BattleScene::resume(const runtime::GameParts& parts, scenes::SceneType) {
+  runtime::GameState& game = parts.record();
   if (core.status_window) core.status_window->refresh(game);
 }
 

@@ -27,11 +27,13 @@ class BattleScene : public scenes::Scene {
   virtual bool update_battle(runtime::GameState& game) = 0;
 
   scenes::SceneType scene_type() const override { return scenes::SceneType::Battle; }
-  void resume(runtime::GameState& game, scenes::SceneType removed) override;
-  void transition_in(runtime::GameState& game, scenes::SceneType previous) override {
-    core.transition_in(game, previous);
+  void resume(const runtime::GameParts& parts, scenes::SceneType removed) override;
+  void transition_in(const runtime::GameParts& parts, scenes::SceneType previous) override {
+    core.transition_in(parts.record(), previous);
   }
-  void transition_out(runtime::GameState& game, scenes::SceneType next) override { core.transition_out(game, next); }
+  void transition_out(const runtime::GameParts& parts, scenes::SceneType next) override {
+    core.transition_out(parts.record(), next);
+  }
   bool is_menu_scene() const override { return false; }
   bool is_play_scene() const override { return true; }
   std::int32_t wait_frames() const override { return core.wait_frames; }

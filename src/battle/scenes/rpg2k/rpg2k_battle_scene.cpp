@@ -27,7 +27,8 @@ void start_white_flash(runtime::BattlerData& data) {
   data.flash_time = 16;
 }
 
-void Rpg2kBattleScene::start(runtime::GameState& game) {
+void Rpg2kBattleScene::start(const runtime::GameParts& parts) {
+  runtime::GameState& game = parts.record();
   if (!core.begin(game)) return;
   const BattleArea area = battle_area(game);
   const std::int32_t band_y = game.screen_height - area.y - kBandHeight;
@@ -62,7 +63,8 @@ void Rpg2kBattleScene::start(runtime::GameState& game) {
   core.phase_step = 0;
 }
 
-scenes::SceneAction Rpg2kBattleScene::update(runtime::GameState& game) {
+scenes::SceneAction Rpg2kBattleScene::update(const runtime::GameParts& parts) {
+  runtime::GameState& game = parts.record();
   if (!core.ended) {
     const bool world_step = !std::exchange(debug_return, false);
     bool run_phases = true;
@@ -116,7 +118,8 @@ bool Rpg2kBattleScene::update_battle(runtime::GameState& game) {
   return false;
 }
 
-void Rpg2kBattleScene::draw(runtime::GameState& game, gfx::Bitmap& frame) {
+void Rpg2kBattleScene::draw(const runtime::GameParts& parts, gfx::Bitmap& frame) {
+  runtime::GameState& game = parts.record();
   draw_field(game, frame);
   if (message_log_window) gfx::draw_window_skin(*message_log_window, frame);
   draw_event_message(frame);

@@ -59,9 +59,9 @@ class Rpg2kBattleScene final : public BattleScene {
   };
   std::vector<ActorCommand> actor_commands;
 
-  void start(runtime::GameState& game) override;
-  scenes::SceneAction update(runtime::GameState& game) override;
-  void draw(runtime::GameState& game, gfx::Bitmap& frame) override;
+  void start(const runtime::GameParts& parts) override;
+  scenes::SceneAction update(const runtime::GameParts& parts) override;
+  void draw(const runtime::GameParts& parts, gfx::Bitmap& frame) override;
   void publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks) const override;
 
   Rpg2kPhase phase() const { return static_cast<Rpg2kPhase>(core.phase); }

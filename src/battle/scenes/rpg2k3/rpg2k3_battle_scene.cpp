@@ -63,7 +63,8 @@ std::int32_t battle_type(const runtime::GameState& game) {
 
 }  // namespace
 
-void Rpg2k3BattleScene::start(runtime::GameState& game) {
+void Rpg2k3BattleScene::start(const runtime::GameParts& parts) {
+  runtime::GameState& game = parts.record();
   if (!core.begin(game)) return;
   BattleState& state = core.state;
   const std::int32_t placement = game.database.battlecommands.placement;
@@ -196,7 +197,8 @@ std::int32_t Rpg2k3BattleScene::status_x(runtime::GameState& game) const {
   return battle_area(game).x + (battle_type(game) == 0 ? kCommandWidth : 0);
 }
 
-scenes::SceneAction Rpg2k3BattleScene::update(runtime::GameState& game) {
+scenes::SceneAction Rpg2k3BattleScene::update(const runtime::GameParts& parts) {
+  runtime::GameState& game = parts.record();
   if (core.ended) return std::exchange(core.pending_scene_action, actions::None{});
   bool run_phases = true;
   if (!std::exchange(debug_return, false)) {
@@ -303,17 +305,20 @@ bool Rpg2k3BattleScene::update_battle(runtime::GameState& game) {
   }
 }
 
-void Rpg2k3BattleScene::draw(runtime::GameState& game, gfx::Bitmap& frame) {
+void Rpg2k3BattleScene::draw(const runtime::GameParts& parts, gfx::Bitmap& frame) {
+  runtime::GameState& game = parts.record();
   draw_field(game, frame);
   draw_event_message(frame);
 }
 
-void Rpg2k3BattleScene::reserved_hook_11(runtime::GameState& game) {
+void Rpg2k3BattleScene::reserved_hook_11(const runtime::GameParts& parts) {
+  runtime::GameState& game = parts.record();
   if (core.state.spriteset) core.state.spriteset->sync_actor_sprites(core.state.condition, game);
   if (core.status_window) core.status_window->refresh(game);
 }
 
-void Rpg2k3BattleScene::reserved_hook_12(runtime::GameState& game, std::int32_t actor_id, std::int32_t value) {
+void Rpg2k3BattleScene::reserved_hook_12(const runtime::GameParts& parts, std::int32_t actor_id, std::int32_t value) {
+  runtime::GameState& game = parts.record();
   pop_value(BattlerRef::actor(actor_id), value, game);
 }
 

@@ -53,11 +53,11 @@ class Rpg2k3BattleScene final : public BattleScene {
   // The text the help window shows centred, to redraw only on a change.
   std::string label;
 
-  void start(runtime::GameState& game) override;
-  scenes::SceneAction update(runtime::GameState& game) override;
-  void draw(runtime::GameState& game, gfx::Bitmap& frame) override;
-  void reserved_hook_11(runtime::GameState& game) override;
-  void reserved_hook_12(runtime::GameState& game, std::int32_t actor_id, std::int32_t value) override;
+  void start(const runtime::GameParts& parts) override;
+  scenes::SceneAction update(const runtime::GameParts& parts) override;
+  void draw(const runtime::GameParts& parts, gfx::Bitmap& frame) override;
+  void reserved_hook_11(const runtime::GameParts& parts) override;
+  void reserved_hook_12(const runtime::GameParts& parts, std::int32_t actor_id, std::int32_t value) override;
   void publish_text_layout(std::vector<gfx::TextLayoutBlock>& blocks) const override;
 
   Rpg2k3Phase phase() const { return static_cast<Rpg2k3Phase>(core.phase); }
