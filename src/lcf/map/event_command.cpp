@@ -84,14 +84,20 @@ LcfResult<void> read_command_into(EventCommandList& commands, LcfReader& reader)
   const std::size_t first = values.size();
   values.resize(first + wanted);
   std::int32_t* const parameters = values.data() + first;
+  const std::span<const std::uint8_t> data = reader.data();
   std::size_t read = 0;
-  for (; read < wanted && !reader.at_end(); ++read) {
-    if (std::uint32_t value = 0; reader.read_short_ber(value)) {
-      parameters[read] = static_cast<std::int32_t>(value);
-    } else if (auto long_value = read_long_lcf_ber_item(parameters[read], reader); !long_value) {
+  while (read < wanted && !reader.at_end()) {
+    // Most values take one byte: their runs are read through a local
+    // cursor, the others one by one.
+    std::size_t position = reader.position();
+    while (read < wanted && position < data.size() && data[position] < 0x80) parameters[read++] = data[position++];
+    reader.seek(position);
+    if (read == wanted || reader.at_end()) break;
+    if (auto value = read_lcf_ber_item(parameters[read], reader); !value) {
       commands.drop_open();
-      return long_value;
+      return value;
     }
+    ++read;
   }
   // Only values read stay, also when the data ends inside the list.
   values.resize(first + read);
