@@ -39,15 +39,21 @@ EventCommandList& list_scratch() {
 // than kept for the lists to come.
 constexpr std::size_t kKeptScratchCommands = 16384;
 
-// A text item decoded onto the end of `texts`; a text running past the
-// data is Eof at its first byte and appends nothing.
+// The `length` bytes of a text item, whose length was just read, decoded
+// onto the end of `texts`; a text running past the data is Eof at its
+// first byte and appends nothing.
+LcfResult<void> append_text_bytes(std::string& texts, std::int32_t length, LcfReader& reader) {
+  CORVALEN_ASSIGN_OR_RETURN(const auto bytes, reader.read_bytes(static_cast<std::uint64_t>(length)));
+  reader.append_decoded_text(bytes, texts);
+  return {};
+}
+
+// A whole text item decoded onto the end of `texts`.
 LcfResult<void> append_text_item(std::string& texts, LcfReader& reader) {
   std::int32_t length = 0;
   CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(length, reader));
   if (length <= 0) return {};
-  CORVALEN_ASSIGN_OR_RETURN(const auto bytes, reader.read_bytes(static_cast<std::uint64_t>(length)));
-  reader.append_decoded_text(bytes, texts);
-  return {};
+  return append_text_bytes(texts, length, reader);
 }
 
 // One command at the reader's position, decoded straight into the end of
@@ -61,7 +67,11 @@ LcfResult<void> read_command_into(EventCommandList& commands, LcfReader& reader)
   }
   std::int32_t indent = 0;
   CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(indent, reader));
-  CORVALEN_RETURN_IF_ERROR(append_text_item(commands.text_block(), reader));
+  // Most commands have no text: its length is read here, and only a text
+  // calls out.
+  std::int32_t text_length = 0;
+  CORVALEN_RETURN_IF_ERROR(read_lcf_ber_item(text_length, reader));
+  if (text_length > 0) CORVALEN_RETURN_IF_ERROR(append_text_bytes(commands.text_block(), text_length, reader));
   std::int32_t count = 0;
   if (auto read = read_lcf_ber_item(count, reader); !read) {
     commands.drop_open();
@@ -73,12 +83,21 @@ LcfResult<void> read_command_into(EventCommandList& commands, LcfReader& reader)
   std::vector<std::int32_t>& values = commands.parameter_block();
   const std::size_t first = values.size();
   values.resize(first + wanted);
+  std::int32_t* const parameters = values.data() + first;
+  const std::span<const std::uint8_t> data = reader.data();
   std::size_t read = 0;
-  for (; read < wanted && !reader.at_end(); ++read) {
-    if (auto value = read_lcf_ber_item(values[first + read], reader); !value) {
+  while (read < wanted && !reader.at_end()) {
+    // Most values take one byte: their runs are read through a local
+    // cursor, the others one by one.
+    std::size_t position = reader.position();
+    while (read < wanted && position < data.size() && data[position] < 0x80) parameters[read++] = data[position++];
+    reader.seek(position);
+    if (read == wanted || reader.at_end()) break;
+    if (auto value = read_lcf_ber_item(parameters[read], reader); !value) {
       commands.drop_open();
       return value;
     }
+    ++read;
   }
   // Only values read stay, also when the data ends inside the list.
   values.resize(first + read);
@@ -120,6 +139,12 @@ LcfResult<void> skip_parameters(LcfReader& reader) {
 }
 
 }  // namespace
+
+LcfResult<void> read_long_lcf_ber_item(std::int32_t& field, LcfReader& reader) {
+  CORVALEN_ASSIGN_OR_RETURN(const auto value, reader.read_ber());
+  field = static_cast<std::int32_t>(value);
+  return {};
+}
 
 LcfResult<void> read_lcf_text_item(std::string& text, LcfReader& reader) {
   std::int32_t length = 0;

@@ -68,12 +68,12 @@ void write_lcf_event_command(EventCommandView command, LcfWriter& writer);
 // Items of the chunk-less layouts that event commands and move steps share.
 
 // One BER into `field`, its 32 bits taken as signed; 0 at the end of the
-// data.
+// data. Scripts are mostly such items, so the one- and two-byte values are
+// read inline and only longer ones call out.
+LcfResult<void> read_long_lcf_ber_item(std::int32_t& field, LcfReader& reader);
 inline LcfResult<void> read_lcf_ber_item(std::int32_t& field, LcfReader& reader) {
   std::uint32_t value = 0;
-  if (!reader.read_short_ber(value)) {
-    CORVALEN_ASSIGN_OR_RETURN(value, reader.read_ber());
-  }
+  if (!reader.read_short_ber(value)) return read_long_lcf_ber_item(field, reader);
   field = static_cast<std::int32_t>(value);
   return {};
 }

@@ -50,8 +50,21 @@ void EventCommandList::clear() noexcept {
   texts_.clear();
 }
 
-void EventCommandList::close_command(std::int32_t code, std::int32_t indent) {
-  heads_.push_back({code, indent, block_end(parameters_.size()), block_end(texts_.size())});
+void EventCommandList::close_rare_command(std::int32_t code, std::int32_t indent) {
+  const auto packed_code = static_cast<std::uint32_t>(code);
+  const auto packed_indent = static_cast<std::uint32_t>(indent);
+  std::uint32_t code_indent = packed_code | packed_indent << kPackedCodeBits;
+  if (packed_code >= kPackedCodeMask || packed_indent >= kPackedIndentLimit) {
+    code_indent = kWide;
+    parameters_.insert(parameters_.end(), {code, indent});
+  }
+  try {
+    heads_.push_back({code_indent, block_end(parameters_.size()), block_end(texts_.size())});
+  } catch (...) {
+    // The command stays open, as it was.
+    if (code_indent == kWide) parameters_.resize(parameters_.size() - kWideValues);
+    throw;
+  }
 }
 
 void EventCommandList::drop_open() noexcept {

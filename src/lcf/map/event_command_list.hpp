@@ -1,9 +1,11 @@
-// The command list of one script in three blocks: a 16-byte head per
-// command (code, indent and where its parameters and text end), all
-// parameter values one after another, and all texts one after another.
-// A large game holds hundreds of thousands of commands; stored this way a
-// list costs three allocations whatever its length, and a command costs
-// its head and its own values, not a string and a parameter list each.
+// The command list of one script in three blocks: a 12-byte head per
+// command (code and indent packed into one word, and where its parameters
+// and text end), all parameter values one after another, and all texts one
+// after another. A large game holds hundreds of thousands of commands;
+// stored this way a list costs three allocations whatever its length, and
+// a command costs its head and its own values, not a string and a
+// parameter list each. The rare code or indent that does not fit the
+// packed word follows the command's parameters in their block.
 //
 // Commands are read as EventCommandView: the code, the indent and views
 // of the text and the parameters into the list's blocks. A view stays
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <ranges>
 #include <span>
 #include <string>
@@ -118,8 +121,16 @@ class EventCommandList {
     const Head& head = heads_[index];
     const std::uint32_t parameters_begin = index == 0 ? 0 : heads_[index - 1].parameters_end;
     const std::uint32_t text_begin = index == 0 ? 0 : heads_[index - 1].text_end;
-    return {head.code, head.indent, std::string_view(texts_.data() + text_begin, head.text_end - text_begin),
-            std::span(parameters_.data() + parameters_begin, head.parameters_end - parameters_begin)};
+    std::uint32_t parameters_end = head.parameters_end;
+    std::int32_t code = static_cast<std::int32_t>(head.code_indent & kPackedCodeMask);
+    std::int32_t indent = static_cast<std::int32_t>(head.code_indent >> kPackedCodeBits);
+    if (head.code_indent == kWide) {
+      parameters_end -= kWideValues;
+      code = parameters_[parameters_end];
+      indent = parameters_[parameters_end + 1];
+    }
+    return {code, indent, std::string_view(texts_.data() + text_begin, head.text_end - text_begin),
+            std::span(parameters_.data() + parameters_begin, parameters_end - parameters_begin)};
   }
   EventCommandView front() const noexcept { return (*this)[0]; }
   EventCommandView back() const noexcept { return (*this)[size() - 1]; }
@@ -143,22 +154,46 @@ class EventCommandList {
   // closed.
   std::string& text_block() noexcept { return texts_; }
   std::vector<std::int32_t>& parameter_block() noexcept { return parameters_; }
-  void close_command(std::int32_t code, std::int32_t indent);
+  void close_command(std::int32_t code, std::int32_t indent) {
+    // Inline for the packed case: a reader closes every command it reads.
+    const auto packed_code = static_cast<std::uint32_t>(code);
+    const auto packed_indent = static_cast<std::uint32_t>(indent);
+    if (packed_code < kPackedCodeMask && packed_indent < kPackedIndentLimit && parameters_.size() <= kMaxBlockEnd &&
+        texts_.size() <= kMaxBlockEnd) {
+      heads_.push_back({packed_code | packed_indent << kPackedCodeBits, static_cast<std::uint32_t>(parameters_.size()),
+                        static_cast<std::uint32_t>(texts_.size())});
+    } else {
+      close_rare_command(code, indent);
+    }
+  }
   void drop_open() noexcept;
 
   friend bool operator==(const EventCommandList&, const EventCommandList&) = default;
 
  private:
+  // A code below 2^24 - 1 and an indent below 256 (every command the
+  // editors write) share one word: the code in the low bits. kWide marks
+  // a command whose code and indent are the last two (kWideValues) of its
+  // values in the parameter block.
+  static constexpr unsigned kPackedCodeBits = 24;
+  static constexpr std::uint32_t kPackedCodeMask = (std::uint32_t{1} << kPackedCodeBits) - 1;
+  static constexpr std::uint32_t kWide = 0xFFFFFFFF;
+  static constexpr std::uint32_t kWideValues = 2;
+  static constexpr std::uint32_t kPackedIndentLimit = std::uint32_t{1} << (32 - kPackedCodeBits);
+  static constexpr std::size_t kMaxBlockEnd = std::numeric_limits<std::uint32_t>::max();
+
   // Where the command's parameters and text end in their blocks; they
   // begin where the command before ends them.
   struct Head {
-    std::int32_t code;
-    std::int32_t indent;
+    std::uint32_t code_indent;
     std::uint32_t parameters_end;
     std::uint32_t text_end;
     friend bool operator==(const Head&, const Head&) = default;
   };
-  static_assert(sizeof(Head) == 16);
+  static_assert(sizeof(Head) == 12);
+
+  // close_command for a wide command or a block too long for a head.
+  void close_rare_command(std::int32_t code, std::int32_t indent);
 
   template <typename Range>
   void append_all(const Range& commands) {

@@ -4,6 +4,7 @@
 // equal byte for byte.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -16,6 +17,15 @@ class FlagSet {
   FlagSet() = default;
   // `count` flags, all clear.
   explicit FlagSet(std::size_t count) : count_(count), bits_((count + 7) / 8, 0) {}
+  // One flag per byte of `flags`, set where the byte is not 0.
+  explicit FlagSet(std::span<const std::uint8_t> flags) : count_(flags.size()), bits_((flags.size() + 7) / 8, 0) {
+    for (std::size_t byte = 0; byte < bits_.size(); ++byte) {
+      const std::size_t end = std::min(flags.size(), byte * 8 + 8);
+      unsigned packed = 0;
+      for (std::size_t i = byte * 8; i < end; ++i) packed |= (flags[i] != 0 ? 1u : 0u) << (i % 8);
+      bits_[byte] = static_cast<std::uint8_t>(packed);
+    }
+  }
 
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }

@@ -96,15 +96,15 @@ std::optional<std::uint32_t> LcfReader::read_multi_byte_ber() {
   return 0;
 }
 
+std::unexpected<LcfError> LcfReader::cut_off_ber_error() const {
+  return std::unexpected(LcfError{LcfError::Ber{data_.size()}});
+}
+
 std::unexpected<LcfError> LcfReader::eof_error(std::uint64_t count) const { return lcf::eof_error(position_, count); }
 
 LcfResult<FlagSet> LcfReader::read_flag_set(std::uint64_t count) {
   CORVALEN_ASSIGN_OR_RETURN(const auto bytes, read_bytes(count));
-  FlagSet flags(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != 0) flags.set(i, true);
-  }
-  return flags;
+  return FlagSet(bytes);
 }
 
 void LcfReader::seek_back(std::size_t position) {

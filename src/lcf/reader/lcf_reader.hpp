@@ -63,7 +63,7 @@ class LcfReader {
   LcfResult<std::uint32_t> read_ber() {
     if (std::uint32_t value = 0; read_short_ber(value)) return value;
     if (const auto value = read_multi_byte_ber()) return *value;
-    return std::unexpected(LcfError{LcfError::Ber{data_.size()}});
+    return cut_off_ber_error();
   }
   // read_ber for a BER of one or two bytes (ids, sizes, command codes and
   // most values), without the cost of a result that may hold an error;
@@ -149,6 +149,8 @@ class LcfReader {
   // none for a value cut off by the end of the data. Out of line and without
   // the error, so that read_ber stays small where it is inlined.
   std::optional<std::uint32_t> read_multi_byte_ber();
+  // Ber at the data length; out of line for the same reason.
+  std::unexpected<LcfError> cut_off_ber_error() const;
   void seek_back(std::size_t position);
   // Eof at the position for `count` bytes that run past the data.
   std::unexpected<LcfError> eof_error(std::uint64_t count) const;

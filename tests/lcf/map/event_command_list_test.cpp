@@ -26,6 +26,12 @@ TEST(EventCommandList, CommandsReadBackAsBuilt) {
       {10110, 2, std::string(100, 'x'), {}},
       {11330, 0, "route", long_list},
       {-1, -3, "\u52c7", {-2147483647 - 1, 2147483647}},
+      // Around the largest code and indent a head packs, among packed ones.
+      {16777214, 255, "", {1}},
+      {16777215, 0, "wide code", {}},
+      {10, 256, "", {}},
+      {20, 3, "", {}},
+      {2147483647, -2147483647 - 1, "", {2}},
       {0, 0, "", {}},
   };
   EventCommandList list;
@@ -45,7 +51,10 @@ TEST(EventCommandList, CommandsReadBackAsBuilt) {
   EXPECT_TRUE(std::ranges::equal(list, commands, [](EventCommandView a, EventCommandView b) { return a == b; }));
   // However a list is built, the same commands make an equal list.
   EXPECT_EQ(list, EventCommandList(commands));
-  EXPECT_NE(list, EventCommandList(std::span(commands).first(5)));
+  EXPECT_NE(list, EventCommandList(std::span(commands).first(commands.size() - 1)));
+  std::vector<EventCommand> other_indent = commands;
+  other_indent[4].indent = -4;
+  EXPECT_NE(list, EventCommandList(other_indent));
   EXPECT_TRUE(EventCommandList{}.empty());
 }
 

@@ -186,6 +186,12 @@ TEST(LcfReaderFlagSet, OneBytePerFlagAndRefusesWhatRunsPast) {
             std::unexpected(eof_error(4, std::numeric_limits<std::uint64_t>::max())));
   EXPECT_EQ(reader.position(), 4u);
   EXPECT_EQ(reader.read_flag_set(0), FlagSet{});
+
+  // Flags past the first eight go on into the next packed byte.
+  const Bytes ten = {0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x01};
+  LcfReader ten_reader(ten, "");
+  EXPECT_EQ(ten_reader.read_flag_set(ten.size()),
+            flags_of({false, true, false, false, false, false, false, false, true, true}));
 }
 
 TEST(LcfReader, ChunkEndSaturates) {

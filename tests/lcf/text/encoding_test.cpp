@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace corvalen::lcf {
 namespace {
 
@@ -115,6 +117,29 @@ TEST(EncodingChoiceTest, Decoding) {
       {raw, {}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.choice.decode_bytes(c.input), c.expected);
+}
+
+// A game's database holds tens of thousands of names: each decoded text is
+// held in room of its own size, whether it fits the string itself, is a
+// name just past that, or is longer than the decoder's staging.
+TEST(EncodingChoiceTest, DecodedTextsTakeTheRoomTheyNeed) {
+  const auto sjis = EncodingChoice::from_name("932");
+  const std::string kana = "\u30B9\u30A4\u30C3\u30C1";  // 12 bytes in UTF-8
+  const std::string texts[] = {
+      "Potion of Heal",                      // ASCII only: stays in the string
+      kana + "\u306E" + "123",                // 18 bytes, two runs
+      kana + "\u306E" + "1234" + "\u756A",   // 22 bytes, three runs
+      [&] {
+        std::string long_text;
+        for (int i = 0; i < 100; ++i) long_text += kana;
+        return long_text;
+      }(),
+  };
+  for (const std::string& text : texts) {
+    const std::string decoded = sjis.decode_bytes(sjis.encode_text(text));
+    EXPECT_EQ(decoded, text);
+    EXPECT_EQ(decoded.capacity(), std::string(decoded).capacity()) << text.size();
+  }
 }
 
 TEST(EncodingChoiceTest, Encoding) {

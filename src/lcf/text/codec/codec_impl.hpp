@@ -26,7 +26,8 @@ static_assert(sizeof(EncodedCharacter) == kMaxUtf8Length);
 // decoder; otherwise each error writes U+FFFD. Characters are staged in a
 // small buffer and appended to the output in runs, since appending them one
 // by one costs more than decoding them; out() and finish() hand the staged
-// ones over first.
+// ones over first. A short text (most texts of game data are names) stays
+// staged to the end and becomes the output in one piece of its exact size.
 class DecodeSink {
  public:
   DecodeSink(std::string& out, bool fatal) : out_(out), fatal_(fatal) {}
@@ -38,12 +39,34 @@ class DecodeSink {
     staged_ += lcf::encode_utf8(cp, stage_ + staged_);
   }
   void push_ascii(std::uint8_t byte) { push(byte); }
-  // push for a character already in UTF-8, which decoders that look
-  // characters up in a table of them use: copied as one word.
-  void push_encoded(const EncodedCharacter& character) {
+  // Characters already in UTF-8 (a run of ASCII), `count` bytes.
+  void push_utf8(const char* bytes, std::size_t count) {
+    if (count <= kStageSize - staged_) {
+      std::memcpy(stage_ + staged_, bytes, count);
+      staged_ += count;
+      return;
+    }
+    flush();
+    out_.append(bytes, count);
+  }
+  // Writing straight into the stage, for a decoder's inner loop that keeps
+  // its place in a local cursor (the sink's own count cannot stay in a
+  // register while characters are stored): run_cursor() gives a cursor
+  // with at least kMaxUtf8Length bytes of room before run_limit(), the
+  // loop writes a character at the cursor only while it is at most
+  // run_limit(), and end_run(cursor) takes what was written.
+  char* run_cursor() {
     if (staged_ > kStageSize - kMaxUtf8Length) flush();
-    std::memcpy(stage_ + staged_, &character, sizeof character);
-    staged_ += character.length;
+    return stage_ + staged_;
+  }
+  const char* run_limit() const { return stage_ + kStageSize - kMaxUtf8Length; }
+  void end_run(const char* cursor) { staged_ = static_cast<std::size_t>(cursor - stage_); }
+  // Says the output will take about `size` more bytes: room is reserved at
+  // once for a text longer than the stage, so that it is not regrown.
+  void expect(std::size_t size) {
+    if (size <= kStageSize) return;
+    flush();
+    out_.reserve(out_.size() + size);
   }
 
   // Records a malformed sequence. Returns false when decoding must stop.
@@ -71,7 +94,12 @@ class DecodeSink {
 
   void flush() {
     if (staged_ == 0) return;
-    out_.append(stage_, staged_);
+    if (out_.empty() && out_.capacity() < staged_) {
+      // Constructed, not appended: appending would round the capacity up.
+      out_ = std::string(stage_, staged_);
+    } else {
+      out_.append(stage_, staged_);
+    }
     staged_ = 0;
   }
 

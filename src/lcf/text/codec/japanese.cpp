@@ -1,5 +1,7 @@
 // Shift_JIS, EUC-JP and ISO-2022-JP, as the Encoding Standard defines their
 // decoders and encoders.
+#include <array>
+#include <cstdint>
 #include <utility>
 
 #include "lcf/text/codec/codec_impl.hpp"
@@ -30,6 +32,55 @@ std::optional<unsigned> shift_jis_pointer(char32_t cp) {
   return reverse.find(cp);
 }
 
+constexpr bool is_shift_jis_lead(unsigned byte) { return in_range(byte, 0x81, 0x9F) || in_range(byte, 0xE0, 0xFC); }
+constexpr bool is_shift_jis_trail(unsigned byte) { return in_range(byte, 0x40, 0x7E) || in_range(byte, 0x80, 0xFC); }
+
+// A two-byte character's pointer is the sum of its lead byte's entry (where
+// the lead's row starts) and its trail byte's entry (the column). A byte
+// that cannot stand in that place has kNotTwoByte, far enough below 0 that
+// any sum with it stays negative, so one test checks both bytes.
+constexpr std::int32_t kNotTwoByte = -0x10000;
+constexpr std::array<std::int32_t, 256> kLeadRows = [] {
+  std::array<std::int32_t, 256> rows{};
+  for (unsigned byte = 0; byte < rows.size(); ++byte)
+    rows[byte] = is_shift_jis_lead(byte) ? static_cast<std::int32_t>((byte - (byte < 0xA0 ? 0x81 : 0xC1)) * 188)
+                                         : kNotTwoByte;
+  return rows;
+}();
+constexpr std::array<std::int32_t, 256> kTrailColumns = [] {
+  std::array<std::int32_t, 256> columns{};
+  for (unsigned byte = 0; byte < columns.size(); ++byte)
+    columns[byte] =
+        is_shift_jis_trail(byte) ? static_cast<std::int32_t>(byte - (byte < 0x7F ? 0x40 : 0x41)) : kNotTwoByte;
+  return columns;
+}();
+static_assert(kLeadRows[0xFC] + kTrailColumns[0xFC] < static_cast<std::int32_t>(index::jis0208.size()));
+
+// Decodes the run of two-byte characters of `two_byte` starting at
+// bytes[i] and returns the index just past it: the bulk of Japanese text,
+// written through a local cursor. Anything else ends the run.
+std::size_t copy_two_byte_run(std::span<const std::uint8_t> bytes, std::size_t i, DecodeSink& sink,
+                              const EncodedCharacter* two_byte) {
+  const std::uint8_t* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  char* out = sink.run_cursor();
+  while (i + 1 < size) {
+    const std::int32_t pointer = kLeadRows[data[i]] + kTrailColumns[data[i + 1]];
+    if (pointer < 0) break;
+    const EncodedCharacter& character = two_byte[pointer];
+    if (character.length == 0) break;
+    if (out > sink.run_limit()) {
+      sink.end_run(out);
+      out = sink.run_cursor();
+    }
+    std::memcpy(out, &character, sizeof character);
+    out += character.length;
+    i += 2;
+  }
+  sink.end_run(out);
+  return i;
+}
+
 }  // namespace
 
 void decode_shift_jis(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
@@ -47,23 +98,19 @@ void decode_shift_jis(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
       i = copy_ascii_run(bytes, i, sink);
       continue;
     }
+    if (const std::size_t after = copy_two_byte_run(bytes, i, sink, kTwoByte.data()); after != i) {
+      i = after;
+      continue;
+    }
     ++i;
-    // Two-byte characters first: Japanese text is mostly made of them.
-    if (in_range(lead, 0x81, 0x9F) || in_range(lead, 0xE0, 0xFC)) {
+    if (is_shift_jis_lead(lead)) {
+      // A two-byte character the run did not take: cut off, or not in the
+      // index.
       if (i == size) {
         sink.error();
         return;
       }
-      const std::uint8_t trail = bytes[i];
-      if (in_range(trail, 0x40, 0x7E) || in_range(trail, 0x80, 0xFC)) {
-        const unsigned pointer = (lead - (lead < 0xA0 ? 0x81 : 0xC1)) * 188 + trail - (trail < 0x7F ? 0x40 : 0x41);
-        if (const EncodedCharacter& character = kTwoByte[pointer]; character.length != 0) {
-          sink.push_encoded(character);
-          ++i;
-          continue;
-        }
-      }
-      if (!finish_trail(0, trail, i, sink)) return;
+      if (!finish_trail(0, bytes[i], i, sink)) return;
     } else if (lead == 0x80) {
       sink.push(0x80);
     } else if (in_range(lead, 0xA1, 0xDF)) {

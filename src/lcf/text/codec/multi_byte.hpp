@@ -23,7 +23,7 @@ constexpr bool in_range(unsigned value, unsigned low, unsigned high) { return va
 // two-byte character becomes three UTF-8 bytes), so that decoding a large
 // text does not spend its time regrowing the output.
 inline void reserve_output(std::span<const std::uint8_t> bytes, DecodeSink& sink) {
-  sink.out().reserve(sink.out().size() + bytes.size() + bytes.size() / 2);
+  sink.expect(bytes.size() + bytes.size() / 2);
 }
 
 // Copies the run of ASCII bytes starting at bytes[i] to the sink and returns
@@ -37,7 +37,7 @@ inline std::size_t copy_ascii_run(std::span<const std::uint8_t> bytes, std::size
     if ((word & 0x8080808080808080ULL) != 0) break;
   }
   while (end < bytes.size() && data[end] < 0x80) ++end;
-  sink.out().append(reinterpret_cast<const char*>(data + i), end - i);
+  sink.push_utf8(reinterpret_cast<const char*>(data + i), end - i);
   return end;
 }
 
