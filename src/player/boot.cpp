@@ -63,26 +63,25 @@ void Player::load_game_config(const vfs::FileSystemView& view) {
 }
 
 PlayerResult<void> Player::settle_data_files(const vfs::FileSystemView& view, vfs::GameMeta& meta) {
+  // The XML form wins when both forms are there.
+  const bool xml_project = vfs::is_xml_project(view);
   std::optional<vfs::GuessedFiles> guess;
-  if (!vfs::is_rpg_rt_project(view) && !vfs::is_xml_project(view)) {
+  if (!xml_project && !vfs::is_rpg_rt_project(view)) {
     guess = vfs::guess_database_files(view);
     if (guess->first.name.empty() || guess->second.name.empty())
       return std::unexpected(PlayerError::platform("No valid game was found (missing RPG_RT.ldb and RPG_RT.lmt)"));
   }
-  // The XML form wins when both forms are there.
-  xml_project_ = vfs::is_xml_project(view);
+  xml_project_ = xml_project;
   file_aliases_.clear();
-  if (!xml_project_ && guess) {
-    file_aliases_ = vfs::build_file_aliases(guess->first, guess->second, view, meta);
-  }
+  if (guess) file_aliases_ = vfs::build_file_aliases(guess->first, guess->second, view, meta);
   game_->file_system.file_aliases = file_aliases_;
   return {};
 }
 
-void Player::choose_encoding(const vfs::FileSystemView& view, const BinaryDataFiles* binary_files) {
+void Player::choose_encoding(const vfs::FileSystemView& view, std::span<const std::uint8_t> game_ini,
+                             const BinaryDataFiles* binary_files) {
   runtime::GameState& game = *game_;
-  const vfs::Bytes ini = read_file(view, "RPG_RT.ini").value_or(vfs::Bytes{});
-  vfs::GameEncodingFiles files{ini, std::nullopt, std::nullopt};
+  vfs::GameEncodingFiles files{game_ini, std::nullopt, std::nullopt, xml_project_};
   if (binary_files) {
     files.database = binary_files->database;
     files.map_tree = binary_files->map_tree;
@@ -102,10 +101,9 @@ void Player::choose_encoding(const vfs::FileSystemView& view, const BinaryDataFi
   game.file_system.path_separator = separator;
 }
 
-bool Player::read_game_ini(const vfs::FileSystemView& view) {
+bool Player::read_game_ini(const std::optional<vfs::Bytes>& bytes) {
   ini_screen_size_ = false;
   bool full_package = launch_.disable_rtp;
-  const auto bytes = read_file(view, "RPG_RT.ini");
   if (!bytes) return full_package;
   const auto ini = lcf::IniDocument::parse(lcf::decode_text_prefer_utf8(*bytes, game_->encoding));
   const runtime::GameIniSettings settings = runtime::read_game_ini_settings(ini);
@@ -138,7 +136,10 @@ PlayerResult<void> Player::boot(const runtime::OpenedGame* opened) {
   // ends the boot where the data are loaded.
   std::optional<PlayerResult<BinaryDataFiles>> binary_files;
   if (!xml_project_) binary_files = read_binary_data_files(view, file_aliases_);
-  choose_encoding(view, binary_files && *binary_files ? &**binary_files : nullptr);
+  // Read once: it names the encoding, then it is read in that encoding.
+  const std::optional<vfs::Bytes> game_ini = read_file(view, "RPG_RT.ini");
+  choose_encoding(view, game_ini ? std::span<const std::uint8_t>(*game_ini) : std::span<const std::uint8_t>(),
+                  binary_files && *binary_files ? &**binary_files : nullptr);
 
   vfs::Translation& translation = game.file_system.translation;
   translation.scan_languages(view, game.file_system.language_view, log);
@@ -165,7 +166,7 @@ PlayerResult<void> Player::boot(const runtime::OpenedGame* opened) {
     translation.apply_to_map_tree(game.map_tree);
   }
 
-  const bool full_package = read_game_ini(view);
+  const bool full_package = read_game_ini(game_ini);
   set_game_title(game_title_);
   const vfs::PatchLimits limits = settle_engine(view, log);
   game.file_system.init_rtp(static_cast<std::uint32_t>(game.engine_flags), launch_.disable_rtp, launch_.rtp_path,

@@ -194,10 +194,13 @@ class Player {
   PlayerResult<void> boot(const runtime::OpenedGame* opened);
   void load_game_config(const vfs::FileSystemView& view);
   PlayerResult<void> settle_data_files(const vfs::FileSystemView& view, vfs::GameMeta& meta);
-  // Over the binary data files when they could be read (none for the XML
-  // form or when they could not).
-  void choose_encoding(const vfs::FileSystemView& view, const BinaryDataFiles* binary_files);
-  bool read_game_ini(const vfs::FileSystemView& view);
+  // Over the game's "RPG_RT.ini" (empty when it could not be read) and the
+  // binary data files when they could be read (none for the XML form or
+  // when they could not).
+  void choose_encoding(const vfs::FileSystemView& view, std::span<const std::uint8_t> game_ini,
+                       const BinaryDataFiles* binary_files);
+  // The game's "RPG_RT.ini" as read, none when it could not be.
+  bool read_game_ini(const std::optional<vfs::Bytes>& bytes);
   vfs::PatchLimits settle_engine(const vfs::FileSystemView& view, const lcf::LogSink& log);
   // The recording written whole (a failure logged) before the player
   // reports that it stopped.

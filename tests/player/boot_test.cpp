@@ -302,7 +302,8 @@ TEST_F(Boot, AnXmlGameKeepsItsTextsInUtf8) {
 }
 
 // The encoding is guessed from the bytes the data are then parsed from:
-// each data file is read once.
+// each data file is read once, and so is "RPG_RT.ini", whose title helps
+// the guess and is then read in the encoding guessed.
 TEST_F(Boot, AGuessedEncodingReadsEachDataFileOnce) {
   copy_game("shift-jis");
   const auto counting = std::make_shared<vfs::test::CountingFs>(std::make_shared<vfs::NativeFs>(game_path()));
@@ -312,7 +313,8 @@ TEST_F(Boot, AGuessedEncodingReadsEachDataFileOnce) {
   ASSERT_TRUE(booted.has_value()) << failure(booted.error());
   EXPECT_EQ(game().encoding, "ibm-943_P15A-2003");
   EXPECT_EQ(game().database.actors.at(0).name, "アレックス");
-  for (const char* name : {"RPG_RT.ldb", "RPG_RT.lmt"}) EXPECT_EQ(counting->opens(name), 1) << name;
+  EXPECT_EQ(player().game_title(), "ロームの冒険");
+  for (const char* name : {"RPG_RT.ldb", "RPG_RT.lmt", "RPG_RT.ini"}) EXPECT_EQ(counting->opens(name), 1) << name;
 }
 
 // A game opened once boots many times on the database and map tree it

@@ -146,7 +146,7 @@ std::string choose_game_encoding(const FileSystemView& game, const FileAliases& 
   const lcf::Bytes ini = read_if_present(game, "RPG_RT.ini").value_or(lcf::Bytes{});
   const auto database = read_if_present(game, aliased_file_name(aliases, "RPG_RT", "ldb"));
   const auto tree = read_if_present(game, aliased_file_name(aliases, "RPG_RT", "lmt"));
-  GameEncodingFiles files{ini, std::nullopt, std::nullopt};
+  GameEncodingFiles files{ini, std::nullopt, std::nullopt, is_xml_project(game)};
   if (database) files.database = *database;
   if (tree) files.map_tree = *tree;
   return choose_game_encoding(game, aliases, files, environment, log, requested);
@@ -160,7 +160,7 @@ std::string choose_game_encoding(const FileSystemView& game, const FileAliases& 
     if (std::string named = lcf::encoding_from_ini_bytes(files.ini); !named.empty() && !is_auto(named)) return named;
   }
 
-  if (is_xml_project(game)) return std::string(kXmlProjectEncoding);
+  if (files.xml_project) return std::string(kXmlProjectEncoding);
   if (!files.database) return lcf::encoding_from_locale(environment);
   const auto database = lcf::read_ldb_sampled_texts(*files.database);
   if (!database) return lcf::encoding_from_locale(environment);

@@ -41,13 +41,15 @@ std::string choose_game_encoding(const FileSystemView& game, const FileAliases& 
                                  const lcf::Environment& environment = lcf::process_environment(),
                                  std::string_view requested = {}, const lcf::LogSink& log = {});
 
-// The game's files the choice needs, read by a caller that reads them
-// anyway: "RPG_RT.ini" (empty when missing or unreadable), the database and
-// the map tree (none when missing or unreadable).
+// What the choice needs of the game, found by a caller that looks anyway:
+// "RPG_RT.ini" (empty when missing or unreadable), the database and the map
+// tree (none when missing or unreadable), and whether the game is in the
+// XML form (is_xml_project).
 struct GameEncodingFiles {
   std::span<const std::uint8_t> ini;
   std::optional<std::span<const std::uint8_t>> database;
   std::optional<std::span<const std::uint8_t>> map_tree;
+  bool xml_project = false;
 };
 
 // The same choice over files already read; only the sampled maps are read
