@@ -62,13 +62,20 @@ bool in_host_range(std::int32_t side) {
 
 constexpr std::string_view kIniNames[] = {"RPG_RT.ini", "Corvalen.ini", "Meta.ini"};
 
+corvalen::vfs::FileSystemView folder_view(const std::string& path) {
+  return corvalen::vfs::FileSystemView::from_filesystem(std::make_shared<corvalen::vfs::NativeFs>(path));
+}
+
 // Each input boots from the same files: the demo's own, its three INI
 // files from the input and an empty configuration folder. Every folder of
 // the copy is watched for any change (an entry made, written, touched,
-// moved or removed), so what a boot wrote in the game folder is seen by
-// reading the watch and the copy made anew, and nothing carries into the
-// next input; a boot that wrote nothing costs one read, where listing the
-// copy after every input was a twelfth of a run.
+// moved or removed), so what a boot wrote is seen by reading the watch and
+// the copy made anew, and nothing carries into the next input. While
+// nothing changed, the view of the game folder is kept with what it listed
+// (only the INI files' bytes differ between inputs, never their names), and
+// the configuration folder is kept as it is: a new view lists the folders
+// again, and listing, removing and making folders was much of an input's
+// time.
 class DemoCopy {
  public:
   DemoCopy() {
@@ -89,16 +96,16 @@ class DemoCopy {
   // kIniNames).
   void prepare(const std::string_view (&files)[3]) {
     if (take_changes()) copy_demo();
-    fs::remove_all(config_path());
-    fs::create_directories(config_path());
     for (std::size_t i = 0; i < std::size(kIniNames); ++i) {
       std::ofstream(game_path() / kIniNames[i], std::ios::binary | std::ios::trunc)
           .write(files[i].data(), static_cast<std::streamsize>(files[i].size()));
     }
     // The INI files just written are not the boot's changes.
     (void)take_changes();
+    // Made once the INI files are there, so that it lists them.
+    if (!game_view_) game_view_ = folder_view(game_path().string());
   }
-  std::string game() const { return game_path().string(); }
+  const corvalen::vfs::FileSystemView& game_view() const { return *game_view_; }
   std::string config() const { return config_path().string(); }
 
  private:
@@ -108,13 +115,18 @@ class DemoCopy {
   fs::path game_path() const { return root_ / "game"; }
   fs::path config_path() const { return root_ / "config"; }
 
-  // A fresh copy under a fresh watch (the old watch goes with its folders).
+  // A fresh copy and an empty configuration folder under a fresh watch
+  // (the old watch goes with its folders), seen through a new view.
   void copy_demo() {
     if (watch_ >= 0) ::close(watch_);
+    game_view_.reset();
     fs::remove_all(game_path());
     fs::copy(CORVALEN_FUZZ_DEMO_DIR, game_path(), fs::copy_options::recursive);
+    fs::remove_all(config_path());
+    fs::create_directories(config_path());
     watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     require(watch_ >= 0);
+    watch(config_path());
     watch(game_path());
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(game_path())) {
       if (entry.is_directory()) watch(entry.path());
@@ -133,6 +145,7 @@ class DemoCopy {
 
   fs::path root_;
   int watch_ = -1;
+  std::optional<corvalen::vfs::FileSystemView> game_view_;
 };
 
 // The command line's headless window, taking screen sizes up to 640 x 480
@@ -184,10 +197,6 @@ class CappedUi final : public player::Ui {
   std::unique_ptr<player::HeadlessUi> window_;
 };
 
-corvalen::vfs::FileSystemView folder_view(const std::string& path) {
-  return corvalen::vfs::FileSystemView::from_filesystem(std::make_shared<corvalen::vfs::NativeFs>(path));
-}
-
 const corvalen::runtime::OpenedGame& opened_demo() {
   static const auto opened = corvalen::runtime::open_game(folder_view(CORVALEN_FUZZ_DEMO_DIR), corvalen::lcf::process_environment());
   require(opened.has_value());
@@ -224,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto window = std::make_unique<CappedUi>(player::make_headless_ui(parsed));
   const auto player = std::make_unique<player::Player>(args, parsed, std::move(window));
   auto& game = player->game();
-  game.file_system.game_view = folder_view(demo.game());
+  game.file_system.game_view = demo.game_view();
   const auto booted = player->boot_game(opened_demo());
   if (!booted) {
     const auto* platform = std::get_if<player::PlayerError::Platform>(&booted.error().value);
