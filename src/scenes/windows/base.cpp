@@ -26,6 +26,29 @@ std::int32_t inner_side(std::int32_t side, std::int32_t padding) { return std::m
 
 bool uses_saved_system(const runtime::GameParts& game) { return !game.system.graphics_name.empty(); }
 
+// The System graphic load_system_graphic returns, without a copy of the
+// shared pointer: a loaded named graphic is held in `loaded`, the built-in
+// one is the cache's. Windows look it up every frame.
+const std::shared_ptr<gfx::Bitmap>& find_system_graphic(const runtime::GameParts& game, bool lookup_flag,
+                                                       std::shared_ptr<gfx::Bitmap>& loaded) {
+  const std::string& name = uses_saved_system(game) ? game.system.graphics_name : game.database.system.system_name;
+  const std::shared_ptr<gfx::Bitmap>* graphic = &game.graphics.image_cache.system_graphic();
+  if (!name.empty()) {
+    game.graphics.current_system_graphic = name;
+    auto named =
+        game.graphics.image_cache.load(game.file_system, gfx::ImageFolder::System, name, true, lookup_flag ? 1 : 0);
+    if (named) {
+      loaded = std::move(*named);
+      graphic = &loaded;
+    }
+  }
+  if (*graphic) {
+    const gfx::Pixel background = (*graphic)->sampled_colours()[0];
+    if (gfx::alpha(background) != 0) game.graphics.background_colour = background;
+  }
+  return *graphic;
+}
+
 }  // namespace
 
 const gfx::SharedFont& main_font(const runtime::GameParts& game) {
@@ -43,19 +66,8 @@ gfx::PixelRect measure_text(const runtime::GameParts& game, std::string_view tex
 }
 
 std::shared_ptr<gfx::Bitmap> load_system_graphic(const runtime::GameParts& game, bool lookup_flag) {
-  const std::string& name = uses_saved_system(game) ? game.system.graphics_name : game.database.system.system_name;
-  std::shared_ptr<gfx::Bitmap> graphic = game.graphics.image_cache.system_graphic();
-  if (!name.empty()) {
-    game.graphics.current_system_graphic = name;
-    auto loaded =
-        game.graphics.image_cache.load(game.file_system, gfx::ImageFolder::System, name, true, lookup_flag ? 1 : 0);
-    if (loaded) graphic = std::move(*loaded);
-  }
-  if (graphic) {
-    const gfx::Pixel background = graphic->sampled_colours()[0];
-    if (gfx::alpha(background) != 0) game.graphics.background_colour = background;
-  }
-  return graphic;
+  std::shared_ptr<gfx::Bitmap> loaded;
+  return find_system_graphic(game, lookup_flag, loaded);
 }
 
 Window Window::make(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
@@ -176,9 +188,10 @@ void Window::update(const runtime::GameParts& game) {
 
 void Window::refresh_system_graphic(const runtime::GameParts& game) {
   if (runtime::has_engine_flags(game.engine_flags, runtime::engine_flags::kRpg2000)) graphic_lookup_flag = true;
-  std::shared_ptr<gfx::Bitmap> graphic = load_system_graphic(game, graphic_lookup_flag);
+  std::shared_ptr<gfx::Bitmap> loaded;
+  const std::shared_ptr<gfx::Bitmap>& graphic = find_system_graphic(game, graphic_lookup_flag, loaded);
   if (!system_graphic || system_graphic != graphic) {
-    system_graphic = std::move(graphic);
+    system_graphic = graphic;
     skin_dirty = background_dirty = cursor_dirty = true;
   }
   const bool stretched = frame_setting_stretches(game);

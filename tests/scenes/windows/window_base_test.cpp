@@ -86,6 +86,42 @@ TEST(WindowTest, ContentsFrameSettingAndFace) {
   EXPECT_EQ(game.graphics.current_system_graphic, "missing");
 }
 
+// A window takes the System graphic the game names when it loads, at its
+// next update, redraws its skin with it and sets the frame's background
+// from it; without a name it goes back to the built-in one.
+TEST(WindowTest, UpdateFollowsTheNamedSystemGraphic) {
+  SceneGame game;
+  corvalen::test::TempDir dir;
+  std::vector<std::uint32_t> pixels(160 * 80, 0xFF000000);
+  pixels[32 * 160] = 0xFF204060;
+  const auto png = corvalen::test::encode_png(corvalen::test::rgba_png(160, 80, pixels)).value();
+  dir.write("game/System/skin.png", std::string(png.begin(), png.end()));
+  game.record().file_system.game_view = *game.file_system.root_view.open_archive_view("file://" + (dir / "game"));
+  Window window = Window::make(0, 0, 64, 64);
+  window.update(game);
+  const std::shared_ptr<gfx::Bitmap> builtin = game.graphics.image_cache.system_graphic();
+  ASSERT_EQ(window.system_graphic, builtin);
+
+  game.system.graphics_name = "skin";
+  window.skin_dirty = false;
+  window.update(game);
+  ASSERT_TRUE(window.system_graphic);
+  EXPECT_NE(window.system_graphic, builtin);
+  EXPECT_EQ(window.system_graphic->pixel(0, 32), 0xFF204060u);
+  EXPECT_TRUE(window.skin_dirty);
+  EXPECT_EQ(game.graphics.background_colour, 0xFF204060u);
+  EXPECT_EQ(game.graphics.current_system_graphic, "skin");
+  // The same graphic again leaves the skin as drawn.
+  window.skin_dirty = false;
+  window.update(game);
+  EXPECT_FALSE(window.skin_dirty);
+
+  game.system.graphics_name.clear();
+  window.update(game);
+  EXPECT_EQ(window.system_graphic, builtin);
+  EXPECT_TRUE(window.skin_dirty);
+}
+
 TEST(WindowTest, FaceIndexFivePicksTheSecondRowSecondColumn) {
   SceneGame game;
   corvalen::test::TempDir dir;
