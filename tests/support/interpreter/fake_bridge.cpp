@@ -365,7 +365,7 @@ std::string FakeBridge::string_var(std::int32_t id) {
 
 void FakeBridge::set_string_var(std::int32_t id, std::string text) {
   note("set_string_var");
-  if (id < 1) return;
+  if (id < 1 || static_cast<std::size_t>(id) > limits::kMaxIndexedStrings) return;
   if (text.empty()) {
     string_vars.erase(id);
     return;
