@@ -51,7 +51,7 @@ void MessageWindowStandIn::update(runtime::GameState& state) {
 }
 
 FakeBridge::FakeBridge()
-    : database_(std::make_unique<lcf::Database>()), filesystem_(std::make_unique<vfs::GameFileSystem>()) {}
+    : database_(std::make_unique<lcf::Database>()) {}
 
 FakeBridge::~FakeBridge() = default;
 
@@ -246,6 +246,9 @@ lcf::Database& FakeBridge::database_mut() {
 
 const vfs::GameFileSystem& FakeBridge::filesystem() {
   note("filesystem");
+  // Built on first use: it opens the real root folder, which few commands
+  // read, and a fuzz harness builds a bridge for every input.
+  if (!filesystem_) filesystem_ = std::make_unique<vfs::GameFileSystem>();
   return *filesystem_;
 }
 
