@@ -159,6 +159,9 @@ class RuntimeBridge {
   // The variables the store holds now, variable 1 first; every id past
   // them reads 0. Walks over a range of variables read them here.
   virtual std::span<const std::int32_t> stored_variables() = 0;
+  // The highest id a variable write lands on (limits::kMaxVariableId in a
+  // game): a walk that writes variables from a range stops there.
+  virtual std::int32_t last_variable_id() = 0;
   virtual void store_actor_party_index(std::int32_t actor_id) = 0;
 
   // --- String variables and text files -----------------------------------

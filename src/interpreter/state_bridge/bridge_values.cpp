@@ -107,6 +107,8 @@ void GameStateBridge::notify_variable_written(std::int32_t id) {
 
 std::span<const std::int32_t> GameStateBridge::stored_variables() { return state_.variables.values(); }
 
+std::int32_t GameStateBridge::last_variable_id() { return limits::kMaxVariableId; }
+
 void GameStateBridge::notify_variable_range_written(std::int32_t first, std::int32_t last) {
   if (state_.game_config.power_mode_2003.value == 0 || last < first) return;
   // The hook serves only ids inside the store's cap; the rest cannot have

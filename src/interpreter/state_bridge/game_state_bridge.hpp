@@ -84,6 +84,7 @@ class GameStateBridge final : public RuntimeBridge {
   void notify_variable_written(std::int32_t id) override;
   void notify_variable_range_written(std::int32_t first, std::int32_t last) override;
   std::span<const std::int32_t> stored_variables() override;
+  std::int32_t last_variable_id() override;
   void store_actor_party_index(std::int32_t actor_id) override;
 
   // --- String variables and text files -----------------------------------

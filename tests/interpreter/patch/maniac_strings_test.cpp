@@ -45,6 +45,12 @@ struct StringsCase {
   std::map<std::int32_t, std::int32_t> variables;
 };
 
+void expect_stores(FakeBridge& bridge, const std::map<std::int32_t, std::string>& strings,
+                   const std::map<std::int32_t, std::int32_t>& variables) {
+  for (const auto& [id, text] : strings) EXPECT_EQ(bridge.string_var(id), text) << "S" << id;
+  for (const auto& [id, value] : variables) EXPECT_EQ(bridge.variables.get(id), value) << "V" << id;
+}
+
 // String variables 1 to 17 and variables 1, 2, 5 and 6; switch 4 ON.
 void strings_world(FakeBridge& bridge) {
   const std::vector<std::string> texts = {"a",        "",           "c",      "hello",    "  -12abc",  "0x0x1F",
@@ -132,8 +138,46 @@ TEST(ManiacControlStrings, OperationsAndSources) {
     strings_world(f.bridge);
     f.push({control_strings(c.p, c.text)});
     f.update();
-    for (const auto& [id, text] : c.strings) EXPECT_EQ(f.bridge.string_var(id), text) << "S" << id;
-    for (const auto& [id, value] : c.variables) EXPECT_EQ(f.bridge.variables.get(id), value) << "V" << id;
+    expect_stores(f.bridge, c.strings, c.variables);
+  }
+}
+
+// The fake bridge holds fewer variables than a game. Walks that write
+// variables stop at its last id, yet every target whose text is read, whose
+// pieces land or whose measure keeps a text is still walked past it.
+TEST(ManiacControlStrings, RangesPastTheBridgesLastVariable) {
+  constexpr std::int32_t kLast = FakeValueStore::kMaxId;
+  constexpr auto kStrings = static_cast<std::int32_t>(limits::kMaxIndexedStrings);
+  struct Case {
+    std::string name;
+    std::vector<std::int32_t> p;
+    std::string text;
+    std::map<std::int32_t, std::string> given;
+    std::map<std::int32_t, std::string> strings;
+    std::map<std::int32_t, std::int32_t> variables;
+  };
+  const std::vector<Case> cases = {
+      {"lengths up to the last id", {modes(1), 3, 5, op(3), kLast - 1}, "",
+       {{3, "abc"}, {4, "de"}, {5, "f"}}, {}, {{kLast - 1, 3}, {kLast, 2}, {kLast + 1, 0}}},
+      {"a text found past the last variable is kept", {modes(1), 1, 2, op(10), 0, kLast, 0, 40}, "b",
+       {{1, "a"}, {2, "ab"}}, {{40, "b"}}, {{kLast, -1}}},
+      {"an empty needle is kept from targets outside both stores but within a game's variables",
+       {modes(1), kStrings + 1, kStrings + 3, op(10), 0, kLast + 1, 0, 40}, "", {{40, "old"}}, {{40, ""}}, {}},
+      {"nothing is measured past a game's last variable",
+       {modes(1), kStrings + 1, kStrings + 3, op(10), 0, limits::kMaxVariableId + 1, 0, 40}, "",
+       {{40, "old"}}, {{40, "old"}}, {}},
+      {"pieces land after counts pass the last id", {modes(1), kStrings - 1, kStrings + 3, op(5), 0, 100, kLast - 1},
+       ",", {{kStrings - 1, "a,b"}, {kStrings, "c"}, {103, "x"}, {104, "x"}, {105, "x"}, {106, "x"}},
+       {{100, "a"}, {101, "b"}, {102, "c"}, {103, ""}, {105, ""}, {106, "x"}}, {{kLast - 1, 2}, {kLast, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InterpreterFixture f;
+    f.bridge.settings.maniac = 1;
+    f.bridge.string_vars = c.given;
+    f.push({control_strings(c.p, c.text)});
+    f.update();
+    expect_stores(f.bridge, c.strings, c.variables);
   }
 }
 

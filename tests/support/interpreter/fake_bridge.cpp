@@ -51,7 +51,7 @@ void MessageWindowStandIn::update(runtime::GameState& state) {
 }
 
 FakeBridge::FakeBridge()
-    : database_(std::make_unique<lcf::Database>()), filesystem_(std::make_unique<vfs::GameFileSystem>()) {}
+    : database_(std::make_unique<lcf::Database>()) {}
 
 FakeBridge::~FakeBridge() = default;
 
@@ -246,6 +246,9 @@ lcf::Database& FakeBridge::database_mut() {
 
 const vfs::GameFileSystem& FakeBridge::filesystem() {
   note("filesystem");
+  // Built on first use: it opens the real root folder, which few commands
+  // read, and a fuzz harness builds a bridge for every input.
+  if (!filesystem_) filesystem_ = std::make_unique<vfs::GameFileSystem>();
   return *filesystem_;
 }
 
@@ -365,7 +368,7 @@ std::string FakeBridge::string_var(std::int32_t id) {
 
 void FakeBridge::set_string_var(std::int32_t id, std::string text) {
   note("set_string_var");
-  if (id < 1) return;
+  if (id < 1 || static_cast<std::size_t>(id) > limits::kMaxIndexedStrings) return;
   if (text.empty()) {
     string_vars.erase(id);
     return;

@@ -171,6 +171,8 @@ class FakeBridge final : public RuntimeBridge {
   std::vector<FakeRangeCall> range_calls;
   std::vector<FakeTimerCall> timer_calls;
   std::vector<std::int32_t> party;
+  // A write to an id outside 1 .. limits::kMaxIndexedStrings is ignored,
+  // as the game's store ignores one.
   std::map<std::int32_t, std::string> string_vars;
   // All string variables together hold at most this many bytes; a write
   // past it is ignored, as the game's store ignores one. Fuzzing lowers it
@@ -268,6 +270,7 @@ class FakeBridge final : public RuntimeBridge {
   void notify_variable_written(std::int32_t) override;
   void notify_variable_range_written(std::int32_t, std::int32_t) override;
   std::span<const std::int32_t> stored_variables() override { return variables.stored(); }
+  std::int32_t last_variable_id() override { return FakeValueStore::kMaxId; }
   void store_actor_party_index(std::int32_t) override;
   std::string string_var(std::int32_t id) override;
   void set_string_var(std::int32_t id, std::string text) override;

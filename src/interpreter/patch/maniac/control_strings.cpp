@@ -8,6 +8,7 @@
 
 #include "interpreter/bridge/runtime_bridge.hpp"
 #include "interpreter/core/interpreter.hpp"
+#include "interpreter/patch/maniac/command_args.hpp"
 #include "interpreter/patch/maniac/text_ops.hpp"
 #include "interpreter/patch/maniac_commands.hpp"
 #include "lcf/arith.hpp"
@@ -43,6 +44,13 @@ std::string actor_title(const lcf::Database& database, std::int32_t id, bool run
 
 constexpr std::int64_t kStringCap = static_cast<std::int64_t>(limits::kMaxIndexedStrings);
 constexpr std::int64_t kVariableCap = limits::kMaxVariableId;
+
+// The last variable id a walk writes: the bridge's last, never past the
+// game's. Past it a target outside the string variables has only an empty
+// text to measure and nowhere to write the measure.
+std::int64_t written_variable_cap(RuntimeBridge& bridge) {
+  return std::min<std::int64_t>(bridge.last_variable_id(), kVariableCap);
+}
 
 // An id computed in 64 bits as the stores take it: beyond i32 it names
 // nothing either way.
@@ -142,13 +150,13 @@ void for_reaching(std::int64_t from, std::int64_t to, std::initializer_list<Reac
   }
 }
 
-// Each target whose string variable lands, or whose variable `base` + k
-// does: `each(id, k)`.
+// Each target whose string variable lands, or whose variable does:
+// `each(id, k)`.
 template <typename Each>
-void for_targets(const Targets& ids, std::optional<std::int64_t> base, Each each) {
+void for_targets(const Targets& ids, std::optional<Reach> variables, Each each) {
   const Reach strings{ids.first, kStringCap};
   const auto call = [&](std::int64_t k) { each(as_id(ids.first + k), k); };
-  if (base) return for_reaching(0, ids.count, {strings, Reach{*base, kVariableCap}}, call);
+  if (variables) return for_reaching(0, ids.count, {strings, *variables}, call);
   for_reaching(0, ids.count, {strings}, call);
 }
 
@@ -248,7 +256,7 @@ void assign_text(Command& c, const Targets& ids, bool append) {
 template <typename Measure>
 void measure(Command& c, const Targets& ids, std::int64_t base, Measure value_of) {
   RuntimeBridge& bridge = c.bridge();
-  for_targets(ids, base, [&](std::int32_t id, std::int64_t k) {
+  for_targets(ids, Reach{base, written_variable_cap(bridge)}, [&](std::int32_t id, std::int64_t k) {
     bridge.set_variable(as_id(base + k), value_of(bridge.string_var(id)));
   });
 }
@@ -260,7 +268,13 @@ void find(Command& c, const Targets& ids, bool keep) {
   const std::string needle = c.whole(1);
   const std::int64_t start = std::max(c.b(), 0);
   const std::int32_t keeper = c.p(7);
-  measure(c, ids, c.a(), [&](const std::string& text) {
+  const std::int64_t base = c.a();
+  // An empty needle is found in every text, the empty one of a target
+  // outside both stores too: it is kept once any target is measured.
+  const bool measures_any = landing_offsets(ids.first, ids.count, kStringCap).size() > 0 ||
+                            landing_offsets(base, ids.count, kVariableCap).size() > 0;
+  if (keep && keeper > 0 && needle.empty() && measures_any) bridge.set_string_var(keeper, needle);
+  measure(c, ids, base, [&](const std::string& text) {
     const std::int64_t found = find_text(text, needle, start);
     if (keep && found >= 0 && keeper > 0) bridge.set_string_var(keeper, needle);
     return to_i32(found);
@@ -272,19 +286,23 @@ void find(Command& c, const Targets& ids, bool keep) {
 class Split {
  public:
   explicit Split(Command& c)
-      : bridge_(c.bridge()), separator_(c.whole(1)), pieces_(c.a()), counts_(c.b()) {}
+      : bridge_(c.bridge()),
+        separator_(c.whole(1)),
+        pieces_(c.a()),
+        counts_(c.b()),
+        counts_cap_(written_variable_cap(bridge_)) {}
 
   void run(const Targets& ids) {
     // Targets below id 1 and above the store have empty texts: one piece
     // each, so only the positions where a piece or a count lands matter.
     const std::int64_t below = std::clamp<std::int64_t>(1 - ids.first, 0, ids.count);
-    for_reaching(0, below, {{pieces_, kStringCap}, {counts_, kVariableCap}},
+    for_reaching(0, below, {{pieces_, kStringCap}, {counts_, counts_cap_}},
                  [&](std::int64_t k) { one(ids.first + k, k, k); });
     std::int64_t counter = below;
     const std::int64_t stored_end = std::clamp<std::int64_t>(kStringCap - ids.first + 1, below, ids.count);
     for (std::int64_t k = below; k < stored_end; ++k) counter += one(ids.first + k, k, counter);
     const std::int64_t shift = counter - stored_end;
-    for_reaching(stored_end, ids.count, {{pieces_ + shift, kStringCap}, {counts_, kVariableCap}},
+    for_reaching(stored_end, ids.count, {{pieces_ + shift, kStringCap}, {counts_, counts_cap_}},
                  [&](std::int64_t k) { one(ids.first + k, k, k + shift); });
   }
 
@@ -306,6 +324,7 @@ class Split {
   const std::string separator_;
   const std::int64_t pieces_;
   const std::int64_t counts_;
+  const std::int64_t counts_cap_;
 };
 
 // Operation 8: as many lines as there are targets from the front of the
