@@ -87,26 +87,18 @@ constexpr std::int32_t kFlags[] = {lcf::engine_flags::kRpg2000, lcf::engine_flag
                                    lcf::engine_flags::kRpg2000 | 8, lcf::engine_flags::kRpg2003};
 
 // For each choice of engine flags, the started battle game and the record
-// that inputs play on, holding that game whenever an input begins.
-struct StartedBattle {
-  fuzz::RecordCheckpoint checkpoint;
-  test::ClockedState record;
-};
-
-StartedBattle* started_battle(std::uint8_t choice) {
-  static std::array<StartedBattle, std::size(kFlags)> started = [] {
-    std::array<StartedBattle, std::size(kFlags)> made;
+// that inputs play on.
+fuzz::PreparedRecord* started_battle(std::uint8_t choice) {
+  static std::array<fuzz::PreparedRecord, std::size(kFlags)> started = [] {
+    std::array<fuzz::PreparedRecord, std::size(kFlags)> made;
     for (std::size_t n = 0; n < made.size(); ++n) {
-      made[n].checkpoint = fuzz::make_checkpoint(
+      made[n] = fuzz::prepare_record(
           [flags = kFlags[n]](runtime::GameState& game) { return test::start_battle_game(game, flags).has_value(); });
-      if (!made[n].checkpoint.clocked.state) continue;
-      made[n].record = test::clocked_state();
-      fuzz::set_back(*made[n].record.state, made[n].checkpoint);
     }
     return made;
   }();
-  StartedBattle& battle = started[choice % started.size()];
-  return battle.checkpoint.clocked.state ? &battle : nullptr;
+  fuzz::PreparedRecord& battle = started[choice % started.size()];
+  return battle.record.state ? &battle : nullptr;
 }
 
 }  // namespace
@@ -114,9 +106,9 @@ StartedBattle* started_battle(std::uint8_t choice) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::uint8_t setup = next_byte(bytes);
-  StartedBattle* started = started_battle(setup);
+  fuzz::PreparedRecord* started = started_battle(setup);
   if (started == nullptr) return 0;
-  fuzz::ReusedGameState record(*started->record.state, started->checkpoint);
+  fuzz::ReusedGameState record(*started);
   runtime::GameState& game = record.game();
   game.database.system.cext_use_rpg2k_battle_system = (setup & 16) != 0;
   const std::uint8_t layout = next_byte(bytes);

@@ -15,8 +15,9 @@
 // them: the settings, the language choice, the import report, the debug
 // screen over the save's saved interpreter stack (hostile like the rest of
 // the save; it may make items) and the game browser over a small temporary
-// tree. The game runs on the record of reused_game_state.hpp, set back
-// when the input ends.
+// tree. The game runs on a record of reused_game_state.hpp, set back when
+// the input ends to a checkpoint of the menu game installed with its
+// equipment, so that no input pays for the install.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -116,20 +117,14 @@ void require_no_item_made(const std::vector<std::pair<std::int32_t, std::int64_t
 }
 
 // Folders for the browser: plain ones, games of both forms, a nested game
-// and a link leading out of the tree; removed at exit.
+// and a link leading out of the tree; removed at exit. The screens only
+// read the tree, so one view of it serves every input and keeps what it
+// has listed.
 class BrowserTree {
  public:
-  BrowserTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvalen-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    root_ = pattern;
-    for (const char* file : {"a/RPG_RT.ldb", "b/LOAM_RT.ndb", "c/d/RPG_RT.ldb", "c/e/notes.txt"}) {
-      std::filesystem::create_directories((root_ / file).parent_path());
-      std::ofstream(root_ / file) << "x";
-    }
-    std::error_code ignored;
-    std::filesystem::create_directory_symlink(root_.parent_path(), root_ / "out", ignored);
-  }
+  BrowserTree()
+      : root_(made_tree()),
+        view_(vfs::FileSystemView::from_filesystem(std::make_shared<vfs::NativeFs>(root_.string(), std::nullopt))) {}
   ~BrowserTree() {
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
@@ -137,13 +132,35 @@ class BrowserTree {
   BrowserTree(const BrowserTree&) = delete;
   BrowserTree& operator=(const BrowserTree&) = delete;
 
-  vfs::FileSystemView view() const {
-    return vfs::FileSystemView::from_filesystem(std::make_shared<vfs::NativeFs>(root_.string(), std::nullopt));
-  }
+  const vfs::FileSystemView& view() const { return view_; }
 
  private:
+  static std::filesystem::path made_tree() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "corvalen-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    const std::filesystem::path root = pattern;
+    for (const char* file : {"a/RPG_RT.ldb", "b/LOAM_RT.ndb", "c/d/RPG_RT.ldb", "c/e/notes.txt"}) {
+      std::filesystem::create_directories((root / file).parent_path());
+      std::ofstream(root / file) << "x";
+    }
+    std::error_code ignored;
+    std::filesystem::create_directory_symlink(root.parent_path(), root / "out", ignored);
+    return root;
+  }
+
   std::filesystem::path root_;
+  vfs::FileSystemView view_;
 };
+
+// The menu game with its equipment and the record that inputs play on.
+fuzz::PreparedRecord* installed_menu_game() {
+  static fuzz::PreparedRecord installed = fuzz::prepare_record([](runtime::GameState& game) {
+    if (!test::install_menu_game(game)) return false;
+    test::add_menu_equipment(game.database);
+    return true;
+  });
+  return installed.record.state ? &installed : nullptr;
+}
 
 }  // namespace
 
@@ -155,10 +172,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bytes.remove_prefix(save_size);
   auto save = lcf::read_lsd(save_bytes, "windows-1252");
   if (!save) return 0;
-  fuzz::ReusedGameState record;
+  fuzz::PreparedRecord* installed = installed_menu_game();
+  if (installed == nullptr) return 0;
+  fuzz::ReusedGameState record(*installed);
   runtime::GameState& game = record.game();
-  if (!test::install_menu_game(game)) return 0;
-  test::add_menu_equipment(game.database);
   if (!test::load_state_game_save(game, std::move(*save))) return 0;
   // SP as the menus keep them: the save may say anything.
   for (runtime::GameActor& actor : game.actors) {

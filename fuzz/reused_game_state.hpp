@@ -148,6 +148,24 @@ inline void set_back(runtime::GameState& s, const RecordCheckpoint& checkpoint) 
   if (!(s.make_save(1, 0.0) == checkpoint.save)) std::abort();
 }
 
+// A prepared game's checkpoint and the record that inputs play on, holding
+// what the checkpoint holds whenever an input begins; no record when the
+// preparation failed.
+struct PreparedRecord {
+  RecordCheckpoint checkpoint;
+  test::ClockedState record;
+};
+
+template <typename Prepare>
+PreparedRecord prepare_record(Prepare prepare) {
+  PreparedRecord made{make_checkpoint(prepare), {}};
+  if (made.checkpoint.clocked.state) {
+    made.record = test::clocked_state();
+    set_back(*made.record.state, made.checkpoint);
+  }
+  return made;
+}
+
 namespace detail {
 
 inline runtime::GameState& reused_record() {
@@ -185,10 +203,9 @@ inline runtime::GameState& reused_game_state() {
 class ReusedGameState {
  public:
   ReusedGameState() = default;
-  // `record`, set back to `checkpoint` when the input ends; it must hold
-  // what the checkpoint holds when the input begins.
-  ReusedGameState(runtime::GameState& record, const RecordCheckpoint& checkpoint)
-      : game_(record), checkpoint_(checkpoint) {}
+  // The prepared record, set back to its checkpoint when the input ends.
+  explicit ReusedGameState(PreparedRecord& prepared)
+      : game_(*prepared.record.state), checkpoint_(prepared.checkpoint) {}
   ~ReusedGameState() { set_back(game_, checkpoint_); }
   ReusedGameState(const ReusedGameState&) = delete;
   ReusedGameState& operator=(const ReusedGameState&) = delete;

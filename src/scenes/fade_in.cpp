@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "gfx/transition/black_screen.hpp"
+#include "gfx/transition/screen_copy.hpp"
 
 namespace corvalen::scenes {
 
@@ -14,7 +15,7 @@ constexpr std::int32_t kFadeFrames = 6;
 // graphics.frame while the transition runs.
 void show(gfx::GraphicsContext& graphics, std::uint8_t kind, std::optional<std::int32_t> frames) {
   graphics.transition.start(kind, gfx::black_screen(graphics.frame.width(), graphics.frame.height()),
-                            std::make_shared<gfx::Bitmap>(graphics.frame), frames, false);
+                            gfx::screen_copy(graphics.frame), frames, false);
 }
 }  // namespace
 
@@ -23,7 +24,7 @@ void show_from_black(gfx::GraphicsContext& graphics, std::uint8_t kind) { show(g
 void fade_in_from_black(gfx::GraphicsContext& graphics) { show(graphics, 0, kFadeFrames); }
 
 void fade_out_to_black(gfx::GraphicsContext& graphics) {
-  graphics.transition.start_erase(1, std::make_shared<gfx::Bitmap>(graphics.frame), kFadeFrames);
+  graphics.transition.start_erase(1, gfx::screen_copy(graphics.frame), kFadeFrames);
 }
 
 }  // namespace corvalen::scenes

@@ -1,5 +1,6 @@
 // How the battle comes onto the screen and leaves it.
 #include "battle/core/battle_core.hpp"
+#include "gfx/transition/screen_copy.hpp"
 #include "lcf/database/database.hpp"
 #include "scenes/fade_in.hpp"
 #include "scenes/map_scene/system_transitions.hpp"
@@ -25,7 +26,7 @@ void BattleCore::transition_in(const runtime::GameParts& game, runtime::SceneTyp
 
 void BattleCore::transition_out(const runtime::GameParts& game, runtime::SceneType next) const {
   gfx::GraphicsContext& graphics = game.graphics;
-  auto snapshot = std::make_shared<gfx::Bitmap>(graphics.frame);
+  const std::shared_ptr<const gfx::Bitmap> snapshot = gfx::screen_copy(graphics.frame);
   switch (next) {
     case runtime::SceneType::Placeholder:
     case runtime::SceneType::Title: graphics.transition.start_erase(kFadeOut, snapshot, kFadeFrames); return;

@@ -7,6 +7,7 @@
 #include <ranges>
 #include <utility>
 
+#include "gfx/transition/screen_copy.hpp"
 #include "interpreter/state_bridge/game_state_bridge.hpp"
 #include "runtime/state/game_state.hpp"
 #include "scenes/fade_in.hpp"
@@ -120,14 +121,14 @@ void MapScene::transition_out(const runtime::GameParts& game, SceneType next) {
     case SceneType::Battle:
       transition.start_erase(
           system_transition_kind(game.database.system, game.system, SystemTransition::BattleStartErase),
-          std::make_shared<gfx::Bitmap>(game.graphics.frame), std::nullopt);
+          gfx::screen_copy(game.graphics.frame), std::nullopt);
       return;
     case SceneType::Debug:
-      transition.start_erase(kCutToOld, std::make_shared<gfx::Bitmap>(game.graphics.frame), std::nullopt);
+      transition.start_erase(kCutToOld, gfx::screen_copy(game.graphics.frame), std::nullopt);
       return;
     case SceneType::GameOver:
       screen_erased_ = false;
-      transition.start_erase(kFade, std::make_shared<gfx::Bitmap>(game.graphics.frame), std::nullopt);
+      transition.start_erase(kFade, gfx::screen_copy(game.graphics.frame), std::nullopt);
       return;
     case SceneType::Settings:
     case SceneType::Language:

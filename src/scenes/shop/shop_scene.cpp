@@ -37,9 +37,10 @@ void ShopScene::start(const runtime::GameParts& game) {
   gold_window_ = Window::with_system_graphic(game, o.x + 184, o.y + 128, 136, 32);
   refresh_gold_window(*gold_window_, game);
   buy_window_ = ShopBuyWindow::make(game, o.x, o.y + 32, 184, 128, shop_items_);
+  // The sell list is filled when it is shown (set_mode): it stays hidden
+  // until then, and a shop that only buys never needs its contents.
   sell_window_ = ItemListWindow::make(game, o.x, o.y + 32, kMenuWidth, 128);
   sell_window_->purpose = ItemListWindow::Purpose::Sale;
-  sell_window_->refresh(game);
   number_window_ = ShopNumberWindow::make(game, o.x, o.y + 32, 184, 128);
   party_window_ = ShopPartyWindow::make(game, o.x + 184, o.y + 32, 136, 48);
   party_window_->refresh(game);

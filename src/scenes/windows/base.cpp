@@ -108,8 +108,16 @@ gfx::Bitmap& Window::contents_mut() {
 }
 
 void Window::create_contents(std::int32_t w, std::int32_t h) {
-  contents = gfx::Bitmap::create(static_cast<std::uint32_t>(std::max(w, 0)),
-                                 static_cast<std::uint32_t>(std::max(h, 0)), true);
+  const auto width = static_cast<std::uint32_t>(std::max(w, 0));
+  const auto height = static_cast<std::uint32_t>(std::max(h, 0));
+  // A list refreshed at its size clears the bitmap it holds alone instead
+  // of allocating another: contents only ever come from here, transparent,
+  // and drawing into them changes no flag.
+  if (contents && contents.use_count() == 1 && contents->width() == width && contents->height() == height) {
+    gfx::fill_pixels(contents->pixels(), gfx::Pixel{0});
+  } else {
+    contents = gfx::Bitmap::create(width, height, true);
+  }
   glyph_runs.clear();
 }
 

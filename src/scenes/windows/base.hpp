@@ -64,7 +64,9 @@ struct Window : gfx::WindowSkin {
 
   // The contents, made when missing and private to this window.
   gfx::Bitmap& contents_mut();
-  // A new transparent contents bitmap (negative sizes give 0); the runs go.
+  // Transparent contents of the size (negative sizes give 0): the held
+  // bitmap cleared when it has the size and no other holder, else a new
+  // one; the runs go.
   void create_contents(std::int32_t w, std::int32_t h);
   // Draws in the colour of the System graphic; 0: x is the left edge, 1:
   // the centre, other values: the right edge. (0, 0) for an empty text.

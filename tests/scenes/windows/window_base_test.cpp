@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gfx/bitmap/pixel.hpp"
+#include "gfx/window/window_skin.hpp"
 #include "lcf/save/save_system.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/state/game_state.hpp"
@@ -58,6 +59,42 @@ TEST(WindowTextTest, DrawingRecordsRunsAndClearingForgetsThem) {
   EXPECT_TRUE(window.glyph_runs.empty());
   EXPECT_EQ(opaque_pixels(*window.contents, 0, 12), 0u);
   EXPECT_GT(opaque_pixels(*window.contents, 12, 24), 0u);
+}
+
+// A list refreshed at its size: what the window then shows is what a new
+// window shows, and a copy that shared the old contents keeps them.
+TEST(WindowTest, ContentsMadeAgainAtTheirSizeDrawAsNewOnesAndSpareSharedCopies) {
+  SceneGame game;
+  Window window = Window::with_system_graphic(game, 0, 0, 100, 50);
+  Window fresh = window;
+  fresh.create_contents(84, 34);
+  const auto drawn = [](Window& w) {
+    auto frame = gfx::Bitmap::create(100, 50, false);
+    gfx::draw_window_skin(w, *frame);
+    return std::vector<gfx::Pixel>(frame->pixels().begin(), frame->pixels().end());
+  };
+  const std::vector<gfx::Pixel> empty = drawn(fresh);
+  fresh.draw_text(game, 0, 16, 0, "xy");
+  const std::vector<gfx::Pixel> with_text = drawn(fresh);
+
+  window.draw_text(game, 0, 0, 0, "abcd");
+  const Window copy = window;
+  ASSERT_NE(drawn(window), empty);
+  // The first refresh meets contents the copy shares, the second its own;
+  // each is drawn before and after the text goes in.
+  for (int refresh = 0; refresh < 2; ++refresh) {
+    window.create_contents(84, 34);
+    EXPECT_TRUE(window.glyph_runs.empty());
+    EXPECT_EQ(drawn(window), empty) << refresh;
+    window.draw_text(game, 0, 16, 0, "xy");
+    EXPECT_EQ(drawn(window), with_text) << refresh;
+  }
+  EXPECT_TRUE(window.contents->transparent());
+  EXPECT_EQ(window.contents->alpha_class(), gfx::AlphaClass::Mixed);
+
+  ASSERT_EQ(copy.glyph_runs.size(), 1u);
+  EXPECT_EQ(copy.glyph_runs[0].text, "abcd");
+  EXPECT_GT(opaque_pixels(*copy.contents, 0, 24), 0u);
 }
 
 TEST(WindowTest, ContentsFrameSettingAndFace) {
