@@ -12,7 +12,7 @@ namespace corvalen::ios {
 namespace {
 
 // Keeps keys in the order they are written.
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 // Result when the answer does not fit the host's buffer.
 constexpr std::int32_t kBufferTooSmall = -2;
@@ -20,7 +20,7 @@ constexpr std::int32_t kBufferTooSmall = -2;
 }  // namespace
 
 std::string probe_answer_json(const GameInspection& inspection) {
-  Json answer;
+  OrderedJson answer;
   if (inspection.status != 1) {
     answer["valid"] = false;
     answer["encrypted"] = inspection.encrypted;
@@ -36,7 +36,7 @@ std::string probe_answer_json(const GameInspection& inspection) {
     answer["requires_rtp"] = inspection.requires_rtp;
     answer["rtp_name"] = inspection.rtp_name;
     answer["patches"] = inspection.patches;
-    answer["resolution"] = Json::array({inspection.width, inspection.height});
+    answer["resolution"] = OrderedJson::array({inspection.width, inspection.height});
     answer["map_count"] = inspection.map_count;
     answer["save_count"] = inspection.save_count;
     if (inspection.title_image) answer["title_image"] = *inspection.title_image;
@@ -45,7 +45,7 @@ std::string probe_answer_json(const GameInspection& inspection) {
     answer["identity_paths"] = inspection.identity_paths;
     answer["warnings"] = inspection.warnings;
   }
-  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return answer.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
 std::int32_t probe_game_with(const char* path, char* buffer, std::size_t capacity,

@@ -1,17 +1,10 @@
 #include "audio/decoder/loop_window.hpp"
 
 #include <algorithm>
-#include <limits>
+
+#include "lcf/arith.hpp"
 
 namespace corvalen::audio {
-namespace {
-
-std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
-  if (b > 0 && a > std::numeric_limits<std::int64_t>::max() - b) return std::numeric_limits<std::int64_t>::max();
-  return a + b;
-}
-
-}  // namespace
 
 LoopWindow loop_window(std::int64_t total, std::optional<std::uint64_t> start, std::optional<std::int64_t> length,
                        std::optional<std::uint64_t> end) {
@@ -25,7 +18,7 @@ LoopWindow loop_window(std::int64_t total, std::optional<std::uint64_t> start, s
   LoopWindow window{static_cast<std::uint64_t>(s), known_total ? total : -1, true};
   if (length) {
     if (*length >= 0) {
-      const std::int64_t e = saturating_add(s, *length);
+      const std::int64_t e = lcf::saturating_add(s, *length);
       window.loop_end = known_total ? std::min(e, total) : e;
     }
   } else if (end && static_cast<std::int64_t>(*end) >= 0) {

@@ -4,14 +4,10 @@
 #include <cstring>
 #include <limits>
 
+#include "lcf/arith.hpp"
+
 namespace corvalen::audio {
 namespace {
-
-std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
-  std::int64_t sum = 0;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-}
 
 std::int64_t as_offset(std::uint64_t value) {
   return static_cast<std::int64_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::int64_t>::max()));
@@ -40,8 +36,8 @@ bool MemoryPcmDecoder::rewind() {
 
 bool MemoryPcmDecoder::seek(std::int64_t offset, vfs::SeekFrom origin) {
   std::int64_t target = offset;
-  if (origin == vfs::SeekFrom::Current) target = saturating_add(as_offset(cursor_), offset);
-  if (origin == vfs::SeekFrom::End) target = saturating_add(as_offset(sound_->pcm.size()), offset);
+  if (origin == vfs::SeekFrom::Current) target = lcf::saturating_add(as_offset(cursor_), offset);
+  if (origin == vfs::SeekFrom::End) target = lcf::saturating_add(as_offset(sound_->pcm.size()), offset);
   if (static_cast<std::uint64_t>(target) > sound_->pcm.size()) return false;
   cursor_ = static_cast<std::uint64_t>(target);
   return true;

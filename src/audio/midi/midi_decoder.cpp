@@ -16,7 +16,6 @@ constexpr std::int64_t kFadeStepUs = 100'000;
 constexpr std::uint8_t kControlChange = 0xB0;
 constexpr std::uint8_t kVolume = 7;
 constexpr std::uint8_t kPan = 10;
-constexpr std::uint8_t kLoopStart = 111;
 constexpr std::uint8_t kChannels = 16;
 
 std::uint32_t controller(std::uint8_t channel, std::uint8_t number, std::uint8_t value) {
@@ -33,7 +32,7 @@ std::int64_t start_position(const MidiSequence& sequence) {
   for (const MidiEvent& event : sequence.events) {
     if (event.is_sysex()) return 0;
     if (event.is_meta()) continue;
-    if ((event.status() & 0xF0) == 0x90 || event.is_controller(kLoopStart)) {
+    if ((event.status() & 0xF0) == 0x90 || event.is_controller(kLoopStartController)) {
       const auto lead = static_cast<std::int64_t>(static_cast<float>(event.tempo) / 2.1f);
       return std::max<std::int64_t>(event.time - lead, 0);
     }

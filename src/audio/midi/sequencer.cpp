@@ -12,7 +12,6 @@ namespace {
 constexpr std::uint8_t kMetaTempo = 0x51;
 constexpr std::uint8_t kMetaSmpteOffset = 0x54;
 constexpr std::uint8_t kMetaEndOfTrack = 0x2F;
-constexpr std::uint8_t kLoopStart = 111;
 constexpr std::uint8_t kLoopStartAlternative = 116;
 constexpr std::uint8_t kLoopEnd = 117;
 constexpr std::uint32_t kDefaultDivision = 480;
@@ -191,7 +190,7 @@ void apply_tempo_map(MidiSequence& sequence) {
       base_time = event.time;
     }
     event.tempo = tempo;
-    const bool loop_start = event.is_controller(kLoopStart);
+    const bool loop_start = event.is_controller(kLoopStartController);
     if (loop_start || (!met_loop_start && event.is_controller(kLoopStartAlternative))) {
       std::size_t first = i;
       while (first > 0 && events[first - 1].time == event.time) --first;

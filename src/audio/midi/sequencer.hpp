@@ -17,6 +17,8 @@
 namespace corvalen::audio {
 
 inline constexpr std::uint32_t kDefaultMidiTempo = 500000;  // microseconds per quarter note
+// The controller that marks where a song loops back to.
+inline constexpr std::uint8_t kLoopStartController = 111;
 
 struct MidiEvent {
   // While parsing: absolute ticks of its track (SMPTE files: microseconds);

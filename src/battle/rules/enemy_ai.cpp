@@ -14,6 +14,7 @@
 #include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battle/game_enemy.hpp"
+#include "runtime/battler_records/find_record.hpp"
 #include "runtime/values/game_switches.hpp"
 
 namespace corvalen::battle {
@@ -34,11 +35,6 @@ constexpr std::int32_t kRatingWindow = 10;
 
 bool within(std::int64_t value, const lcf::EnemyAction& pattern) {
   return value >= pattern.condition_param1 && value <= pattern.condition_param2;
-}
-
-const lcf::Skill* find_skill(std::int32_t id, const lcf::Database& db) {
-  if (id < 1 || static_cast<std::size_t>(id) > db.skills.size()) return nullptr;
-  return &db.skills[static_cast<std::size_t>(id) - 1];
 }
 
 std::int64_t party_average_level(const runtime::GameParts& game) {
@@ -166,7 +162,7 @@ std::optional<BattleAction> build_enemy_action(std::uint64_t troop_index, const 
   switch (pattern.kind) {
     case kTransform: action = new_transform_action(enemy, pattern.enemy_id, game); break;
     case kSkillPattern:
-      if (const lcf::Skill* skill = find_skill(pattern.skill_id, game.database))
+      if (const lcf::Skill* skill = runtime::find_record(game.database.skills, pattern.skill_id))
         action = build_skill_action(enemy, lcf::Skill(*skill), emulation, game);
       break;
     case kBasic: action = build_basic_action(enemy, pattern.basic, game); break;
@@ -200,7 +196,7 @@ std::optional<BattleAction> choose_enemy_action(std::uint64_t troop_index, bool 
   }
   for (std::size_t i = 0; i < patterns.size(); ++i) {
     if (weights[i] <= 0 || patterns[i].kind != kSkillPattern) continue;
-    const lcf::Skill* skill = find_skill(patterns[i].skill_id, game.database);
+    const lcf::Skill* skill = runtime::find_record(game.database.skills, patterns[i].skill_id);
     bool usable = skill != nullptr;
     if (usable && normal_skill(*skill)) {
       if (skill->scope == skill_scope::kOneAlly || skill->scope == skill_scope::kAllAllies)

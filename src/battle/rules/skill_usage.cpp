@@ -7,15 +7,10 @@
 #include "lcf/database/database.hpp"
 #include "runtime/actors/game_actor.hpp"
 #include "runtime/battle/game_enemy.hpp"
+#include "runtime/battler_records/find_record.hpp"
 
 namespace corvalen::battle {
 namespace {
-
-
-const lcf::Skill* find_skill(std::int32_t id, const lcf::Database& db) {
-  if (id < 1 || static_cast<std::size_t>(id) > db.skills.size()) return nullptr;
-  return &db.skills[static_cast<std::size_t>(id) - 1];
-}
 
 // Some held state seals the skill.
 bool sealed(const runtime::Battler& battler, const lcf::Skill& skill, const runtime::GameParts& game) {
@@ -77,7 +72,7 @@ std::int32_t skill_hp_cost_of(const runtime::Battler& battler, const lcf::Skill&
 }
 
 bool can_use_skill_in_battle(const runtime::Battler& battler, std::int32_t skill_id, const runtime::GameParts& game) {
-  const lcf::Skill* skill = find_skill(skill_id, game.database);
+  const lcf::Skill* skill = runtime::find_record(game.database.skills, skill_id);
   if (skill == nullptr) return false;
   if (battler.sp() < skill_sp_cost_of(battler, *skill, game)) return false;
   if (battler.hp() <= skill_hp_cost_of(battler, *skill, game)) return false;

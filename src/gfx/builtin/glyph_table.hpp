@@ -56,6 +56,10 @@ class GlyphTable {
   std::string_view records_;
 };
 
+// The selector of ttyp0, which the engine's own overlays (frame rate,
+// notifications) draw in.
+inline constexpr std::uint8_t kTtyp0Selector = 3;
+
 // The table of a selector (0..5); any other selector gives an empty table.
 GlyphTable glyph_table(std::uint8_t selector);
 

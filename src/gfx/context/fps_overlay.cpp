@@ -4,13 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "gfx/builtin/glyph_table.hpp"
 #include "gfx/text/plain_text.hpp"
 #include "gfx/text/text_measure.hpp"
 
 namespace corvalen::gfx {
 namespace {
 
-constexpr std::uint8_t kTtyp0 = 3;
 constexpr Pixel kHalfBlack = 0x80000000u;
 constexpr Pixel kWhite = 0xffffffffu;
 
@@ -26,7 +26,7 @@ void render(const Font& font, const std::string& text, std::shared_ptr<Bitmap>& 
 
 }  // namespace
 
-FpsOverlay::FpsOverlay() : font(Font::builtin(kTtyp0, false, 12)) {}
+FpsOverlay::FpsOverlay() : font(Font::builtin(builtin::kTtyp0Selector, false, 12)) {}
 
 void FpsOverlay::draw(Bitmap& frame) {
   if (visible) {

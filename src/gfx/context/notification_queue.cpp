@@ -5,18 +5,18 @@
 
 #include <fmt/format.h>
 
+#include "gfx/builtin/glyph_table.hpp"
 #include "gfx/text/plain_text.hpp"
 
 namespace corvalen::gfx {
 namespace {
 
-constexpr std::uint8_t kTtyp0 = 3;
 constexpr Opacity kHalf{128, 128, 0};
 
 }  // namespace
 
 NotificationQueue::NotificationQueue(std::uint32_t screen_width)
-    : font_(Font::builtin(kTtyp0, false, 12)), width_(std::max<std::uint32_t>(screen_width, 16)) {}
+    : font_(Font::builtin(builtin::kTtyp0Selector, false, 12)), width_(std::max<std::uint32_t>(screen_width, 16)) {}
 
 void NotificationQueue::push(std::string text, Pixel colour) {
   // Lines expire oldest first, so the newest shown line is the last one.

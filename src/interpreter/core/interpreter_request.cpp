@@ -8,7 +8,7 @@ namespace corvalen::interpreter {
 
 namespace {
 
-struct Field {
+struct RequestField {
   std::string_view name;
   std::string value;
 };
@@ -27,7 +27,7 @@ std::string render(std::string_view name, Fields&&... fields) {
   }
 }
 
-Field field(std::string_view name, std::int32_t value) { return {name, fmt::format("{}", value)}; }
+RequestField field(std::string_view name, std::int32_t value) { return {name, fmt::format("{}", value)}; }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ std::string to_debug_text(const InterpreterRequest& request) {
     std::string operator()(const Yield&) const { return render("Yield"); }
     std::string operator()(const YieldRepeat&) const { return render("YieldRepeat"); }
     std::string operator()(const CloneMapEvent& r) const {
-      return render("CloneMapEvent", Field{"name", quoted(r.name)}, field("src_event_id", r.src_event_id),
+      return render("CloneMapEvent", RequestField{"name", quoted(r.name)}, field("src_event_id", r.src_event_id),
                     field("target_event_id", r.target_event_id), field("map_id", r.map_id), field("x", r.x),
                     field("y", r.y));
     }

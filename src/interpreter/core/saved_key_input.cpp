@@ -13,7 +13,7 @@ namespace corvalen::interpreter {
 namespace {
 
 using State = lcf::SaveEventExecState;
-using Field = std::int32_t State::*;
+using StateMember = std::int32_t State::*;
 
 constexpr std::uint16_t kDown = 0x01;
 constexpr std::uint16_t kLeft = 0x02;
@@ -29,7 +29,7 @@ constexpr std::uint16_t kSymbols = 0x100;
 // The field of one key, set to 1 when the key is in the mask.
 struct KeyField {
   std::uint16_t bit;
-  Field field;
+  StateMember field;
 };
 
 constexpr std::array<KeyField, 7> k2000Keys = {{
@@ -65,7 +65,7 @@ constexpr std::array<KeyField, 5> kManiacKeys = {{
 }};
 
 // Every i32 field of the key-input wait, the time variable included.
-constexpr std::array<Field, 12> kAllKeyFields = {
+constexpr std::array<StateMember, 12> kAllKeyFields = {
     &State::keyinput_decision,
     &State::keyinput_cancel,
     &State::keyinput_2kshift_2k3numbers,
@@ -89,7 +89,7 @@ std::span<const KeyField> keys_of(bool is_2003) {
 
 void Interpreter::pack_key_input(const KeyInputConfig& config, lcf::SaveEventExecState& state, bool is_2003,
                                  bool maniac) {
-  for (const Field field : kAllKeyFields) state.*field = 0;
+  for (const StateMember field : kAllKeyFields) state.*field = 0;
   state.keyinput_wait = config.wait;
   state.keyinput_variable = static_cast<std::uint8_t>(config.variable);
   state.keyinput_time_variable = config.time_variable;

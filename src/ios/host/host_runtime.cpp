@@ -27,7 +27,7 @@ std::int32_t frame_width(std::int32_t game_resolution) {
 
 std::uint8_t choice_index(std::int32_t value) { return value == 1 || value == 2 ? static_cast<std::uint8_t>(value) : 0; }
 
-bool screen_side(std::optional<std::uint32_t> side) {
+bool valid_screen_side(std::optional<std::uint32_t> side) {
   return side && *side >= kMinScreenSide && *side <= kMaxScreenSide;
 }
 
@@ -113,7 +113,7 @@ std::expected<void, std::string> HostRuntime::start() {
   if (auto applied = fonts_.apply(*player_); !applied) warn(applied.error());
 
   if (settings_.fake_resolution) player_->enable_fake_resolution();
-  if (screen_side(extras_.resolution_width) && screen_side(extras_.resolution_height)) {
+  if (valid_screen_side(extras_.resolution_width) && valid_screen_side(extras_.resolution_height)) {
     player_->set_screen_size(static_cast<std::int32_t>(*extras_.resolution_width),
                              static_cast<std::int32_t>(*extras_.resolution_height));
   }

@@ -8,18 +8,17 @@
 #include <string>
 #include <utility>
 
+#include "lcf/text/ascii_case.hpp"
 #include "lcf/text/unicode.hpp"
 
 namespace corvalen::ios {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // An optional "+" or "-" and decimal digits, nothing else, within 64 bits.
 std::optional<std::int64_t> parse_whole_number(std::string_view text) {
   const bool negative = text.starts_with('-');
   if (negative || text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty() || !std::ranges::all_of(text, is_digit)) return std::nullopt;
+  if (text.empty() || !std::ranges::all_of(text, lcf::is_ascii_digit)) return std::nullopt;
   std::uint64_t magnitude = 0;
   if (std::from_chars(text.data(), text.data() + text.size(), magnitude).ec != std::errc{}) return std::nullopt;
   constexpr std::uint64_t kLargest = std::numeric_limits<std::int64_t>::max();

@@ -42,6 +42,9 @@ enum class FieldWrite : std::uint8_t {
   when_changed_2003,  // only with the RPG Maker 2003 setting, then when changed
   always_2003,        // only with the RPG Maker 2003 setting, then always
 };
+// The short names the field tables use.
+inline constexpr FieldWrite kAlways = FieldWrite::always;
+inline constexpr FieldWrite k2003 = FieldWrite::when_changed_2003;
 
 // A chunk holding the number of entries of a 16-bit list that has its own
 // chunk. The reader drops it (the list's chunk size gives its length); the

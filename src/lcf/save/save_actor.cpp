@@ -8,9 +8,6 @@
 namespace corvalen::lcf {
 namespace {
 
-constexpr auto kAlways = FieldWrite::always;
-constexpr auto k2003 = FieldWrite::when_changed_2003;
-
 // In chunk-id order, which is the writer's.
 constexpr std::array<RecordField<SaveActor>, 31> kActorFields = {{
     {1, "name", &SaveActor::name, kAlways},

@@ -53,7 +53,7 @@ constexpr std::uint32_t kCommandsLengthId = 1;
 constexpr std::uint32_t kCommandsId = 2;
 constexpr std::uint32_t kPathLengthId = 21;
 constexpr std::uint32_t kPathId = 22;
-constexpr std::uint32_t kRuntimeFlagsId = 204;
+constexpr std::uint32_t kExecRuntimeFlagsId = 204;
 
 constexpr std::array<std::string_view, 1> kFrameRuntimeFlagNames = {"reserved_1"};
 
@@ -116,7 +116,7 @@ void put_frame_chunks(const SaveEventExecFrame& frame, Out& out) {
   }
   out.bytes(kPathId, frame.subcommand_path);
   if (frame.corvalen_runtime_flags[0]) {
-    out.flags(kRuntimeFlagsId, frame.corvalen_runtime_flags, kSaveEventExecFrameCExtFrameRuntimeFlags2003Only);
+    out.flags(kExecRuntimeFlagsId, frame.corvalen_runtime_flags, kSaveEventExecFrameCExtFrameRuntimeFlags2003Only);
   }
   out.end();
 }
@@ -128,7 +128,7 @@ void put_state_chunks(const SaveEventExecState& state, Out& out) {
   if (state.keyinput_variable != 0) out.byte(kKeyVariableId, state.keyinput_variable);
   out.fields(kStateFieldsAfterKeyVariable, state);
   if (state.corvalen_runtime_flags != SaveEventExecStateRuntimeFlags{}) {
-    out.flags(kRuntimeFlagsId, state.corvalen_runtime_flags, kSaveEventExecStateCExtStateRuntimeFlags2003Only);
+    out.flags(kExecRuntimeFlagsId, state.corvalen_runtime_flags, kSaveEventExecStateCExtStateRuntimeFlags2003Only);
   }
   out.end();
 }
@@ -147,7 +147,7 @@ LcfResult<bool> SaveEventExecFrame::read_lcf_field(std::int32_t chunk_id, std::i
     case kPathLengthId: return lcf_field_handled(skip_lcf_ber(reader));
     case kCommandsId: return lcf_field_handled(read_lcf_event_commands(commands, reader, size));
     case kPathId: return lcf_field_handled(read_lcf_bytes_field(subcommand_path, reader, size));
-    case kRuntimeFlagsId: return lcf_field_handled(read_lcf_flags_record_field(corvalen_runtime_flags, reader, size));
+    case kExecRuntimeFlagsId: return lcf_field_handled(read_lcf_flags_record_field(corvalen_runtime_flags, reader, size));
     default: return read_lcf_table_field<SaveEventExecFrame>(kFrameFields, *this, chunk_id, size, reader);
   }
 }
@@ -179,7 +179,7 @@ LcfResult<bool> SaveEventExecState::read_lcf_field(std::int32_t chunk_id, std::i
       return lcf_field_handled(
           read_lcf_record_list(stack, &SaveEventExecFrame::id, &SaveEventExecFrame::read_lcf_field, reader));
     case kKeyVariableId: return lcf_field_handled(read_lcf_byte_field(keyinput_variable, reader, size));
-    case kRuntimeFlagsId: return lcf_field_handled(read_lcf_state_runtime_flags(corvalen_runtime_flags, size, reader));
+    case kExecRuntimeFlagsId: return lcf_field_handled(read_lcf_state_runtime_flags(corvalen_runtime_flags, size, reader));
     default: break;
   }
   for (const auto table : kStateTables) {

@@ -11,10 +11,10 @@
 namespace corvalen::lcf {
 namespace {
 
-using Field = RecordField<SaveMapInfo>;
+using MapInfoField = RecordField<SaveMapInfo>;
 
 // In chunk-id order, which is the writer's.
-constexpr std::array<Field, 13> kFields = {{
+constexpr std::array<MapInfoField, 13> kMapInfoFields = {{
     {1, "position_x", &SaveMapInfo::position_x},
     {2, "position_y", &SaveMapInfo::position_y},
     {3, "encounter_steps", &SaveMapInfo::encounter_steps},
@@ -34,9 +34,9 @@ constexpr std::array<Field, 13> kFields = {{
 // position of the table.
 constexpr std::uint32_t kEventsId = 11;
 constexpr std::size_t kEventsAt = 4;
-static_assert(kFields[kEventsAt - 1].id < kEventsId && kEventsId < kFields[kEventsAt].id);
-constexpr std::span<const Field> kFieldsBeforeEvents = std::span(kFields).first(kEventsAt);
-constexpr std::span<const Field> kFieldsAfterEvents = std::span(kFields).subspan(kEventsAt);
+static_assert(kMapInfoFields[kEventsAt - 1].id < kEventsId && kEventsId < kMapInfoFields[kEventsAt].id);
+constexpr std::span<const MapInfoField> kFieldsBeforeEvents = std::span(kMapInfoFields).first(kEventsAt);
+constexpr std::span<const MapInfoField> kFieldsAfterEvents = std::span(kMapInfoFields).subspan(kEventsAt);
 
 template <typename Out>
 void put_map_info_chunks(const SaveMapInfo& info, Out& out) {
@@ -63,12 +63,12 @@ LcfResult<bool> SaveMapInfo::read_lcf_field(std::int32_t chunk_id, std::int64_t 
   if (chunk_id == static_cast<std::int32_t>(kEventsId)) {
     return lcf_field_handled(read_lcf_record_list(events, &SaveMapEvent::id, &SaveMapEvent::read_lcf_field, reader));
   }
-  return read_lcf_table_field<SaveMapInfo>(kFields, *this, chunk_id, size, reader);
+  return read_lcf_table_field<SaveMapInfo>(kMapInfoFields, *this, chunk_id, size, reader);
 }
 
 LcfResult<bool> SaveMapInfo::read_xml_field(std::string_view name, XmlPullReader& reader) {
   if (name == "events") return xml_field_handled(read_xml_list(events, reader));
-  return read_xml_table_field<SaveMapInfo>(kFields, *this, name, reader);
+  return read_xml_table_field<SaveMapInfo>(kMapInfoFields, *this, name, reader);
 }
 
 std::uint32_t SaveMapInfo::lcf_size(const LcfWriter& writer) const {

@@ -12,7 +12,6 @@ namespace corvalen::lcf {
 namespace {
 
 using BaseField = RecordField<SaveMapEventBase>;
-constexpr auto kAlways = FieldWrite::always;
 
 // The base fields of plain kinds, in chunk-id order. The move route (41)
 // stands between the first two tables; the clone ids (202, 203) and the
@@ -72,7 +71,7 @@ constexpr std::span<const BaseField> kBaseTables[] = {kBaseFieldsBeforeRoute, kB
 constexpr std::uint32_t kMoveRouteId = 41;
 constexpr std::uint32_t kCloneMapId = 202;
 constexpr std::uint32_t kCloneEventId = 203;
-constexpr std::uint32_t kRuntimeFlagsId = 204;
+constexpr std::uint32_t kEventRuntimeFlagsId = 204;
 
 constexpr std::array<std::string_view, 1> kEventRuntimeFlagNames = {"reserved_1"};
 
@@ -135,7 +134,7 @@ void put_character_chunks(const SaveMapEventBase& base, Out& out, PutOwn&& put_o
   if (base.cext_clone_map_id != 0) out.u32_le(kCloneMapId, base.cext_clone_map_id);
   if (base.cext_clone_event_id != 0) out.u32_le(kCloneEventId, base.cext_clone_event_id);
   if (base.corvalen_runtime_flags[0]) {
-    out.flags(kRuntimeFlagsId, base.corvalen_runtime_flags, kSaveMapEventBaseCExtEventRuntimeFlags2003Only);
+    out.flags(kEventRuntimeFlagsId, base.corvalen_runtime_flags, kSaveMapEventBaseCExtEventRuntimeFlags2003Only);
   }
   out.end();
 }
@@ -165,7 +164,7 @@ LcfResult<bool> SaveMapEventBase::read_lcf_field(std::int32_t chunk_id, std::int
     case kMoveRouteId: return lcf_field_handled(read_lcf_move_route(move_route, reader));
     case kCloneMapId: return lcf_field_handled(read_lcf_u32_le_field(cext_clone_map_id, reader));
     case kCloneEventId: return lcf_field_handled(read_lcf_u32_le_field(cext_clone_event_id, reader));
-    case kRuntimeFlagsId: return lcf_field_handled(read_lcf_flags_record_field(corvalen_runtime_flags, reader, size));
+    case kEventRuntimeFlagsId: return lcf_field_handled(read_lcf_flags_record_field(corvalen_runtime_flags, reader, size));
     default: break;
   }
   for (const auto table : kBaseTables) {

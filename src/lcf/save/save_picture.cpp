@@ -11,11 +11,10 @@
 namespace corvalen::lcf {
 namespace {
 
-using Field = RecordField<SavePicture>;
-constexpr auto k2003 = FieldWrite::when_changed_2003;
+using PictureField = RecordField<SavePicture>;
 
 // In chunk-id order, which is the writer's.
-constexpr std::array<Field, 43> kFields = {{
+constexpr std::array<PictureField, 43> kPictureFields = {{
     {1, "name", &SavePicture::name},
     {2, "start_x", &SavePicture::start_x},
     {3, "start_y", &SavePicture::start_y},
@@ -65,9 +64,9 @@ constexpr std::array<Field, 43> kFields = {{
 // position of the table.
 constexpr std::uint32_t kFlagsId = 27;
 constexpr std::size_t kFlagsAt = 25;
-static_assert(kFields[kFlagsAt - 1].id < kFlagsId && kFlagsId < kFields[kFlagsAt].id);
-constexpr std::span<const Field> kFieldsBeforeFlags = std::span(kFields).first(kFlagsAt);
-constexpr std::span<const Field> kFieldsAfterFlags = std::span(kFields).subspan(kFlagsAt);
+static_assert(kPictureFields[kFlagsAt - 1].id < kFlagsId && kFlagsId < kPictureFields[kFlagsAt].id);
+constexpr std::span<const PictureField> kFieldsBeforeFlags = std::span(kPictureFields).first(kFlagsAt);
+constexpr std::span<const PictureField> kFieldsAfterFlags = std::span(kPictureFields).subspan(kFlagsAt);
 
 constexpr std::array<std::string_view, kSavePictureFlagCount> kFlagNames = {
     "erase_on_map_change", "erase_on_battle_end", "unused_bit",        "unused_bit2",
@@ -88,12 +87,12 @@ LcfResult<bool> SavePicture::read_lcf_field(std::int32_t chunk_id, std::int64_t 
   if (chunk_id == static_cast<std::int32_t>(kFlagsId)) {
     return lcf_field_handled(read_lcf_flags_record_field(flags, reader, size));
   }
-  return read_lcf_table_field<SavePicture>(kFields, *this, chunk_id, size, reader);
+  return read_lcf_table_field<SavePicture>(kPictureFields, *this, chunk_id, size, reader);
 }
 
 LcfResult<bool> SavePicture::read_xml_field(std::string_view name, XmlPullReader& reader) {
   if (name == "flags") return xml_field_handled(read_xml_flags(reader, "SavePicture_Flags", flags, kFlagNames));
-  return read_xml_table_field<SavePicture>(kFields, *this, name, reader);
+  return read_xml_table_field<SavePicture>(kPictureFields, *this, name, reader);
 }
 
 std::uint32_t SavePicture::lcf_size(const LcfWriter& writer) const {

@@ -6,7 +6,7 @@
 namespace corvalen::lcf {
 namespace {
 
-constexpr RecordField<SaveScreen> kFields[] = {
+constexpr RecordField<SaveScreen> kScreenFields[] = {
     {1, "tint_finish_red", &SaveScreen::tint_finish_red},
     {2, "tint_finish_green", &SaveScreen::tint_finish_green},
     {3, "tint_finish_blue", &SaveScreen::tint_finish_blue},
@@ -42,17 +42,17 @@ constexpr RecordField<SaveScreen> kFields[] = {
 }  // namespace
 
 LcfResult<bool> SaveScreen::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  return read_lcf_table_field<SaveScreen>(kFields, *this, id, size, reader);
+  return read_lcf_table_field<SaveScreen>(kScreenFields, *this, id, size, reader);
 }
 
 LcfResult<bool> SaveScreen::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  return read_xml_table_field<SaveScreen>(kFields, *this, name, reader);
+  return read_xml_table_field<SaveScreen>(kScreenFields, *this, name, reader);
 }
 
 std::uint32_t SaveScreen::lcf_size(const LcfWriter& writer) const {
-  return table_record_lcf_size<SaveScreen>(kFields, *this, writer);
+  return table_record_lcf_size<SaveScreen>(kScreenFields, *this, writer);
 }
 
-void SaveScreen::write_lcf(LcfWriter& writer) const { write_table_record<SaveScreen>(kFields, *this, writer); }
+void SaveScreen::write_lcf(LcfWriter& writer) const { write_table_record<SaveScreen>(kScreenFields, *this, writer); }
 
 }  // namespace corvalen::lcf

@@ -13,14 +13,13 @@
 namespace corvalen::lcf {
 namespace {
 
-using Field = RecordField<SaveSystem>;
-constexpr auto k2003 = FieldWrite::when_changed_2003;
+using SystemField = RecordField<SaveSystem>;
 
 // The fields of plain kinds, in chunk-id order, which is the writer's. The
 // lists (31 to 36) stand between the first two tables, the hook flags (50)
 // between the next two, and the music, sound and transition runs (71 to
 // 116) before the last.
-constexpr Field kFieldsBeforeLists[] = {
+constexpr SystemField kFieldsBeforeLists[] = {
     {1, "scene", &SaveSystem::scene, FieldWrite::always},
     {11, "frame_count", &SaveSystem::frame_count},
     {21, "graphics_name", &SaveSystem::graphics_name},
@@ -28,7 +27,7 @@ constexpr Field kFieldsBeforeLists[] = {
     {23, "font_id", &SaveSystem::font_id},
 };
 
-constexpr Field kFieldsBeforeHookFlags[] = {
+constexpr SystemField kFieldsBeforeHookFlags[] = {
     {41, "message_transparent", &SaveSystem::message_transparent},
     {42, "message_position", &SaveSystem::message_position},
     {43, "message_prevent_overlap", &SaveSystem::message_prevent_overlap},
@@ -39,7 +38,7 @@ constexpr Field kFieldsBeforeHookFlags[] = {
     {48, "maniac_message_font_size", &SaveSystem::maniac_message_font_size},
 };
 
-constexpr Field kFieldsBeforeRuns[] = {
+constexpr SystemField kFieldsBeforeRuns[] = {
     {51, "face_name", &SaveSystem::face_name},
     {52, "face_id", &SaveSystem::face_id},
     {53, "face_right", &SaveSystem::face_right},
@@ -58,7 +57,7 @@ constexpr Field kFieldsBeforeRuns[] = {
      &SaveSystem::maniac_message_hook_callback_user_string_variable},
 };
 
-constexpr Field kFieldsAfterRuns[] = {
+constexpr SystemField kFieldsAfterRuns[] = {
     {121, "teleport_allowed", &SaveSystem::teleport_allowed},
     {122, "escape_allowed", &SaveSystem::escape_allowed},
     {123, "save_allowed", &SaveSystem::save_allowed},
@@ -77,7 +76,7 @@ constexpr Field kFieldsAfterRuns[] = {
     {143, "maniac_message_spacing_line", &SaveSystem::maniac_message_spacing_line},
 };
 
-constexpr std::span<const Field> kTables[] = {kFieldsBeforeLists, kFieldsBeforeHookFlags, kFieldsBeforeRuns,
+constexpr std::span<const SystemField> kTables[] = {kFieldsBeforeLists, kFieldsBeforeHookFlags, kFieldsBeforeRuns,
                                               kFieldsAfterRuns};
 
 // The music, sound and transition settings: runs of fields of one kind

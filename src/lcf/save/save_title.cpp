@@ -6,7 +6,7 @@
 namespace corvalen::lcf {
 namespace {
 
-constexpr RecordField<SaveTitle> kFields[] = {
+constexpr RecordField<SaveTitle> kTitleFields[] = {
     {1, "timestamp", &SaveTitle::timestamp},
     {11, "hero_name", &SaveTitle::hero_name},
     {12, "hero_level", &SaveTitle::hero_level},
@@ -24,17 +24,17 @@ constexpr RecordField<SaveTitle> kFields[] = {
 }  // namespace
 
 LcfResult<bool> SaveTitle::read_lcf_field(std::int32_t id, std::int64_t size, LcfReader& reader) {
-  return read_lcf_table_field<SaveTitle>(kFields, *this, id, size, reader);
+  return read_lcf_table_field<SaveTitle>(kTitleFields, *this, id, size, reader);
 }
 
 LcfResult<bool> SaveTitle::read_xml_field(std::string_view name, XmlPullReader& reader) {
-  return read_xml_table_field<SaveTitle>(kFields, *this, name, reader);
+  return read_xml_table_field<SaveTitle>(kTitleFields, *this, name, reader);
 }
 
 std::uint32_t SaveTitle::lcf_size(const LcfWriter& writer) const {
-  return table_record_lcf_size<SaveTitle>(kFields, *this, writer);
+  return table_record_lcf_size<SaveTitle>(kTitleFields, *this, writer);
 }
 
-void SaveTitle::write_lcf(LcfWriter& writer) const { write_table_record<SaveTitle>(kFields, *this, writer); }
+void SaveTitle::write_lcf(LcfWriter& writer) const { write_table_record<SaveTitle>(kTitleFields, *this, writer); }
 
 }  // namespace corvalen::lcf

@@ -1,11 +1,13 @@
-// Letter-case comparison of ASCII names that is cheap enough for hot
-// loops: no lowered copy is built.
+// ASCII digits, and letter-case comparison of ASCII names that is cheap
+// enough for hot loops: no lowered copy is built.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
 namespace corvalen::lcf {
+
+inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // `c` lowered when it is a letter A-Z, else unchanged.
 inline char ascii_lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

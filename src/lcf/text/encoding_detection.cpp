@@ -13,7 +13,7 @@
 namespace corvalen::lcf {
 namespace {
 
-using Sample = std::span<const std::uint8_t>;
+using SampleBytes = std::span<const std::uint8_t>;
 // Counters are wide so that no sample size can overflow the score arithmetic.
 using Count = std::int64_t;
 using Score = std::optional<std::int32_t>;
@@ -28,16 +28,16 @@ bool is_ascii_letter(std::uint8_t b) { return in_range(b, 0x41, 0x5A) || in_rang
 bool is_high(std::uint8_t b) { return b >= 0x80; }
 
 // Neighbours exist only inside the sample.
-bool letter_at(Sample s, std::size_t i) { return i < s.size() && is_ascii_letter(s[i]); }
-bool letter_before(Sample s, std::size_t i) { return i > 0 && is_ascii_letter(s[i - 1]); }
+bool letter_at(SampleBytes s, std::size_t i) { return i < s.size() && is_ascii_letter(s[i]); }
+bool letter_before(SampleBytes s, std::size_t i) { return i > 0 && is_ascii_letter(s[i - 1]); }
 
-Count count_bytes(Sample s, bool (*predicate)(std::uint8_t)) {
+Count count_bytes(SampleBytes s, bool (*predicate)(std::uint8_t)) {
   return static_cast<Count>(std::count_if(s.begin(), s.end(), predicate));
 }
 
 // Calls on_run(begin, end) for each maximal run of bytes in the set.
 template <typename InSet, typename OnRun>
-void for_each_run(Sample s, InSet in_set, OnRun on_run) {
+void for_each_run(SampleBytes s, InSet in_set, OnRun on_run) {
   std::size_t i = 0;
   while (i < s.size()) {
     if (!in_set(s[i])) {
@@ -52,7 +52,7 @@ void for_each_run(Sample s, InSet in_set, OnRun on_run) {
 
 // A run glued to an ASCII letter is most likely accented Latin text, not a
 // word of the script the detector looks for.
-bool run_touches_letter(Sample s, std::size_t begin, std::size_t end) {
+bool run_touches_letter(SampleBytes s, std::size_t begin, std::size_t end) {
   return letter_before(s, begin) || letter_at(s, end);
 }
 
@@ -83,7 +83,7 @@ struct TrialCount {
 // Decodes the sample as the game would with that codec (a byte-order mark
 // still overrides it) and counts the characters low..high and the doubtful
 // ones.
-TrialCount trial_decode(Sample s, codec::EncodingId id, char32_t low, char32_t high) {
+TrialCount trial_decode(SampleBytes s, codec::EncodingId id, char32_t low, char32_t high) {
   EncodingChoice choice;
   choice.codec = &codec::encoding(id);
   const std::string text = choice.decode_bytes(s);
@@ -104,7 +104,7 @@ Score positive(Count score) {
   return static_cast<std::int32_t>(score);
 }
 
-Score score_utf8(Sample s) {
+Score score_utf8(SampleBytes s) {
   const std::string_view text(reinterpret_cast<const char*>(s.data()), s.size());
   if (!is_valid_utf8(s) || contains_replacement_char(text)) return std::nullopt;
   return 95;
@@ -113,7 +113,7 @@ Score score_utf8(Sample s) {
 // Shift_JIS: hiragana and katakana pairs weigh most, then punctuation and
 // kanji, then runs of half-width katakana; pairs that look like accented
 // Latin letters count against it.
-Score score_japanese(Sample s) {
+Score score_japanese(SampleBytes s) {
   Count latin = 0, bad = 0, pairs = 0, hw = 0, hw_runs = 0, kana = 0, symbols = 0, kanji = 0;
   const auto katakana_at = [&](std::size_t i) { return i < s.size() && in_range(s[i], 0xA1, 0xDF); };
   std::size_t i = 0;
@@ -159,7 +159,7 @@ Score score_japanese(Sample s) {
 }
 
 // EUC-KR / code page 949: pairs in the hangul rows, confirmed by decoding.
-Score score_korean(Sample s) {
+Score score_korean(SampleBytes s) {
   Count hangul = 0, other = 0, bad = 0;
   std::size_t i = 0;
   while (i < s.size()) {
@@ -185,7 +185,7 @@ Score score_korean(Sample s) {
 }
 
 // GBK: pairs in the GB2312 hanzi and symbol rows, confirmed by decoding.
-Score score_simplified_chinese(Sample s) {
+Score score_simplified_chinese(SampleBytes s) {
   Count level1 = 0, level2 = 0, symbols = 0, other = 0, bad = 0;
   std::size_t i = 0;
   while (i < s.size()) {
@@ -230,7 +230,7 @@ Score score_simplified_chinese(Sample s) {
 
 // Big5: pairs among the frequent hanzi and symbols, confirmed by decoding;
 // pairs whose trail byte is an ASCII letter inside a Latin word are bad.
-Score score_traditional_chinese(Sample s) {
+Score score_traditional_chinese(SampleBytes s) {
   Count common = 0, common_low = 0, symbols = 0, other = 0, bad = 0;
   bool prev_letter = false;
   std::size_t i = 0;
@@ -282,7 +282,7 @@ Score score_traditional_chinese(Sample s) {
 
 // Code page 874: runs of Thai letters where vowels and tone marks sit next
 // to consonants the way Thai spelling places them.
-Score score_thai(Sample s) {
+Score score_thai(SampleBytes s) {
   const auto unused_in_thai = [](std::uint8_t b) {
     return in_range(b, 0x81, 0x84) || in_range(b, 0x86, 0x90) || in_range(b, 0x98, 0x9F) ||
            in_range(b, 0xDB, 0xDE) || b >= 0xFC;
@@ -320,7 +320,7 @@ Score score_thai(Sample s) {
 }
 
 // Code page 1251: words made only of Cyrillic letters, mostly small ones.
-Score score_cyrillic(Sample s) {
+Score score_cyrillic(SampleBytes s) {
   Count capitals = 0, smalls = 0, cyr_len = 0, latin_len = 0, words = 0, odd_words = 0, long_words = 0;
   const auto cyrillic_byte = [](std::uint8_t b) { return b >= 0xC0 || b == 0xA8 || b == 0xB8; };
   for_each_run(s, cyrillic_byte, [&](std::size_t begin, std::size_t end) {
@@ -349,7 +349,7 @@ Score score_cyrillic(Sample s) {
 
 // Whether the text after an inverted question mark at `k` reaches a "?"
 // within 64 bytes and before the end of its line.
-bool question_follows(Sample s, std::size_t k) {
+bool question_follows(SampleBytes s, std::size_t k) {
   const std::size_t stop = std::min(s.size(), k + 1 + 64);
   for (std::size_t j = k + 1; j < stop; ++j) {
     if (s[j] == 0x0A || s[j] == 0x0D) return false;
@@ -361,7 +361,7 @@ bool question_follows(Sample s, std::size_t k) {
 // Code page 1250: letters it alone places where code page 1252 has
 // symbols, plus Czech and Hungarian letter patterns; inverted Spanish marks
 // argue against it.
-Score score_central_european(Sample s) {
+Score score_central_european(SampleBytes s) {
   const auto alphabetic = [&](std::size_t i) { return i < s.size() && (is_ascii_letter(s[i]) || s[i] >= 0xC0); };
   const auto capital_at = [&](std::size_t i) { return i < s.size() && in_range(s[i], 0x41, 0x5A); };
   Count high = 0, undefined = 0, distinct = 0, letters = 0, inverted_marks = 0;
@@ -437,7 +437,7 @@ bool is_western_letter(std::uint8_t b) {
 
 // Code page 1252, the fallback for any sample with a high byte: scores how
 // much the high bytes read as lone accented letters or punctuation.
-Score score_western_european(Sample s) {
+Score score_western_european(SampleBytes s) {
   if (std::any_of(s.begin(), s.end(), [](std::uint8_t b) { return is_one_of(b, kUndefinedIn1252); })) return 40;
   Count single_letters = 0, punct_ok = 0, adj_symbols = 0, adj_letters = 0;
   for_each_run(s, is_high, [&](std::size_t begin, std::size_t end) {
@@ -472,7 +472,7 @@ Score score_western_european(Sample s) {
 
 struct Detector {
   std::string_view name;
-  Score (*score)(Sample);
+  Score (*score)(SampleBytes);
 };
 
 // The order is part of the contract: on equal scores the earlier one wins.

@@ -15,7 +15,7 @@ namespace corvalen::runtime {
 
 namespace {
 
-constexpr std::int32_t kSlots = 5;
+constexpr std::int32_t kEquipmentSlots = 5;
 
 // Max HP, max SP, attack, defense, spirit, agility.
 using Parameters = std::array<std::int32_t, 6>;
@@ -46,7 +46,7 @@ std::vector<std::int32_t> GameActor::change_class(std::int32_t class_id, std::in
   const lcf::Class* job = find_record(db.classes, class_id);
   if (class_id > 0 && job == nullptr) return {};
   std::vector<std::int32_t> taken_off;
-  for (std::int32_t slot = 1; slot <= kSlots; ++slot) {
+  for (std::int32_t slot = 1; slot <= kEquipmentSlots; ++slot) {
     if (const std::int32_t old = set_equipment(slot, 0, db, limits, flags); old > 0) taken_off.push_back(old);
   }
   const std::int32_t old_level = saved.level;
@@ -103,8 +103,8 @@ std::vector<std::int32_t> GameActor::change_class(std::int32_t class_id, std::in
 }
 
 void GameActor::normalize_equipment(const lcf::Database& db, const EngineLimits& limits, std::int32_t flags) {
-  if (saved.equipped.size() < kSlots) saved.equipped.resize(kSlots, 0);
-  for (std::int32_t slot = 1; slot <= kSlots; ++slot) {
+  if (saved.equipped.size() < kEquipmentSlots) saved.equipped.resize(kEquipmentSlots, 0);
+  for (std::int32_t slot = 1; slot <= kEquipmentSlots; ++slot) {
     const std::int32_t id = saved.equipped[static_cast<std::size_t>(slot - 1)];
     if (id == 0) continue;
     const lcf::Item* item = find_record(db.items, id);

@@ -20,7 +20,6 @@ namespace {
 using Curve = std::vector<std::int16_t> lcf::Parameters::*;
 using Points = std::int32_t lcf::Item::*;
 
-constexpr std::size_t kSlots = 5;
 constexpr std::int32_t kWeapon = 1;
 
 // The curve's value at the level: the class's when the class id names one,

@@ -20,10 +20,6 @@ namespace {
 
 constexpr std::int32_t kSwitchSkill = 3;
 
-bool rpg2003(std::int32_t flags) { return has_engine_flags(flags, engine_flags::kRpg2003); }
-
-bool rpg2000(std::int32_t flags) { return has_engine_flags(flags, engine_flags::kRpg2000); }
-
 bool is_alive(const GameActor& actor) {
   return actor.saved.current_hp > 0 && !holds_state(actor.saved.status, kDeathState);
 }
@@ -44,7 +40,7 @@ void raise_bonus(std::int32_t& bonus, std::int32_t points, std::int32_t limit) {
 
 // Row rules apply: a 2003 battle with rows and a skill they affect.
 bool rows_apply(const lcf::Skill& skill, const EffectContext& ctx) {
-  return !rpg2000(ctx.flags) && !ctx.db.system.cext_use_rpg2k_battle_system &&
+  return !has_engine_flags(ctx.flags, engine_flags::kRpg2000) && !ctx.db.system.cext_use_rpg2k_battle_system &&
          !ctx.db.battlecommands.cext_disable_row_feature && skill.cext_affected_by_row_modifiers;
 }
 
@@ -64,7 +60,7 @@ std::int64_t apply_attribute_rates(std::int64_t effect, const lcf::Skill& skill,
     group = std::max(group.value_or(rate), rate);
   }
   const auto present = [&](const std::optional<std::int32_t>& rate) {
-    return rate.has_value() && (!rpg2000(ctx.flags) || *rate >= 0);
+    return rate.has_value() && (!has_engine_flags(ctx.flags, engine_flags::kRpg2000) || *rate >= 0);
   };
   const bool has_physical = present(physical);
   const bool has_magical = present(magical);
@@ -139,7 +135,7 @@ std::int32_t GameActor::skill_sp_cost(std::int32_t skill_id, const lcf::Database
   if (skill == nullptr) return 0;
   const bool half = wears_armor_with(&lcf::Item::half_sp_cost, db);
   std::int32_t cost = 0;
-  if (rpg2003(flags) && skill->sp_type == 1) {
+  if (has_engine_flags(flags, engine_flags::kRpg2003) && skill->sp_type == 1) {
     cost = percent_of(calc_max_sp(true, db, limits), skill->sp_percent);
   } else {
     cost = half ? lcf::saturating_add(skill->sp_cost, 1) : skill->sp_cost;
@@ -151,7 +147,7 @@ std::int32_t GameActor::skill_hp_cost(std::int32_t skill_id, const lcf::Database
                                       std::int32_t flags) const {
   const lcf::Skill* skill = find_record(db.skills, skill_id);
   if (skill == nullptr) return 0;
-  if (!rpg2003(flags) || skill->cext_hp_type != 1) return skill->cext_hp_cost;
+  if (!has_engine_flags(flags, engine_flags::kRpg2003) || skill->cext_hp_type != 1) return skill->cext_hp_cost;
   const std::int32_t max_hp = calc_max_hp(true, db, limits, flags);
   return std::min(percent_of(max_hp, skill->cext_hp_percent), max_hp - 1);
 }

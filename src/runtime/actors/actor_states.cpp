@@ -12,8 +12,6 @@ namespace corvalen::runtime {
 
 namespace {
 
-bool rpg2003(std::int32_t flags) { return has_engine_flags(flags, engine_flags::kRpg2003); }
-
 // Armour (not a weapon) whose states are imposed on its wearer.
 const lcf::Item* state_armor(const lcf::Database& db, std::int32_t item_id) {
   const lcf::Item* item = find_record(db.items, item_id);
@@ -38,7 +36,7 @@ std::int32_t GameActor::set_equipment(std::int32_t slot, std::int32_t item_id, c
   std::int16_t& held = saved.equipped[static_cast<std::size_t>(slot - 1)];
   const std::int32_t old = held;
   held = find_record(db.items, item_id) != nullptr ? static_cast<std::int16_t>(item_id) : 0;
-  if (rpg2003(flags)) {
+  if (has_engine_flags(flags, engine_flags::kRpg2003)) {
     if (const lcf::Item* armor = state_armor(db, old)) {
       for_each_armor_state(*armor, db, [&](std::int32_t id) { cure_state(id, db, limits, flags); });
     }
@@ -50,7 +48,7 @@ std::int32_t GameActor::set_equipment(std::int32_t slot, std::int32_t item_id, c
 }
 
 void GameActor::apply_armor_states(bool in_battle, const lcf::Database& db, std::int32_t flags) {
-  if (!rpg2003(flags)) return;
+  if (!has_engine_flags(flags, engine_flags::kRpg2003)) return;
   const std::size_t slots = std::min<std::size_t>(saved.equipped.size(), 5);
   for (std::size_t slot = 1; slot < slots; ++slot) {
     if (const lcf::Item* armor = state_armor(db, saved.equipped[slot])) {
@@ -64,7 +62,7 @@ bool GameActor::is_item_allowed(std::int32_t item_id, const lcf::Database& db, s
   if (item == nullptr) return false;
   const lcf::FlagSet* set = &item->actor_set;
   std::size_t index = saved.id < 1 ? 0 : static_cast<std::size_t>(saved.id - 1);
-  if (rpg2003(flags) && db.system.equipment_setting == 1) {
+  if (has_engine_flags(flags, engine_flags::kRpg2003) && db.system.equipment_setting == 1) {
     std::int32_t class_id = saved.class_id;
     if (class_id < 0) {
       const lcf::Actor* actor = find_record(db.actors, saved.id);
@@ -78,7 +76,7 @@ bool GameActor::is_item_allowed(std::int32_t item_id, const lcf::Database& db, s
 
 KeptStates GameActor::equipment_states(const lcf::Database& db, std::int32_t flags) const {
   KeptStates kept;
-  if (!rpg2003(flags)) return kept;
+  if (!has_engine_flags(flags, engine_flags::kRpg2003)) return kept;
   const std::size_t slots = std::min<std::size_t>(saved.equipped.size(), 5);
   for (std::size_t slot = 1; slot < slots; ++slot) {
     const lcf::Item* armor = state_armor(db, saved.equipped[slot]);

@@ -16,8 +16,6 @@ namespace corvalen::runtime {
 
 namespace {
 
-bool rpg2000(std::int32_t flags) { return has_engine_flags(flags, engine_flags::kRpg2000); }
-
 void copy_battle_flags(lcf::SaveActor& saved, const lcf::Actor& actor) {
   saved.two_weapon = actor.two_weapon;
   saved.lock_equipment = actor.lock_equipment;
@@ -66,7 +64,7 @@ void GameActor::load_from_save(const lcf::SaveActor& record, const lcf::Database
   const std::int32_t id = saved.id;
   saved = record;
   saved.id = id;
-  if (rpg2000(flags)) {
+  if (has_engine_flags(flags, engine_flags::kRpg2000)) {
     if (const lcf::Actor* actor = find_record(db.actors, id)) copy_battle_flags(saved, *actor);
   }
   build_exp_table(db, limits, flags);
@@ -208,7 +206,7 @@ std::vector<lcf::SaveActor> actors_to_save(const std::vector<GameActor>& actors,
   records.reserve(actors.size());
   for (const GameActor& actor : actors) {
     records.push_back(actor.saved);
-    if (rpg2000(flags)) {
+    if (has_engine_flags(flags, engine_flags::kRpg2000)) {
       lcf::SaveActor& record = records.back();
       record.two_weapon = record.lock_equipment = record.auto_battle = record.super_guard = false;
     }

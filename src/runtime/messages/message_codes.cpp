@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "lcf/arith.hpp"
+#include "lcf/text/ascii_case.hpp"
 #include "lcf/text/unicode.hpp"
 #include "runtime/values/game_strings.hpp"
 #include "runtime/values/game_variables.hpp"
@@ -12,8 +13,6 @@
 namespace corvalen::runtime {
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The byte length of `escape` at `position`, or 0 when it is not there.
 std::size_t escape_at(std::string_view text, std::size_t position, char32_t escape) {
@@ -122,7 +121,7 @@ CodeArgument parse_code_argument(std::string_view text, std::size_t position, ch
       ++position;
       break;
     }
-    if (is_digit(c)) {
+    if (lcf::is_ascii_digit(c)) {
       current = append_digit(current, c);
       read_number = true;
       ++position;

@@ -28,7 +28,7 @@ namespace requests = runtime::scene_requests;
 using runtime::InputButton;
 
 // Command ids, the row each is shown on.
-enum Command : std::uint8_t {
+enum DebugCommand : std::uint8_t {
   kSave,
   kLoad,
   kSwitches,
@@ -46,17 +46,17 @@ enum Command : std::uint8_t {
   kMapInfo,
   kInterpreter,
   kPictures,
-  kSettings,
-  kCommandCount,
+  kDebugSettings,
+  kDebugCommandCount,
 };
 
-constexpr std::array<std::string_view, kCommandCount> kLabels{
+constexpr std::array<std::string_view, kDebugCommandCount> kLabels{
     "Save",  "Load",      "Switches", "Variables",   "Strings",     "Global Switches",
     "Global Variables",   "Gold",     "Items",       "Party",       "Full Heal",
     "Teleport",           "Call Battle",            "Common Events", "Map Info", "Interpreter",
     "Pictures",           "Settings"};
 
-constexpr std::int32_t kCommandWidth = 128;
+constexpr std::int32_t kDebugCommandWidth = 128;
 constexpr std::int32_t kCommandRows = 12;
 constexpr std::int32_t kRangeWidth = 96;
 constexpr std::int32_t kListX = 96;
@@ -117,12 +117,12 @@ void append_common_event(const runtime::GameParts& game, const lcf::CommonEvent&
 void DebugScene::start(const runtime::GameParts& game) {
   command_ids_.clear();
   std::vector<std::string> labels;
-  for (std::uint8_t id = 0; id < kCommandCount; ++id) {
+  for (std::uint8_t id = 0; id < kDebugCommandCount; ++id) {
     command_ids_.push_back(id);
     labels.emplace_back(kLabels[id]);
   }
   const MenuOrigin o = menu_origin(game);
-  command_window_ = CommandWindow::make(game, std::move(labels), kCommandWidth, kCommandRows);
+  command_window_ = CommandWindow::make(game, std::move(labels), kDebugCommandWidth, kCommandRows);
   place_window(*command_window_, o.x, o.y);
   range_window_ = CommandWindow::make(game, std::vector<std::string>(kDebugRangeCount, "0001-0010"), kRangeWidth,
                                       kDebugRangeCount);
@@ -280,7 +280,7 @@ SceneAction DebugScene::choose_command(const runtime::GameParts& game, std::uint
       interpreter_window_->set_lines(game, game.map.foreground_exec_state);
       set_mode(DebugMode::Interpreter);
       break;
-    case kSettings:
+    case kDebugSettings:
       return actions::Push{requests::Settings{}};
     default:
       if (id == kTeleport) teleport_step_ = 0;

@@ -15,12 +15,11 @@ namespace actions = runtime::scene_actions;
 namespace requests = runtime::scene_requests;
 using runtime::InputButton;
 
-constexpr std::int32_t kHelpHeight = 32;
 constexpr std::int32_t kListY = 64;
 constexpr std::int32_t kShortListHeight = 32;
 constexpr std::int32_t kMinFullHeight = 97;
 
-enum Command : std::int32_t { kGames, kSettings, kExit };
+enum BrowserCommand : std::int32_t { kBrowseGames, kBrowserSettings, kBrowserExit };
 
 }  // namespace
 
@@ -65,13 +64,13 @@ SceneAction GameBrowserScene::update_commands(const runtime::GameParts& game) {
   }
   if (!input.is_triggered(InputButton::DECISION)) return actions::None{};
   switch (command_window_->index) {
-    case kSettings:
+    case kBrowserSettings:
       play_system_se(game, kDecisionSe);
       return actions::Push{requests::Settings{}};
-    case kExit:
+    case kBrowserExit:
       play_system_se(game, kDecisionSe);
       return actions::Quit{.exit_code = 0};
-    case kGames:
+    case kBrowseGames:
       play_system_se(game, kDecisionSe);
       focus_commands(false);
       break;

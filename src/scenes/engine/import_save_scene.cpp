@@ -10,7 +10,6 @@ namespace {
 namespace actions = runtime::scene_actions;
 using runtime::InputButton;
 
-constexpr std::int32_t kHelpHeight = 32;
 constexpr std::int32_t kStatusHeight = 64;
 constexpr std::int32_t kScanDone = 100;
 

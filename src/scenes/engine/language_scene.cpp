@@ -14,8 +14,7 @@ namespace {
 namespace actions = runtime::scene_actions;
 using runtime::InputButton;
 
-constexpr std::int32_t kHelpHeight = 32;
-constexpr std::int32_t kCommandWidth = 200;
+constexpr std::int32_t kLanguageListWidth = 200;
 constexpr std::int32_t kMaxRows = 10;
 constexpr std::int32_t kCommandX = 60;
 constexpr std::int32_t kCommandY = 48;
@@ -36,7 +35,7 @@ void LanguageScene::start(const runtime::GameParts& game) {
   help_window_ = HelpWindow::with_system_graphic(game, o.x, o.y, kMenuWidth, kHelpHeight);
   help_window_->set_text(game, helps_.front());
   const auto rows = static_cast<std::int32_t>(std::min<std::size_t>(labels.size(), kMaxRows));
-  command_window_ = CommandWindow::make(game, std::move(labels), kCommandWidth, rows);
+  command_window_ = CommandWindow::make(game, std::move(labels), kLanguageListWidth, rows);
   place_window(*command_window_, o.x + kCommandX, o.y + kCommandY);
 }
 

@@ -12,14 +12,13 @@ namespace {
 namespace actions = runtime::scene_actions;
 using runtime::InputButton;
 
-constexpr std::int32_t kHelpHeight = 32;
-constexpr std::int32_t kCommandWidth = 112;
+constexpr std::int32_t kSettingsCommandWidth = 112;
 constexpr std::int32_t kPageWidth = 208;
 constexpr std::int32_t kPageHeight = 208;
 
-enum Command : std::int32_t { kUi, kVideo, kAudio, kInput, kEngine, kAbout, kSaveAndExit, kCommandCount };
+enum SettingsCommand : std::int32_t { kUi, kVideo, kAudio, kInput, kEngine, kAbout, kSaveAndExit, kSettingsCommandCount };
 
-constexpr std::array<SettingsPage, kCommandCount> kCommandPage{
+constexpr std::array<SettingsPage, kSettingsCommandCount> kCommandPage{
     SettingsPage::Ui,     SettingsPage::Video, SettingsPage::Audio, SettingsPage::None,
     SettingsPage::Engine, SettingsPage::None,  SettingsPage::None};
 
@@ -32,9 +31,9 @@ void SettingsScene::start(const runtime::GameParts& game) {
   const MenuOrigin o = menu_origin(game);
   help_window_ = HelpWindow::with_system_graphic(game, o.x, o.y, kMenuWidth, kHelpHeight);
   command_window_ = CommandWindow::make(game, {"UI", "Video", "Audio", "Input", "Engine", "About", "Save & Exit"},
-                                        kCommandWidth, kCommandCount);
+                                        kSettingsCommandWidth, kSettingsCommandCount);
   place_window(*command_window_, o.x, o.y + kHelpHeight);
-  const std::int32_t x = o.x + kCommandWidth, y = o.y + kHelpHeight;
+  const std::int32_t x = o.x + kSettingsCommandWidth, y = o.y + kHelpHeight;
   option_window_ = SettingsOptionWindow::make(game, x, y, kPageWidth, kPageHeight);
   key_binding_window_ = KeyBindingWindow::make(game, x, y, kPageWidth, kPageHeight);
   about_window_ = AboutWindow::make(game, x, y, kPageWidth, kPageHeight);
@@ -105,7 +104,7 @@ SceneAction SettingsScene::update_commands(const runtime::GameParts& game) {
   if (!input.is_triggered(InputButton::DECISION)) return actions::None{};
   play_system_se(game, kDecisionSe);
   const std::int32_t command = command_window_->index;
-  if (command < 0 || command >= kCommandCount) return actions::None{};
+  if (command < 0 || command >= kSettingsCommandCount) return actions::None{};
   if (const SettingsPage page = kCommandPage[static_cast<std::size_t>(command)]; page != SettingsPage::None) {
     option_window_->set_page(game, page);
     enter(game, Mode::Options);

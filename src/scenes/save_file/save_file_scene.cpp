@@ -17,7 +17,6 @@ namespace {
 namespace actions = runtime::scene_actions;
 using runtime::InputButton;
 
-constexpr std::int32_t kHelpHeight = 32;
 // The first slot row's distance from the top of the screen area.
 constexpr std::int32_t kSlotsTop = 40;
 constexpr gfx::PixelRect kSlotCursor{0, 0, 56, 16};

@@ -8,7 +8,6 @@ namespace corvalen::scenes {
 namespace {
 
 constexpr std::int64_t kSubStepsPerCell = 256;
-constexpr std::int64_t kPixelsPerCell = 16;
 
 // One axis of the real position in sub-steps: the cell, then the step or
 // jump still to go. `backward` and `forward` say which directions move

@@ -11,6 +11,8 @@
 
 namespace corvalen::scenes {
 
+inline constexpr std::int64_t kPixelsPerCell = 16;
+
 // What the renderer knows of the map's placement for one frame.
 struct MapView {
   // The display position plus the screen shake, in sixteenths of a pixel.

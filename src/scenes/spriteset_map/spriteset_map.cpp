@@ -15,9 +15,7 @@
 namespace corvalen::scenes {
 namespace {
 
-constexpr std::int32_t kPixelsPerCell = 16;
-
-std::uint32_t at_least_one(std::int32_t size) { return static_cast<std::uint32_t>(std::max(size, 1)); }
+std::uint32_t positive_side(std::int32_t size) { return static_cast<std::uint32_t>(std::max(size, 1)); }
 
 const lcf::Chipset* current_chipset(const runtime::GameParts& game) {
   const std::int32_t id = game.map.current_chipset;
@@ -46,8 +44,8 @@ bool centres_map(const runtime::GameParts& game) {
 
 void add_wrap_copies(const MapPlacement& placement, const MapView& view, auto&& add) {
   add(0, 0);
-  const std::int64_t width = std::int64_t{kPixelsPerCell} * view.width;
-  const std::int64_t height = std::int64_t{kPixelsPerCell} * view.height;
+  const std::int64_t width = kPixelsPerCell * view.width;
+  const std::int64_t height = kPixelsPerCell * view.height;
   if (placement.wrap_copies_x && width > 0) {
     add(width, 0);
     add(-width, 0);
@@ -65,7 +63,7 @@ std::int32_t to_i32(std::int64_t value) {
 }  // namespace
 
 SpritesetMap::SpritesetMap(const runtime::GameParts& game)
-    : weather_(at_least_one(game.screen.screen_width), at_least_one(game.screen.screen_height)),
+    : weather_(positive_side(game.screen.screen_width), positive_side(game.screen.screen_height)),
       timers_{TimerSprite(game, 0), TimerSprite(game, 1)} {
   refresh_tilemaps(game);
 }
@@ -104,8 +102,8 @@ void SpritesetMap::refresh_tilemaps(const runtime::GameParts& game) {
   effects_.view = {};
   if (placement_.offset_x != 0 || placement_.offset_y != 0) {
     effects_.view = {placement_.offset_x, placement_.offset_y,
-                     to_i32(std::min<std::int64_t>(screen_width, std::int64_t{kPixelsPerCell} * view.width)),
-                     to_i32(std::min<std::int64_t>(screen_height, std::int64_t{kPixelsPerCell} * view.height))};
+                     to_i32(std::min<std::int64_t>(screen_width, kPixelsPerCell * view.width)),
+                     to_i32(std::min<std::int64_t>(screen_height, kPixelsPerCell * view.height))};
   }
 
   characters_.clear();

@@ -10,11 +10,8 @@
 namespace corvalen::scenes {
 namespace {
 
-constexpr std::int32_t kNormalColour = 0;
-constexpr std::int32_t kLabelColour = 1;
 constexpr std::int32_t kCrisisColour = 4;
 constexpr std::int32_t kKnockedOutColour = 5;
-constexpr std::uint8_t kRightAligned = 2;
 
 std::int32_t limit(const runtime::GameParts& game, runtime::LimitKind kind) {
   return runtime::resolve_limit(kind, game.engine_limits, game.database.system, game.engine_flags);

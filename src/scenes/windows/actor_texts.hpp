@@ -15,6 +15,11 @@
 
 namespace corvalen::scenes {
 
+inline constexpr std::int32_t kNormalColour = 0;
+inline constexpr std::int32_t kLabelColour = 1;
+// draw_text's alignment on the right edge.
+inline constexpr std::uint8_t kRightAligned = 2;
+
 // The actor an id names (actor n at index n - 1), or null.
 runtime::GameActor* find_actor(const runtime::GameParts& game, std::int32_t actor_id);
 

@@ -21,7 +21,7 @@ namespace {
 
 using runtime::find_record;
 
-constexpr std::int32_t kRowHeight = 16;
+constexpr std::int32_t kDebugRowHeight = 16;
 constexpr std::int32_t kListRows = 10;
 // Bits of a saved frame's source kind (kind x 16).
 constexpr std::int32_t kMapEventFrame = 16;
@@ -34,7 +34,7 @@ std::string name_of(const std::vector<Record>& records, std::int32_t id) {
 }
 
 std::string numbered(std::int32_t id, std::string_view name) { return fmt::format("{:04}: {}", id, name); }
-std::string on_off(bool on) { return on ? "[ON]" : "[OFF]"; }
+std::string bracketed_on_off(bool on) { return on ? "[ON]" : "[OFF]"; }
 
 struct Row {
   std::string left;
@@ -49,7 +49,7 @@ Row debug_row(const runtime::GameParts& game, DebugListKind kind, std::int32_t i
       return {};
     case DebugListKind::Switches: {
       const bool on = game.switches.get(id);
-      return {numbered(id, name_of(db.switches, id)), on_off(on), on ? 0 : 3};
+      return {numbered(id, name_of(db.switches, id)), bracketed_on_off(on), on ? 0 : 3};
     }
     case DebugListKind::Variables:
       return {numbered(id, name_of(db.variables, id)), fmt::format("{}", game.variables.get(id)), 0};
@@ -67,7 +67,7 @@ Row debug_row(const runtime::GameParts& game, DebugListKind kind, std::int32_t i
       return {fmt::format("{:04}:", id), std::string(game.strings.get(id)), 0};
     case DebugListKind::GlobalSwitches: {
       const bool on = game.global_save.switch_on(id);
-      return {fmt::format("G{:04}:", id), on_off(on), on ? 0 : 3};
+      return {fmt::format("G{:04}:", id), bracketed_on_off(on), on ? 0 : 3};
     }
     case DebugListKind::GlobalVariables:
       return {fmt::format("G{:04}:", id), fmt::format("{}", game.global_save.variable(id)), 0};
@@ -110,7 +110,7 @@ DebugListWindow DebugListWindow::make(const runtime::GameParts& game, std::int32
   DebugListWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
   w.item_count = kListRows;
-  w.line_height = kRowHeight;
+  w.line_height = kDebugRowHeight;
   w.index = 0;
   return w;
 }
@@ -118,12 +118,12 @@ DebugListWindow DebugListWindow::make(const runtime::GameParts& game, std::int32
 void DebugListWindow::refresh(const runtime::GameParts& game) {
   item_count = kListRows;
   const std::int32_t c = std::max(columns, 1);
-  create_contents(width - 16, std::max(height - 16, kRowHeight * ((kListRows + c - 1) / c)));
+  create_contents(width - 16, std::max(height - 16, kDebugRowHeight * ((kListRows + c - 1) / c)));
   const std::int32_t right = std::max(width - 16, 0);
   for (std::int32_t k = 0; k < kListRows; ++k) {
     const std::int64_t id = std::int64_t{first_id} + k;
     const Row row = debug_row(game, list_kind, static_cast<std::int32_t>(std::min<std::int64_t>(id, INT32_MAX)));
-    const std::int32_t y = kRowHeight * k + 2;
+    const std::int32_t y = kDebugRowHeight * k + 2;
     draw_text(game, 0, y, row.colour, row.left);
     draw_text(game, right, y, row.colour, row.right, 2);
   }
@@ -141,7 +141,7 @@ void DebugTextWindow::set_text(const runtime::GameParts& game, std::string new_t
   text = std::move(new_text);
   clear_contents();
   std::string_view rest = text;
-  for (std::int32_t y = 2; !rest.empty() && y < height - 16; y += kRowHeight) {
+  for (std::int32_t y = 2; !rest.empty() && y < height - 16; y += kDebugRowHeight) {
     const auto end = rest.find('\n');
     std::string_view line = rest.substr(0, end);
     if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
@@ -165,7 +165,7 @@ InterpreterStackWindow InterpreterStackWindow::make(const runtime::GameParts& ga
                                                     std::int32_t width, std::int32_t height) {
   InterpreterStackWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
-  w.line_height = kRowHeight;
+  w.line_height = kDebugRowHeight;
   w.item_count = 0;
   return w;
 }
@@ -190,7 +190,7 @@ void InterpreterStackWindow::refresh(const runtime::GameParts& game) {
   const std::int32_t column_width = width / c;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto n = static_cast<std::int32_t>(i);
-    draw_text(game, column_width * (n % c), kRowHeight * (n / c) + 2, lines[i].second, lines[i].first);
+    draw_text(game, column_width * (n % c), kDebugRowHeight * (n / c) + 2, lines[i].second, lines[i].first);
   }
 }
 
@@ -224,7 +224,7 @@ void PictureInfoWindow::refresh(const runtime::GameParts& game) {
   std::int32_t y = 2;
   for (const std::string& line : lines) {
     draw_text(game, 4, y, 0, line);
-    y += kRowHeight;
+    y += kDebugRowHeight;
   }
 }
 

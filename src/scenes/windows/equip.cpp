@@ -14,10 +14,8 @@
 namespace corvalen::scenes {
 namespace {
 
-constexpr std::int32_t kLabelColour = 1;
 constexpr std::int32_t kBetterColour = 2;
 constexpr std::int32_t kWorseColour = 3;
-constexpr std::uint8_t kRightAligned = 2;
 
 // The usual places of the columns, which short terms keep.
 constexpr std::int32_t kValueRight = 68;

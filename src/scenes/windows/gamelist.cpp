@@ -7,7 +7,7 @@
 namespace corvalen::scenes {
 namespace {
 
-constexpr std::int32_t kRowHeight = 16;
+constexpr std::int32_t kGameRowHeight = 16;
 
 }  // namespace
 
@@ -15,7 +15,7 @@ GameListWindow GameListWindow::make(const runtime::GameParts& game, std::int32_t
                                     std::int32_t height) {
   GameListWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
-  w.line_height = kRowHeight;
+  w.line_height = kGameRowHeight;
   w.item_count = 0;
   return w;
 }
@@ -37,7 +37,7 @@ void GameListWindow::refresh(const runtime::GameParts& game) {
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const GameEntry& entry = entries[i];
-    const std::int32_t y = 2 + kRowHeight * static_cast<std::int32_t>(i);
+    const std::int32_t y = 2 + kGameRowHeight * static_cast<std::int32_t>(i);
     if (entry.is_game) {
       draw_text(game, 0, y, 0, entry.name);
     } else {

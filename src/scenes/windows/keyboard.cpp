@@ -8,7 +8,7 @@ namespace {
 
 using runtime::InputButton;
 
-constexpr std::int32_t kRowHeight = 15;
+constexpr std::int32_t kKeyRowHeight = 15;
 // Row 8's buttons start at these columns: page switch, space, done.
 constexpr std::int32_t kSpaceColumn = 3;
 constexpr std::int32_t kDoneColumn = 7;
@@ -78,7 +78,7 @@ void KeyboardWindow::refresh(const runtime::GameParts& game) {
       if (key.empty()) continue;
       if (key == kSpaceKey) key = space_label;
       if (key == kDoneKey) key = done_label;
-      draw_text(game, kw * c + 4, kRowHeight * r + 1, 0, key);
+      draw_text(game, kw * c + 4, kKeyRowHeight * r + 1, 0, key);
     }
   }
   place_cursor();
@@ -88,9 +88,9 @@ void KeyboardWindow::place_cursor() {
   const std::int32_t kw = key_width();
   if (row == kKeyboardButtonRow) {
     const Button b = button_at(column);
-    set_cursor_rect({kw * b.first, kRowHeight * row, kw * b.columns, kRowHeight});
+    set_cursor_rect({kw * b.first, kKeyRowHeight * row, kw * b.columns, kKeyRowHeight});
   } else {
-    set_cursor_rect({kw * column, kRowHeight * row, kw, kRowHeight});
+    set_cursor_rect({kw * column, kKeyRowHeight * row, kw, kKeyRowHeight});
   }
 }
 

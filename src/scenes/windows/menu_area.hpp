@@ -19,6 +19,8 @@ using runtime::GameState;
 
 inline constexpr std::int32_t kMenuWidth = 320;
 inline constexpr std::int32_t kMenuHeight = 240;
+// The help window across the top of a screen: one line in its frame.
+inline constexpr std::int32_t kHelpHeight = 32;
 
 // Where the area starts: negative on screens smaller than 320 x 240.
 struct MenuOrigin {

@@ -7,7 +7,7 @@
 namespace corvalen::scenes {
 namespace {
 
-constexpr std::int32_t kNormalColour = 0;
+constexpr std::int32_t kPlainColour = 0;
 constexpr std::int32_t kSystemColour = 1;
 constexpr std::int32_t kDisabledColour = 3;
 constexpr std::int32_t kCorruptedColour = 5;
@@ -36,18 +36,18 @@ void SaveFileWindow::fill(const lcf::SaveTitle& title) {
 void SaveFileWindow::refresh(const runtime::GameParts& game) {
   clear_contents();
   const lcf::Terms& terms = game.database.terms;
-  draw_text(game, 4, 2, has_save ? kNormalColour : kDisabledColour,
+  draw_text(game, 4, 2, has_save ? kPlainColour : kDisabledColour,
             fmt::format("{} {:02}", terms.file, slot_index + 1));
   if (corrupted) {
     draw_text(game, 4, 20, kCorruptedColour, "Savegame corrupted");
     return;
   }
   if (!has_save) return;
-  draw_text(game, 4, 18, kNormalColour, hero_name);
+  draw_text(game, 4, 18, kPlainColour, hero_name);
   draw_text(game, 4, 34, kSystemColour, terms.lvl_short);
-  draw_text(game, 40, 34, kNormalColour, fmt::format("{}", hero_level), kAlignRight);
+  draw_text(game, 40, 34, kPlainColour, fmt::format("{}", hero_level), kAlignRight);
   draw_text(game, 48, 34, kSystemColour, terms.hp_short);
-  draw_text(game, 92, 34, kNormalColour, fmt::format("{}", hero_hp), kAlignRight);
+  draw_text(game, 92, 34, kPlainColour, fmt::format("{}", hero_hp), kAlignRight);
   for (std::size_t i = 0; i < faces.size(); ++i) {
     if (!faces[i].name.empty()) draw_face(game, faces[i].name, faces[i].index, kFaceX[i], 0, false);
   }

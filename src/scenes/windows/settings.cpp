@@ -20,7 +20,7 @@ using runtime::BoolParam;
 using runtime::RangeParam;
 using runtime::UserConfig;
 
-constexpr std::int32_t kRowHeight = 16;
+constexpr std::int32_t kSettingRowHeight = 16;
 constexpr std::int32_t kStep = 10;
 constexpr std::int32_t kFpsLimitCeiling = 240;
 constexpr std::int32_t kVolumeCeiling = 100;
@@ -116,7 +116,7 @@ SettingsOptionWindow SettingsOptionWindow::make(const runtime::GameParts& game, 
                                                 std::int32_t height) {
   SettingsOptionWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
-  w.line_height = kRowHeight;
+  w.line_height = kSettingRowHeight;
   w.item_count = 0;
   return w;
 }
@@ -159,7 +159,7 @@ void SettingsOptionWindow::rebuild(const runtime::GameParts& game) {
   size_rows(*this, game, static_cast<std::int32_t>(rows.size()), "settings");
   const std::int32_t right = width - 16;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::int32_t y = kRowHeight * static_cast<std::int32_t>(i) + 2;
+    const std::int32_t y = kSettingRowHeight * static_cast<std::int32_t>(i) + 2;
     draw_text(game, 0, y, rows[i].enabled ? 0 : 3, rows[i].label);
     draw_text(game, right, y, 1, rows[i].value, 2);
   }
@@ -169,7 +169,7 @@ KeyBindingWindow KeyBindingWindow::make(const runtime::GameParts& game, std::int
                                         std::int32_t height) {
   KeyBindingWindow w;
   static_cast<SelectableWindow&>(w) = SelectableWindow::with_system_graphic(game, x, y, width, height);
-  w.line_height = kRowHeight;
+  w.line_height = kSettingRowHeight;
   w.item_count = 2;
   return w;
 }
@@ -183,10 +183,10 @@ void KeyBindingWindow::refresh(const runtime::GameParts& game) {
   std::int32_t y = 2;
   for (const runtime::RawKey key : keys) {
     draw_text(game, 0, y, 0, runtime::raw_key_name(key));
-    y += kRowHeight;
+    y += kSettingRowHeight;
   }
   draw_text(game, 0, y, 2, waiting ? "Press a key..." : "+ Add Key Binding");
-  draw_text(game, 0, y + kRowHeight, 1, fmt::format("Reset {} to Default", runtime::input_button_name(button)));
+  draw_text(game, 0, y + kSettingRowHeight, 1, fmt::format("Reset {} to Default", runtime::input_button_name(button)));
   // Without a cursor the window could never reach its reset row.
   if (index < 0) {
     index = 0;
@@ -200,7 +200,7 @@ AboutWindow AboutWindow::make(const runtime::GameParts& game, std::int32_t x, st
   static_cast<Window&>(w) = Window::with_system_graphic(game, x, y, width, height);
   w.create_contents(width - 16, height - 16);
   w.draw_text(game, 4, 2, 1, "Corvalen");
-  w.draw_text(game, 4, 2 + kRowHeight, 0, "RPG Maker 2000/2003 Interpreter");
+  w.draw_text(game, 4, 2 + kSettingRowHeight, 0, "RPG Maker 2000/2003 Interpreter");
   return w;
 }
 

@@ -21,13 +21,13 @@ constexpr std::int32_t kFramesPerStep = 15;
 constexpr std::int32_t kCounterPeriod = 60;
 // The walking cycle: middle, left, middle, right.
 constexpr std::array<std::int32_t, 4> kWalkFrames = {1, 0, 1, 2};
-constexpr std::int32_t kShieldType = 2;
+constexpr std::int32_t kShieldItemType = 2;
 
 std::int32_t equipment_bonus(const lcf::Item* item) { return item ? item->atk_points1 + item->def_points1 : 0; }
 
 bool can_equip(const runtime::GameParts& game, const runtime::GameActor& actor, std::int32_t item_id, const lcf::Item* item) {
   if (item == nullptr) return false;
-  if (actor.saved.two_weapon && item->type == kShieldType) return false;
+  if (actor.saved.two_weapon && item->type == kShieldItemType) return false;
   return actor.is_item_allowed(item_id, game.database, game.engine_flags);
 }
 

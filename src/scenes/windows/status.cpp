@@ -13,7 +13,6 @@
 namespace corvalen::scenes {
 namespace {
 
-constexpr std::int32_t kLabelColour = 1;
 constexpr std::int32_t kGaugeLabelX = 1;
 constexpr std::int32_t kGaugeValueRight = 90;
 constexpr std::int32_t kGaugeMaximumRight = 138;

@@ -10,11 +10,6 @@
 #include "scenes/windows/menu_status.hpp"
 
 namespace corvalen::scenes {
-namespace {
-
-constexpr std::uint8_t kRightAligned = 2;
-
-}  // namespace
 
 TargetInfoWindow TargetInfoWindow::make(const runtime::GameParts& game, std::int32_t x, std::int32_t y) {
   TargetInfoWindow w;

@@ -6,13 +6,37 @@
 #include <cstring>
 
 namespace corvalen::soundfont_engine {
+
+// An open mono stream, closed with the object.
+class MonoVorbis {
+ public:
+  // The bytes the decoder reads through the callbacks.
+  struct MemoryReader {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t position = 0;
+  };
+
+  MonoVorbis(const std::uint8_t* data, std::size_t size);
+  MonoVorbis(const MonoVorbis&) = delete;
+  MonoVorbis& operator=(const MonoVorbis&) = delete;
+  ~MonoVorbis() {
+    if (open_) ov_clear(&file_);
+  }
+
+  bool usable() const { return open_ && mono_; }
+  OggVorbis_File& file() { return file_; }
+
+ private:
+  MemoryReader reader_;
+  OggVorbis_File file_{};
+  bool open_ = false;
+  bool mono_ = false;
+};
+
 namespace {
 
-struct MemoryReader {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t position = 0;
-};
+using MemoryReader = MonoVorbis::MemoryReader;
 
 std::size_t read_items(void* destination, std::size_t size, std::size_t count, void* source) {
   auto& reader = *static_cast<MemoryReader*>(source);
@@ -40,31 +64,13 @@ constexpr ov_callbacks kCallbacks{read_items, seek_to, nullptr, tell_at};
 
 }  // namespace
 
-// An open mono stream, closed with the object.
-class MonoVorbis {
- public:
-  MonoVorbis(const std::uint8_t* data, std::size_t size) : reader_{data, size} {
-    if (size <= 3 || std::memcmp(data, "OggS", 4) != 0) return;
-    if (ov_open_callbacks(&reader_, &file_, nullptr, 0, kCallbacks) != 0) return;
-    open_ = true;
-    const vorbis_info* info = ov_info(&file_, -1);
-    mono_ = info != nullptr && info->channels == 1;
-  }
-  MonoVorbis(const MonoVorbis&) = delete;
-  MonoVorbis& operator=(const MonoVorbis&) = delete;
-  ~MonoVorbis() {
-    if (open_) ov_clear(&file_);
-  }
-
-  bool usable() const { return open_ && mono_; }
-  OggVorbis_File& file() { return file_; }
-
- private:
-  MemoryReader reader_;
-  OggVorbis_File file_{};
-  bool open_ = false;
-  bool mono_ = false;
-};
+MonoVorbis::MonoVorbis(const std::uint8_t* data, std::size_t size) : reader_{data, size} {
+  if (size <= 3 || std::memcmp(data, "OggS", 4) != 0) return;
+  if (ov_open_callbacks(&reader_, &file_, nullptr, 0, kCallbacks) != 0) return;
+  open_ = true;
+  const vorbis_info* info = ov_info(&file_, -1);
+  mono_ = info != nullptr && info->channels == 1;
+}
 
 std::optional<std::uint32_t> vorbis_sample_frames(const std::uint8_t* data, std::size_t size) {
   MonoVorbis vorbis(data, size);

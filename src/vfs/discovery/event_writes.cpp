@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "lcf/limits.hpp"
+#include "lcf/text/ascii_case.hpp"
 #include "lcf/text/file_name_key.hpp"
 #include "lcf/text/unicode.hpp"
 #include "vfs/fs/path_utils.hpp"
@@ -13,8 +14,6 @@
 
 namespace corvalen::vfs {
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The extension a data file carries in this game, lower case.
 std::string extension_of(const FileAliases& aliases, std::string_view extension) {
@@ -29,7 +28,7 @@ bool is_map_file_name(std::string_view lowered, const FileAliases& aliases) {
   std::string_view rest = lowered.substr(3);
   if (rest.starts_with('-')) rest.remove_prefix(1);
   const auto dot = rest.find('.');
-  if (dot == 0 || dot == std::string_view::npos || !std::all_of(rest.begin(), rest.begin() + dot, is_digit))
+  if (dot == 0 || dot == std::string_view::npos || !std::all_of(rest.begin(), rest.begin() + dot, lcf::is_ascii_digit))
     return false;
   const std::string_view extension = rest.substr(dot + 1);
   return extension == "lmu" || extension == "nmu" || extension == extension_of(aliases, "lmu");

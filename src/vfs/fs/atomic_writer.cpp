@@ -34,7 +34,7 @@ TargetParts split_target(std::string_view target) {
   return {slash == 0 ? "/" : std::string(target.substr(0, slash)), std::string(target.substr(slash + 1))};
 }
 
-VfsError writer_closed() { return VfsError::io(IoError::own(IoErrorKind::BrokenPipe, "atomic writer already closed")); }
+VfsError atomic_writer_closed() { return VfsError::io(IoError::own(IoErrorKind::BrokenPipe, "atomic writer already closed")); }
 
 template <typename Call>
 std::expected<void, int> retry_interrupted(Call call) {
@@ -111,7 +111,7 @@ void AtomicWriter::discard() {
 }
 
 VfsResult<std::size_t> AtomicWriter::write(std::span<const std::uint8_t> bytes) {
-  if (!file_.is_open()) return std::unexpected(fail(writer_closed()).error());
+  if (!file_.is_open()) return std::unexpected(fail(atomic_writer_closed()).error());
   synced_ = false;
   const auto count = calls_->write(file_.get(), bytes);
   if (count) return *count;
@@ -135,7 +135,7 @@ VfsResult<void> AtomicWriter::flush() {
 }
 
 VfsResult<void> AtomicWriter::commit() {
-  if (!file_.is_open()) return std::unexpected(writer_closed());
+  if (!file_.is_open()) return std::unexpected(atomic_writer_closed());
   const auto give_up = [this](VfsError error) -> VfsResult<void> {
     discard();
     return std::unexpected(std::move(error));

@@ -11,7 +11,7 @@
 namespace corvalen::vfs {
 namespace {
 
-VfsError writer_closed() { return VfsError::io(IoError::own(IoErrorKind::BrokenPipe, "writer already closed")); }
+VfsError stream_writer_closed() { return VfsError::io(IoError::own(IoErrorKind::BrokenPipe, "writer already closed")); }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ VfsResult<Bytes> FdReadStream::read_to_end() {
 }
 
 VfsResult<std::size_t> AppendWriter::write(std::span<const std::uint8_t> bytes) {
-  if (!fd_.is_open()) return std::unexpected(writer_closed());
+  if (!fd_.is_open()) return std::unexpected(stream_writer_closed());
   const ssize_t count = ::write(fd_.get(), bytes.data(), bytes.size());
   if (count < 0) return std::unexpected(VfsError::from_errno(errno));
   return static_cast<std::size_t>(count);
@@ -62,7 +62,7 @@ VfsResult<std::size_t> AppendWriter::write(std::span<const std::uint8_t> bytes) 
 VfsResult<void> AppendWriter::flush() { return {}; }
 
 VfsResult<void> AppendWriter::commit() {
-  if (!fd_.is_open()) return std::unexpected(writer_closed());
+  if (!fd_.is_open()) return std::unexpected(stream_writer_closed());
   if (const int error = fd_.close(); error != 0) return std::unexpected(VfsError::from_errno(error));
   return {};
 }

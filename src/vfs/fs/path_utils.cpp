@@ -11,8 +11,6 @@
 namespace corvalen::vfs {
 namespace {
 
-constexpr std::string_view kSchemeMark = "://";
-
 bool is_slash(char c) { return c == '/' || c == '\\'; }
 
 // The extra separator's first character (one UTF-8 sequence), or empty.

@@ -15,6 +15,9 @@
 
 namespace corvalen::vfs {
 
+// What ends a scheme prefix.
+inline constexpr std::string_view kSchemeMark = "://";
+
 using ExtraSeparator = std::optional<std::string_view>;
 
 // Base, "/" unless the base ends with one, relative; either side empty

@@ -5,12 +5,12 @@
 #include "lcf/propagate.hpp"
 #include "vfs/archive/archive_mount.hpp"
 #include "vfs/fs/native_fs.hpp"
+#include "vfs/fs/path_utils.hpp"
 #include "vfs/fs/view.hpp"
 
 namespace corvalen::vfs {
 namespace {
 
-constexpr std::string_view kSchemeMark = "://";
 constexpr std::string_view kRootScheme = "root://";
 
 bool is_root_directory(std::string_view path) { return path.empty() || path == kRootScheme; }

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 
+#include "lcf/text/ascii_case.hpp"
 #include "lcf/text/unicode.hpp"
 
 namespace corvalen::vfs {
 namespace {
 
 constexpr std::size_t kMaxSaveSlotDigits = 4;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -29,7 +28,7 @@ bool is_save_file_name(std::string_view name) {
   const auto dot = rest.find('.');
   if (dot == std::string_view::npos) return false;
   const std::string_view digits = rest.substr(0, dot);
-  if (digits.empty() || digits.size() > kMaxSaveSlotDigits || !std::all_of(digits.begin(), digits.end(), is_digit) ||
+  if (digits.empty() || digits.size() > kMaxSaveSlotDigits || !std::all_of(digits.begin(), digits.end(), lcf::is_ascii_digit) ||
       digits.find_first_not_of('0') == std::string_view::npos)
     return false;
   const std::string_view extension = rest.substr(dot + 1);

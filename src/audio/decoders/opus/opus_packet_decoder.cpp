@@ -8,7 +8,7 @@ namespace corvalen::audio {
 namespace {
 
 constexpr opus_int32 kOpusRate = 48000;
-constexpr int kStereo = 2;
+constexpr int kDecodedChannels = 2;
 
 class LibopusPacketDecoder final : public OpusPacketDecoder {
  public:
@@ -29,7 +29,7 @@ class LibopusPacketDecoder final : public OpusPacketDecoder {
   AudioResult<std::uint32_t> decode(std::span<const std::uint8_t> packet, std::vector<std::int16_t>& out) override {
     clean_ = false;
     const std::size_t before = out.size();
-    out.resize(before + std::size_t{kMaxOpusPacketSamples} * kStereo);
+    out.resize(before + std::size_t{kMaxOpusPacketSamples} * kDecodedChannels);
     // An empty packet is a lost one: libopus conceals its duration.
     const int frame_size = static_cast<int>(packet.empty() ? opus_packet_samples(packet) : kMaxOpusPacketSamples);
     const int samples = opus_decode(decoder_, packet.empty() ? nullptr : packet.data(),
@@ -38,7 +38,7 @@ class LibopusPacketDecoder final : public OpusPacketDecoder {
       out.resize(before);
       return std::unexpected(AudioError::decode(fmt::format("Opus: {}", opus_strerror(samples))));
     }
-    out.resize(before + static_cast<std::size_t>(samples) * kStereo);
+    out.resize(before + static_cast<std::size_t>(samples) * kDecodedChannels);
     return static_cast<std::uint32_t>(samples);
   }
 
@@ -52,7 +52,7 @@ class LibopusPacketDecoder final : public OpusPacketDecoder {
 AudioResult<std::uint32_t> SilentOpusPacketDecoder::decode(std::span<const std::uint8_t> packet,
                                                            std::vector<std::int16_t>& out) {
   const std::uint32_t samples = opus_packet_samples(packet);
-  out.resize(out.size() + std::size_t{samples} * kStereo, 0);
+  out.resize(out.size() + std::size_t{samples} * kDecodedChannels, 0);
   return samples;
 }
 
@@ -64,7 +64,7 @@ AudioResult<std::unique_ptr<OpusPacketDecoder>> make_libopus_packet_decoder(cons
   }
   // The stream's channels are mixed to the two the decoder answers.
   int error = OPUS_OK;
-  ::OpusDecoder* decoder = opus_decoder_create(kOpusRate, kStereo, &error);
+  ::OpusDecoder* decoder = opus_decoder_create(kOpusRate, kDecodedChannels, &error);
   if (decoder == nullptr || error != OPUS_OK) {
     return std::unexpected(AudioError::decode(fmt::format("Opus: {}", opus_strerror(error))));
   }

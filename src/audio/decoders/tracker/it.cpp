@@ -12,19 +12,19 @@ namespace corvalen::audio::tracker {
 namespace {
 
 constexpr std::uint64_t kPansAt = 64;
-constexpr std::uint64_t kFileChannels = 64;
-constexpr std::uint64_t kOrdersAt = 192;
-constexpr std::uint64_t kSampleRecordBytes = 80;
+constexpr std::uint64_t kItFileChannels = 64;
+constexpr std::uint64_t kItOrdersAt = 192;
+constexpr std::uint64_t kItSampleRecordBytes = 80;
 constexpr std::uint64_t kInstrumentRecordBytes = 304;
-constexpr std::uint64_t kPatternHeaderBytes = 8;
+constexpr std::uint64_t kItPatternHeaderBytes = 8;
 constexpr std::uint64_t kDefaultRows = 64;
-constexpr std::uint64_t kMaxRows = 200;
+constexpr std::uint64_t kItMaxRows = 200;
 constexpr std::uint64_t kMinChannels = 4;
 
 // A sample whose data is compressed stays silent and counts in `compressed`.
 TrackerSample read_sample(const ModuleBytes& bytes, std::uint64_t at, SongBudget& budget, std::uint64_t& compressed) {
   TrackerSample sample;
-  if (!bytes.fits(at, kSampleRecordBytes) || !bytes.tag_at(at, "IMPS")) return sample;
+  if (!bytes.fits(at, kItSampleRecordBytes) || !bytes.tag_at(at, "IMPS")) return sample;
   const std::uint8_t flags = bytes.u8(at + 18);
   sample.default_volume = static_cast<float>(std::min<std::uint8_t>(bytes.u8(at + 19), 64)) / 64.0f;
   const bool signed_samples = (bytes.u8(at + 46) & 1) != 0;
@@ -72,13 +72,13 @@ struct ChannelMemory {
 // Unpacks one pattern 64 channels wide; `used` grows to the highest channel
 // that has an entry, plus 1.
 TrackerPattern read_pattern(const ModuleBytes& bytes, std::uint64_t at, SongBudget& budget, std::uint64_t& used) {
-  if (at == 0 || !bytes.fits(at, kPatternHeaderBytes)) return TrackerPattern{{}, kDefaultRows, kFileChannels};
-  const std::uint64_t rows = std::clamp<std::uint64_t>(bytes.u16(at + 2), 1, kMaxRows);
-  TrackerPattern pattern = budgeted_pattern(budget, rows, kFileChannels);
-  const auto packed = bytes.cut(at + kPatternHeaderBytes, bytes.u16(at));
+  if (at == 0 || !bytes.fits(at, kItPatternHeaderBytes)) return TrackerPattern{{}, kDefaultRows, kItFileChannels};
+  const std::uint64_t rows = std::clamp<std::uint64_t>(bytes.u16(at + 2), 1, kItMaxRows);
+  TrackerPattern pattern = budgeted_pattern(budget, rows, kItFileChannels);
+  const auto packed = bytes.cut(at + kItPatternHeaderBytes, bytes.u16(at));
   std::size_t i = 0;
   const auto next = [&]() -> std::uint8_t { return i < packed.size() ? packed[i++] : 0; };
-  std::array<ChannelMemory, kFileChannels> memory{};
+  std::array<ChannelMemory, kItFileChannels> memory{};
   for (std::uint64_t row = 0; row < rows && i < packed.size(); ++row) {
     while (i < packed.size()) {
       const std::uint8_t what = next();
@@ -105,7 +105,7 @@ TrackerPattern read_pattern(const ModuleBytes& bytes, std::uint64_t at, SongBudg
         cell.effect = remembered.last.effect;
         cell.parameter = remembered.last.parameter;
       }
-      if (!pattern.cells.empty()) pattern.cells[row * kFileChannels + channel] = cell;
+      if (!pattern.cells.empty()) pattern.cells[row * kItFileChannels + channel] = cell;
     }
   }
   return pattern;
@@ -127,13 +127,13 @@ TrackerSong load_it(const ModuleBytes& bytes, const lcf::LogSink& log) {
   song.global_volume = static_cast<float>(std::min<std::uint8_t>(bytes.u8(48), 128)) / 128.0f;
   song.initial_speed = std::max<std::uint8_t>(bytes.u8(50), 1);
   song.initial_tempo = std::max<std::uint8_t>(bytes.u8(51), 32);
-  for (std::uint64_t c = 0; c < kFileChannels; ++c) {
+  for (std::uint64_t c = 0; c < kItFileChannels; ++c) {
     const std::uint8_t pan = bytes.u8(kPansAt + c) & 127;
     song.channel_pans.push_back(pan > 64 ? 0.5f : static_cast<float>(pan) / 64.0f);
   }
 
-  song.orders = read_order_list(bytes, kOrdersAt, order_count);
-  std::uint64_t at = kOrdersAt + order_count;
+  song.orders = read_order_list(bytes, kItOrdersAt, order_count);
+  std::uint64_t at = kItOrdersAt + order_count;
   const auto instrument_offsets = read_offsets(bytes, at, instrument_count, 4);
   at += instrument_count * 4;
   const auto sample_offsets = read_offsets(bytes, at, sample_count, 4);

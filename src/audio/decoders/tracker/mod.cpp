@@ -10,13 +10,13 @@ namespace corvalen::audio::tracker {
 namespace {
 
 constexpr std::uint64_t kSampleHeaders = 20;
-constexpr std::uint64_t kSampleHeaderBytes = 30;
+constexpr std::uint64_t kModSampleHeaderBytes = 30;
 constexpr std::uint64_t kSampleCount = 31;
 constexpr std::uint64_t kSongLengthAt = 950;
 constexpr std::uint64_t kOrderTableAt = 952;
 constexpr std::uint64_t kOrderTableBytes = 128;
 constexpr std::uint64_t kPatternsAt = 1084;
-constexpr std::uint64_t kRows = 64;
+constexpr std::uint64_t kModRows = 64;
 constexpr std::uint64_t kCellBytes = 4;
 constexpr double kMiddlePeriod = 428.0;  // the period of note 49
 
@@ -61,7 +61,7 @@ TrackerSong load_mod(const ModuleBytes& bytes, std::uint16_t channels) {
 
   std::vector<std::uint64_t> lengths(kSampleCount);
   for (std::uint64_t i = 0; i < kSampleCount; ++i)
-    song.samples.push_back(sample_header(bytes, kSampleHeaders + i * kSampleHeaderBytes, lengths[i]));
+    song.samples.push_back(sample_header(bytes, kSampleHeaders + i * kModSampleHeaderBytes, lengths[i]));
 
   const std::uint64_t song_length = std::clamp<std::uint64_t>(bytes.u8(kSongLengthAt), 1, kOrderTableBytes);
   song.restart_position = std::min<std::uint64_t>(bytes.u8(kSongLengthAt + 1), song_length - 1);
@@ -69,9 +69,9 @@ TrackerSong load_mod(const ModuleBytes& bytes, std::uint16_t channels) {
   song.orders.assign(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(song_length));
   const std::uint64_t pattern_count = std::uint64_t{*std::ranges::max_element(table)} + 1;
 
-  const std::uint64_t pattern_bytes = kRows * channels * kCellBytes;
+  const std::uint64_t pattern_bytes = kModRows * channels * kCellBytes;
   for (std::uint64_t p = 0; p < pattern_count; ++p) {
-    TrackerPattern pattern = budgeted_pattern(budget, kRows, channels);
+    TrackerPattern pattern = budgeted_pattern(budget, kModRows, channels);
     const std::uint64_t start = kPatternsAt + p * pattern_bytes;
     for (std::uint64_t c = 0; c < pattern.cells.size() && bytes.fits(start + c * kCellBytes, kCellBytes); ++c)
       pattern.cells[c] = cell_at(bytes, start + c * kCellBytes);

@@ -10,15 +10,15 @@ namespace corvalen::audio::tracker {
 namespace {
 
 constexpr std::uint64_t kChannelSettingsAt = 64;
-constexpr std::uint64_t kFileChannels = 32;
-constexpr std::uint64_t kOrdersAt = 96;
-constexpr std::uint64_t kSampleRecordBytes = 80;
-constexpr std::uint64_t kRows = 64;
+constexpr std::uint64_t kS3mFileChannels = 32;
+constexpr std::uint64_t kS3mOrdersAt = 96;
+constexpr std::uint64_t kS3mSampleRecordBytes = 80;
+constexpr std::uint64_t kS3mRows = 64;
 constexpr std::uint64_t kParagraph = 16;
 
 TrackerSample read_sample(const ModuleBytes& bytes, std::uint64_t at, bool signed_samples, SongBudget& budget) {
   TrackerSample sample;
-  if (!bytes.fits(at, kSampleRecordBytes) || bytes.u8(at) != 1) return sample;
+  if (!bytes.fits(at, kS3mSampleRecordBytes) || bytes.u8(at) != 1) return sample;
   const std::uint64_t data_at = (std::uint64_t{bytes.u8(at + 13)} << 16 | bytes.u16(at + 14)) * kParagraph;
   const std::uint64_t length = bytes.u32(at + 16);
   sample.loop_start = bytes.u32(at + 20);
@@ -39,14 +39,14 @@ std::uint8_t s3m_note(std::uint8_t value) {
 
 // `enabled` maps a file channel to the song's channel.
 TrackerPattern read_pattern(const ModuleBytes& bytes, std::uint64_t at,
-                            const std::array<std::optional<std::uint64_t>, kFileChannels>& enabled,
+                            const std::array<std::optional<std::uint64_t>, kS3mFileChannels>& enabled,
                             std::uint64_t channels, SongBudget& budget) {
-  if (!bytes.fits(at, 2)) return TrackerPattern{{}, kRows, channels};
-  TrackerPattern pattern = budgeted_pattern(budget, kRows, channels);
+  if (!bytes.fits(at, 2)) return TrackerPattern{{}, kS3mRows, channels};
+  TrackerPattern pattern = budgeted_pattern(budget, kS3mRows, channels);
   const auto packed = bytes.cut(at + 2, bytes.u16(at));
   std::size_t i = 0;
   const auto next = [&]() -> std::uint8_t { return i < packed.size() ? packed[i++] : 0; };
-  for (std::uint64_t row = 0; row < kRows && i < packed.size(); ++row) {
+  for (std::uint64_t row = 0; row < kS3mRows && i < packed.size(); ++row) {
     while (i < packed.size()) {
       const std::uint8_t what = next();
       if (what == 0) break;
@@ -82,8 +82,8 @@ TrackerSong load_s3m(const ModuleBytes& bytes) {
   song.initial_speed = std::max<std::uint8_t>(bytes.u8(49), 1);
   song.initial_tempo = std::max<std::uint8_t>(bytes.u8(50), 32);
 
-  std::array<std::optional<std::uint64_t>, kFileChannels> enabled;
-  for (std::uint64_t c = 0; c < kFileChannels; ++c) {
+  std::array<std::optional<std::uint64_t>, kS3mFileChannels> enabled;
+  for (std::uint64_t c = 0; c < kS3mFileChannels; ++c) {
     const std::uint8_t setting = bytes.u8(kChannelSettingsAt + c);
     if (setting >= 16) continue;
     enabled[c] = song.channel_pans.size();
@@ -92,8 +92,8 @@ TrackerSong load_s3m(const ModuleBytes& bytes) {
   if (song.channel_pans.empty()) song.channel_pans.assign(4, 0.5f);
   song.channel_count = song.channel_pans.size();
 
-  song.orders = read_order_list(bytes, kOrdersAt, order_count);
-  const std::uint64_t pointers_at = kOrdersAt + order_count;
+  song.orders = read_order_list(bytes, kS3mOrdersAt, order_count);
+  const std::uint64_t pointers_at = kS3mOrdersAt + order_count;
   for (const std::uint64_t pointer : read_offsets(bytes, pointers_at, sample_count, 2))
     song.samples.push_back(read_sample(bytes, pointer * kParagraph, signed_samples, budget));
   for (const std::uint64_t pointer : read_offsets(bytes, pointers_at + sample_count * 2, pattern_count, 2))

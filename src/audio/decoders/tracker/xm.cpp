@@ -9,12 +9,12 @@ namespace corvalen::audio::tracker {
 namespace {
 
 constexpr std::uint64_t kHeaderSizeAt = 60;
-constexpr std::uint64_t kOrdersAt = 80;
-constexpr std::uint64_t kPatternHeaderBytes = 9;
-constexpr std::uint64_t kMaxRows = 256;
+constexpr std::uint64_t kXmOrdersAt = 80;
+constexpr std::uint64_t kXmPatternHeaderBytes = 9;
+constexpr std::uint64_t kXmMaxRows = 256;
 constexpr std::uint64_t kInstrumentHeaderBytes = 29;
 constexpr std::uint64_t kSampledInstrumentBytes = 243;
-constexpr std::uint64_t kSampleHeaderBytes = 40;
+constexpr std::uint64_t kXmSampleHeaderBytes = 40;
 constexpr std::uint64_t kEnvelopePoints = 12;
 constexpr std::uint64_t kKeyMapNotes = 96;
 constexpr std::uint8_t kXmNoteOff = 97;
@@ -22,7 +22,7 @@ constexpr std::uint8_t kXmNoteOff = 97;
 TrackerPattern read_pattern(const ModuleBytes& bytes, std::uint64_t at, std::uint64_t channels, SongBudget& budget,
                             std::uint64_t& next) {
   const std::uint64_t header_length = bytes.u32(at);
-  const std::uint64_t rows = std::clamp<std::uint64_t>(bytes.u16(at + 5), 1, kMaxRows);
+  const std::uint64_t rows = std::clamp<std::uint64_t>(bytes.u16(at + 5), 1, kXmMaxRows);
   const std::uint64_t packed_size = bytes.u16(at + 7);
   next = at + header_length + packed_size;
   if (packed_size == 0) return TrackerPattern{{}, rows, channels};
@@ -134,10 +134,10 @@ std::uint64_t read_instrument(const ModuleBytes& bytes, std::uint64_t at, Tracke
   }
   read_envelope(bytes, at, instrument);
 
-  const std::uint64_t header_bytes = std::max<std::uint64_t>(bytes.u32(at + 29), kSampleHeaderBytes);
+  const std::uint64_t header_bytes = std::max<std::uint64_t>(bytes.u32(at + 29), kXmSampleHeaderBytes);
   std::vector<SampleHeader> headers;
   std::uint64_t pos = at + size;
-  for (std::uint64_t s = 0; s < sample_count && bytes.fits(pos, kSampleHeaderBytes); ++s, pos += header_bytes)
+  for (std::uint64_t s = 0; s < sample_count && bytes.fits(pos, kXmSampleHeaderBytes); ++s, pos += header_bytes)
     headers.push_back(read_sample_header(bytes, pos));
   for (SampleHeader& header : headers) {
     header.sample.data = read_delta_pcm(bytes, pos, header, budget);
@@ -163,13 +163,13 @@ TrackerSong load_xm(const ModuleBytes& bytes) {
   song.linear_frequencies = bytes.u8(74) & 1;
   song.initial_speed = static_cast<std::uint8_t>(std::clamp<std::uint16_t>(bytes.u16(76), 1, 255));
   song.initial_tempo = std::clamp<std::uint16_t>(bytes.u16(78), 32, 255);
-  const auto orders = bytes.cut(kOrdersAt, song_length);
+  const auto orders = bytes.cut(kXmOrdersAt, song_length);
   song.orders.assign(orders.begin(), orders.end());
   song.channel_pans.assign(song.channel_count, 0.5f);
   song.global_volume = 1.0f;
 
   std::uint64_t at = kHeaderSizeAt + header_size;
-  for (std::uint64_t p = 0; p < pattern_count && bytes.fits(at, kPatternHeaderBytes); ++p)
+  for (std::uint64_t p = 0; p < pattern_count && bytes.fits(at, kXmPatternHeaderBytes); ++p)
     song.patterns.push_back(read_pattern(bytes, at, song.channel_count, budget, at));
   for (std::uint64_t i = 0; i < instrument_count && bytes.fits(at, kInstrumentHeaderBytes); ++i)
     at = read_instrument(bytes, at, song, budget);

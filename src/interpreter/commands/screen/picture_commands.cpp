@@ -38,10 +38,6 @@ constexpr std::size_t kMoveBottomParameters = 17;
 constexpr std::size_t kMoveExtendedParameters = 18;
 constexpr std::size_t kEraseRangeEnd = 3;
 
-bool maniac_on(const Interpreter& interpreter, RuntimeBridge& bridge) {
-  return interpreter.feature_enabled(bridge, PatchFeature::Maniac);
-}
-
 // Picture commands wait for an open message, except in the English
 // releases and with the PicUnlock patch.
 bool held_by_message(const Interpreter& interpreter, RuntimeBridge& bridge) {
@@ -219,7 +215,7 @@ void erase_range(Interpreter& interpreter, RuntimeBridge& bridge, std::int32_t f
 CORVALEN_COMMAND_HANDLER(cmd_show_picture) {
   (void)battle;
   if (held_by_message(interpreter, bridge)) return false;
-  const PictureCommand c{interpreter, command, bridge, maniac_on(interpreter, bridge)};
+  const PictureCommand c{interpreter, command, bridge, interpreter.feature_enabled(bridge, PatchFeature::Maniac)};
 
   runtime::ShowPictureParams params;
   params.name = command.string;
@@ -253,7 +249,7 @@ CORVALEN_COMMAND_HANDLER(cmd_show_picture) {
 CORVALEN_COMMAND_HANDLER(cmd_move_picture) {
   (void)battle;
   if (held_by_message(interpreter, bridge)) return false;
-  const PictureCommand c{interpreter, command, bridge, maniac_on(interpreter, bridge)};
+  const PictureCommand c{interpreter, command, bridge, interpreter.feature_enabled(bridge, PatchFeature::Maniac)};
 
   runtime::MovePictureParams params;
   c.read_position(params);
@@ -285,7 +281,7 @@ CORVALEN_COMMAND_HANDLER(cmd_move_picture) {
 CORVALEN_COMMAND_HANDLER(cmd_erase_picture) {
   (void)battle;
   if (held_by_message(interpreter, bridge)) return false;
-  const bool maniac = maniac_on(interpreter, bridge);
+  const bool maniac = interpreter.feature_enabled(bridge, PatchFeature::Maniac);
   const auto p = [&](std::size_t i) { return parameter_at(command, i); };
   if (command.parameters.size() == 1 || !bridge.has_rpg2k3e_commands()) {
     erase_one(bridge, pointed_id(bridge, p(0)));

@@ -51,10 +51,6 @@ constexpr std::size_t kManiacSoundName = 5;
 
 constexpr std::string_view kKeyPatchScriptSuffix = ".script";
 
-bool maniac_on(const Interpreter& interpreter, RuntimeBridge& bridge) {
-  return interpreter.feature_enabled(bridge, PatchFeature::Maniac);
-}
-
 bool rpg2k3_commands_on(const Interpreter& interpreter, RuntimeBridge& bridge) {
   return interpreter.feature_enabled(bridge, PatchFeature::Rpg2k3Commands);
 }
@@ -193,7 +189,7 @@ CORVALEN_COMMAND_HANDLER(cmd_pan_screen) {
     default: break;
   }
   // Maniac's form: p4 is a flag word whose bit 0 is the wait, for every type.
-  const bool maniac_form = p.size() >= kManiacPanParameters && maniac_on(interpreter, bridge);
+  const bool maniac_form = p.size() >= kManiacPanParameters && interpreter.feature_enabled(bridge, PatchFeature::Maniac);
   if (maniac_form && type >= kFirstPanTo && type <= kLastPanTo) pan_to(interpreter, command, bridge);
   const bool waits = maniac_form ? (p[4] & 1) != 0 : (type == kPanBy || type == kPanBack) && p[4] != 0;
   if (waits) interpreter.wait_time = bridge.pan_wait_frames();
@@ -222,7 +218,7 @@ CORVALEN_COMMAND_HANDLER(cmd_play_bgm) {
   (void)battle;
   const auto& p = command.parameters;
   lcf::Music music{.name = std::string(command.string), .fadein = p[0], .volume = p[1], .tempo = p[2], .balance = p[3]};
-  if (maniac_on(interpreter, bridge)) {
+  if (interpreter.feature_enabled(bridge, PatchFeature::Maniac)) {
     if (p.size() >= kManiacBgmName) music.name = bridge.resolve_string_operand(command.string, p[4] & 15, p[5]);
     if (p.size() >= kManiacBgmValues) {
       music.fadein = interpreter.read_packed_operand(bridge, p[4], 1, p[0]);
@@ -239,7 +235,7 @@ CORVALEN_COMMAND_HANDLER(cmd_play_sound) {
   (void)battle;
   const auto& p = command.parameters;
   lcf::Sound sound{.name = std::string(command.string), .volume = p[0], .tempo = p[1], .balance = p[2]};
-  if (maniac_on(interpreter, bridge)) {
+  if (interpreter.feature_enabled(bridge, PatchFeature::Maniac)) {
     if (p.size() >= kManiacSoundName) sound.name = bridge.resolve_string_operand(command.string, p[3] & 15, p[4]);
     if (p.size() >= kManiacSoundValues) {
       sound.volume = interpreter.read_packed_operand(bridge, p[3], 1, p[0]);

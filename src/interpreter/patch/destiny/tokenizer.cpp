@@ -12,7 +12,6 @@ namespace {
 
 using P = DestinyPunct;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 DestinyWord word_of(std::string_view identifier) {
@@ -46,7 +45,7 @@ DestinyWord word_of(std::string_view identifier) {
 
 // The digit of a base at `c`, or -1 when `c` is none.
 int digit_value(char c, int base) {
-  const int digit = is_digit(c) ? c - '0' : is_letter(c) ? lcf::ascii_lowered(c) - 'a' + 10 : -1;
+  const int digit = lcf::is_ascii_digit(c) ? c - '0' : is_letter(c) ? lcf::ascii_lowered(c) - 'a' + 10 : -1;
   return digit < base ? digit : -1;
 }
 
@@ -157,7 +156,7 @@ class Scanner {
   }
 
   bool identifier(DestinyToken& token) {
-    const auto end = run_of(at_, [](char x) { return is_letter(x) || is_digit(x) || x == '_'; });
+    const auto end = run_of(at_, [](char x) { return is_letter(x) || lcf::is_ascii_digit(x) || x == '_'; });
     const std::string_view identifier = text_.substr(at_, end - at_);
     token.kind = DestinyTokenKind::Identifier;
     token.word = word_of(identifier);
@@ -188,8 +187,8 @@ class Scanner {
       return true;
     }
     const auto whole_end = integer_literal(at_, 10, token.integer);
-    if (whole_end + 1 < text_.size() && text_[whole_end] == '.' && is_digit(text_[whole_end + 1])) {
-      const auto end = run_of(whole_end + 1, is_digit);
+    if (whole_end + 1 < text_.size() && text_[whole_end] == '.' && lcf::is_ascii_digit(text_[whole_end + 1])) {
+      const auto end = run_of(whole_end + 1, lcf::is_ascii_digit);
       token.kind = DestinyTokenKind::Float;
       token.integer = 0;
       std::from_chars(text_.data() + at_, text_.data() + end, token.number);

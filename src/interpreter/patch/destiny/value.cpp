@@ -13,12 +13,10 @@
 namespace corvalen::interpreter {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The length of the run of decimal digits at `at`.
 std::size_t digit_run(std::string_view text, std::size_t at) {
   std::size_t end = at;
-  while (end < text.size() && is_digit(text[end])) ++end;
+  while (end < text.size() && lcf::is_ascii_digit(text[end])) ++end;
   return end - at;
 }
 

@@ -4,12 +4,11 @@
 
 #include "interpreter/patch/patch_hosts.hpp"
 #include "lcf/arith.hpp"
+#include "lcf/text/ascii_case.hpp"
 #include "lcf/text/unicode.hpp"
 
 namespace corvalen::interpreter {
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The leading decimal digits of a text.
 struct Digits {
@@ -20,7 +19,7 @@ struct Digits {
 
 Digits leading_digits(std::string_view text) {
   Digits digits;
-  for (; digits.count < text.size() && is_digit(text[digits.count]); ++digits.count) {
+  for (; digits.count < text.size() && lcf::is_ascii_digit(text[digits.count]); ++digits.count) {
     const std::uint64_t digit = static_cast<std::uint64_t>(text[digits.count] - '0');
     if (digits.value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
       digits.overflow = true;
@@ -52,12 +51,12 @@ enum class State { Expect, Token, TokenSpace, Quoted, AfterQuote };
 }  // namespace
 
 std::string resolve_dynrpg_token(std::string_view token, DynRpgHost& host) {
-  if (token.empty() || is_digit(token.front())) return std::string(token);
+  if (token.empty() || lcf::is_ascii_digit(token.front())) return std::string(token);
   const char head = token.front();
   const bool chain_start = head == 'N' || head == 'V' || (head == 'T' && host.is_maniac_enabled());
   std::size_t first_digit = 1;
   while (first_digit < token.size() && token[first_digit] == 'V') ++first_digit;
-  if (!chain_start || (first_digit < token.size() && !is_digit(token[first_digit]))) return lcf::ascii_lower(token);
+  if (!chain_start || (first_digit < token.size() && !lcf::is_ascii_digit(token[first_digit]))) return lcf::ascii_lower(token);
   std::int32_t number = lcf::saturating_cast<std::int32_t>(leading_digits(token.substr(first_digit)).value);
   for (std::size_t letter = first_digit; letter-- > 1;) number = host.variable(number);
   switch (head) {
